@@ -56,12 +56,62 @@ function(kavrel_precompiled target set)
   endif()
 endfunction()
 
+# Unity batches of a library (KAVREL_UNITY_LIBS): files compiled up to
+# KAVREL_UNITY_LIB_BATCH at a time as one unit, grouped by
+# scripts/unity_groups.py so that no file of a batch declares a name that
+# another one, or a header it brings in, spells; the others compile alone.
+# The grouping is checked again before each build of the library, failing it
+# when an edited file no longer fits its batch.
+option(KAVREL_UNITY_TESTS "Compile test files in unity batches" ON)
+option(KAVREL_UNITY_LIBS "Compile library files in unity batches" ON)
+set(KAVREL_UNITY_LIB_BATCH 8 CACHE STRING "Library files in one unity batch")
+find_package(Python3 COMPONENTS Interpreter)
+function(kavrel_library_unity target)
+  if(NOT KAVREL_UNITY_LIBS OR NOT Python3_Interpreter_FOUND)
+    return()
+  endif()
+  set(script ${PROJECT_SOURCE_DIR}/scripts/unity_groups.py)
+  set(groups ${CMAKE_CURRENT_BINARY_DIR}/${target}.unity_groups)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${script} --size ${KAVREL_UNITY_LIB_BATCH}
+      --out ${groups} ${PROJECT_SOURCE_DIR} ${ARGN}
+    COMMAND_ERROR_IS_FATAL ANY)
+  file(STRINGS ${groups} lines)
+  if(NOT lines)
+    return()
+  endif()
+  set(batched)
+  foreach(line IN LISTS lines)
+    string(FIND "${line}" " " at)
+    string(SUBSTRING "${line}" 0 ${at} group)
+    math(EXPR at "${at} + 1")
+    string(SUBSTRING "${line}" ${at} -1 file)
+    # Groups named here: a file added to the target elsewhere joins none.
+    set_source_files_properties(${file} TARGET_DIRECTORY ${target}
+      PROPERTIES UNITY_GROUP ${target}_${group})
+    list(APPEND batched ${file})
+  endforeach()
+  # In a batch a file is included, so GCC takes its types for a header's and
+  # warns of members whose types are in an unnamed namespace; they are still
+  # one unit's. Said in the batch's source, the compile flags stay the same.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP
+    UNITY_BUILD_CODE_BEFORE_INCLUDE "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"")
+  set(stamp ${groups}.checked)
+  file(STRINGS ${groups}.headers headers)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${Python3_EXECUTABLE} ${script} --verify ${groups} ${PROJECT_SOURCE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${script} ${batched} ${headers} VERBATIM)
+  add_custom_target(${target}_unity_check DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_unity_check)
+endfunction()
+
 # A deliverable library. The links are the binding of the deliverables: they
 # are kept even when no symbol is used yet, so the load-time graph is exact.
 function(kavrel_library name)
   cmake_parse_arguments(K "" "" "DIRS;LINKS" ${ARGN})
   kavrel_sources(srcs ${K_DIRS})
   add_library(${name} SHARED ${srcs})
+  kavrel_library_unity(${name} ${srcs})
   # No <name>_EXPORTS define (nothing reads it): the libraries' flags stay
   # the same, so they share one precompiled header.
   set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ ninja-build ccache pkg-config
+  cmake g++ ninja-build ccache pkg-config lld python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libpq-dev postgresql qt6-base-dev qt6-translations-l10n zlib1g-dev libsodium-dev libssl-dev openssl
   libcairo2-dev

@@ -13,7 +13,7 @@
 #include "tables/collaborators.h"
 #include "tables/control.h"
 
-namespace kvl::test {
+namespace kvl::test::access_log_test {
 namespace {
 
 const std::string kLog = "Bitácora de Accesos";

@@ -8,7 +8,7 @@
 #include "tests/admin/admin_fixture.h"
 #include "tables/control.h"
 
-namespace kvl::test {
+namespace kvl::test::options_test {
 namespace {
 
 const std::string kOptions = "Opciones del Sistema";

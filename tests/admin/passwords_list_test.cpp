@@ -6,7 +6,7 @@
 #include "tests/admin/admin_fixture.h"
 #include "tables/collaborators.h"
 
-namespace kvl::test {
+namespace kvl::test::passwords_list_test {
 namespace {
 
 const std::string kUsers = "Actualiza Claves de Acceso";

@@ -17,7 +17,7 @@
 #include "support/scoped_procedure.h"
 #include "traffic/advances/advances.h"
 
-namespace kvl::test {
+namespace kvl::test::advance_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Anticipo de Viaje", kChange = "Modifica Anticipo de Viaje",

@@ -14,7 +14,7 @@
 #include "support/scoped_procedure.h"
 #include "traffic/advances/advances.h"
 
-namespace kvl::test {
+namespace kvl::test::advance_list_test {
 namespace {
 
 const std::string kList = "Anticipos de Viaje";

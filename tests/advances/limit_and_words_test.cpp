@@ -8,7 +8,7 @@
 #include "runtime/core/datetime.h"
 #include "traffic/advances/advances.h"
 
-namespace kvl::test {
+namespace kvl::test::limit_and_words_test {
 namespace {
 
 constexpr const char* kRefused = "Los anticipos sin liquidar no deben exceder de $ 10,000.00";

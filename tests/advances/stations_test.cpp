@@ -13,7 +13,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "traffic/advances/advances.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 struct Outcome {

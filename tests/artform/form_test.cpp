@@ -36,7 +36,7 @@
 #include "tables/sales.h"
 #include "tables/warehouse_movements.h"
 
-namespace kvl::test {
+namespace kvl::test::form_test {
 namespace {
 
 constexpr LONG kToday = 80000;

@@ -15,7 +15,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::lines_test {
 namespace {
 
 class ArticleLines : public DataTest {

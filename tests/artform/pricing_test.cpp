@@ -13,7 +13,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::pricing_test {
 namespace {
 
 using artsales::DiscountMode;

@@ -23,7 +23,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::save_test {
 namespace {
 
 constexpr LONG kDay = 81000;

@@ -11,7 +11,7 @@
 #include "common/catalog/catalog.h"
 #include "tables/articles.h"
 
-namespace kvl::test {
+namespace kvl::test::article_classifiers_test {
 namespace {
 
 const std::string kList = "Clasificadores";

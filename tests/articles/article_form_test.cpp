@@ -26,7 +26,7 @@
 #include "tables/warehouse_movements.h"
 #include "tables/work_orders.h"
 
-namespace kvl::test {
+namespace kvl::test::article_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Refacción", kChange = "Modifica Refacción";

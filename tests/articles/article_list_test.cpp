@@ -15,7 +15,7 @@
 #include "tables/catalogs.h"
 #include "tables/warehouse_movements.h"
 
-namespace kvl::test {
+namespace kvl::test::article_list_test {
 namespace {
 
 const std::string kTitle = "Refacciones";

@@ -13,7 +13,7 @@
 #include "tables/stock.h"
 #include "tables/warehouse_movements.h"
 
-namespace kvl::test {
+namespace kvl::test::article_services_test {
 namespace {
 
 using D3 = Decimal<11, 3>;

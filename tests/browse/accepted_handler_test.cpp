@@ -12,7 +12,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/browse/browse_fixture.h"
 
-namespace kvl::browse_schema {
+namespace kvl::browse_schema::accepted_handler_test {
 namespace {
 
 namespace d = ui::declare;

@@ -15,7 +15,7 @@
 #include "tests/browse/browse_fixture.h"
 #include "tests/browse/remision_form.h"
 
-namespace kvl::browse_schema {
+namespace kvl::browse_schema::document_lists_test {
 namespace {
 
 using Strings = std::vector<std::string>;

@@ -13,7 +13,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/browse/browse_fixture.h"
 
-namespace kvl::browse_schema {
+namespace kvl::browse_schema::document_save_test {
 namespace {
 
 namespace d = kvl::ui::declare;

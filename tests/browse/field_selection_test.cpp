@@ -8,7 +8,7 @@
 #include "runtime/abc/files/dictionary.h"
 #include "tests/browse/browse_fixture.h"
 
-namespace kvl::browse_schema {
+namespace kvl::browse_schema::field_selection_test {
 namespace {
 
 class FieldSelectionTest : public BrowseTest {

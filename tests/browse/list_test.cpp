@@ -7,7 +7,7 @@
 #include "tests/browse/browse_fixture.h"
 #include "tests/browse/browse_procedures.h"
 
-namespace kvl::browse_schema {
+namespace kvl::browse_schema::list_test {
 namespace {
 
 const std::string kList = "Artículos";

@@ -17,7 +17,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/browse/browse_fixture.h"
 
-namespace kvl::browse_schema {
+namespace kvl::browse_schema::lookup_field_test {
 namespace {
 
 namespace d = ui::declare;

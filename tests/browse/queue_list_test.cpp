@@ -14,7 +14,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/browse/browse_fixture.h"
 
-namespace kvl::browse_schema {
+namespace kvl::browse_schema::queue_list_test {
 namespace {
 
 namespace d = ui::declare;

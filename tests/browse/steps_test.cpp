@@ -5,7 +5,7 @@
 #include "runtime/core/text.h"
 #include "tests/browse/browse_fixture.h"
 
-namespace kvl::browse_schema {
+namespace kvl::browse_schema::steps_test {
 namespace {
 
 class StepsTest : public BrowseTest {

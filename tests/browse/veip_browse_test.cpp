@@ -13,7 +13,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/browse/browse_fixture.h"
 
-namespace kvl::browse_schema {
+namespace kvl::browse_schema::veip_browse_test {
 namespace {
 
 namespace d = ui::declare;

@@ -13,7 +13,7 @@
 #include "support/pg_server.h"
 #include "tests/browse/browse_fixture.h"
 
-namespace kvl::browse_schema {
+namespace kvl::browse_schema::view_test {
 namespace {
 
 class ViewTest : public BrowseTest {

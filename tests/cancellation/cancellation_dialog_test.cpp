@@ -15,7 +15,7 @@
 #include "tables/trips.h"
 #include "tables/sibling_systems.h"
 
-namespace kvl::test {
+namespace kvl::test::cancellation_dialog_test {
 namespace {
 
 constexpr const char* kTitle = "Cancelación de Documentos";

@@ -22,7 +22,7 @@
 #include "tables/trips.h"
 #include "tables/work_orders.h"
 
-namespace kvl::test {
+namespace kvl::test::own_cancellation_test {
 namespace {
 
 using cancellation::Kind;

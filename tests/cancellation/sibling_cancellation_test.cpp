@@ -8,7 +8,7 @@
 #include "tables/documents.h"
 #include "tables/sibling_systems.h"
 
-namespace kvl::test {
+namespace kvl::test::sibling_cancellation_test {
 namespace {
 
 using cancellation::Kind;

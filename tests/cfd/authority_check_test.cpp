@@ -23,7 +23,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::authority_check_test {
 namespace {
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "cfd/cfd_fixture.h"
 #include "tables/einvoice_design.h"
 
-namespace kvl::test {
+namespace kvl::test::design_check_test {
 namespace {
 
 using Rows = std::vector<DesignRow>;

@@ -19,7 +19,7 @@
 #include "tables/einvoice_design.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::generator_test {
 namespace {
 
 namespace fs = std::filesystem;

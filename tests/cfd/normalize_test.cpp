@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace kvl {
+namespace kvl::normalize_test {
 namespace {
 
 TEST(Normalizer, BlanksLettersAndEntitiesByMode) {

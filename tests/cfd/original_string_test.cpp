@@ -10,7 +10,7 @@
 #include "tables/einvoice_design.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::original_string_test {
 namespace {
 
 class OriginalStringTest : public CfdTest {

@@ -17,7 +17,7 @@
 #include "runtime/core/process.h"
 #include "runtime/core/secret.h"
 
-namespace kvl::test {
+namespace kvl::test::seal_test {
 namespace {
 
 namespace fs = std::filesystem;

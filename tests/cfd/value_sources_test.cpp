@@ -14,7 +14,7 @@
 #include "tables/trips.h"
 #include "tables/units.h"
 
-namespace kvl::test {
+namespace kvl::test::value_sources_test {
 namespace {
 
 using cfd::DesignValue;

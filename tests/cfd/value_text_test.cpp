@@ -5,7 +5,7 @@
 
 #include "runtime/core/datetime.h"
 
-namespace kvl::cfd {
+namespace kvl::cfd::value_text_test {
 namespace {
 
 TEST(ValueText, TaxIdKeepsCapitalsEnyeDigitsAndAmpersandUpToThirteen) {

@@ -21,7 +21,7 @@
 #include "tables/einvoice_design.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::xml_file_test {
 namespace {
 
 namespace fs = std::filesystem;

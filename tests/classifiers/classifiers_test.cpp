@@ -8,7 +8,7 @@
 #include "tables/catalogs.h"
 #include "tables/clients.h"
 
-namespace kvl::test {
+namespace kvl::test::classifiers_test {
 namespace {
 
 const std::string kList = "Clasificadores";

@@ -9,7 +9,7 @@
 #include "tables/control.h"
 #include "tables/suppliers.h"
 
-namespace kvl::test {
+namespace kvl::test::discount_link_types_test {
 namespace {
 
 const std::string kDiscounts = "Tipos de Descuento", kLinks = "Tipos de Enlace";

@@ -12,7 +12,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::deletion_test {
 namespace {
 
 namespace cu = cleanup;

@@ -15,7 +15,7 @@
 #include "cleanup/cleanup_fixture.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::folios_test {
 namespace {
 
 namespace cu = cleanup;

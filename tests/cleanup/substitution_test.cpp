@@ -7,7 +7,7 @@
 #include "cleanup/cleanup_fixture.h"
 #include "runtime/core/picture.h"
 
-namespace kvl::test {
+namespace kvl::test::substitution_test {
 namespace {
 
 namespace cu = cleanup;

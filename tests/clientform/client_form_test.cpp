@@ -27,7 +27,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::client_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Cliente";

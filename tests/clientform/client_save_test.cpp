@@ -11,7 +11,7 @@
 #include "tables/receivables.h"
 #include "runtime/abc/files/transaction.h"
 
-namespace kvl::test {
+namespace kvl::test::client_save_test {
 namespace {
 
 class ClientSaveTest : public PartiesTest {

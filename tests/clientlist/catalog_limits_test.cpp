@@ -15,7 +15,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::catalog_limits_test {
 namespace {
 
 using namespace catalog;

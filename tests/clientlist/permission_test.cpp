@@ -12,7 +12,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::permission_test {
 namespace {
 
 class PartyPermissionTest : public PartyListTest {

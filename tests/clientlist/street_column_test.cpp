@@ -8,7 +8,7 @@
 #include "tables/clients.h"
 #include "runtime/core/ini.h"
 
-namespace kvl::test {
+namespace kvl::test::street_column_test {
 namespace {
 
 const std::string kTitle = "Clientes";

@@ -17,7 +17,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::supplier_list_test {
 namespace {
 
 const std::string kTitle = "Proveedores";

@@ -17,7 +17,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::collaborators_test {
 namespace {
 
 const std::string kWindow = "Colaboradores";

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace kvl {
+namespace kvl::amount_words_test {
 namespace {
 
 struct Case {

@@ -8,7 +8,7 @@
 #include "runtime/ui/headless.h"
 #include "runtime/ui/model.h"
 
-namespace kvl {
+namespace kvl::autosize_test {
 namespace {
 
 constexpr ui::ControlId kList = 5, kOther = 6;
@@ -159,7 +159,7 @@ TEST(AutoSizeListBox, InitAddAndKill) {
 }  // namespace
 }  // namespace kvl
 
-namespace kvl {
+namespace kvl::autosize_test {
 namespace {
 
 // Reports a resizing-zone hit for the double clicks the test says hit one,

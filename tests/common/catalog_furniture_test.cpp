@@ -14,7 +14,7 @@
 #include "runtime/ui/thread.h"
 #include "support/reasons.h"
 
-namespace kvl::test {
+namespace kvl::test::catalog_furniture_test {
 namespace {
 
 const std::string kReasons = "Motivos de Baja";

@@ -14,7 +14,7 @@
 #include "tables/clients.h"
 #include "runtime/core/text.h"
 
-namespace kvl::catalog {
+namespace kvl::catalog::catalog_report_totals_test {
 namespace {
 
 Member Balances(std::optional<ReportTotals> totals) {

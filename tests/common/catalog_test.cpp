@@ -24,7 +24,7 @@
 #include "tables/control.h"
 #include "tables/suppliers.h"
 
-namespace kvl::test {
+namespace kvl::test::catalog_test {
 namespace {
 
 const std::string kReasons = "Motivos de Baja";
@@ -412,7 +412,7 @@ TEST_F(CatalogTest, CityFormPicksAMissingStateAndStaysWhenThePickerIsCancelled) 
 }  // namespace
 }  // namespace kvl::test
 
-namespace kvl::test {
+namespace kvl::test::catalog_test {
 namespace {
 
 // The id typed in an insert form: the reasons take any id, the states and
@@ -468,7 +468,7 @@ TEST_F(CatalogTest, IdRangeCheckedWhenAcceptedOnlyWhereTheTableHasOne) {
 }  // namespace
 }  // namespace kvl::test
 
-namespace kvl::test {
+namespace kvl::test::catalog_test {
 namespace {
 
 // A row another station holds: after waiting for it the list says it is

@@ -10,7 +10,7 @@
 #include "common/ranges/documents_in_range.h"
 #include "tables/documents.h"
 
-namespace kvl::test {
+namespace kvl::test::document_folios_test {
 namespace {
 
 class DocumentFoliosTest : public DataTest {

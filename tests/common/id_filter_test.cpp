@@ -8,7 +8,7 @@
 
 #include "common/ranges/document_range.h"
 
-namespace kvl::test {
+namespace kvl::test::id_filter_test {
 namespace {
 
 using ranges::IdFilter;

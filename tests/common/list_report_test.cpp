@@ -11,7 +11,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/queue.h"
 
-namespace kvl::catalog {
+namespace kvl::catalog::list_report_test {
 // Rows of the print queue. Outside the unnamed namespace: GCC 12 gives a
 // false "used uninitialized" warning in Queue when the row type has
 // internal linkage.

@@ -13,7 +13,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::test {
+namespace kvl::test::lookup_test {
 namespace {
 
 // The served catalogs as the look-ups must know them.

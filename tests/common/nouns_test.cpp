@@ -6,7 +6,7 @@
 #include "common/nouns/nouns.h"
 #include "data/frame/globals.h"
 
-namespace kvl {
+namespace kvl::nouns_test {
 namespace {
 
 TEST(Nouns, MarksReadTheNounsInUse) {

@@ -6,7 +6,7 @@
 #include "common/services/permission.h"
 #include "tables/control.h"
 
-namespace kvl::test {
+namespace kvl::test::permission_test {
 namespace {
 
 class PermissionTest : public DataTest {

@@ -10,7 +10,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::generation_test {
 namespace {
 
 using consolidation::Check;

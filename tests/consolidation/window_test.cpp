@@ -14,7 +14,7 @@
 #include "tables/receivables.h"
 #include "tables/units.h"
 
-namespace kvl::test {
+namespace kvl::test::window_test {
 namespace {
 
 constexpr const char* kWin = "Consolidación de Documentos";
@@ -364,7 +364,7 @@ TEST_F(ConsolidationWindowTest, AFailedGenerationIsToldAndLeavesTheWindowOpen) {
 }  // namespace
 }  // namespace kvl::test
 
-namespace kvl::test {
+namespace kvl::test::window_test {
 namespace {
 
 // In workshop mode the new document opens in the workshop form, reached by

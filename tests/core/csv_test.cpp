@@ -11,7 +11,7 @@
 
 #include "core/temp_folder.h"
 
-namespace kvl::csv {
+namespace kvl::csv::csv_test {
 namespace {
 
 std::string ReadBytes(const std::filesystem::path& p) {

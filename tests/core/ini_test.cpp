@@ -14,7 +14,7 @@
 #include "core/temp_folder.h"
 #include "support/child_process.h"
 
-namespace kvl::ini {
+namespace kvl::ini::ini_test {
 namespace {
 
 using test::TempFolder;

@@ -9,7 +9,7 @@
 
 #include "core/temp_folder.h"
 
-namespace kvl::path {
+namespace kvl::path::path_test {
 namespace {
 
 using test::TempFolder;

@@ -10,7 +10,7 @@
 #include "core/temp_folder.h"
 #include "runtime/core/process.h"
 
-namespace kvl::path {
+namespace kvl::path::private_folder_test {
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include "core/temp_folder.h"
 
-namespace kvl::process {
+namespace kvl::process::process_test {
 namespace {
 
 using test::TempFolder;

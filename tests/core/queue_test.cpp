@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace kvl {
+namespace kvl::queue_test {
 namespace {
 
 struct Row {
@@ -269,7 +269,7 @@ TEST(QueuePutDelete, ChangeAndRemoveEntries) {
 }  // namespace
 }  // namespace kvl
 
-namespace kvl {
+namespace kvl::queue_test {
 namespace {
 
 // Record fields are fixed-width texts: they sort and match like plain texts.

@@ -8,7 +8,7 @@
 
 #include "core/temp_folder.h"
 
-namespace kvl::secret {
+namespace kvl::secret::secret_test {
 namespace {
 
 const std::string kPem =

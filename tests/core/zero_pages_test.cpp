@@ -12,7 +12,7 @@
 
 #include "runtime/core/zero_pages.h"
 
-namespace kvl {
+namespace kvl::zero_pages_test {
 namespace {
 
 struct Record {

@@ -7,7 +7,7 @@
 #include "tables/maintenance_plans.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::checks_test {
 
 namespace {
 

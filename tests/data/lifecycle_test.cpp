@@ -17,7 +17,7 @@
 #include "tables/traffic_aliases.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::lifecycle_test {
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "kavrel_schema.h"
 #include "runtime/core/text.h"
 
-namespace kvl::test {
+namespace kvl::test::record_buffers_test {
 namespace {
 
 // The fields of table in rec that are not blank (labels, comma-separated).

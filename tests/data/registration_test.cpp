@@ -8,7 +8,7 @@
 #include "data_fixture.h"
 #include "kavrel_schema.h"
 
-namespace kvl::test {
+namespace kvl::test::registration_test {
 
 TEST(Registration, EveryKeyedTableOnceWithItsVersionSiblingsFirstThenByLabel) {
   auto registered = UpgradeRegistrations();

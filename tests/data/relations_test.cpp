@@ -5,7 +5,7 @@
 #include "tables/documents.h"
 #include "tables/work_orders.h"
 
-namespace kvl::test {
+namespace kvl::test::relations_test {
 
 namespace {
 

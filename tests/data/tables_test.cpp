@@ -14,7 +14,7 @@
 #include "tables/catalogs.h"
 #include "tables/control.h"
 
-namespace kvl::test {
+namespace kvl::test::tables_test {
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "runtime/abc/files/trigger_manager.h"
 #include "tables/catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::trigger_test {
 
 namespace {
 

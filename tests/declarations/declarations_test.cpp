@@ -21,7 +21,7 @@
 #include "runtime/ui/registry.h"
 #include "tests/frame/program_started.h"
 
-namespace kvl {
+namespace kvl::declarations_test {
 namespace {
 
 using catalog::FieldRef;

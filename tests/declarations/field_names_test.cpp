@@ -15,7 +15,7 @@
 
 #include "kavrel_schema.h"
 
-namespace kvl {
+namespace kvl::field_names_test {
 namespace {
 
 namespace fs = std::filesystem;

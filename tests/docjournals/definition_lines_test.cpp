@@ -9,7 +9,7 @@
 #include "docjournals/docjournals_fixture.h"
 #include "tables/receivable_accounting.h"
 
-namespace kvl::test {
+namespace kvl::test::definition_lines_test {
 namespace {
 
 namespace acc = accounting;

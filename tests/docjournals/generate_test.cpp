@@ -9,7 +9,7 @@
 
 #include "docjournals/docjournals_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::generate_test {
 namespace {
 
 const LONG kApr2 = Date(4, 2, 2019);

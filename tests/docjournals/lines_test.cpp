@@ -10,7 +10,7 @@
 #include "runtime/core/datetime.h"
 #include "utilities/journals/document_journals.h"
 
-namespace kvl::test {
+namespace kvl::test::lines_test {
 namespace {
 
 namespace dj = docjournals;

@@ -10,7 +10,7 @@
 #include "docjournals/docjournals_fixture.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class DocumentJournalStations : public DocJournalsTest {};

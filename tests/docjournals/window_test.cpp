@@ -13,7 +13,7 @@
 #include "support/outcome.h"
 #include "docjournals/docjournals_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::window_test {
 namespace {
 
 constexpr const char* kTitle = "Generación de Pólizas";

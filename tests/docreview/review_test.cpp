@@ -10,7 +10,7 @@
 
 #include "docreview/docreview_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::review_test {
 namespace {
 
 using Rows = std::vector<std::string>;

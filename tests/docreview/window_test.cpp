@@ -11,7 +11,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::window_test {
 namespace {
 
 constexpr const char* kTitle = "Revisión de Información";

@@ -5,7 +5,7 @@
 #include "documents/kvldoc.h"
 #include "support/catalog_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::about_test {
 namespace {
 
 class KvlDocAboutTest : public CatalogWindowsTest {};

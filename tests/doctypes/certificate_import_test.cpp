@@ -16,7 +16,7 @@
 #include "doctypes/certificate_fixture.h"
 #include "runtime/core/datetime.h"
 
-namespace kvl::doctypes {
+namespace kvl::doctypes::certificate_import_test {
 namespace {
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kvl::accounting {
+namespace kvl::accounting::definition_rules_test {
 namespace {
 
 using Texts = std::vector<std::string>;

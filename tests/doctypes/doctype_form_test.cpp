@@ -25,7 +25,7 @@
 #include "support/outside_sql.h"
 #include "support/scoped_procedure.h"
 
-namespace kvl::test {
+namespace kvl::test::doctype_form_test {
 namespace {
 
 namespace fs = std::filesystem;

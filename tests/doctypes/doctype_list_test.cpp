@@ -8,7 +8,7 @@
 #include "tables/sales.h"
 #include "support/catalog_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::doctype_list_test {
 namespace {
 
 constexpr const char* kTitle = "Tipos de Documentos";

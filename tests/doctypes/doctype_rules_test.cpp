@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kvl::doctypes {
+namespace kvl::doctypes::doctype_rules_test {
 namespace {
 
 TEST(DocumentTypeRules, MovementTypesAndTheBalanceSwitchExcludeEachOther) {

@@ -13,7 +13,7 @@
 #include "runtime/storage/storage.h"
 #include "support/catalog_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::doctype_save_test {
 namespace {
 
 using doctypes::kAccountingLines;

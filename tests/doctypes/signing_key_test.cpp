@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kvl::signing {
+namespace kvl::signing::signing_key_test {
 namespace {
 
 TEST(SigningKey, APastedKeyTakesThePemFormTheSealNeeds) {

@@ -30,7 +30,7 @@
 #include "support/outside_sql.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::driver_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Operador", kChange = "Modifica Operador", kView = "View Record";

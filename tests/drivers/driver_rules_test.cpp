@@ -12,7 +12,7 @@
 #include "tables/drivers_routes.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::driver_rules_test {
 namespace {
 
 using paperwork::DateCheck;

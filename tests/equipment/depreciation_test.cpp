@@ -20,7 +20,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::depreciation_test {
 namespace {
 
 using depreciation::kTrailer;

@@ -28,7 +28,7 @@
 #include "support/outside_sql.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::trailer_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Remolque", kChange = "Modifica Remolque";

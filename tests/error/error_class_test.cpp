@@ -8,7 +8,7 @@
 
 #include "runtime/abc/error/recording_sink.h"
 
-namespace kvl {
+namespace kvl::error_class_test {
 namespace {
 
 class ErrorClassTest : public ::testing::Test {

@@ -45,7 +45,7 @@
 #include "tests/frame/program_started.h"
 #include "support/outcome.h"
 
-namespace kvl {
+namespace kvl::expiry_test {
 namespace {
 
 namespace fs = std::filesystem;

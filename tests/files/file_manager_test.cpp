@@ -9,7 +9,7 @@
 #include "files_fixture.h"
 #include "runtime/core/datetime.h"
 
-namespace kvl::files_schema {
+namespace kvl::files_schema::file_manager_test {
 namespace {
 
 namespace Level = kvl::Level;
@@ -453,7 +453,7 @@ TEST_F(FileManagerTest, BlankSlotCannotBeOpened) {
 }  // namespace
 }  // namespace kvl::files_schema
 
-namespace kvl::files_schema {
+namespace kvl::files_schema::file_manager_test {
 namespace {
 
 namespace Level = kvl::Level;

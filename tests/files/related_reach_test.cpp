@@ -8,7 +8,7 @@
 
 #include "files_fixture.h"
 
-namespace kvl::files_schema {
+namespace kvl::files_schema::related_reach_test {
 namespace {
 
 namespace Level = kvl::Level;

@@ -8,7 +8,7 @@
 #include "files_fixture.h"
 #include "support/other_thread.h"
 
-namespace kvl::files_schema {
+namespace kvl::files_schema::relation_manager_test {
 namespace {
 
 namespace Level = kvl::Level;
@@ -403,7 +403,7 @@ TEST_F(RelationsTest, RelationsAreDeclaredOnBothSides) {
 }  // namespace
 }  // namespace kvl::files_schema
 
-namespace kvl::files_schema {
+namespace kvl::files_schema::relation_manager_test {
 namespace {
 
 namespace Level = kvl::Level;

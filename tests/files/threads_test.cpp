@@ -11,7 +11,7 @@
 #include "runtime/abc/files/request.h"
 #include "runtime/core/process.h"
 
-namespace kvl::files_schema {
+namespace kvl::files_schema::threads_test {
 namespace {
 
 namespace Level = kvl::Level;

@@ -8,7 +8,7 @@
 #include "files_fixture.h"
 #include "runtime/abc/files/transaction.h"
 
-namespace kvl::files_schema {
+namespace kvl::files_schema::transaction_test {
 namespace {
 
 namespace Level = kvl::Level;

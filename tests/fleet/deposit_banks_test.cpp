@@ -11,7 +11,7 @@
 #include "tables/control.h"
 #include "tables/drivers_routes.h"
 
-namespace kvl::test {
+namespace kvl::test::deposit_banks_test {
 namespace {
 
 const std::string kTitle = "Banco de Depósito", kAdd = "Agrega Banco de Depósito",

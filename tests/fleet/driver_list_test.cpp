@@ -20,7 +20,7 @@
 #include "runtime/ui/registry.h"
 #include "support/procedure_double.h"
 
-namespace kvl::test {
+namespace kvl::test::driver_list_test {
 namespace {
 
 const std::string kTitle = "Operadores";

@@ -9,7 +9,7 @@
 
 #include "data/frame/globals.h"
 
-namespace kvl::test {
+namespace kvl::test::equipment_kind_test {
 namespace {
 
 using fleet::EquipmentKind;

@@ -14,7 +14,7 @@
 #include "tables/units.h"
 #include "runtime/ui/registry.h"
 
-namespace kvl::test {
+namespace kvl::test::fleet_types_test {
 namespace {
 
 class FleetTypesTest : public ClassifierWindowsTest {

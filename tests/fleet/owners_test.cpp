@@ -14,7 +14,7 @@
 #include "tables/receivables.h"
 #include "tables/traffic_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::owners_test {
 namespace {
 
 const std::string kInsurers = "Aseguradoras", kPartners = "Socios";

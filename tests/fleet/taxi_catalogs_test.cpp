@@ -9,7 +9,7 @@
 #include "common/fleet/fleet_catalogs.h"
 #include "tables/taxis.h"
 
-namespace kvl::test {
+namespace kvl::test::taxi_catalogs_test {
 namespace {
 
 class TaxiCatalogsTest : public ClassifierWindowsTest {

@@ -24,7 +24,7 @@
 #include "support/procedure_double.h"
 #include "support/scoped_procedure.h"
 
-namespace kvl::test {
+namespace kvl::test::unit_trailer_lists_test {
 namespace {
 
 constexpr LONG kToday = 80000;

@@ -20,7 +20,7 @@
 #include "tables/work_orders.h"
 #include "tests/maintenance/maintenance_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::forecast_test {
 namespace {
 
 constexpr LONG kToday = 80'000;

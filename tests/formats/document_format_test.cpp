@@ -23,7 +23,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::document_format_test {
 namespace {
 
 using formats::FormatLayout;

@@ -16,7 +16,7 @@
 #include "tables/sales.h"
 #include "tables/units.h"
 
-namespace kvl::test {
+namespace kvl::test::print_queue_test {
 namespace {
 
 using formats::DocumentValues;

@@ -16,7 +16,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::print_run_test {
 namespace {
 
 using formats::PrintDocuments;

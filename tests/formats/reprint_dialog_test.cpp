@@ -15,7 +15,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::reprint_dialog_test {
 namespace {
 
 const std::string kWindow = "Impresión de Documentos";

@@ -16,7 +16,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::text_format_test {
 namespace {
 
 using formats::QFACTURA;

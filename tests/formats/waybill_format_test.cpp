@@ -16,7 +16,7 @@
 #include "report/report_fixture.h"
 #include "runtime/core/text.h"
 
-namespace kvl::test {
+namespace kvl::test::waybill_format_test {
 namespace {
 
 using formats::CartaPorteLayout;

@@ -10,7 +10,7 @@
 #include "support/scoped_procedure.h"
 #include "tests/frame/frame_fixture.h"
 
-namespace kvl {
+namespace kvl::about_dispatch_test {
 namespace {
 
 using test::FrameTest;

@@ -7,7 +7,7 @@
 
 #include "runtime/ui/registry.h"
 
-namespace kvl::test {
+namespace kvl::test::calls_by_name_test {
 namespace {
 
 // With every library of the program loaded, each call by name finds the

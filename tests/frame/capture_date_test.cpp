@@ -19,7 +19,7 @@
 #include "runtime/core/picture.h"
 #include "tests/frame/frame_fixture.h"
 
-namespace kvl {
+namespace kvl::capture_date_test {
 namespace {
 
 using test::FrameTest;

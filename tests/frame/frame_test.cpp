@@ -36,7 +36,7 @@
 #include <fstream>
 #include <tuple>
 
-namespace kvl {
+namespace kvl::frame_test {
 namespace {
 
 using test::FrameTest;
@@ -398,7 +398,7 @@ TEST_F(FrameTest, TheConsolidationItemFollowsItsSwitchWhileTheFrameIsOpen) {
 }  // namespace
 }  // namespace kvl
 
-namespace kvl {
+namespace kvl::frame_test {
 namespace {
 
 using test::FrameTest;

@@ -11,7 +11,7 @@
 #include "tables/control.h"
 #include "tests/frame/frame_fixture.h"
 
-namespace kvl {
+namespace kvl::permissions_test {
 namespace {
 
 using test::FrameTest;

@@ -9,7 +9,7 @@
 #include "startup/program.h"
 #include "tests/frame/program_started.h"
 
-namespace kvl {
+namespace kvl::startup_chain_test {
 namespace {
 
 TEST(StartupChain, FirstCallsFollowTheLinkOrderAndAdoptTheProgramsObjects) {

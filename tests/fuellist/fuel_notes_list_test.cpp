@@ -21,7 +21,7 @@
 #include "tests/fuellist/notes_fixture.h"
 #include "traffic/fuel/fuel_notes_list.h"
 
-namespace kvl::test {
+namespace kvl::test::fuel_notes_list_test {
 namespace {
 
 const std::string kList = "Captura Notas de Combustible";

@@ -6,7 +6,7 @@
 
 #include "traffic/fuel/fuel_note.h"
 
-namespace kvl::test {
+namespace kvl::test::fuel_note_amounts_test {
 namespace {
 
 using namespace fuel;

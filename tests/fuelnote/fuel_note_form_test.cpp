@@ -15,7 +15,7 @@
 #include "traffic/fuel/fuel.h"
 #include "traffic/trip_picker.h"
 
-namespace kvl::test {
+namespace kvl::test::fuel_note_form_test {
 namespace {
 
 const std::string kOffice = "CVIA:KVL03941", kTrip = "CVIA:KVL03942", kUnit = "CVIA:KVL03956",

@@ -12,7 +12,7 @@
 #include "fuelnote/fuel_note_fixture.h"
 #include "runtime/abc/files/open_tables.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 struct Outcome {

@@ -6,7 +6,7 @@
 #include "fuelstats/fuelstats_fixture.h"
 #include "runtime/core/datetime.h"
 
-namespace kvl::test {
+namespace kvl::test::build_test {
 namespace {
 
 using statistics::Statistics;

@@ -8,7 +8,7 @@
 #include "report/report_fixture.h"
 #include "runtime/core/datetime.h"
 
-namespace kvl::test {
+namespace kvl::test::chart_report_test {
 namespace {
 
 statistics::Row MakeRow(ULONG key, const char* description, const char* amount, LONG km, const char* litres) {

@@ -12,7 +12,7 @@
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
 
-namespace kvl::test {
+namespace kvl::test::dialog_test {
 namespace {
 
 constexpr const char* kWindow = "Estadístico de Combustible";

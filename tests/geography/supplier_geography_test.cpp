@@ -11,7 +11,7 @@
 #include "tables/warehouse_movements.h"
 #include "runtime/abc/browse/browse.h"
 
-namespace kvl::test {
+namespace kvl::test::supplier_geography_test {
 namespace {
 
 const std::string kCountries = "Países", kStates = "Estados", kCities = "Ciudades";

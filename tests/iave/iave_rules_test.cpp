@@ -14,7 +14,7 @@
 #include "support/pg_server.h"
 #include "tests/iave/iave_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::iave_rules_test {
 namespace {
 
 class IaveRulesTest : public IaveTest {

@@ -17,7 +17,7 @@
 #include "support/scoped_procedure.h"
 #include "tests/iave/iave_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::import_window_test {
 namespace {
 
 const std::string kTitle = "Importación de Movimientos IAVE", kFix = "Modifica Movimientos IAVE", kList = "?List1";

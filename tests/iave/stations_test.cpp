@@ -11,7 +11,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/iave/iave_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class IaveStations : public IaveTest {};

@@ -6,7 +6,7 @@
 #include "runtime/core/datetime.h"
 #include "tests/imports/imports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::catalog_passes_test {
 namespace {
 
 using imports::Outcome;

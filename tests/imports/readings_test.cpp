@@ -8,7 +8,7 @@
 #include "runtime/core/datetime.h"
 #include "utilities/imports/imports.h"
 
-namespace kvl::imports {
+namespace kvl::imports::readings_test {
 namespace {
 
 TEST(ImportReadings, NumbersAndAmounts) {

@@ -7,7 +7,7 @@
 #include "runtime/core/datetime.h"
 #include "tests/imports/imports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::receivables_test {
 namespace {
 
 class ReceivablesImport : public ImportTest {

@@ -23,7 +23,7 @@
 #include "traffic/reports/trip_state.h"
 #include "traffic/trafico.h"
 
-namespace kvl::test {
+namespace kvl::test::dialog_test {
 namespace {
 
 constexpr LONG kDay = 80000;

@@ -17,7 +17,7 @@
 #include "traffic/reports/date_caption.h"
 #include "traffic/reports/incomes.h"
 
-namespace kvl::test {
+namespace kvl::test::incomes_test {
 namespace {
 
 constexpr LONG kDay = 80000;

@@ -15,7 +15,7 @@
 #include "runtime/core/text.h"
 #include "traffic/reports/trip_listing.h"
 
-namespace kvl::test {
+namespace kvl::test::trip_listing_test {
 namespace {
 
 constexpr LONG kDay = 80000;

@@ -9,7 +9,7 @@
 #include "tables/clients.h"
 #include "tables/einvoice_design.h"
 
-namespace kvl::test {
+namespace kvl::test::addenda_test {
 namespace {
 
 const std::string kList = "Tipos de Addendas", kAddType = "Agrega Tipo de Addenda",

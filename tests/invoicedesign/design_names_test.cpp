@@ -11,7 +11,7 @@
 #include "tables/catalogs.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::design_names_test {
 namespace {
 
 using cfd::DesignKind;

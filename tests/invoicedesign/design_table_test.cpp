@@ -8,7 +8,7 @@
 #include "tests/smallcatalogs/small_catalogs.h"
 #include "tables/einvoice_design.h"
 
-namespace kvl::test {
+namespace kvl::test::design_table_test {
 namespace {
 
 const std::string kList = "Diseño de Comprobante Fiscal Digital", kAdd = "Agrega Registro",

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace kvl::journals {
+namespace kvl::journals::journal_rules_test {
 namespace {
 
 AccountStructure Structure(LONG levels, std::array<LONG, 5> widths) {

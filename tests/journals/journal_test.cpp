@@ -16,7 +16,7 @@
 #include "tables/receivable_accounting.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::journal_test {
 namespace {
 
 constexpr const char* kList = "Cambios y Bajas de Pólizas";

@@ -24,7 +24,7 @@
 #include "tables/document_accounting.h"
 #include "tables/journals.h"
 
-namespace kvl::test {
+namespace kvl::test::journal_transfer_test {
 namespace {
 
 using namespace journals;

@@ -14,7 +14,7 @@
 #include "tables/receivable_accounting.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::movement_type_test {
 namespace {
 
 // Writes of the accounting headers can be made to fail, as a full disk or a

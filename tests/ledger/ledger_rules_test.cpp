@@ -4,7 +4,7 @@
 
 #include "ledger/ledger_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::ledger_rules_test {
 namespace {
 
 Number N(const char* text) { return Number::Parse(text); }

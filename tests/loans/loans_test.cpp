@@ -28,7 +28,7 @@
 #include "traffic/settlements/loans.h"
 #include "traffic/traffic_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::loans_test {
 namespace {
 
 const std::string kList = "Préstamos";

@@ -13,7 +13,7 @@
 #include "tables/driver_catalogs.h"
 #include "tables/trip_movements.h"
 
-namespace kvl::test {
+namespace kvl::test::local_movement_rule_test {
 namespace {
 
 class LocalMovementRuleTest : public MovementTest {

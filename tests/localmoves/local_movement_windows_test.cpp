@@ -16,7 +16,7 @@
 #include "tables/trip_movements.h"
 #include "tables/units.h"
 
-namespace kvl::test {
+namespace kvl::test::local_movement_windows_test {
 namespace {
 
 const std::string kList = "Movimientos Locales";

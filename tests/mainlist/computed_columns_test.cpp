@@ -17,7 +17,7 @@
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
 
-namespace kvl::test {
+namespace kvl::test::computed_columns_test {
 namespace {
 
 using catalog::FieldRef;

@@ -19,7 +19,7 @@
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
 
-namespace kvl::test {
+namespace kvl::test::main_list_test {
 namespace {
 
 using catalog::FieldRef;

@@ -17,7 +17,7 @@
 #include "tables/units.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::association_window_test {
 namespace {
 
 using maintenance::RowTable;

@@ -16,7 +16,7 @@
 #include "tables/units.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::last_services_window_test {
 namespace {
 
 using maintenance::RowTable;

@@ -17,7 +17,7 @@
 #include "tables/maintenance_plans.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::service_rows_test {
 namespace {
 
 using maintenance::EditedRows;

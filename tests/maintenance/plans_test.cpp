@@ -11,7 +11,7 @@
 
 #include "tests/maintenance/maintenance_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::plans_test {
 namespace {
 
 const std::string kPlans = "Planes de Mantenimiento", kAdd = "Agrega Plan de Mantenimiento",

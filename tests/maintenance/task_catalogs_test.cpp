@@ -7,7 +7,7 @@
 
 #include "tests/maintenance/maintenance_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::task_catalogs_test {
 namespace {
 
 struct Catalog {

@@ -7,7 +7,7 @@
 
 #include "tests/maintenance/maintenance_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::tasks_test {
 namespace {
 
 const std::string kTasks = "Tareas de Mantenimiento", kAdd = "Agrega Tarea de Mantenimiento",

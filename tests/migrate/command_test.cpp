@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace kvl {
+namespace kvl::command_test {
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include "runtime/storage/postgres/driver.h"
 #include "support/pg_server.h"
 
-namespace kvl::migrate_schema {
+namespace kvl::migrate_schema::invalid_text_test {
 namespace {
 
 // Sets a stored text to raw bytes (given in hex) behind the program's back,

@@ -19,7 +19,7 @@
 #include "support/child_process.h"
 #include "tools/migrate/mover.h"
 
-namespace kvl::migrate_schema {
+namespace kvl::migrate_schema::mover_test {
 namespace {
 
 TEST_F(Mover, CopiesEveryTableRecordByRecordAndChecksIt) {

@@ -10,7 +10,7 @@
 #include "runtime/storage/postgres/driver.h"
 #include "support/pg_server.h"
 
-namespace kvl::migrate_schema {
+namespace kvl::migrate_schema::server_test {
 namespace {
 
 TEST_F(Mover, ARoundTripThroughAServerSchemaKeepsEveryRecord) {

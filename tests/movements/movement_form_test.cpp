@@ -20,7 +20,7 @@
 #include "tests/movements/movements_fixture.h"
 #include "traffic/movements/movements.h"
 
-namespace kvl::test {
+namespace kvl::test::movement_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Movimientos de Viaje", kChange = "Modifica Movimientos de Viaje",

@@ -23,7 +23,7 @@
 #include "traffic/movements/movements.h"
 #include "traffic/trafico.h"
 
-namespace kvl::test {
+namespace kvl::test::movement_list_test {
 namespace {
 
 const std::string kList = "Movimientos de Viajes";

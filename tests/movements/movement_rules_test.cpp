@@ -14,7 +14,7 @@
 #include "tests/movements/movements_fixture.h"
 #include "traffic/movements/movements.h"
 
-namespace kvl::test {
+namespace kvl::test::movement_rules_test {
 namespace {
 
 using movements::SaveRefusal;

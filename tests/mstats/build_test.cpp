@@ -5,7 +5,7 @@
 
 #include "mstats/mstats_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::build_test {
 namespace {
 
 using statistics::Statistics;

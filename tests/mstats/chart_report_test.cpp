@@ -6,7 +6,7 @@
 #include "mstats/mstats_fixture.h"
 #include "report/report_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::chart_report_test {
 namespace {
 
 statistics::Row MakeRow(ULONG key, const char* description, const char* amount, LONG days, const char* parts) {

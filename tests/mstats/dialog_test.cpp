@@ -9,7 +9,7 @@
 #include "mstats/mstats_fixture.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::dialog_test {
 namespace {
 
 constexpr const char* kWindow = "Estadístico de Mantenimiento";

@@ -15,7 +15,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::note_posting_test {
 namespace {
 
 using noteposting::Outcome;

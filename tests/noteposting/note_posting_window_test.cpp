@@ -12,7 +12,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::note_posting_window_test {
 namespace {
 
 constexpr const char* kTitle = "Afectación de Notas";

@@ -10,7 +10,7 @@
 #include "noteposting/note_posting_fixture.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class NotePostingStations : public NotePostingTest {

@@ -34,7 +34,7 @@
 #include "tests/frame/program_started.h"
 #include "support/outcome.h"
 
-namespace kvl {
+namespace kvl::parameters_test {
 namespace {
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::client_checks_test {
 namespace {
 
 using party::ClientCheck;

@@ -13,7 +13,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::forms_test {
 namespace {
 
 struct Link {

@@ -10,7 +10,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/registry.h"
 
-namespace kvl::test {
+namespace kvl::test::lookups_test {
 namespace {
 
 std::string Fit(const std::string& text, std::size_t width) {

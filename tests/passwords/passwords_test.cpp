@@ -22,7 +22,7 @@
 #include "tests/frame/program_started.h"
 #include "support/outcome.h"
 
-namespace kvl {
+namespace kvl::passwords_test {
 namespace {
 
 namespace fs = std::filesystem;

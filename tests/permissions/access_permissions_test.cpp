@@ -15,7 +15,7 @@
 #include "tables/control.h"
 #include "runtime/ui/registry.h"
 
-namespace kvl::test {
+namespace kvl::test::access_permissions_test {
 namespace {
 
 const std::string kList = "Permisos de Accesos", kAdd = "Agrega Registro", kChange = "Modifica Registro";

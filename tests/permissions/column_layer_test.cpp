@@ -16,7 +16,7 @@
 #include "runtime/abc/xplore/queries.h"
 #include "runtime/core/ini.h"
 
-namespace kvl::test {
+namespace kvl::test::column_layer_test {
 namespace {
 
 const std::string kTitle = "Permisos de Accesos", kList = "?Browse:1";

@@ -13,7 +13,7 @@
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
 
-namespace kvl {
+namespace kvl::picture_test {
 namespace {
 
 Number N(const char* text) { return Number::Parse(text); }

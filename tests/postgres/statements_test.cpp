@@ -19,7 +19,7 @@
 #include "runtime/storage/postgres/statements.h"
 #include "support/pg_server.h"
 
-namespace kvl::postgres_schema {
+namespace kvl::postgres_schema::statements_test {
 namespace {
 
 namespace pg = kvl::storage::pg;

@@ -16,7 +16,7 @@
 #include "runtime/storage/storage.h"
 #include "support/pg_server.h"
 
-namespace kvl::postgres_schema {
+namespace kvl::postgres_schema::writes_test {
 namespace {
 
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::own_posting_test {
 namespace {
 
 using posting::Client;

@@ -11,7 +11,7 @@
 #include "tables/documents.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::posting_dialog_test {
 namespace {
 
 constexpr const char* kTitle = "Afectación de Documentos";

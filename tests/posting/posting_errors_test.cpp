@@ -8,7 +8,7 @@
 #include "tables/receivables.h"
 #include "tables/sibling_systems.h"
 
-namespace kvl::test {
+namespace kvl::test::posting_errors_test {
 namespace {
 
 constexpr const char* kOverflow = "valor excede DECIMAL(11,2)";

@@ -8,7 +8,7 @@
 #include "tables/receivables.h"
 #include "tables/sibling_systems.h"
 
-namespace kvl::test {
+namespace kvl::test::sibling_posting_test {
 namespace {
 
 class SiblingPostingTest : public PostingTest {

@@ -5,7 +5,7 @@
 
 #include "traffic/pretrip/pretrip.h"
 
-namespace kvl::test {
+namespace kvl::test::fees_test {
 namespace {
 
 using pretrip::Fees;

@@ -20,7 +20,7 @@
 #include "tables/trips.h"
 #include "tables/work_orders.h"
 
-namespace kvl::test {
+namespace kvl::test::pretrip_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Informe de Viaje Previo", kChange = "Modifica Informe de Viaje Previo",

@@ -23,7 +23,7 @@
 #include "tests/support/trip_world.h"
 #include "traffic/pretrip/pretrip.h"
 
-namespace kvl::test {
+namespace kvl::test::pretrip_list_test {
 namespace {
 
 const std::string kList = "Captura Informes de Viajes Previos";

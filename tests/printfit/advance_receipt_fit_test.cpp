@@ -12,7 +12,7 @@
 #include "report/report_fixture.h"
 #include "traffic/advances/advances.h"
 
-namespace kvl::test {
+namespace kvl::test::advance_receipt_fit_test {
 namespace {
 
 TEST(AdvanceReceiptFit, TheWidestReceiptPrintsEveryTextReadable) {

@@ -11,7 +11,7 @@
 #include "runtime/core/decimal.h"
 #include "runtime/report/qt/page_render.h"
 
-namespace kvl::test {
+namespace kvl::test::aging_report_fit_test {
 namespace {
 
 using rcvreports::Buckets;

@@ -10,7 +10,7 @@
 #include "receivables/reports/client_catalog.h"
 #include "runtime/core/decimal.h"
 
-namespace kvl::test {
+namespace kvl::test::balances_catalog_fit_test {
 namespace {
 
 rcvreports::Headings WidestHeadings(const char* title) {

@@ -11,7 +11,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
-namespace kvl::test {
+namespace kvl::test::catalog_reports_fit_test {
 namespace {
 
 // A value of the kind the picture shows, about as wide as a column of it

@@ -9,7 +9,7 @@
 #include "printfit/text_fit.h"
 #include "report/report_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::checklist_fit_test {
 namespace {
 
 TEST(ChecklistFit, TheWidestChecklistPrintsEveryTextReadable) {

@@ -12,7 +12,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/decimal.h"
 
-namespace kvl::test {
+namespace kvl::test::daily_statement_fit_test {
 namespace {
 
 const Number kWide = Number::Parse("-99999999.99");

@@ -15,7 +15,7 @@
 #include "printfit/text_fit.h"
 #include "report/report_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::document_reports_fit_test {
 namespace {
 
 // The pages of a report over rows, printed one detail a row.

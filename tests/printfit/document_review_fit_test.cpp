@@ -10,7 +10,7 @@
 #include "report/report_fixture.h"
 #include "utilities/document_review/document_review.h"
 
-namespace kvl::test {
+namespace kvl::test::document_review_fit_test {
 namespace {
 
 TEST(DocumentReviewFitTest, TheLongestFindingsPrintWholeAndReadable) {

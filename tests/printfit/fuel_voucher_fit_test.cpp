@@ -10,7 +10,7 @@
 #include "report/report_fixture.h"
 #include "traffic/fuel/vouchers.h"
 
-namespace kvl::test {
+namespace kvl::test::fuel_voucher_fit_test {
 namespace {
 
 TEST(FuelVoucherFit, TheWidestVoucherPrintsEveryTextReadable) {

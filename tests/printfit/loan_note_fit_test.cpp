@@ -10,7 +10,7 @@
 #include "report/report_fixture.h"
 #include "traffic/settlements/loans.h"
 
-namespace kvl::test {
+namespace kvl::test::loan_note_fit_test {
 namespace {
 
 TEST(LoanNoteFitTest, BothCopiesOfTheNotePrintEveryTextReadable) {

@@ -10,7 +10,7 @@
 #include "printfit/text_fit.h"
 #include "report/report_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::maintenance_statistics_fit_test {
 namespace {
 
 TEST(MaintenanceStatisticsFit, TheWidestReportPrintsEveryTextReadable) {

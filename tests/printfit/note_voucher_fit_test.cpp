@@ -13,7 +13,7 @@
 #include "traffic/advances/advances.h"
 #include "traffic/fuel/note_voucher_print.h"
 
-namespace kvl::test {
+namespace kvl::test::note_voucher_fit_test {
 namespace {
 
 TEST(NoteVoucherFit, TheWidestVoucherPrintsEveryTextReadable) {

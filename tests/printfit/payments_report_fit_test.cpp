@@ -8,7 +8,7 @@
 #include "receivables/applications/payments_print.h"
 #include "runtime/core/decimal.h"
 
-namespace kvl::test {
+namespace kvl::test::payments_report_fit_test {
 namespace {
 
 TEST(PaymentsReportFit, TheWidestRowsPrintWhole) {

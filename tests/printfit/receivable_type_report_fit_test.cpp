@@ -9,7 +9,7 @@
 #include "receivables/lists/lists.h"
 #include "runtime/core/decimal.h"
 
-namespace kvl::test {
+namespace kvl::test::receivable_type_report_fit_test {
 namespace {
 
 TEST(ReceivableTypeReportFit, TheWidestTypesPrintWhole) {

@@ -11,7 +11,7 @@
 #include "receivables/maintenance/windows.h"
 #include "report/report_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::receivable_upkeep_fit_test {
 namespace {
 
 rcvreports::RunStamp Stamp() {

@@ -11,7 +11,7 @@
 #include "printfit/text_fit.h"
 #include "report/report_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::reception_reports_fit_test {
 namespace {
 
 constexpr const char* kName50 = "REFACCIONARIA Y DISTRIBUIDORA DE AUTOPARTES DEL NOR";

@@ -12,7 +12,7 @@
 #include "report/report_fixture.h"
 #include "traffic/relations/relations.h"
 
-namespace kvl::test {
+namespace kvl::test::relation_reports_fit_test {
 namespace {
 
 constexpr LONG kDay = 82'100;

@@ -12,7 +12,7 @@
 #include "traffic/settlements/pending_trips.h"
 #include "traffic/settlements/settlement_analysis.h"
 
-namespace kvl::test {
+namespace kvl::test::settlefollow_fit_test {
 namespace {
 
 constexpr LONG kDay = 82'100;

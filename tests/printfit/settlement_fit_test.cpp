@@ -12,7 +12,7 @@
 #include "report/report_fixture.h"
 #include "traffic/settlements/settlement_print.h"
 
-namespace kvl::test {
+namespace kvl::test::settlement_fit_test {
 namespace {
 
 using settlements::SettlementRow;

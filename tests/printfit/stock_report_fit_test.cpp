@@ -10,7 +10,7 @@
 #include "report/report_fixture.h"
 #include "warehouse/stock_report.h"
 
-namespace kvl::test {
+namespace kvl::test::stock_report_fit_test {
 namespace {
 
 TEST(StockReportFit, TheWidestStockReportPrintsEveryTextReadable) {

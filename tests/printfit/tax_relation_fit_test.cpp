@@ -11,7 +11,7 @@
 #include "report/report_fixture.h"
 #include "traffic/settlements/tax_relation.h"
 
-namespace kvl::test {
+namespace kvl::test::tax_relation_fit_test {
 namespace {
 
 TEST(TaxRelationFitTest, EveryTextOfTheRelationIsReadable) {

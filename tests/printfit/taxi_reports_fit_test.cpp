@@ -9,7 +9,7 @@
 #include "common/catalog/catalog.h"
 #include "taxis/taxi_reports.h"
 
-namespace kvl::test {
+namespace kvl::test::taxi_reports_fit_test {
 namespace {
 
 TEST(TaxiReportsFit, TheSevenTaxiListReportsAreMeasuredWithTheCatalogReports) {

@@ -14,7 +14,7 @@
 #include "traffic/reports/trip_listing.h"
 #include "traffic/reports/trip_state.h"
 
-namespace kvl::test {
+namespace kvl::test::traffic_reports_fit_test {
 namespace {
 
 constexpr LONG kDay = 82'100;  // a day of 2025

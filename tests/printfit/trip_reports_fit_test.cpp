@@ -14,7 +14,7 @@
 #include "traffic/tripreports/trip_statistics.h"
 #include "traffic/tripreports/waybills_without_trip.h"
 
-namespace kvl::test {
+namespace kvl::test::trip_reports_fit_test {
 namespace {
 
 constexpr LONG kDay = 82'100;  // a day of 2025

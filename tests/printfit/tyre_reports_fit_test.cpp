@@ -9,7 +9,7 @@
 #include "common/catalog/catalog.h"
 #include "tyres/tyres.h"
 
-namespace kvl::test {
+namespace kvl::test::tyre_reports_fit_test {
 namespace {
 
 TEST(TyreReportsFit, TheTyreReportsAreMeasuredWithTheCatalogReports) {

@@ -11,7 +11,7 @@
 #include "report/report_fixture.h"
 #include "warehouse/reports/reports.h"
 
-namespace kvl::test {
+namespace kvl::test::warehouse_reports_fit_test {
 namespace {
 
 using namespace whreports;

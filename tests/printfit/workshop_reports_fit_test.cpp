@@ -12,7 +12,7 @@
 #include "printfit/text_fit.h"
 #include "report/report_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::workshop_reports_fit_test {
 namespace {
 
 constexpr const char* kName50 = "REFACCIONARIA Y DISTRIBUIDORA DE AUTOPARTES DEL NOR";

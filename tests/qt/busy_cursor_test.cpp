@@ -11,7 +11,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::busy_cursor_test {
 namespace {
 
 using namespace declare;

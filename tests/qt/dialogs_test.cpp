@@ -15,7 +15,7 @@
 #include "runtime/ui/qt/gui_thread.h"
 #include "runtime/ui/qt/server_impl.h"
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::dialogs_test {
 namespace {
 
 using QtDialogsTest = QtServerTest;
@@ -164,7 +164,7 @@ TEST_F(QtDialogsTest, PopupMenuAnswersTheItemsPositionWithoutSeparators) {
 }  // namespace
 }  // namespace kvl::ui::qt::testing
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::dialogs_test {
 namespace {
 
 // The toolkit's own dialog speaks the program's language: the folder chooser
@@ -203,7 +203,7 @@ TEST_F(QtDialogsTest, FolderDialogShowsTheToolkitsOwnTextsInSpanish) {
 }  // namespace
 }  // namespace kvl::ui::qt::testing
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::dialogs_test {
 namespace {
 
 // A person types a path into the file name entry as soon as the dialog
@@ -274,7 +274,7 @@ TEST_F(QtDialogsTest, APathTypedIntoTheNameEntryIsTakenWithEnter) {
 }  // namespace
 }  // namespace kvl::ui::qt::testing
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::dialogs_test {
 namespace {
 
 // The printer set-up lists the installed printers with the one in use chosen
@@ -353,7 +353,7 @@ TEST_F(QtDialogsTest, PrinterSetUpListsTheInstalledPrintersOrSaysThereIsNone) {
 }  // namespace
 }  // namespace kvl::ui::qt::testing
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::dialogs_test {
 namespace {
 
 // The toolkit's file dialogs to open and to save speak Spanish too: their

@@ -16,7 +16,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/qt/gui_thread.h"
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::display_test {
 namespace {
 
 using namespace declare;

@@ -7,7 +7,7 @@
 #include "runtime/ui/qt/server_impl.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::frame_test {
 namespace {
 
 using QtFrameTest = QtServerTest;
@@ -66,7 +66,7 @@ TEST_F(QtFrameTest, MenusToolbarStatusZonesAndWallpaperWorkAsDeclared) {
 }  // namespace
 }  // namespace kvl::ui::qt::testing
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::frame_test {
 namespace {
 
 TEST_F(QtFrameTest, WindowStatesHidingAndTheTrayIconReachTheOwner) {
@@ -123,7 +123,7 @@ TEST_F(QtFrameTest, WindowStatesHidingAndTheTrayIconReachTheOwner) {
 }  // namespace
 }  // namespace kvl::ui::qt::testing
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::frame_test {
 namespace {
 
 // A list or form with record buttons of its own shows them in a strip above
@@ -167,7 +167,7 @@ TEST_F(QtFrameTest, AWindowsOwnToolbarStandsAboveItsControlsAndReachesItsThread)
 }  // namespace
 }  // namespace kvl::ui::qt::testing
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::frame_test {
 namespace {
 
 // A frame of no saved size opens at the program's default size, with or
@@ -233,7 +233,7 @@ TEST_F(QtFrameTest, PlacesAndSizesOfWindowsAreToldInDialogUnits) {
 }  // namespace
 }  // namespace kvl::ui::qt::testing
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::frame_test {
 namespace {
 
 Control StdItem(ControlId id, const char* text, StdAction action) {
@@ -347,7 +347,7 @@ TEST_F(QtFrameTest, ArrangeIconsLinesTheMinimisedChildrenUpAlongTheFoot) {
 }  // namespace
 }  // namespace kvl::ui::qt::testing
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::frame_test {
 namespace {
 
 // A frame declared with no size, closed without being moved or sized, leaves

@@ -7,7 +7,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/qt/qt_desk.h"
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::hand_test {
 namespace {
 
 using namespace declare;

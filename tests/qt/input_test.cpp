@@ -3,7 +3,7 @@
 #include "qt/qt_fixture.h"
 #include "runtime/ui/declare.h"
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::input_test {
 namespace {
 
 namespace L = list_ids;

@@ -7,7 +7,7 @@
 #include "qt/qt_fixture.h"
 #include "runtime/ui/declare.h"
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::modality_test {
 namespace {
 
 using namespace declare;

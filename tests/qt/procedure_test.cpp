@@ -6,7 +6,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::procedure_test {
 namespace {
 
 using namespace declare;
@@ -77,7 +77,7 @@ TEST_F(QtProcedureTest, MessageOnOneProcedureThreadLeavesTheOtherThreadsWindowHa
 }  // namespace
 }  // namespace kvl::ui::qt::testing
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::procedure_test {
 namespace {
 
 TEST(QtProgramTest, RunsQtUntilTheLastProcedureThreadEnds) {

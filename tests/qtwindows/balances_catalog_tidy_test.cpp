@@ -5,7 +5,7 @@
 
 #include "qtwindows/qt_windows_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::balances_catalog_tidy_test {
 namespace {
 
 TEST_F(QtWindowsTest, BalancesAndClientCatalogShowEveryControlInItsOwnPlace) {

@@ -14,7 +14,7 @@
 #include "support/reasons.h"
 #include "tables/catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::catalog_list_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -28,7 +28,7 @@
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::test {
+namespace kvl::test::catalog_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -12,7 +12,7 @@
 #include "tables/clients.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::changes_window_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

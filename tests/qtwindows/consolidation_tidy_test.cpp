@@ -20,7 +20,7 @@
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::test {
+namespace kvl::test::consolidation_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -8,7 +8,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::csv_imports_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -16,7 +16,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::doctype_design_warning_test {
 namespace {
 
 namespace probe = ui::qt::probe;

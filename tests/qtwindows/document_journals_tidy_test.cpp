@@ -9,7 +9,7 @@
 #include "support/store_row.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::document_journals_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -15,7 +15,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::expiry_list_test {
 namespace {
 
 namespace probe = ui::qt::probe;

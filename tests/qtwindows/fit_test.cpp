@@ -21,7 +21,7 @@
 #include "runtime/ui/thread.h"
 #include "support/store_row.h"
 
-namespace kvl::test {
+namespace kvl::test::fit_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -13,7 +13,7 @@
 #include "tables/collections.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::followup_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

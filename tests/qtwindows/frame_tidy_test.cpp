@@ -37,7 +37,7 @@
 #include "tables/sales.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::frame_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

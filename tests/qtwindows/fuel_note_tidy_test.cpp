@@ -15,7 +15,7 @@
 #include "tables/trip_movements.h"
 #include "traffic/fuel/fuel_note.h"
 
-namespace kvl::test {
+namespace kvl::test::fuel_note_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

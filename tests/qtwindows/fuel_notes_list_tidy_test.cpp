@@ -14,7 +14,7 @@
 #include "tables/trip_movements.h"
 #include "traffic/fuel/fuel_notes_list.h"
 
-namespace kvl::test {
+namespace kvl::test::fuel_notes_list_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -13,7 +13,7 @@
 #include "tables/units.h"
 #include "traffic/fuel/fuel_statistics.h"
 
-namespace kvl::test {
+namespace kvl::test::fuel_statistics_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

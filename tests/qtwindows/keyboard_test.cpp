@@ -31,7 +31,7 @@
 #include "support/reasons.h"
 #include "tests/frame/program_started.h"
 
-namespace kvl::test {
+namespace kvl::test::keyboard_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -38,7 +38,7 @@ namespace kvl {
 void UpdateKVL02100();
 }
 
-namespace kvl::test {
+namespace kvl::test::line_editing_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -16,7 +16,7 @@
 #include "tables/collaborators.h"
 #include "tables/control.h"
 
-namespace kvl::test {
+namespace kvl::test::list_columns_test {
 namespace {
 
 namespace probe = ui::qt::probe;

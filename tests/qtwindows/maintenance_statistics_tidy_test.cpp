@@ -13,7 +13,7 @@
 #include "tables/units.h"
 #include "tables/work_orders.h"
 
-namespace kvl::test {
+namespace kvl::test::maintenance_statistics_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -16,7 +16,7 @@
 #include "tables/meters_and_tools.h"
 #include "tables/units.h"
 
-namespace kvl::test {
+namespace kvl::test::meter_readings_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

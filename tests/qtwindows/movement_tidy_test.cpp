@@ -13,7 +13,7 @@
 #include "tables/articles.h"
 #include "tables/warehouse_movements.h"
 
-namespace kvl::test {
+namespace kvl::test::movement_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -9,7 +9,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::parent_list_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -19,7 +19,7 @@
 #include "support/reasons.h"
 #include "tables/catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::pasted_text_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -11,7 +11,7 @@
 
 #include "runtime/core/process.h"
 
-namespace kvl::test {
+namespace kvl::test::program_end_test {
 namespace {
 
 TEST(QtProgramEnd, ClosingTheFrameAndThenTheCompanyListEndsTheProcess) {

@@ -11,7 +11,7 @@
 #include "support/store_row.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::receivable_journals_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

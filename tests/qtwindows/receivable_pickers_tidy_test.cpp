@@ -15,7 +15,7 @@
 #include "tables/collaborators.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::receivable_pickers_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

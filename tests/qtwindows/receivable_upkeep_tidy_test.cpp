@@ -9,7 +9,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::receivable_upkeep_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -13,7 +13,7 @@
 #include "support/store_row.h"
 #include "tables/maintenance_plans.h"
 
-namespace kvl::test {
+namespace kvl::test::receptions_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -25,7 +25,7 @@
 #include "tables/clients.h"
 #include "tables/documents.h"
 
-namespace kvl::test {
+namespace kvl::test::refused_entry_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -12,7 +12,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::review_form_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -11,7 +11,7 @@
 #include "support/store_row.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::sales_statistics_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -12,7 +12,7 @@
 #include "qtwindows/schedule_windows.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::schedule_keys_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -8,7 +8,7 @@
 #include "runtime/ui/thread.h"
 #include "traffic/settlements/settlement_batch.h"
 
-namespace kvl::test {
+namespace kvl::test::settlement_batch_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

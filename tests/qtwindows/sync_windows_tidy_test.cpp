@@ -7,7 +7,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::sync_windows_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -7,7 +7,7 @@
 #include "runtime/ui/thread.h"
 #include "traffic/settlements/tax_relation.h"
 
-namespace kvl::test {
+namespace kvl::test::tax_relation_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

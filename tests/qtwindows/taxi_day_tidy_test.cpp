@@ -25,7 +25,7 @@ void UpdateKVL20900();
 void UpdateKVL20910();
 }  // namespace kvl
 
-namespace kvl::test {
+namespace kvl::test::taxi_day_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

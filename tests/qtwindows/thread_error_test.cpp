@@ -13,7 +13,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::thread_error_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -20,7 +20,7 @@
 #include "tables/meters_and_tools.h"
 #include "tables/tools_and_taxi_expenses.h"
 
-namespace kvl::test {
+namespace kvl::test::tool_crib_tidy_test {
 namespace {
 
 void StoreLongRows() {

@@ -11,7 +11,7 @@
 #include "support/store_row.h"
 #include "tables/document_accounting.h"
 
-namespace kvl::test {
+namespace kvl::test::traffic_definitions_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

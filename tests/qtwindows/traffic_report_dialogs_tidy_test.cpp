@@ -15,7 +15,7 @@
 #include "traffic/journals/traffic_journals.h"
 #include "traffic/settlements/note_posting.h"
 
-namespace kvl::test {
+namespace kvl::test::traffic_report_dialogs_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -12,7 +12,7 @@
 #include "traffic/tripreports/trip_statistics.h"
 #include "traffic/tripreports/waybills_without_trip.h"
 
-namespace kvl::test {
+namespace kvl::test::trip_reports_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

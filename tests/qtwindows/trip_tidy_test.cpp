@@ -18,7 +18,7 @@
 #include "support/store_row.h"
 #include "traffic/trip_form.h"
 
-namespace kvl::test {
+namespace kvl::test::trip_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -5,7 +5,7 @@
 
 #include "qtwindows/qt_windows_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::warehouse_lists_tidy_test {
 namespace {
 
 TEST_F(QtWindowsTest, WarehouseListsShowEveryControlInItsOwnPlace) {

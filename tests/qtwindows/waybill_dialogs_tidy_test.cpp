@@ -14,7 +14,7 @@
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::waybill_dialogs_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

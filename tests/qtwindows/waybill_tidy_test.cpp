@@ -22,7 +22,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::waybill_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

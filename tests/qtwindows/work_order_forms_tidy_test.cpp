@@ -18,7 +18,7 @@
 #include "tables/warehouse_movements.h"
 #include "tables/work_orders.h"
 
-namespace kvl::test {
+namespace kvl::test::work_order_forms_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

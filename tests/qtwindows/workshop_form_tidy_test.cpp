@@ -19,7 +19,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::workshop_form_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

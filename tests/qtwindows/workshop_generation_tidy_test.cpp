@@ -19,7 +19,7 @@
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::test {
+namespace kvl::test::workshop_generation_tidy_test {
 namespace {
 
 namespace probe = ui::qt::probe;

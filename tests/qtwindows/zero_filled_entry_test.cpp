@@ -18,7 +18,7 @@
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::test {
+namespace kvl::test::zero_filled_entry_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -12,7 +12,7 @@
 #include "tables/collaborators.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::advance_picker_test {
 namespace {
 
 constexpr const char* kPicker = "Seleciona Anticipo";

@@ -4,7 +4,7 @@
 #include "../ledger/ledger_fixture.h"
 #include "receivables/applications/advances.h"
 
-namespace kvl::test {
+namespace kvl::test::advances_apply_test {
 namespace {
 
 using advances::Application;

@@ -14,7 +14,7 @@
 #include "tables/collaborators.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::advances_window_test {
 namespace {
 
 constexpr const char* kWindow = "Aplicación de Anticipos";

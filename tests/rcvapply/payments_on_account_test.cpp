@@ -7,7 +7,7 @@
 #include "tables/catalogs.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::payments_on_account_test {
 namespace {
 
 using applications::Payment;

@@ -19,7 +19,7 @@
 #include "tables/clients.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::payments_window_test {
 namespace {
 
 const std::string kTitle = "Aplicación de  Movimientos";

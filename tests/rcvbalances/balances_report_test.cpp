@@ -17,7 +17,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::balances_report_test {
 namespace {
 
 constexpr const char* kTitle = "Reporte de Saldos";

@@ -13,7 +13,7 @@
 #include "tables/clients.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::balances_rows_test {
 namespace {
 
 using balances::Child;

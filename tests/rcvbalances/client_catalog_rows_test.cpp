@@ -12,7 +12,7 @@
 #include "runtime/core/datetime.h"
 #include "tables/clients.h"
 
-namespace kvl::test {
+namespace kvl::test::client_catalog_rows_test {
 namespace {
 
 using client_catalog::Line;

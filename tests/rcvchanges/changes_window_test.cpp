@@ -16,7 +16,7 @@
 #include "support/scoped_procedure.h"
 #include "tables/collections.h"
 
-namespace kvl::test {
+namespace kvl::test::changes_window_test {
 namespace {
 
 const std::string kTitle = "Cambios y Bajas a Movimientos";

@@ -12,7 +12,7 @@
 #include "tables/collaborators.h"
 #include "tables/collections.h"
 
-namespace kvl::test {
+namespace kvl::test::parent_change_test {
 namespace {
 
 const std::string kTitle = "Modifica Registro";

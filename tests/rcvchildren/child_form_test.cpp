@@ -14,7 +14,7 @@
 #include "support/outside_sql.h"
 #include "tables/collaborators.h"
 
-namespace kvl::test {
+namespace kvl::test::child_form_test {
 namespace {
 
 const std::string kTitle = "Captura Movimiento Hijo";

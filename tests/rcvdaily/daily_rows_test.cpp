@@ -10,7 +10,7 @@
 #include "rcvdaily/rcvdaily_fixture.h"
 #include "receivables/reports/daily_movements_rows.h"
 
-namespace kvl::test {
+namespace kvl::test::daily_rows_test {
 namespace {
 
 using rcvreports::Currency;

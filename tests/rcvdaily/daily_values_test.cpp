@@ -8,7 +8,7 @@
 #include "rcvdaily/rcvdaily_fixture.h"
 #include "receivables/reports/daily_movements_rows.h"
 
-namespace kvl::test {
+namespace kvl::test::daily_values_test {
 namespace {
 
 using rcvreports::Currency;

@@ -9,7 +9,7 @@
 #include "receivables/reports/daily_movements.h"
 #include "receivables/reports/statement.h"
 
-namespace kvl::test {
+namespace kvl::test::fill_test {
 namespace {
 
 class Fill : public ReportsTest {

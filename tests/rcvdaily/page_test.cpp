@@ -15,7 +15,7 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
 
-namespace kvl::test {
+namespace kvl::test::page_test {
 namespace {
 
 // The texts of the pages as lines: items at one height, left to right.

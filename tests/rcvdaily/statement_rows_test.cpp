@@ -10,7 +10,7 @@
 #include "rcvdaily/rcvdaily_fixture.h"
 #include "receivables/reports/statement_rows.h"
 
-namespace kvl::test {
+namespace kvl::test::statement_rows_test {
 namespace {
 
 using rcvreports::Currency;

@@ -4,7 +4,7 @@
 
 #include "rcvfollowup/rcvfollowup_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::entry_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Registro";

@@ -6,7 +6,7 @@
 #include "rcvfollowup/rcvfollowup_fixture.h"
 #include "support/list_driving.h"
 
-namespace kvl::test {
+namespace kvl::test::followup_list_test {
 namespace {
 
 const std::string kTitle = "Seguimiento de Cobranza";

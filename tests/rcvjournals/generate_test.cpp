@@ -11,7 +11,7 @@
 #include "common/journals/journal_writer.h"
 #include "rcvjournals/rcvjournals_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::generate_test {
 namespace {
 
 class GenerateTest : public ReceivableJournalsTest {

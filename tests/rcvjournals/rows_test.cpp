@@ -9,7 +9,7 @@
 #include "common/journals/journal_writer.h"
 #include "rcvjournals/rcvjournals_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::rows_test {
 namespace {
 
 std::string Amounts(const rj::Row& r) {

@@ -18,7 +18,7 @@
 #include "support/scoped_procedure.h"
 #include "runtime/abc/files/fetch.h"
 
-namespace kvl::test {
+namespace kvl::test::settings_test {
 namespace {
 
 namespace rs = rcvsettings;

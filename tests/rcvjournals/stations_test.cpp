@@ -21,7 +21,7 @@
 #include "tables/work_orders.h"
 #include "traffic/journals/traffic_journals.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class ReceivableJournalStations : public ReceivableJournalsTest {

@@ -14,7 +14,7 @@
 #include "support/outcome.h"
 #include "rcvjournals/rcvjournals_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::window_test {
 namespace {
 
 constexpr const char* kTitle = "Generación de Pólizas";

@@ -21,7 +21,7 @@
 #include "tables/collections.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::parent_list_test {
 namespace {
 
 const std::string kList = "Captura Movimientos Padres";

@@ -5,7 +5,7 @@
 
 #include "rcvmovements/rcvmovements_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::classifier_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Registro";

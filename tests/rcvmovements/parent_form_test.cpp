@@ -9,7 +9,7 @@
 #include "support/outside_sql.h"
 #include "tables/collaborators.h"
 
-namespace kvl::test {
+namespace kvl::test::parent_form_test {
 namespace {
 
 const std::string kTitle = "Captura Movimiento Padre";

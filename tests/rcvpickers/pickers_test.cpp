@@ -15,7 +15,7 @@
 #include "tables/collaborators.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::pickers_test {
 namespace {
 
 constexpr const char* kTypes = "Tipos de Movimientos";

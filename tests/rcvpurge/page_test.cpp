@@ -14,7 +14,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
-namespace kvl::test {
+namespace kvl::test::page_test {
 namespace {
 
 using maintenance::Finding;

@@ -5,7 +5,7 @@
 
 #include "rcvpurge/maintenance_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::purge_test {
 namespace {
 
 using maintenance::ClientBounds;

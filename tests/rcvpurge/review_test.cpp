@@ -6,7 +6,7 @@
 
 #include "rcvpurge/maintenance_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::review_test {
 namespace {
 
 using maintenance::ClientBounds;

@@ -17,7 +17,7 @@
 #include "tables/collections.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::windows_test {
 namespace {
 
 constexpr const char* kPurge = "Eliminación de Información";

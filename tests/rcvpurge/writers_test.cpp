@@ -10,7 +10,7 @@
 #include "receivables/receipts/receipts.h"
 #include "runtime/abc/files/relation_manager.h"
 
-namespace kvl::test {
+namespace kvl::test::writers_test {
 namespace {
 
 Number N(const char* text) { return Number::Parse(text); }

@@ -25,7 +25,7 @@
 #include "tables/drivers_routes.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::receipt_form_test {
 namespace {
 
 constexpr LONG kToday = 80000;

@@ -18,7 +18,7 @@
 #include "tables/drivers_routes.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::receipt_list_test {
 namespace {
 
 const std::string kTitle = "Captura Ingresos";

@@ -11,7 +11,7 @@
 #include "receivables/receipts/receipts.h"
 #include "tables/collections.h"
 
-namespace kvl::test {
+namespace kvl::test::receipt_posting_test {
 namespace {
 
 constexpr ULONG kReceipt = 7;

@@ -6,7 +6,7 @@
 
 #include "receivables/reports/aging.h"
 
-namespace kvl::test {
+namespace kvl::test::buckets_test {
 namespace {
 
 using rcvreports::AgingRow;

@@ -14,7 +14,7 @@
 #include "report/report_fixture.h"
 #include "runtime/core/text.h"
 
-namespace kvl::test {
+namespace kvl::test::page_test {
 namespace {
 
 using rcvreports::Buckets;

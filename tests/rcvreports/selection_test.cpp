@@ -7,7 +7,7 @@
 
 #include "rcvreports/rcvreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::selection_test {
 namespace {
 
 using rcvreports::Buckets;

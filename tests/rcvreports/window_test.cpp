@@ -10,7 +10,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::window_test {
 namespace {
 
 constexpr const char* kAging = "Reporte de Antigüedad de Saldos";

@@ -13,7 +13,7 @@
 #include "support/procedure_double.h"
 #include "tests/readings/readings_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::fuel_shares_test {
 namespace {
 
 using readings::Amount;

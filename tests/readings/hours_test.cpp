@@ -16,7 +16,7 @@
 #include "support/scoped_procedure.h"
 #include "tests/readings/readings_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::hours_test {
 namespace {
 
 using readings::Accumulated;

@@ -15,7 +15,7 @@
 #include "support/scoped_procedure.h"
 #include "tests/readings/readings_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::odometer_test {
 namespace {
 
 using readings::Kilometres;

@@ -17,7 +17,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/readings/readings_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 constexpr int kEach = 10;

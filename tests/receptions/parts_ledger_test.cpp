@@ -16,7 +16,7 @@
 #include "tests/report/report_fixture.h"
 #include "tests/woreports/woreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::parts_ledger_test {
 namespace {
 
 using receptions::LedgerSelection;
@@ -162,7 +162,7 @@ TEST_F(PartsLedgerTest, ThePageSumsEachGroupAndTheWhole) {
 }  // namespace
 }  // namespace kvl::test
 
-namespace kvl::test {
+namespace kvl::test::parts_ledger_test {
 namespace {
 
 const std::string kDialog = "Auxiliar de Refacciones";

@@ -15,7 +15,7 @@
 #include "tests/receptions/receptions_fixture.h"
 #include "tests/report/report_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::print_test {
 namespace {
 
 using receptions::ChecklistLine;

@@ -13,7 +13,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/receptions/receptions_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::quick_entry_test {
 namespace {
 
 using receptions::QuickEntry;

@@ -15,7 +15,7 @@
 #include "support/list_driving.h"
 #include "tests/receptions/receptions_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::reception_form_test {
 namespace {
 
 const std::string kList = "Recepción de Unidades";

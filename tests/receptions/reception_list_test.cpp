@@ -14,7 +14,7 @@
 #include "support/list_driving.h"
 #include "tests/receptions/receptions_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::reception_list_test {
 namespace {
 
 const std::string kList = "Recepción de Unidades";

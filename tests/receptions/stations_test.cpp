@@ -14,7 +14,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/receptions/receptions_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class ReceptionStations : public ReceptionsTest {};

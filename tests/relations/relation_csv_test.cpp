@@ -12,7 +12,7 @@
 #include "relations/relation_fixture.h"
 #include "runtime/core/datetime.h"
 
-namespace kvl::test {
+namespace kvl::test::relation_csv_test {
 namespace {
 
 std::string Read(const std::filesystem::path& p) {

@@ -18,7 +18,7 @@
 #include "tables/control.h"
 #include "traffic/trafico.h"
 
-namespace kvl::test {
+namespace kvl::test::relation_dialog_test {
 namespace {
 
 constexpr const char* kTitle = "Relación de Movimientos";

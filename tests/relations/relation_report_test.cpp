@@ -15,7 +15,7 @@
 #include "runtime/report/page.h"
 #include "traffic/relations/relations.h"
 
-namespace kvl::test {
+namespace kvl::test::relation_report_test {
 namespace {
 
 using relations::Kind;

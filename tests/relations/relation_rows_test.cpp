@@ -6,7 +6,7 @@
 #include "relations/relation_fixture.h"
 #include "runtime/core/datetime.h"
 
-namespace kvl::test {
+namespace kvl::test::relation_rows_test {
 namespace {
 
 using relations::Selection;

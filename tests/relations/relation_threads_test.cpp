@@ -15,7 +15,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::relation_threads_test {
 namespace {
 
 struct ThreadRun {

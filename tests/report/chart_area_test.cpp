@@ -15,7 +15,7 @@
 #include "runtime/ui/window.h"
 #include "ui/headless_fixture.h"
 
-namespace kvl::report {
+namespace kvl::report::chart_area_test {
 namespace {
 
 constexpr const char* kTitle = "Ventana con Gráfica";

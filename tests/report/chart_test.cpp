@@ -12,7 +12,7 @@
 #include "runtime/ui/thread.h"
 #include "ui/headless_fixture.h"
 
-namespace kvl::report {
+namespace kvl::report::chart_test {
 namespace {
 
 struct Stat {

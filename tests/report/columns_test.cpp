@@ -16,7 +16,7 @@
 #include "runtime/report/report_procedure.h"
 #include "runtime/ui/registry.h"
 
-namespace kvl::test {
+namespace kvl::test::columns_test {
 namespace {
 
 using report::Column;

@@ -11,7 +11,7 @@
 #include "runtime/report/report.h"
 #include "runtime/report/wrapped_text.h"
 
-namespace kvl::report {
+namespace kvl::report::continued_text_test {
 namespace {
 
 class ContinuedTextTest : public ::testing::Test {

@@ -10,7 +10,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/report/report.h"
 
-namespace kvl::report {
+namespace kvl::report::engine_test {
 namespace {
 
 struct Row {

@@ -13,7 +13,7 @@
 #include "runtime/report/html.h"
 #include "runtime/report/image_info.h"
 
-namespace kvl::report {
+namespace kvl::report::procedure_test {
 // Rows of the print queue. Outside the unnamed namespace: GCC 12 gives a
 // false "used uninitialized" warning in Queue when the row type has
 // internal linkage.

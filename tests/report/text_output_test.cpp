@@ -10,7 +10,7 @@
 #include "runtime/report/html.h"
 #include "runtime/report/text_print.h"
 
-namespace kvl::report {
+namespace kvl::report::text_output_test {
 namespace {
 
 using test::ReportFolder;

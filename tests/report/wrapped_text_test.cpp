@@ -8,7 +8,7 @@
 
 #include "runtime/report/report.h"
 
-namespace kvl::report {
+namespace kvl::report::wrapped_text_test {
 namespace {
 
 // Every character 100 wide: widths in characters are easy to read.

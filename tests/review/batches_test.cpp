@@ -12,7 +12,7 @@
 #include "tables/receivables.h"
 #include "tables/sibling_systems.h"
 
-namespace kvl::test {
+namespace kvl::test::batches_test {
 namespace {
 
 const LONG kReview = kDay + 10;

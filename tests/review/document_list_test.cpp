@@ -9,7 +9,7 @@
 #include "runtime/core/text.h"
 #include "tables/documents.h"
 
-namespace kvl::test {
+namespace kvl::test::document_list_test {
 namespace {
 
 class DocumentListTest : public ReviewTest {

@@ -14,7 +14,7 @@
 #include "tables/documents.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::review_windows_test {
 namespace {
 
 constexpr const char* kList = "Documentos a Revisión";

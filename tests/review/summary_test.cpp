@@ -17,7 +17,7 @@
 #include "tables/drivers_routes.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::summary_test {
 namespace {
 
 class SummaryTest : public ReviewTest {

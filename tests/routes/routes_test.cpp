@@ -11,7 +11,7 @@
 #include "tables/freight_agreements.h"
 #include "tables/traffic_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::routes_test {
 namespace {
 
 const std::string kRoutes = "Rutas", kAdd = "Agrega Ruta", kChange = "Modifica Ruta";

@@ -8,7 +8,7 @@
 #include "tests/routes/routes_fixture.h"
 #include "tables/trip_movements.h"
 
-namespace kvl::test {
+namespace kvl::test::toll_booths_test {
 namespace {
 
 const std::string kBooths = "Casetas de Cobro", kAdd = "Agrega Caseta de Cobro", kChange = "Modifica Caseta de Cobro";

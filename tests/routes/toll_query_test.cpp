@@ -5,7 +5,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "tests/routes/routes_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::toll_query_test {
 namespace {
 
 TollBooth Booth(ULONG id, bool tag, std::vector<std::string> fees) {

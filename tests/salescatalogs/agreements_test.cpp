@@ -22,7 +22,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::agreements_test {
 namespace {
 
 const std::string kTitle = "Captura Convenios", kAdd = "Agrega Convenio", kChange = "Modifica Convenio";

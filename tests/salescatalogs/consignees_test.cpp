@@ -15,7 +15,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::consignees_test {
 namespace {
 
 const std::string kTitle = "Consignatarios", kAdd = "Agrega Consignatario", kChange = "Modifica Consignatario";

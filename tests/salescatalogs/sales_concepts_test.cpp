@@ -11,7 +11,7 @@
 #include "tables/catalogs.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::sales_concepts_test {
 namespace {
 
 const std::string kTitle = "Conceptos de Venta", kAdd = "Agrega Concepto de Venta";

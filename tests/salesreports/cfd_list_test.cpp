@@ -19,7 +19,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::cfd_list_test {
 namespace {
 
 const std::string kWindow = "Comprobantes Fiscales Digitales";

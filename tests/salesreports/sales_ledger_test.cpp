@@ -16,7 +16,7 @@
 #include "tables/articles.h"
 #include "tables/warehouse_movements.h"
 
-namespace kvl::test {
+namespace kvl::test::sales_ledger_test {
 namespace {
 
 const LONG kDay = Date(3, 10, 2026);

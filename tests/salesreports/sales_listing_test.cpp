@@ -16,7 +16,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::sales_listing_test {
 namespace {
 
 const LONG kDay = Date(3, 10, 2026);

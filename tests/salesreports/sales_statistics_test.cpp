@@ -25,7 +25,7 @@
 #include "tables/trips.h"
 #include "tables/units.h"
 
-namespace kvl::test {
+namespace kvl::test::sales_statistics_test {
 namespace {
 
 using statistics::Row;

@@ -11,7 +11,7 @@
 #include "tables/drivers_routes.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::tariff_listing_test {
 namespace {
 
 const std::string kWindow = "Relación de Tarifas";

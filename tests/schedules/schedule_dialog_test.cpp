@@ -16,7 +16,7 @@
 #include "traffic/trip_schedules.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::schedule_dialog_test {
 namespace {
 
 const std::string kTitle = "Parametros de Horarios";

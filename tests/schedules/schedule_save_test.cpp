@@ -15,7 +15,7 @@
 #include "tables/trip_movements.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::schedule_save_test {
 namespace {
 
 using schedules::OrderField;

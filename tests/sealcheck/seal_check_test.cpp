@@ -16,7 +16,7 @@
 #include "sealcheck/sealcheck_fixture.h"
 #include "support/outside_sql.h"
 
-namespace kvl::test {
+namespace kvl::test::seal_check_test {
 namespace {
 
 namespace fs = std::filesystem;

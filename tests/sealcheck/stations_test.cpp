@@ -9,7 +9,7 @@
 #include "runtime/ui/thread.h"
 #include "sealcheck/sealcheck_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 
-namespace kvl {
+namespace kvl::seeding_test {
 namespace {
 
 struct Expected {

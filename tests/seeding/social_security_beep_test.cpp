@@ -5,7 +5,7 @@
 #include "tests/seeding/company_fixture.h"
 #include "tables/payroll.h"
 
-namespace kvl {
+namespace kvl::social_security_beep_test {
 namespace {
 
 const std::string kAddTitle = "Agrega Ramos del IMSS";

@@ -9,7 +9,7 @@
 #include "tests/seeding/company_fixture.h"
 #include "tables/payroll.h"
 
-namespace kvl {
+namespace kvl::social_security_test {
 namespace {
 
 const std::string kAddTitle = "Agrega Ramos del IMSS";

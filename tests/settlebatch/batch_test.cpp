@@ -19,7 +19,7 @@
 #include "tables/traffic_aliases.h"
 #include "traffic/settlements/settlement_batch.h"
 
-namespace kvl::test {
+namespace kvl::test::batch_test {
 namespace {
 
 namespace batch = settlements::batch;

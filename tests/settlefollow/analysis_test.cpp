@@ -17,7 +17,7 @@
 #include "traffic/reports/date_caption.h"
 #include "traffic/settlements/settlement_analysis.h"
 
-namespace kvl::test {
+namespace kvl::test::analysis_test {
 namespace {
 
 using settleanalysis::AnalysisRow;

@@ -13,7 +13,7 @@
 #include "traffic/reports/date_caption.h"
 #include "traffic/settlements/pending_trips.h"
 
-namespace kvl::test {
+namespace kvl::test::pending_trips_test {
 namespace {
 
 using pendingtrips::PendingRow;

@@ -10,7 +10,7 @@
 #include "tests/smallcatalogs/small_catalogs.h"
 #include "traffic/settlements/settlement_concepts.h"
 
-namespace kvl::test {
+namespace kvl::test::concepts_test {
 namespace {
 
 const std::string kConcepts = "Conceptos de Liquidación", kAdd = "Agrega Concepto de Liquidación";

@@ -13,7 +13,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "settlements/settlement_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::inclusion_pickers_test {
 namespace {
 
 class InclusionPickerTest : public SettlementTest {

@@ -10,7 +10,7 @@
 
 #include "settlements/settlement_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::inclusion_test {
 namespace {
 
 using settlements::SettlementDetail;

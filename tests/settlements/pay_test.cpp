@@ -15,7 +15,7 @@
 #include "traffic/settlements/inclusion.h"
 #include "traffic/settlements/settlement_pay.h"
 
-namespace kvl::test {
+namespace kvl::test::pay_test {
 namespace {
 
 using namespace settlements;

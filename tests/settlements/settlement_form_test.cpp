@@ -26,7 +26,7 @@
 #include "traffic/settlements/settlement_print_data.h"
 #include "traffic/settlements/settlement_save.h"
 
-namespace kvl::test {
+namespace kvl::test::settlement_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Liquidación", kChange = "Modifica Liquidación", kView = "Consulta Liquidación";

@@ -19,7 +19,7 @@
 #include "tests/settlements/settlement_fixture.h"
 #include "traffic/settlements/settlement_list.h"
 
-namespace kvl::test {
+namespace kvl::test::settlement_list_test {
 namespace {
 
 const std::string kList = "Captura Liquidaciones";

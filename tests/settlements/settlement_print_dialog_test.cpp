@@ -9,7 +9,7 @@
 #include "tests/settlements/settlement_fixture.h"
 #include "traffic/settlements/settlement_print.h"
 
-namespace kvl::test {
+namespace kvl::test::settlement_print_dialog_test {
 namespace {
 
 const std::string kWindow = "Impresión de Liquidaciones";

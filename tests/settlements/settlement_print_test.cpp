@@ -19,7 +19,7 @@
 #include "tests/settlements/settlement_fixture.h"
 #include "traffic/settlements/settlement_print.h"
 
-namespace kvl::test {
+namespace kvl::test::settlement_print_test {
 namespace {
 
 using settlements::PrintRun;

@@ -13,7 +13,7 @@
 
 #include "settlements/settlement_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class SettlementStations : public SettlementTest {

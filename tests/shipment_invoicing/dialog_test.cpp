@@ -10,7 +10,7 @@
 #include "tables/receivables.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::dialog_test {
 namespace {
 
 using namespace shipments;

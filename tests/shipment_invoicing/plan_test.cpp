@@ -7,7 +7,7 @@
 #include "shipment_invoicing/shipments_fixture.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::plan_test {
 namespace {
 
 using namespace shipments;

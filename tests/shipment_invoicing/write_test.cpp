@@ -16,7 +16,7 @@
 #include "tables/traffic_aliases.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::write_test {
 namespace {
 
 using namespace shipments;

@@ -8,7 +8,7 @@
 #include "shipments_fixture.h"
 #include "traffic/shipments/shipments.h"
 
-namespace kvl::test {
+namespace kvl::test::list_report_test {
 namespace {
 
 class ListReportTest : public ShipmentsTest {

@@ -9,7 +9,7 @@
 #include "shipments_fixture.h"
 #include "traffic/shipments/products.h"
 
-namespace kvl::test {
+namespace kvl::test::products_test {
 namespace {
 
 const std::string kProducts = "Productos";

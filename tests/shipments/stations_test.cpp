@@ -10,7 +10,7 @@
 #include "shipments_fixture.h"
 #include "traffic/shipments/shipment_trip.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class ShipmentStations : public ShipmentsTest {

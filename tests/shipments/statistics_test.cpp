@@ -9,7 +9,7 @@
 #include "shipments_fixture.h"
 #include "traffic/shipments/shipment_statistics.h"
 
-namespace kvl::test {
+namespace kvl::test::statistics_test {
 namespace {
 
 class StatisticsTest : public ShipmentsTest {

@@ -10,7 +10,7 @@
 #include "shipments_fixture.h"
 #include "traffic/shipments/shipments.h"
 
-namespace kvl::test {
+namespace kvl::test::trip_link_test {
 namespace {
 
 class TripLinkTest : public ShipmentsTest {

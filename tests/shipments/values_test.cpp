@@ -7,7 +7,7 @@
 #include "traffic/shipments/shipment_trip.h"
 #include "traffic/shipments/shipments.h"
 
-namespace kvl::test {
+namespace kvl::test::values_test {
 namespace {
 
 using shipments::CommissionOf;

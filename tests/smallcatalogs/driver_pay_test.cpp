@@ -18,7 +18,7 @@
 #include "tables/sales.h"
 #include "tables/traffic_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::driver_pay_test {
 namespace {
 
 const std::string kDriverTypes = "Tipos de Operadores", kAreas = "Areas Geográficas", kPackaging = "Tipos de Embalaje";

@@ -20,7 +20,7 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/trip_movements.h"
 
-namespace kvl::test {
+namespace kvl::test::fuel_paperwork_test {
 namespace {
 
 const std::string kFuels = "Tipos de Combustible", kAddFuel = "Agrega Tipo de Combustible",

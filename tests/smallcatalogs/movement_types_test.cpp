@@ -8,7 +8,7 @@
 #include "tests/smallcatalogs/small_catalogs.h"
 #include "tables/articles.h"
 
-namespace kvl::test {
+namespace kvl::test::movement_types_test {
 namespace {
 
 const std::string kTypes = "Tipos de Movimientos", kAdd = "Agrega Tipo de Movimiento";

@@ -8,7 +8,7 @@
 #include "tests/smallcatalogs/small_catalogs.h"
 #include "tables/suppliers.h"
 
-namespace kvl::test {
+namespace kvl::test::supplier_tax_test {
 namespace {
 
 const std::string kThirdParties = "Tipos de Terceros", kOperations = "Tipos de Operaciones",

@@ -11,7 +11,7 @@
 #include "tables/catalogs.h"
 #include "tables/clients.h"
 
-namespace kvl::test {
+namespace kvl::test::tax_types_test {
 namespace {
 
 const std::string kVat = "Tipos de IVA", kIeps = "Tipos de IEPS", kPrices = "Listas de Precios";

@@ -8,7 +8,7 @@
 #include "tests/smallcatalogs/small_catalogs.h"
 #include "tables/catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::units_test {
 namespace {
 
 const std::string kUnits = "Unidades de Medida";

@@ -24,7 +24,7 @@
 #include "startup/companies.h"
 #include "startup/program.h"
 
-namespace kvl {
+namespace kvl::backup_test {
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "runtime/storage/schema.h"
 #include "startup/binding.h"
 
-namespace kvl {
+namespace kvl::binding_test {
 namespace {
 
 // "GLO:COM[12]" -> ("COM", 12).

@@ -3,7 +3,7 @@
 
 #include "tests/startup/startup_fixture.h"
 
-namespace kvl {
+namespace kvl::company_form_beep_test {
 namespace {
 
 using namespace test;

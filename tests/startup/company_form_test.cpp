@@ -12,7 +12,7 @@
 #include "tables/collaborators.h"
 #include "tables/control.h"
 
-namespace kvl {
+namespace kvl::company_form_test {
 namespace {
 
 using namespace test;

@@ -25,7 +25,7 @@
 #include "support/pg_server.h"
 #include "tests/startup/startup_fixture.h"
 
-namespace kvl {
+namespace kvl::startup_test {
 namespace {
 
 using namespace test;

@@ -22,7 +22,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::posting_stations_test {
 namespace {
 
 constexpr int kStations = 8;

@@ -30,7 +30,7 @@
 #include "tables/traffic_aliases.h"
 #include "tables/trip_movements.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -15,7 +15,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::waybill_folios_test {
 namespace {
 
 class WaybillStations : public DataTest {

@@ -23,7 +23,7 @@
 #include "tables/sales.h"
 #include "tables/work_orders.h"
 
-namespace kvl::test {
+namespace kvl::test::workshop_generation_stations_test {
 namespace {
 
 class WorkshopGenerationStations : public DataTest {

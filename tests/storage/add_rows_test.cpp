@@ -8,7 +8,7 @@
 
 #include "fixture.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::add_rows_test {
 namespace {
 
 class AddRows : public StorageTest {

@@ -13,7 +13,7 @@
 #include "runtime/storage/internal.h"
 #include "runtime/storage/tuning.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::backup_test {
 namespace {
 
 constexpr int kLargeRows = 600'000;

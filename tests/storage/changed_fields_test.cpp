@@ -4,7 +4,7 @@
 
 #include "fixture.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::changed_fields_test {
 namespace {
 
 class ChangedFields : public StorageTest {

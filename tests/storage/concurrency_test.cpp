@@ -7,7 +7,7 @@
 
 #include "fixture.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::concurrency_test {
 namespace {
 
 class Concurrency : public StorageTest {

@@ -3,7 +3,7 @@
 // aliases and the registry; and the field value helpers the managers use.
 #include "fixture.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::descriptor_test {
 namespace {
 
 const st::FieldDesc& field(const st::TableDesc& t, const char* label) {

@@ -9,7 +9,7 @@
 #include "runtime/storage/read_together.h"
 #include "runtime/storage/session.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::driver_test {
 namespace {
 
 namespace in = kvl::storage::internal;

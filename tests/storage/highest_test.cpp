@@ -9,7 +9,7 @@
 #include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::highest_test {
 namespace {
 
 class Highest : public StorageTest {

@@ -5,7 +5,7 @@
 
 #include "fixture.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::holds_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -6,7 +6,7 @@
 
 #include "fixture.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::keys_test {
 namespace {
 
 class Keys : public StorageTest {

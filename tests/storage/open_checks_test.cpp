@@ -7,7 +7,7 @@
 #include "runtime/storage/read_together.h"
 #include "support/outside_sql.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::open_checks_test {
 namespace {
 
 class OpeningChecks : public StorageTest {

@@ -7,7 +7,7 @@
 
 #include "fixture.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::open_test {
 namespace {
 
 class Opening : public StorageTest {};

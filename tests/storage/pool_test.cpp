@@ -11,7 +11,7 @@
 #include "fixture.h"
 #include "runtime/storage/session.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::pool_test {
 namespace {
 
 namespace in = kvl::storage::internal;

@@ -13,7 +13,7 @@
 #include "fixture.h"
 #include "support/other_thread.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::read_equal_test {
 namespace {
 
 class ReadEqual : public StorageTest {

@@ -8,7 +8,7 @@
 #include "fixture.h"
 #include "runtime/storage/table_access.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::read_fields_test {
 namespace {
 
 class ReadFields : public StorageTest {

@@ -5,7 +5,7 @@
 #include "fixture.h"
 #include "runtime/storage/read_together.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::read_together_test {
 namespace {
 
 // Another station on a folder's database that never waits for a lock.

@@ -8,7 +8,7 @@
 
 #include "fixture.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::row_lock_test {
 namespace {
 
 class RowLock : public StorageTest {

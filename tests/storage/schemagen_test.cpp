@@ -6,7 +6,7 @@
 #include "fixture.h"
 #include "runtime/core/process.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::schemagen_test {
 namespace {
 
 class Generator : public StorageTest {

@@ -5,7 +5,7 @@
 #include "runtime/storage/postgres/statements.h"
 #include "runtime/storage/statement.h"
 
-namespace kvl::storage {
+namespace kvl::storage::statement_test {
 namespace {
 
 TEST(StatementParams, MarksOutsideQuotesBecomeTheStoresParameters) {

@@ -7,7 +7,7 @@
 #include "fixture.h"
 #include "runtime/core/text.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::stored_text_test {
 namespace {
 
 using namespace std::string_literals;

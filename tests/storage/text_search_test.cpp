@@ -11,7 +11,7 @@
 #include "runtime/storage/text_search.h"
 #include "runtime/storage/text_search_weight.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::text_search_test {
 namespace {
 
 const st::TextSearch kGroupsSearched{TST00900::F::TST00901};

@@ -4,7 +4,7 @@
 
 #include "fixture.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::text_test {
 namespace {
 
 class TextTables : public StorageTest {

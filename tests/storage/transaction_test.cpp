@@ -7,7 +7,7 @@
 #include "fixture.h"
 #include "runtime/storage/tuning.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::transaction_test {
 namespace {
 
 class Transactions : public StorageTest {

@@ -2,7 +2,7 @@
 // one at the declared version opens untouched; a newer one is refused.
 #include "fixture.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::upgrade_test {
 namespace {
 
 class Upgrade : public StorageTest {

@@ -23,7 +23,7 @@
 #include "tables/suppliers.h"
 #include "tables/warehouse_movements.h"
 
-namespace kvl::test {
+namespace kvl::test::supplier_form_test {
 namespace {
 
 // Writes to the purchase terms or the supplier settings can be made to fail,

@@ -11,7 +11,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "sync/sync_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::copy_test {
 namespace {
 
 class CopyTest : public SyncTest {};

@@ -7,7 +7,7 @@
 #include "sync/sync_fixture.h"
 #include "utilities/sync/settlement_folio.h"
 
-namespace kvl::test {
+namespace kvl::test::settlement_folio_test {
 namespace {
 
 namespace sf = settlementfolio;

@@ -14,7 +14,7 @@
 #include "utilities/sync/settlement_folio.h"
 #include "utilities/sync/sync.h"
 
-namespace kvl::test {
+namespace kvl::test::settlement_window_test {
 namespace {
 
 constexpr const char* kTitle = "Cambia Folio de Liquidaciones";

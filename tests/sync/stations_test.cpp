@@ -11,7 +11,7 @@
 #include "sync/sync_fixture.h"
 #include "utilities/sync/settlement_folio.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 namespace sf = settlementfolio;

@@ -12,7 +12,7 @@
 #include "sync/sync_fixture.h"
 #include "utilities/sync/sync.h"
 
-namespace kvl::test {
+namespace kvl::test::sync_window_test {
 namespace {
 
 constexpr const char* kTitle = "Sincronización de Información";

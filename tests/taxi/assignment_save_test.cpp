@@ -13,7 +13,7 @@
 #include "taxi/taxi_fixture.h"
 #include "taxis/assignments.h"
 
-namespace kvl::test {
+namespace kvl::test::assignment_save_test {
 namespace {
 
 class AssignmentSaveTest : public TaxiTest {

@@ -24,7 +24,7 @@ void BrowseKVL20830();
 void BrowseKVL20100();
 }  // namespace kvl
 
-namespace kvl::test {
+namespace kvl::test::lists_test {
 namespace {
 
 const ui::Colour kBlue = ui::Rgb(0, 0, 160), kGrey = ui::Rgb(128, 128, 128);
@@ -218,7 +218,7 @@ TEST(TaxiAbout, TheAboutEntrySetsTheVersionAndClearsTheType) {
 }  // namespace
 }  // namespace kvl::test
 
-namespace kvl::test {
+namespace kvl::test::lists_test {
 namespace {
 
 // Suppliers keyed by their alphanumeric key: only that entry shows, and a

@@ -14,7 +14,7 @@
 #include "taxis/inventory.h"
 #include "taxis/taxi_reports.h"
 
-namespace kvl::test {
+namespace kvl::test::reports_test {
 namespace {
 
 const catalog::Member& MemberOf(const std::string& list) {
@@ -111,7 +111,7 @@ void ReporteInvTaxis();
 void ReporteInvTaxisResumen();
 }  // namespace kvl
 
-namespace kvl::test {
+namespace kvl::test::reports_test {
 namespace {
 
 // Three available units of one type and two assigned of another: the

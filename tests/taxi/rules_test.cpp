@@ -16,7 +16,7 @@
 #include "taxis/inventory.h"
 #include "taxis/movements.h"
 
-namespace kvl::test {
+namespace kvl::test::rules_test {
 namespace {
 
 class TaxiRules : public TaxiTest {

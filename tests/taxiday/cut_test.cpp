@@ -14,7 +14,7 @@
 #include "taxiday/day_fixture.h"
 #include "taxis/cash_cut.h"
 
-namespace kvl::test {
+namespace kvl::test::cut_test {
 namespace {
 
 std::vector<FileManager*> CutTables() {

@@ -7,7 +7,7 @@
 #include "taxiday/day_fixture.h"
 #include "taxis/guarantor.h"
 
-namespace kvl::test {
+namespace kvl::test::guarantor_test {
 namespace {
 
 TEST(GuarantorTexts, Pictures) {

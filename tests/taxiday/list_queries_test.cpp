@@ -15,7 +15,7 @@
 #include "tables/collaborators.h"
 #include "tables/taxi_receipts.h"
 
-namespace kvl::test {
+namespace kvl::test::list_queries_test {
 namespace {
 
 struct Offered {

@@ -14,7 +14,7 @@
 #include "taxiday/day_fixture.h"
 #include "taxis/rent_rules.h"
 
-namespace kvl::test {
+namespace kvl::test::paper_save_test {
 namespace {
 
 using taxis::Line;

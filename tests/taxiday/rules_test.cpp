@@ -12,7 +12,7 @@
 #include "taxis/credit_lines.h"
 #include "taxis/rent_rules.h"
 
-namespace kvl::test {
+namespace kvl::test::rules_test {
 namespace {
 
 using taxis::Line;
@@ -309,7 +309,7 @@ TEST_F(DayRules, ASupervisorOrTheMaintenanceSupervisorAuthorises) {
 }  // namespace
 }  // namespace kvl::test
 
-namespace kvl::test {
+namespace kvl::test::rules_test {
 namespace {
 
 // The form colours a licence or policy by its expiry against the paper's

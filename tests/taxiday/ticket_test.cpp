@@ -12,7 +12,7 @@
 #include "taxiday/day_fixture.h"
 #include "taxis/taxi_tickets.h"
 
-namespace kvl::test {
+namespace kvl::test::ticket_test {
 namespace {
 
 using taxis::Paper;

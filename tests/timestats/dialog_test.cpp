@@ -16,7 +16,7 @@
 #include "timestats/timestats_fixture.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::dialog_test {
 namespace {
 
 constexpr const char* kTitle = "Estadístico de Tiempos";

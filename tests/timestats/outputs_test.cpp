@@ -15,7 +15,7 @@
 #include "runtime/core/text.h"
 #include "timestats/timestats_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::outputs_test {
 namespace {
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include "tables/trips.h"
 #include "tables/units.h"
 
-namespace kvl::test {
+namespace kvl::test::run_test {
 namespace {
 
 using timestats::Kind;

@@ -11,7 +11,7 @@
 #include "tests/tmount/mount_fixture.h"
 #include "tyres/mountings/mountings.h"
 
-namespace kvl::test {
+namespace kvl::test::changes_test {
 namespace {
 
 const std::string kList = "Cambios de Llantas", kForm = "Desmontaje de Llantas";

@@ -10,7 +10,7 @@
 #include "tests/tmount/mount_fixture.h"
 #include "tyres/measurements/measurements.h"
 
-namespace kvl::test {
+namespace kvl::test::measurements_test {
 namespace {
 
 const std::string kAdd = "Agrega Medición", kChange = "Modifica Medición", kList = "Mediciones de Llantas";

@@ -15,7 +15,7 @@
 #include "tests/tmount/mount_fixture.h"
 #include "tyres/mountings/mountings.h"
 
-namespace kvl::test {
+namespace kvl::test::mount_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Montaje de Llanta", kChange = "Modifica Montaje de Llanta";

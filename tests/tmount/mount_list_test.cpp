@@ -10,7 +10,7 @@
 #include "tests/tmount/mount_fixture.h"
 #include "tyres/mountings/mountings.h"
 
-namespace kvl::test {
+namespace kvl::test::mount_list_test {
 namespace {
 
 const std::string kList = "Montajes";

@@ -11,7 +11,7 @@
 #include "tests/tmount/mount_fixture.h"
 #include "tyres/measurements/sheet.h"
 
-namespace kvl::test {
+namespace kvl::test::sheet_test {
 namespace {
 
 const std::string kWindow = "Formato de Mediciones";

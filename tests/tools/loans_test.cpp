@@ -8,7 +8,7 @@
 
 #include "tests/tools/tools_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::loans_test {
 namespace {
 
 using tools::ToolStatus;

@@ -4,7 +4,7 @@
 
 #include "maintenance/tools/tools.h"
 
-namespace kvl::test {
+namespace kvl::test::picture_fit_test {
 namespace {
 
 TEST(PictureFit, ShrunkOrGrownByTenthsAndCentred) {

@@ -9,7 +9,7 @@
 #include "runtime/core/datetime.h"
 #include "tests/tools/tools_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::returns_test {
 namespace {
 
 class ReturnSave : public ToolsTest {

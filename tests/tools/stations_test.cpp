@@ -11,7 +11,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/tools/tools_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 using namespace std::chrono_literals;

@@ -10,7 +10,7 @@
 #include "runtime/report/page.h"
 #include "tests/tools/tools_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::voucher_test {
 namespace {
 
 class VoucherTest : public ToolsTest {

@@ -13,7 +13,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/tools/tools_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::windows_test {
 namespace {
 
 const std::string kTools = "Herramientas", kLoans = "Préstamos de Herramientas", kReturns = "Devolución de Préstamos";

@@ -12,7 +12,7 @@
 #include "traffic/traffic_fixture.h"
 #include "tables/traffic_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::frame_test {
 namespace {
 
 const std::string kTitle = "Transportes Uno" + std::string(11, ' ') + "TRAFICO";

@@ -13,7 +13,7 @@
 #include "tables/trip_movements.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::offices_test {
 namespace {
 
 const std::string kOffices = "Oficinas";

@@ -16,7 +16,7 @@
 #include "traffic/trip_printouts.h"
 #include "traffic/traffic_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::printouts_test {
 namespace {
 
 // The non-empty texts of a page by line (same top), top to bottom, each

@@ -12,7 +12,7 @@
 #include "traffic/traffic_fixture.h"
 #include "tables/traffic_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::settings_test {
 namespace {
 
 const std::string kSettings = "Parametros del Sistema", kDate = "Fecha de Captura";

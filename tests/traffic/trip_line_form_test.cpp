@@ -15,7 +15,7 @@
 #include "tables/sales.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::trip_line_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Detalle de Viajes", kChange = "Modifica Detalle de Viajes";

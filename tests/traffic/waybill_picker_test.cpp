@@ -13,7 +13,7 @@
 #include "tables/documents.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::waybill_picker_test {
 namespace {
 
 const std::string kPicker = "Selecciona Documento";

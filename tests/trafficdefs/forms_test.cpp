@@ -22,7 +22,7 @@
 #include "tables/warehouse_movements.h"
 #include "traffic/journals/traffic_journals.h"
 
-namespace kvl::test {
+namespace kvl::test::forms_test {
 namespace {
 
 constexpr const char* kAdd = "Agrega Definición Contable";

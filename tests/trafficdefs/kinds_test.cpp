@@ -7,7 +7,7 @@
 
 #include "common/accounting/definition_rules.h"
 
-namespace kvl::test {
+namespace kvl::test::kinds_test {
 namespace {
 
 using trafficdefs::Concept;

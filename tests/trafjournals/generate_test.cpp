@@ -9,7 +9,7 @@
 #include "common/journals/journal_writer.h"
 #include "trafjournals/trafjournals_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::generate_test {
 namespace {
 
 constexpr const char* kFuelKind = "Notas de Combustible";

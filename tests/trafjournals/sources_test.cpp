@@ -5,7 +5,7 @@
 
 #include "trafjournals/trafjournals_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::sources_test {
 namespace {
 
 class SourcesTest : public TrafficJournalsTest {

@@ -10,7 +10,7 @@
 #include "runtime/ui/thread.h"
 #include "trafjournals/trafjournals_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class TrafficJournalStations : public TrafficJournalsTest {};

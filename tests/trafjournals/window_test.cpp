@@ -13,7 +13,7 @@
 #include "support/outcome.h"
 #include "trafjournals/trafjournals_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::window_test {
 namespace {
 
 constexpr const char* kTitle = "Genera Pólizas de Tráfico";

@@ -5,7 +5,7 @@
 #include "common/journals/journal_writer.h"
 #include "runtime/core/datetime.h"
 
-namespace kvl::journals {
+namespace kvl::journals::writer_test {
 namespace {
 
 TEST(JournalWriterRules, AccountTextTakesTheLevelsInUse) {

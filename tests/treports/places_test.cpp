@@ -9,7 +9,7 @@
 
 #include "tests/treports/treports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::places_test {
 namespace {
 
 using namespace tyrereports;
@@ -198,7 +198,7 @@ TEST_F(TyreFleetTest, HistoryEventTexts) {
 }  // namespace
 }  // namespace kvl::test
 
-namespace kvl::test {
+namespace kvl::test::places_test {
 namespace {
 
 // Other nouns: the stored kind words still place the tyres; the nouns name

@@ -9,7 +9,7 @@
 #include "report/report_fixture.h"
 #include "tyres/reports/tyre_reports.h"
 
-namespace kvl::test {
+namespace kvl::test::print_fit_test {
 namespace {
 
 using namespace tyrereports;

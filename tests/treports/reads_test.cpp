@@ -12,7 +12,7 @@
 #include "tests/treports/treports_fixture.h"
 #include "tyres/reports/reading.h"
 
-namespace kvl::test {
+namespace kvl::test::reads_test {
 namespace {
 
 using namespace tyrereports;

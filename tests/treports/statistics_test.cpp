@@ -8,7 +8,7 @@
 
 #include "tests/treports/treports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::statistics_test {
 namespace {
 
 using namespace tyrereports;

@@ -10,7 +10,7 @@
 #include "runtime/ui/registry.h"
 #include "tests/treports/treports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::windows_test {
 namespace {
 
 using namespace tyrereports;

@@ -12,7 +12,7 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::commissions_test {
 namespace {
 
 using traffic::CommissionRates;

@@ -22,7 +22,7 @@
 #include "tables/units.h"
 #include "tables/work_orders.h"
 
-namespace kvl::test {
+namespace kvl::test::trip_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Informe de Viaje", kChange = "Modifica Informe de Viaje",

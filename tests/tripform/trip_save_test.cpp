@@ -19,7 +19,7 @@
 #include "tables/traffic_aliases.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::trip_save_test {
 namespace {
 
 using trips::SlotKind;

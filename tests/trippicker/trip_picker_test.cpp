@@ -23,7 +23,7 @@
 #include "traffic/movements/movements.h"
 #include "traffic/trip_picker.h"
 
-namespace kvl::test {
+namespace kvl::test::trip_picker_test {
 namespace {
 
 const std::string kPicker = "Selecciona Informe de  Viaje";
@@ -338,7 +338,7 @@ TEST_F(TripPickerTest, TheMovementFormTakesOrRefusesTheTripChosen) {
 }  // namespace
 }  // namespace kvl::test
 
-namespace kvl::test {
+namespace kvl::test::trip_picker_test {
 namespace {
 
 // The fuel note form's picker is the same list under its own title: the

@@ -10,7 +10,7 @@
 #include "traffic/kvlliq.h"
 #include "tripreports/tripreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::about_test {
 namespace {
 
 class KvlLiqAboutTest : public TripReportsTest {};

@@ -17,7 +17,7 @@
 #include "traffic/tripreports/waybills_without_trip.h"
 #include "tripreports/tripreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::dialogs_test {
 namespace {
 
 constexpr const char* kStatistics = "Estadístico de Informes";

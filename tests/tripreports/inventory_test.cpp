@@ -9,7 +9,7 @@
 #include "traffic/tripreports/equipment_inventory.h"
 #include "tripreports/tripreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::inventory_test {
 namespace {
 
 using inventory::EquipmentRow;

@@ -10,7 +10,7 @@
 #include "traffic/tripreports/trip_statistics.h"
 #include "tripreports/tripreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::statistics_test {
 namespace {
 
 using tripstats::StatsRow;

@@ -10,7 +10,7 @@
 #include "traffic/tripreports/waybills_without_trip.h"
 #include "tripreports/tripreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::waybills_test {
 namespace {
 
 using freewaybills::WaybillRow;

@@ -15,7 +15,7 @@
 #include "traffic/pretrip/pretrip.h"
 #include "trips/trip_list_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class TripStations : public TripListTest {

@@ -21,7 +21,7 @@
 #include "traffic/trafico.h"
 #include "trips/trip_list_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::trip_list_test {
 namespace {
 
 const std::string kNotice = "A V I S O";

@@ -7,7 +7,7 @@
 
 #include "traffic/trips/trip_states.h"
 
-namespace kvl::traffic {
+namespace kvl::traffic::trip_states_test {
 namespace {
 
 TEST(TripStates, StyleButtonsAndRefusalsByState) {

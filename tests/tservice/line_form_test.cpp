@@ -11,7 +11,7 @@
 #include "runtime/ui/registry.h"
 #include "tservice_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::line_form_test {
 namespace {
 
 class LineFormTest : public ServiceTest {

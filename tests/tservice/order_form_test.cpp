@@ -17,7 +17,7 @@
 #include "runtime/core/text.h"
 #include "tests/tservice/tservice_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::order_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Orden de Servicio", kChange = "Modifica Orden de Servicio";

@@ -9,7 +9,7 @@
 #include "report/report_fixture.h"
 #include "tyres/service/order_print.h"
 
-namespace kvl::test {
+namespace kvl::test::order_print_fit_test {
 namespace {
 
 TEST(TyreServiceOrderFit, TheWidestOrderPrintsEveryTextReadable) {

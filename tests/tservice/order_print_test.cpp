@@ -14,7 +14,7 @@
 #include "tests/tservice/tservice_fixture.h"
 #include "tyres/service/order_print.h"
 
-namespace kvl::test {
+namespace kvl::test::order_print_test {
 namespace {
 
 class OrderPrintTest : public ServiceTest {

@@ -22,7 +22,7 @@
 #include "tests/tservice/tservice_fixture.h"
 #include "tyres/service/receipts.h"
 
-namespace kvl::test {
+namespace kvl::test::receipts_test {
 namespace {
 
 using tservice::ReceivedLine;

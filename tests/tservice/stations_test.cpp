@@ -18,7 +18,7 @@
 #include "tests/tservice/tservice_fixture.h"
 #include "tyres/service/receipts.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class ServiceStations : public ServiceTest {

@@ -12,7 +12,7 @@
 #include "tables/traffic_aliases.h"
 #include "tests/tservice/tservice_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::tyre_checks_test {
 namespace {
 
 using tservice::CheckTyre;

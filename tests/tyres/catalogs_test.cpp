@@ -11,7 +11,7 @@
 #include "tests/tyres/tyres_fixture.h"
 #include "tyres/tyres.h"
 
-namespace kvl::test {
+namespace kvl::test::catalogs_test {
 namespace {
 
 struct CatalogCase {

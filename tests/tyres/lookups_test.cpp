@@ -15,7 +15,7 @@
 #include "tyres/kvllan.h"
 #include "tyres/tyres.h"
 
-namespace kvl::test {
+namespace kvl::test::lookups_test {
 namespace {
 
 class TyreLookupsTest : public TyresTest {

@@ -10,7 +10,7 @@
 #include "tests/tyres/tyres_fixture.h"
 #include "tyres/tyres.h"
 
-namespace kvl::test {
+namespace kvl::test::service_types_test {
 namespace {
 
 const std::string kList = "Tipos de Servicio", kAdd = "Agrega Tipo de Servicio";

@@ -20,7 +20,7 @@
 #include "tests/tyres/tyres_fixture.h"
 #include "tyres/tyres.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 const std::string kChange = "Modifica Llanta";

@@ -19,7 +19,7 @@
 #include "tests/tyres/tyres_fixture.h"
 #include "tyres/tyres.h"
 
-namespace kvl::test {
+namespace kvl::test::tyre_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Llanta", kChange = "Modifica Llanta";

@@ -12,7 +12,7 @@
 #include "tests/tyres/tyres_fixture.h"
 #include "tyres/tyres.h"
 
-namespace kvl::test {
+namespace kvl::test::tyre_list_test {
 namespace {
 
 const std::string kList = "Llantas";

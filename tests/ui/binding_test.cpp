@@ -7,7 +7,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::ui {
+namespace kvl::ui::binding_test {
 namespace {
 
 namespace d = declare;

@@ -8,7 +8,7 @@
 #include "runtime/ui/dialogue.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::ui {
+namespace kvl::ui::dialogue_test {
 namespace {
 
 TEST_F(HeadlessFixture, DialogueBoxesShowTheStyleAndGiveTheAnswer) {

@@ -9,7 +9,7 @@
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::ui {
+namespace kvl::ui::frame_close_test {
 namespace {
 
 using namespace std::chrono_literals;

@@ -11,7 +11,7 @@
 #include "runtime/ui/menu_table.h"
 #include "runtime/ui/registry.h"
 
-namespace kvl::ui {
+namespace kvl::ui::menu_table_test {
 namespace {
 
 std::atomic<std::thread::id> ranOn{};

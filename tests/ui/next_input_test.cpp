@@ -5,7 +5,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/model.h"
 
-namespace kvl::ui {
+namespace kvl::ui::next_input_test {
 namespace {
 
 using namespace declare;

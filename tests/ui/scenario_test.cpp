@@ -15,7 +15,7 @@
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::ui {
+namespace kvl::ui::scenario_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -368,7 +368,7 @@ TEST_F(HeadlessTest, ANewFolderIsMadeInAFolderDialogOnly) {
 }  // namespace
 }  // namespace kvl::ui
 
-namespace kvl::ui {
+namespace kvl::ui::scenario_test {
 namespace {
 
 // A desk that has pictures: each is a file naming the window it shows.

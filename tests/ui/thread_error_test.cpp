@@ -14,7 +14,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
-namespace kvl::ui {
+namespace kvl::ui::thread_error_test {
 namespace {
 
 using namespace std::chrono_literals;

@@ -15,7 +15,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 
-namespace kvl::ui {
+namespace kvl::ui::window_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -675,7 +675,7 @@ TEST_F(HeadlessTest, TheServerKeepsWhenAListsPageLastArrived) {
 }  // namespace
 }  // namespace kvl::ui
 
-namespace kvl::ui {
+namespace kvl::ui::window_test {
 namespace {
 
 // Before the frame opens a window stands on its own (the company list, the

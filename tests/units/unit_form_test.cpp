@@ -29,7 +29,7 @@
 #include "support/outside_sql.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::unit_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Unidad", kChange = "Modifica Unidad";

@@ -13,7 +13,7 @@
 #include "tests/vouchers/voucher_fixture.h"
 #include "traffic/fuel/vouchers.h"
 
-namespace kvl::test {
+namespace kvl::test::voucher_form_test {
 namespace {
 
 const std::string kList = "Captura Vales de Combustible";

@@ -15,7 +15,7 @@
 #include "traffic/fuel/fuel.h"
 #include "traffic/fuel/vouchers.h"
 
-namespace kvl::test {
+namespace kvl::test::voucher_list_test {
 namespace {
 
 const std::string kList = "Captura Vales de Combustible";

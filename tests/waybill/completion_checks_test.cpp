@@ -15,7 +15,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::completion_checks_test {
 namespace {
 
 using waybill::CheckCompletion;

@@ -17,7 +17,7 @@
 #include "tables/units.h"
 #include "tables/work_orders.h"
 
-namespace kvl::test {
+namespace kvl::test::crew_checks_test {
 namespace {
 
 using waybill::CrewCheckSettings;

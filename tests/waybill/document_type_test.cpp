@@ -9,7 +9,7 @@
 #include "tables/documents.h"
 #include "tables/sales.h"
 
-namespace kvl::test {
+namespace kvl::test::document_type_test {
 namespace {
 
 class DocumentType : public WaybillTest {

@@ -16,7 +16,7 @@
 #include "tables/sales.h"
 #include "tables/traffic_aliases.h"
 
-namespace kvl::test {
+namespace kvl::test::folios_test {
 namespace {
 
 constexpr LONG kToday = 80000;

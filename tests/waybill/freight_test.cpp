@@ -10,7 +10,7 @@
 #include "waybill_fixture.h"
 #include "tables/documents.h"
 
-namespace kvl::test {
+namespace kvl::test::freight_test {
 namespace {
 
 using waybill::FreightVariables;

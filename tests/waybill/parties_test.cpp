@@ -17,7 +17,7 @@
 #include "tables/documents.h"
 #include "tables/receivables.h"
 
-namespace kvl::test {
+namespace kvl::test::parties_test {
 namespace {
 
 using waybill::FreightVariables;

@@ -23,7 +23,7 @@
 #include "support/outcome.h"
 #include "support/scoped_procedure.h"
 
-namespace kvl::test {
+namespace kvl::test::party_dialogs_test {
 namespace {
 
 using waybill::ModVariables;

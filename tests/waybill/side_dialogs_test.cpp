@@ -19,7 +19,7 @@
 #include "support/catalog_fixture.h"
 #include "support/outcome.h"
 
-namespace kvl::test {
+namespace kvl::test::side_dialogs_test {
 namespace {
 
 using waybill::ModVariables;

@@ -23,7 +23,7 @@
 #include "tables/trips.h"
 #include "waybill_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::taken_folio_test {
 namespace {
 
 constexpr LONG kDay = 80000;

@@ -33,7 +33,7 @@
 #include "tables/trips.h"
 #include "tables/units.h"
 
-namespace kvl::test {
+namespace kvl::test::waybill_form_test {
 namespace {
 
 const std::string kAdd = "Agrega Documento", kChange = "Modifica Documento", kView = "Consulta Documentos";

@@ -24,7 +24,7 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::waybill_save_test {
 namespace {
 
 

@@ -28,7 +28,7 @@
 #include "runtime/abc/xplore/queries.h"
 #include "traffic/trips/trip_queries.h"
 
-namespace kvl::test {
+namespace kvl::test::query_fields_test {
 namespace {
 
 using catalog::QueryField;

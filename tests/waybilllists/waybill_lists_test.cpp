@@ -22,7 +22,7 @@
 #include "tables/sales.h"
 #include "tables/trips.h"
 
-namespace kvl::test {
+namespace kvl::test::waybill_lists_test {
 namespace {
 
 using waybill_lists::RowState;

@@ -8,7 +8,7 @@
 
 #include "whclose_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::closing_test {
 namespace {
 
 using stockcheck::ClosingRun;

@@ -12,7 +12,7 @@
 #include "runtime/ui/registry.h"
 #include "whclose_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::count_test {
 namespace {
 
 const std::string kList = "Captura Inventario Físico";

@@ -10,7 +10,7 @@
 #include "runtime/ui/registry.h"
 #include "whclose_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::line_form_test {
 namespace {
 
 class LineFormTest : public PeriodicTest {

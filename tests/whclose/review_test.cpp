@@ -8,7 +8,7 @@
 
 #include "whclose_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::review_test {
 namespace {
 
 using stockcheck::ArticleRange;

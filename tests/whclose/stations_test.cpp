@@ -13,7 +13,7 @@
 #include "runtime/ui/thread.h"
 #include "whclose_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class ClosingStations : public PeriodicTest {};

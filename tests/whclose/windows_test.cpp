@@ -12,7 +12,7 @@
 #include "runtime/ui/registry.h"
 #include "whclose_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::windows_test {
 namespace {
 
 const std::string kClosing = "Cierre de Almacén";

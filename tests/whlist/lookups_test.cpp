@@ -10,7 +10,7 @@
 #include "tests/whlist/whlist_fixture.h"
 #include "warehouse/lookups.h"
 
-namespace kvl::test {
+namespace kvl::test::lookups_test {
 namespace {
 
 class ClassifierLookupTest : public WarehouseListTest {

@@ -16,7 +16,7 @@
 #include "tests/whlist/whlist_fixture.h"
 #include "warehouse/movements/list.h"
 
-namespace kvl::test {
+namespace kvl::test::movement_list_test {
 namespace {
 
 const std::string kList = "Captura Movimientos";

@@ -13,7 +13,7 @@
 #include "tests/whlist/whlist_fixture.h"
 #include "warehouse/stock_report.h"
 
-namespace kvl::test {
+namespace kvl::test::stock_report_window_test {
 namespace {
 
 const std::string kWindow = "Reporte de Existencias";

@@ -20,7 +20,7 @@ namespace kvl {
 void UpdateKVL05800();
 }
 
-namespace kvl::test {
+namespace kvl::test::form_test {
 namespace {
 
 class MovementFormTest : public MovementFormFixture {

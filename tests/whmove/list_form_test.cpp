@@ -10,7 +10,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::list_form_test {
 namespace {
 
 const std::string kList = "Captura Movimientos";

@@ -6,7 +6,7 @@
 
 #include "posting_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::posting_test {
 namespace {
 
 class PostingTest : public PostingFixture {

@@ -11,7 +11,7 @@
 #include "warehouse/movements/recosting.h"
 #include "whmove_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::recosting_test {
 namespace {
 
 class RecostingTest : public WarehouseTest {

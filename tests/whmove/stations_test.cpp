@@ -11,7 +11,7 @@
 #include "posting_fixture.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class MovementStations : public PostingFixture {

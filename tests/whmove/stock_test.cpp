@@ -7,7 +7,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "whmove_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stock_test {
 namespace {
 
 using stock::Article;

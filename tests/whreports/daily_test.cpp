@@ -12,7 +12,7 @@
 #include "runtime/core/datetime.h"
 #include "tests/whreports/whreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::daily_test {
 namespace {
 
 using namespace whreports;

@@ -10,7 +10,7 @@
 
 #include "tests/whreports/whreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::ledger_test {
 namespace {
 
 using namespace whreports;

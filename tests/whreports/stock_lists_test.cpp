@@ -9,7 +9,7 @@
 
 #include "tests/whreports/whreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stock_lists_test {
 namespace {
 
 using namespace whreports;

@@ -8,7 +8,7 @@
 
 #include "tests/whreports/whreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::theoretical_test {
 namespace {
 
 using namespace whreports;

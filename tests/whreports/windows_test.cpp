@@ -13,7 +13,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/whreports/whreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::windows_test {
 namespace {
 
 using namespace whreports;

@@ -17,7 +17,7 @@
 #include "runtime/ui/declare.h"
 #include "ui/headless_fixture.h"
 
-namespace kvl {
+namespace kvl::classes_test {
 namespace {
 
 using namespace std::chrono_literals;

@@ -8,7 +8,7 @@
 #include "runtime/ui/declare.h"
 #include "ui/headless_fixture.h"
 
-namespace kvl {
+namespace kvl::mdi_sync_test {
 namespace {
 
 using namespace std::chrono_literals;

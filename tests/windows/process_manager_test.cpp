@@ -6,7 +6,7 @@
 #include "runtime/ui/declare.h"
 #include "ui/headless_fixture.h"
 
-namespace kvl {
+namespace kvl::process_manager_test {
 namespace {
 
 using namespace std::chrono_literals;

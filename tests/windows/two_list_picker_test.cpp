@@ -10,7 +10,7 @@
 #include "runtime/ui/declare.h"
 #include "ui/headless_fixture.h"
 
-namespace kvl {
+namespace kvl::two_list_picker_test {
 namespace {
 
 namespace d = ui::declare;

@@ -5,7 +5,7 @@
 #include "runtime/abc/windows/veip.h"
 #include "runtime/ui/declare.h"
 
-namespace kvl {
+namespace kvl::veip_test {
 namespace {
 
 namespace d = ui::declare;

@@ -4,7 +4,7 @@
 #include "runtime/abc/windows/virtual_eip.h"
 #include "runtime/ui/declare.h"
 
-namespace kvl {
+namespace kvl::virtual_eip_test {
 namespace {
 
 namespace d = ui::declare;

@@ -5,7 +5,7 @@
 #include "runtime/ui/declare.h"
 #include "ui/headless_fixture.h"
 
-namespace kvl {
+namespace kvl::window_extender_test {
 namespace {
 
 using namespace std::chrono_literals;

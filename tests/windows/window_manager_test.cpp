@@ -15,7 +15,7 @@
 #include "runtime/ui/declare.h"
 #include "ui/headless_fixture.h"
 
-namespace kvl {
+namespace kvl::window_manager_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -194,7 +194,7 @@ TEST(RequestVariables, EachThreadHasItsOwnAndCallWithRequestPassesThem) {
 }  // namespace
 }  // namespace kvl
 
-namespace kvl {
+namespace kvl::window_manager_test {
 namespace {
 
 // A required entry counts as empty when blank, and when it holds zero under a
@@ -224,7 +224,7 @@ TEST(IncompleteFieldTest, ZeroIsEmptyUnderNumberAndLayoutPictures) {
 }  // namespace
 }  // namespace kvl
 
-namespace kvl {
+namespace kvl::window_manager_test {
 namespace {
 
 // A form completes only once every entry's text is in its variable: an

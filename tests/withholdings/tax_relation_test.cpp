@@ -18,7 +18,7 @@
 #include "traffic/settlements/tax_relation.h"
 #include "traffic/traffic_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::tax_relation_test {
 namespace {
 
 using taxrelation::Selection;

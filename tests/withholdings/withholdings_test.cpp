@@ -14,7 +14,7 @@
 #include "traffic/settlements/settlement_pay.h"
 #include "traffic/settlements/withholdings.h"
 
-namespace kvl::test {
+namespace kvl::test::withholdings_test {
 namespace {
 
 using namespace settlements::withholdings;

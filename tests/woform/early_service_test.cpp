@@ -10,7 +10,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "tests/woform/woform_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::early_service_test {
 namespace {
 
 using workorders::EarlyTerm;

@@ -14,7 +14,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/woform/woform_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::line_forms_test {
 namespace {
 
 class LineFormsTest : public WorkOrderFormTest {

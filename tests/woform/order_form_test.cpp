@@ -12,7 +12,7 @@
 #include "support/list_driving.h"
 #include "tests/woform/woform_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::order_form_test {
 namespace {
 
 const std::string kList = "Ordenes de Mantenimiento";

@@ -13,7 +13,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "tests/woform/woform_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::order_save_test {
 namespace {
 
 class OrderSaveTest : public WorkOrderFormTest {

@@ -14,7 +14,7 @@
 #include "tests/report/report_fixture.h"
 #include "tests/woform/woform_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::printed_order_test {
 namespace {
 
 class PrintedOrderTest : public WorkOrderFormTest {

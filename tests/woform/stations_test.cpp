@@ -15,7 +15,7 @@
 #include "runtime/ui/thread.h"
 #include "tests/woform/woform_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 class OrderStations : public WorkOrderFormTest {

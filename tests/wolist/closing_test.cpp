@@ -23,7 +23,7 @@
 #include "support/procedure_double.h"
 #include "tests/wolist/wolist_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::closing_test {
 namespace {
 
 const std::string kList = "Cierre de Ordenes de Mantenimiento";

@@ -17,7 +17,7 @@
 #include "support/procedure_double.h"
 #include "tests/wolist/wolist_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::order_list_test {
 namespace {
 
 const std::string kList = "Ordenes de Mantenimiento";

@@ -13,7 +13,7 @@
 #include "tables/units.h"
 #include "wopost/wopost_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::assignment_list_test {
 namespace {
 
 const std::string kList = "Asignación de Recursos";

@@ -15,7 +15,7 @@
 #include "support/outcome.h"
 #include "wopost/wopost_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::assignment_test {
 namespace {
 
 using Strings = std::vector<std::string>;

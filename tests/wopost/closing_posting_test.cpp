@@ -11,7 +11,7 @@
 #include "runtime/ui/thread.h"
 #include "wopost/wopost_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::closing_posting_test {
 namespace {
 
 class ClosingPostingTest : public WorkOrderPostingTest {};

@@ -10,7 +10,7 @@
 #include "runtime/ui/thread.h"
 #include "wopost/wopost_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::dialog_test {
 namespace {
 
 const std::string kDialog = "Afectación de Ordenes";

@@ -10,7 +10,7 @@
 
 #include "wopost/wopost_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::posting_test {
 namespace {
 
 using wopost::Outcome;

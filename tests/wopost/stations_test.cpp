@@ -13,7 +13,7 @@
 #include "runtime/ui/thread.h"
 #include "wopost/wopost_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::stations_test {
 namespace {
 
 constexpr ULONG kAll = std::numeric_limits<ULONG>::max();

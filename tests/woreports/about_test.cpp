@@ -4,7 +4,7 @@
 #include "data/frame/globals.h"
 #include "maintenance/kvlman.h"
 
-namespace kvl::test {
+namespace kvl::test::about_test {
 namespace {
 
 TEST(KvlManAboutTest, TheEntryReportsItsVersionAndClearsTheKind) {

@@ -12,7 +12,7 @@
 #include "report/report_fixture.h"
 #include "woreports/woreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::listing_test {
 namespace {
 
 using woreports::Listing;

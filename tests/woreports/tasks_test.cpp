@@ -13,7 +13,7 @@
 #include "report/report_fixture.h"
 #include "woreports/woreports_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::tasks_test {
 namespace {
 
 using woreports::TaskReport;

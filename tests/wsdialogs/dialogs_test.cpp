@@ -17,7 +17,7 @@
 #include "support/scoped_procedure.h"
 #include "tables/catalogs.h"
 
-namespace kvl::test {
+namespace kvl::test::dialogs_test {
 namespace {
 
 using waybill::ModVariables;

@@ -28,7 +28,7 @@
 #include "tables/work_orders.h"
 #include "documents/workshop/dialogs.h"
 
-namespace kvl::test {
+namespace kvl::test::pickers_test {
 namespace {
 
 constexpr const char* kOrders = "Ordenes de Mantenimiento";
@@ -363,7 +363,7 @@ TEST_F(WorkshopPickers, SourceDocumentOfTheClientGoesIntoTheCallersDocument) {
 }  // namespace
 }  // namespace kvl::test
 
-namespace kvl::test {
+namespace kvl::test::pickers_test {
 namespace {
 
 // The client look-up of the source-document window: 0 or a blank key looks

@@ -16,7 +16,7 @@
 #include "tables/units.h"
 #include "wsform_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::form_steps_test {
 namespace {
 
 using workshop::EquipmentKind;

@@ -32,7 +32,7 @@
 #include "tables/units.h"
 #include "tables/work_orders.h"
 
-namespace kvl::test {
+namespace kvl::test::form_test {
 namespace {
 
 constexpr LONG kToday = 80000;

@@ -9,7 +9,7 @@
 
 #include "wsform_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::lines_test {
 namespace {
 
 using workshop::DiscountMode;

@@ -18,7 +18,7 @@
 #include "runtime/core/datetime.h"
 #include "wsform_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::save_test {
 namespace {
 
 const LONG kDay = Date(3, 12, 2026);

@@ -13,7 +13,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "wsgen/wsgen_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::run_test {
 namespace {
 
 using workshop::Generate;

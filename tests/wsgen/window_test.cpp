@@ -10,7 +10,7 @@
 #include "runtime/ui/registry.h"
 #include "wsgen/wsgen_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::window_test {
 namespace {
 
 constexpr const char* kWin = "Generación de Documentos";

@@ -12,7 +12,7 @@
 #include "support/scoped_procedure.h"
 #include "wslists/wslists_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::list_report_test {
 namespace {
 
 class ListReportTest : public WsListsTest {

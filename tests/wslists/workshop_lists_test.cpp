@@ -16,7 +16,7 @@
 #include "support/procedure_double.h"
 #include "wslists/wslists_fixture.h"
 
-namespace kvl::test {
+namespace kvl::test::workshop_lists_test {
 namespace {
 
 using workshop_lists::Variant;

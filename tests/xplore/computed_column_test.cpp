@@ -20,7 +20,7 @@
 #include "xplore_test_managers.h"
 #include "xplore_test_schema.h"
 
-namespace kvl::xplore_schema {
+namespace kvl::xplore_schema::computed_column_test {
 namespace {
 
 namespace d = ui::declare;

@@ -13,7 +13,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 
-namespace kvl::xplore {
+namespace kvl::xplore::filter_test {
 namespace {
 
 struct Row {

@@ -14,7 +14,7 @@
 #include "runtime/ui/declare.h"
 #include "ui/headless_fixture.h"
 
-namespace kvl::xplore {
+namespace kvl::xplore::queries_test {
 namespace {
 
 namespace fs = std::filesystem;

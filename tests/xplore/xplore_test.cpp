@@ -23,7 +23,7 @@
 #include "xplore_test_managers.h"
 #include "xplore_test_schema.h"
 
-namespace kvl::xplore_schema {
+namespace kvl::xplore_schema::xplore_test {
 namespace {
 
 namespace d = ui::declare;

@@ -9,7 +9,7 @@
 #include "runtime/report/texts.h"
 #include "runtime/report/windows.h"
 
-namespace kvl::report {
+namespace kvl::report::previewer_test {
 namespace {
 
 namespace probe = ui::qt::probe;

@@ -10,7 +10,7 @@
 #include "runtime/report/qt/page_render.h"
 #include "runtime/report/windows.h"
 
-namespace kvl::report {
+namespace kvl::report::printing_test {
 namespace printing_rows {
 struct Motivo {
   int id = 0;

@@ -21,7 +21,7 @@
 #include "runtime/report/qt/page_render.h"
 #include "runtime/ui/qt/qt_server.h"
 
-namespace kvl::report {
+namespace kvl::report::report_render_test {
 namespace {
 
 struct Line {

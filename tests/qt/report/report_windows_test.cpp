@@ -17,7 +17,7 @@
 #include "runtime/ui/thread.h"
 #include "ui/headless_fixture.h"
 
-namespace kvl::report {
+namespace kvl::report::report_windows_test {
 // Rows of the print queue. Outside the unnamed namespace: GCC 12 gives a
 // false "used uninitialized" warning in Queue when the row type has
 // internal linkage.

@@ -9,7 +9,7 @@
 #include "runtime/report/windows.h"
 #include "runtime/ui/thread.h"
 
-namespace kvl::ui::qt::testing {
+namespace kvl::ui::qt::testing::target_box_test {
 namespace {
 
 TEST_F(QtServerTest, ReportTargetBoxShowsOnlyItsChoices) {

@@ -8,7 +8,7 @@
 
 #include "runtime/report/qt/page_render.h"
 
-namespace kvl::report {
+namespace kvl::report::text_fit_test {
 namespace {
 
 TextItem Text(std::string text, Rect box, HAlign align = HAlign::Left) {
