@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
+#include "runtime/core/private_folder.h"
 #include "runtime/report/output.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
@@ -21,15 +21,11 @@ Units FromDlu(int dlu) { return static_cast<Units>(static_cast<long long>(dlu) *
 // only this user may read (charts show business data).
 std::string AreaPictureFile() {
   static std::atomic<unsigned> counter{0};
-  static const std::filesystem::path dir = [] {
-    std::error_code ec;
-    const auto d = std::filesystem::temp_directory_path(ec) /
-                   ("kvl-chart-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(d, ec);
-    std::filesystem::permissions(d, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 ec);
-    return d;
-  }();
+  // Made with the process's first picture, removed with what it holds as the
+  // process ends.
+  static const path::PrivateFolder folder("kvl-chart");
+  if (!folder.Made()) return {};  // nowhere to write: the picture is not made
+  const std::filesystem::path& dir = folder.Folder();
   return (dir / (std::to_string(counter++) + ".png")).string();
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
+#include "runtime/core/private_folder.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 
@@ -82,15 +82,11 @@ constexpr ui::ControlId Page = 1, PageText = 2, ZoomText = 3, First = 10, Prior 
 // show business data).
 std::filesystem::path PictureFile(std::size_t page, int zoom) {
   static std::atomic<unsigned> counter{0};
-  static const std::filesystem::path dir = [] {
-    std::error_code ec;
-    const auto d = std::filesystem::temp_directory_path(ec) /
-                   ("kvl-preview-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(d, ec);
-    std::filesystem::permissions(d, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ec);
-    return d;
-  }();
+  // Made with the process's first picture, removed with what it holds as the
+  // process ends.
+  static const path::PrivateFolder folder("kvl-preview");
+  if (!folder.Made()) return {};  // nowhere to write: the picture is not made
+  const std::filesystem::path& dir = folder.Folder();
   return dir / (std::to_string(counter++) + "-" + std::to_string(page) + "-" +
                 std::to_string(zoom) + ".png");
 }
