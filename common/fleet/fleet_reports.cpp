@@ -27,7 +27,7 @@ std::unordered_map<ULONG, std::string>& TrailerNumbers() {
 report::Value TrailerNumber(ULONG trailer) {
   if (trailer == 0) return report::Value(std::string());
   auto [at, added] = TrailerNumbers().try_emplace(trailer);
-  if (added) at->second = text::Truncate(text::Clip(BuscaDescripcion(trailer, "KVL03310")), 10);
+  if (added) at->second = text::Truncate(text::Clip(BuscaDescripcion(trailer, desc::KVL03310.label)), 10);
   return report::Value(at->second);
 }
 

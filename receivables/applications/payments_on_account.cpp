@@ -29,11 +29,7 @@ bool ReadSettings() {
 }  // namespace
 
 std::vector<KVL01850> OpenDocuments(const Payment& p) {
-  // Room for as many rows as this thread's last list had: a long list
-  // grown row by row spends more on fresh memory than on its reads.
-  static thread_local std::size_t lastListed = 0;
   std::vector<KVL01850> rows;
-  rows.reserve(lastListed);
   using F = KVL01800::F;
   FileManager& parents = *Access::KVL01800;
   // The client's movements in one statement of the client's key, only the
@@ -74,7 +70,6 @@ std::vector<KVL01850> OpenDocuments(const Payment& p) {
         r.KVL01866 = m.KVL01820;
         return true;
       });
-  lastListed = rows.size();
   return rows;
 }
 

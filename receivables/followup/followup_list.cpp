@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,61 +54,32 @@ std::string_view Status(std::string_view lastKind, LONG secondDate) {
 
 namespace {
 
-// The status of each movement's last entry by the movement's key (type,
-// clipped series, folio), in one open-addressed table: a rebuild looks up
-// every open movement, and a lookup here is one probe of memory in the
-// common case.
-class LastStatuses {
- public:
-  // Keeps status for the movement, over what an earlier entry gave it.
-  void Set(ULONG type, std::string_view series, ULONG folio, std::string_view status) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
-    Slot& slot = slots_[Probe(slots_, type, series, folio)];
-    if (!slot.used) {
-      slot = {type, folio, std::string(series), status, true};
-      ++used_;
-    } else {
-      slot.status = status;
-    }
-  }
-  // The status kept for the movement; none when it has no entry.
-  const std::string_view* Find(ULONG type, std::string_view series, ULONG folio) const {
-    if (slots_.empty()) return nullptr;
-    const Slot& slot = slots_[Probe(slots_, type, series, folio)];
-    return slot.used ? &slot.status : nullptr;
-  }
-
- private:
-  struct Slot {
-    ULONG type = 0, folio = 0;
-    std::string series;
-    std::string_view status;
-    bool used = false;
-  };
-
-  static std::size_t Hash(ULONG type, std::string_view series, ULONG folio) {
-    std::uint64_t h = (std::uint64_t{type} << 32 | folio) * 0x9e3779b97f4a7c15ULL;
-    for (const char c : series) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    return static_cast<std::size_t>(h ^ (h >> 29));
-  }
-  // The slot holding the movement, or the free slot where it would go.
-  static std::size_t Probe(const std::vector<Slot>& slots, ULONG type, std::string_view series, ULONG folio) {
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = Hash(type, series, folio) & mask;; i = (i + 1) & mask) {
-      const Slot& slot = slots[i];
-      if (!slot.used || (slot.type == type && slot.folio == folio && slot.series == series)) return i;
-    }
-  }
-  void Grow() {
-    std::vector<Slot> bigger(slots_.empty() ? 1024 : slots_.size() * 2);
-    for (Slot& slot : slots_)
-      if (slot.used) bigger[Probe(bigger, slot.type, slot.series, slot.folio)] = std::move(slot);
-    slots_.swap(bigger);
-  }
-
-  std::vector<Slot> slots_;
-  std::size_t used_ = 0;
+// A movement's key (type, clipped series, folio) as the last entries are
+// kept by; looked up by a view of the series, so a lookup makes no text.
+struct MovementKey {
+  ULONG type = 0;
+  std::string_view series;
+  ULONG folio = 0;
 };
+struct StoredMovementKey {
+  ULONG type = 0;
+  std::string series;
+  ULONG folio = 0;
+  operator MovementKey() const { return {type, series, folio}; }
+};
+struct MovementKeyHash {
+  using is_transparent = void;
+  std::size_t operator()(const MovementKey& k) const {
+    return std::hash<std::string_view>{}(k.series) ^ (std::hash<std::uint64_t>{}(std::uint64_t{k.type} << 32 | k.folio) * 31);
+  }
+};
+struct MovementKeyEqual {
+  using is_transparent = void;
+  bool operator()(const MovementKey& a, const MovementKey& b) const {
+    return a.type == b.type && a.folio == b.folio && a.series == b.series;
+  }
+};
+using LastStatuses = std::unordered_map<StoredMovementKey, std::string_view, MovementKeyHash, MovementKeyEqual>;
 
 // The status every movement's last entry gives it (Status() of its kind and
 // second date), read in one pass in the order of FKMOVIMIENTO (the entries
@@ -117,8 +89,12 @@ LastStatuses LastEntries(FileManager& entries) {
   using F = KVL01810::F;
   ScanRows(entries, KVL01810::FKMOVIMIENTO, {F::KVL01812, F::KVL01813, F::KVL01814, F::KVL01815, F::KVL01819},
            std::nullopt, [&] {
-             last.Set(SEG.KVL01812, text::Clip(SEG.KVL01813.View()), SEG.KVL01814,
-                      Status(SEG.KVL01815.View(), SEG.KVL01819));
+             const MovementKey key{SEG.KVL01812, text::Clip(SEG.KVL01813.View()), SEG.KVL01814};
+             const std::string_view status = Status(SEG.KVL01815.View(), SEG.KVL01819);
+             if (const auto at = last.find(key); at != last.end())
+               at->second = status;
+             else
+               last.emplace(StoredMovementKey{key.type, std::string(key.series), key.folio}, status);
            });
   return last;
 }
@@ -167,8 +143,8 @@ void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
            ranges, [&] {
              const KVL01800& p = MPCAR;
              if (p.KVL01813 == 0) return;
-             const std::string_view* found = last.Find(p.KVL01802, text::Clip(p.KVL01803.View()), p.KVL01804);
-             const std::string_view status = found ? *found : Status("", 0);
+             const auto found = last.find(MovementKey{p.KVL01802, text::Clip(p.KVL01803.View()), p.KVL01804});
+             const std::string_view status = found != last.end() ? found->second : Status("", 0);
              if (status != wanted) return;
              KVL01850 r{};
              r.KVL01851 = p.KVL01801;

@@ -38,15 +38,15 @@ using text::Clipped;
 
 // Catalog texts read once per run.
 struct Names {
-  std::map<std::pair<std::string, ULONG>, std::string> cache;
-  std::string Of(const char* label, ULONG id) {
+  std::map<std::pair<const storage::TableDesc*, ULONG>, std::string> cache;
+  std::string Of(const storage::TableDesc& catalog, ULONG id) {
     if (id == 0) return {};
-    auto [at, added] = cache.try_emplace({label, id});
-    if (added) at->second = Clipped(BuscaDescripcion(id, label));
+    auto [at, added] = cache.try_emplace({&catalog, id});
+    if (added) at->second = Clipped(BuscaDescripcion(id, catalog.label));
     return at->second;
   }
-  std::string Trailer(ULONG id) { return Of("KVL03310", id); }
-  std::string City(ULONG id) { return Of("KVL01200", id); }
+  std::string Trailer(ULONG id) { return Of(desc::KVL03310, id); }
+  std::string City(ULONG id) { return Of(desc::KVL01200, id); }
   // A route's cities; none when it is not on file.
   std::map<ULONG, std::optional<std::pair<std::string, std::string>>> routes;
 };
@@ -122,7 +122,7 @@ void TripValues(const Trip& trip, Names& names, EquipmentRow& r) {
   r.QFSALIDA = trip.left;
   r.QFLLEGADA = trip.arrived;
   r.QOPERADOR = trip.driver;
-  r.QNOPERADOR = names.Of("KVL03600", trip.driver);
+  r.QNOPERADOR = names.Of(desc::KVL03600, trip.driver);
   r.QORIGEN = "";
   r.QDESTINO = "";
   if (trip.route != 0) RoutePlaces(trip.route, names, r);
@@ -175,7 +175,7 @@ bool Workshop(ULONG equipment, const std::map<ULONG, KVL09800>& orders, Names& n
     return true;
   });
   r.QIMPORTE = labour;
-  r.QORIGEN = names.Of("KVL09100", task);
+  r.QORIGEN = names.Of(desc::KVL09100, task);
   r.QDESTINO = Clipped(BuscaProveedor(static_cast<LONG>(open->KVL09809), open->KVL09809A.View()));
   r.QFSALIDA = static_cast<LONG>(open->KVL09802);
   r.QFLLEGADA = static_cast<LONG>(open->KVL09803);
@@ -228,13 +228,13 @@ EquipmentRow UnitRow(const Unit& unit, const OpenOrders& orders, Names& names) {
   r.QIDEN = 1;
   r.QUNIDAD = unit.number;
   r.QCLASIF = unit.type;
-  r.QNCLASIF = names.Of("KVL03200", unit.type);
+  r.QNCLASIF = names.Of(desc::KVL03200, unit.type);
   r.QOPERADOR = unit.driver;
-  r.QNOPERADOR = names.Of("KVL03600", unit.driver);
+  r.QNOPERADOR = names.Of(desc::KVL03600, unit.driver);
   if (unit.withdrawn != 0) {
     r.QNORDEN = kUnitWithdrawn;
     r.QFSALIDA = unit.withdrawn;
-    r.QDESTINO = names.Of("KVL00500", unit.reason);
+    r.QDESTINO = names.Of(desc::KVL00500, unit.reason);
     return r;
   }
   r.QNORDEN = kUnitYard;
@@ -272,11 +272,11 @@ EquipmentRow TrailerRow(const Trailer& trailer, const OpenOrders& orders, Names&
   r.QIDEN = 2;
   r.QUNIDAD = trailer.number;
   r.QCLASIF = trailer.type;
-  r.QNCLASIF = names.Of("KVL03300", trailer.type);
+  r.QNCLASIF = names.Of(desc::KVL03300, trailer.type);
   if (trailer.withdrawn != 0) {
     r.QNORDEN = kTrailerWithdrawn;
     r.QFSALIDA = trailer.withdrawn;
-    r.QDESTINO = names.Of("KVL00500", trailer.reason);
+    r.QDESTINO = names.Of(desc::KVL00500, trailer.reason);
     return r;
   }
   r.QNORDEN = kTrailerYard;
