@@ -44,6 +44,7 @@
 #include "startup/binding.h"
 #include "tests/frame/program_started.h"
 #include "support/outcome.h"
+#include "support/fresh_folder.h"
 
 namespace kvl::expiry_test {
 namespace {
@@ -73,8 +74,7 @@ class ExpiryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::StartProgramOnce();
-    root = fs::temp_directory_path() / ("kvx" + std::to_string(std::random_device{}() % 1000000));
-    fs::remove_all(root);
+    root = test::FreshFolder("kvx");
     fs::create_directories(root);
     saved = fs::current_path();
     fs::current_path(root);

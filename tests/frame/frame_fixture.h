@@ -21,6 +21,7 @@
 #include "startup/binding.h"
 #include "tests/frame/program_started.h"
 #include "support/outcome.h"
+#include "support/fresh_folder.h"
 
 namespace kvl::test {
 
@@ -32,8 +33,7 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::StartProgramOnce();
-    root = fs::temp_directory_path() / ("kvf" + std::to_string(std::random_device{}() % 100000));
-    fs::remove_all(root);
+    root = FreshFolder("kvf");
     fs::create_directories(root / "Datos");
     saved = fs::current_path();
     fs::current_path(root);

@@ -33,6 +33,7 @@
 #include "startup/binding.h"
 #include "tests/frame/program_started.h"
 #include "support/outcome.h"
+#include "support/fresh_folder.h"
 
 namespace kvl::parameters_test {
 namespace {
@@ -72,8 +73,7 @@ class ParametersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::StartProgramOnce();
-    root = fs::temp_directory_path() / ("kvp" + std::to_string(std::random_device{}() % 1000000));
-    fs::remove_all(root);
+    root = test::FreshFolder("kvp");
     fs::create_directories(root / "Datos");
     saved = fs::current_path();
     fs::current_path(root);

@@ -21,6 +21,7 @@
 #include "startup/login.h"
 #include "tests/frame/program_started.h"
 #include "support/outcome.h"
+#include "support/fresh_folder.h"
 
 namespace kvl::passwords_test {
 namespace {
@@ -33,8 +34,7 @@ class PasswordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::StartProgramOnce();
-    root = fs::temp_directory_path() / ("kvp" + std::to_string(std::random_device{}() % 1000000));
-    fs::remove_all(root);
+    root = test::FreshFolder("kvw");
     fs::create_directories(root / "Datos");
     server = std::make_shared<ui::HeadlessServer>();
     ui::SetWindowServer(server);

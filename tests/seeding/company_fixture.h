@@ -18,6 +18,7 @@
 #include "startup/binding.h"
 #include "tests/frame/program_started.h"
 #include "support/outcome.h"
+#include "support/fresh_folder.h"
 
 namespace kvl::test {
 
@@ -26,8 +27,7 @@ class CompanyTest : public ::testing::Test {
   void SetUp() override {
     StartProgramOnce();
     namespace fs = std::filesystem;
-    root = fs::temp_directory_path() / ("kvs" + std::to_string(std::random_device{}() % 1000000));
-    fs::remove_all(root);
+    root = FreshFolder("kvc");
     fs::create_directories(root / "Datos");
     server = std::make_shared<ui::HeadlessServer>();
     ui::SetWindowServer(server);

@@ -23,6 +23,7 @@
 #include "startup/binding.h"
 #include "startup/companies.h"
 #include "startup/program.h"
+#include "support/fresh_folder.h"
 
 namespace kvl::backup_test {
 namespace {
@@ -34,8 +35,7 @@ const LONG kMonday14 = Date(12, 14, 2026);
 class BackupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("kvb" + std::to_string(std::random_device{}() % 100000));
-    fs::remove_all(root);
+    root = test::FreshFolder("kvb");
     for (const char* f : {"Trabajo", "Control", "Datos", "Respaldos", "Xml"}) fs::create_directories(root / f);
     saved = fs::current_path();
     fs::current_path(root / "Trabajo");

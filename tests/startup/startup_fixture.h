@@ -21,6 +21,7 @@
 #include "startup/companies.h"
 #include "startup/program.h"
 #include "support/outcome.h"
+#include "support/fresh_folder.h"
 
 namespace kvl::test {
 
@@ -45,9 +46,7 @@ inline std::atomic<int> g_frames{0};  // main frames run
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int run = 0;
-    root = fs::temp_directory_path() / ("kvs" + std::to_string(std::random_device{}() % 100000) + "-" + std::to_string(++run));
-    fs::remove_all(root);
+    root = FreshFolder("kvs");
     fs::create_directories(root / "Trabajo");
     fs::create_directories(root / "Control");
     fs::create_directories(root / "Datos");
