@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -16,6 +18,21 @@
 namespace kvl::path {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The folders standing, so that a process ending without destructors can
+// still remove them.
+std::mutex& StandingMutex() {
+  static std::mutex m;
+  return m;
+}
+std::set<PrivateFolder*>& Standing() {
+  static std::set<PrivateFolder*> folders;
+  return folders;
+}
+
+}  // namespace
 
 PrivateFolder::PrivateFolder(const std::string& prefix) {
   std::error_code ec;
@@ -34,6 +51,8 @@ PrivateFolder::PrivateFolder(const std::string& prefix) {
     return;
   }
   folder_ = fs::path(name.data());
+  std::lock_guard lock(StandingMutex());
+  Standing().insert(this);
 #else
   std::random_device random;
   for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
@@ -44,10 +63,23 @@ PrivateFolder::PrivateFolder(const std::string& prefix) {
     }
   }
   if (folder_.empty()) error_ = "no se pudo crear la carpeta de trabajo en " + base.string();
+  std::lock_guard lock(StandingMutex());
+  if (!folder_.empty()) Standing().insert(this);
 #endif
 }
 
-PrivateFolder::~PrivateFolder() { Remove(); }
+PrivateFolder::~PrivateFolder() {
+  {
+    std::lock_guard lock(StandingMutex());
+    Standing().erase(this);
+  }
+  Remove();
+}
+
+void RemoveAllPrivateFolders() {
+  std::lock_guard lock(StandingMutex());
+  for (PrivateFolder* folder : Standing()) folder->Remove();
+}
 
 bool PrivateFolder::Write(const std::string& name, std::string_view bytes) const {
   if (folder_.empty()) return false;

@@ -36,4 +36,8 @@ class PrivateFolder {
   std::string error_;
 };
 
+// Removes now every private folder of this process still standing, for a
+// process that ends with std::_Exit (which runs no destructors).
+void RemoveAllPrivateFolders();
+
 }  // namespace kvl::path

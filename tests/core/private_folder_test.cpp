@@ -59,6 +59,26 @@ TEST(PrivateFolder, OwnerOnlyAndRemovedWithWhatItHolds) {
   EXPECT_TRUE(fs::is_empty(temp.Root()));
 }
 
+// A process that ends with std::_Exit removes its folders first; the objects
+// that still stand afterwards have nothing left to remove.
+TEST(PrivateFolder, AllOfTheProcessRemovedAtOnce) {
+  test::TempFolder temp;
+  TemporaryHere here(temp.Root());
+  PrivateFolder a("vista"), b("grafica");
+  ASSERT_TRUE(a.Made() && b.Made());
+  ASSERT_TRUE(a.Write("1.png", "x"));
+  RemoveAllPrivateFolders();
+  EXPECT_TRUE(fs::is_empty(temp.Root()));
+  EXPECT_FALSE(a.Made());
+  EXPECT_FALSE(b.Made());
+  {
+    PrivateFolder c("vista");
+    ASSERT_TRUE(c.Made());
+  }
+  RemoveAllPrivateFolders();  // c is gone and no longer listed
+  EXPECT_TRUE(fs::is_empty(temp.Root()));
+}
+
 TEST(PrivateFolder, AMissingTemporaryFolderIsSaid) {
   test::TempFolder temp;
   TemporaryHere here(temp.Root() / "no-existe");

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "runtime/abc/windows/window_manager.h"
+#include "runtime/core/private_folder.h"
 #include "runtime/report/output.h"
 #include "runtime/scenario/scenario.h"
 #include "runtime/ui/headless.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
         shown = ": " + boxes.back().caption + ": " + boxes.back().text;
     std::cout << name << ": the program ended (message " << id << ")" << shown << '\n';
     std::cout.flush();
+    kvl::path::RemoveAllPrivateFolders();
     std::_Exit(1);
   });
 
@@ -183,6 +185,8 @@ int main(int argc, char** argv) {
   std::snprintf(took, sizeof took, " in %.2f s (%zu steps)", seconds, script.steps.size());
   std::cout << name << (failures.empty() ? ": passed" : ": failed") << took << '\n';
   std::cout.flush();
-  // Threads that did not end must not run into the program's exit.
+  // Threads that did not end must not run into the program's exit; the
+  // previews' and charts' pictures are removed first.
+  kvl::path::RemoveAllPrivateFolders();
   std::_Exit(failures.empty() ? 0 : 1);
 }
