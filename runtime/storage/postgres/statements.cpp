@@ -540,6 +540,9 @@ std::vector<Sampled> sampledTexts(const std::string& rows) {
   thread_local Kept kept;
   const auto now = std::chrono::steady_clock::now();
   if (kept.db == db && kept.rows == rows && now - kept.when < std::chrono::minutes(1)) return kept.texts;
+  // Inside a transaction a failed read would end it: the whole text is asked
+  // for instead.
+  if (!storage::internal::sessionAlive() || storage::internal::session().txMain) return {};
 
   const std::string sql =
       "SELECT z.v, CAST(z.w * 1000000 AS bigint) FROM pg_stats s, LATERAL ("
