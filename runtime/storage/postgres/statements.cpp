@@ -4,14 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cmath>
-#include <span>
 
 #include "runtime/core/text.h"
 #include "runtime/storage/driver.h"
 #include "runtime/storage/internal.h"
 #include "runtime/storage/session.h"
-#include "runtime/storage/text_search.h"
 #include "runtime/storage/text_search_weight.h"
 
 namespace kvl::storage::pg {
@@ -508,8 +505,6 @@ std::string asciiPattern(const std::string& value) {
   return like + "%";
 }
 
-}  // namespace
-
 // The folded texts the server's statistics hold of the trigram index's
 // expression (its most common ones and the bounds of its histogram), each with
 // the share of the rows it stands for; empty when the server has none (a table
@@ -647,6 +642,8 @@ std::vector<std::string> indexedParts(const std::string& rows, const std::string
   }
   return parts;
 }
+
+}  // namespace
 
 // Both sides folded: no character of the text is a pattern's. A start is
 // also a range of the folded text (up to the text followed by the highest
