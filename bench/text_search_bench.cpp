@@ -7,7 +7,7 @@
 // it replaces; on SQLite and, when a database server can be had, on the
 // server. The SQLite folder is built once in <build>/bench-data/
 // text_search/ (or under KAVREL_BENCH_DATA) and kept; the server's schema is
-// built at each run.
+// built at each run and analysed.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -140,7 +140,14 @@ Store& onServer() {
     const fs::path folder = base().parent_path() / "text_search_on_server";
     if (server().here()) {
       fs::create_directories(folder);
-      if (server().keepFolder(folder, "text_search_bench", false)) x.open(folder, kvl::bench::RowsWanted(1'000'000));
+      if (server().keepFolder(folder, "text_search_bench", false) && x.open(folder, kvl::bench::RowsWanted(1'000'000))) {
+        // The server's statistics of the names, as its own analysis keeps
+        // them once the rows are there (the index is asked for rare words).
+        std::vector<st::SqlValue> cells;
+        st::Error err;
+        if (!st::readRows(*x.table, "ANALYZE " + x.from, {}, {}, cells, err))
+          std::fprintf(stderr, "text_search_bench: ANALYZE: %s\n", err.text.c_str());
+      }
     }
     return x;
   }();
