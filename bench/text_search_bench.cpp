@@ -1,7 +1,7 @@
 // A "contains" page (the first 20 rows in the name's order whose name holds
 // a text anywhere) over a table of KAVREL_BENCH_ROWS rows (1,000,000 unless
 // set), for texts held by a handful of names, by one name's word and number
-// (some thousands, all together in the name's order) and by none: the
+// (about a thousand, all together in the name's order) and by none: the
 // condition answered from the column's text index, the same condition
 // without it (a scan, as before the index), and the raw LIKE over every row
 // it replaces; on SQLite and, when a database server can be had, on the
@@ -40,7 +40,7 @@ struct Wanted {
 };
 constexpr Wanted kWanted[] = {
     {"Rare", "87654"},                // a handful of names
-    {"Word", "Mudanzas Núñez 12"},    // about one name in a hundred, together in the order
+    {"Word", "Mudanzas Núñez 12"},    // about one name in nine hundred, together in the order
     {"Absent", "Fletes Núñez 12x"},   // none, its trigrams each common
 };
 
