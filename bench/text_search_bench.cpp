@@ -1,13 +1,13 @@
 // A "contains" page (the first 20 rows in the name's order whose name holds
 // a text anywhere) over a table of KAVREL_BENCH_ROWS rows (1,000,000 unless
 // set), for texts held by a handful of names, by one name's word and number
-// (some thousands, all together in the name's order) and by none: the
+// (about a thousand, all together in the name's order) and by none: the
 // condition answered from the column's text index, the same condition
 // without it (a scan, as before the index), and the raw LIKE over every row
 // it replaces; on SQLite and, when a database server can be had, on the
 // server. The SQLite folder is built once in <build>/bench-data/
 // text_search/ (or under KAVREL_BENCH_DATA) and kept; the server's schema is
-// built at each run.
+// built at each run and analysed.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -40,7 +40,7 @@ struct Wanted {
 };
 constexpr Wanted kWanted[] = {
     {"Rare", "87654"},                // a handful of names
-    {"Word", "Mudanzas Núñez 12"},    // about one name in a hundred, together in the order
+    {"Word", "Mudanzas Núñez 12"},    // about one name in nine hundred, together in the order
     {"Absent", "Fletes Núñez 12x"},   // none, its trigrams each common
 };
 
@@ -140,7 +140,14 @@ Store& onServer() {
     const fs::path folder = base().parent_path() / "text_search_on_server";
     if (server().here()) {
       fs::create_directories(folder);
-      if (server().keepFolder(folder, "text_search_bench", false)) x.open(folder, kvl::bench::RowsWanted(1'000'000));
+      if (server().keepFolder(folder, "text_search_bench", false) && x.open(folder, kvl::bench::RowsWanted(1'000'000))) {
+        // The server's statistics of the names, as its own analysis keeps
+        // them once the rows are there (the index is asked for rare words).
+        std::vector<st::SqlValue> cells;
+        st::Error err;
+        if (!st::readRows(*x.table, "ANALYZE " + x.from, {}, {}, cells, err))
+          std::fprintf(stderr, "text_search_bench: ANALYZE: %s\n", err.text.c_str());
+      }
     }
     return x;
   }();

@@ -153,6 +153,34 @@ TEST_F(TextSearchTest, ACommonTrigramOfAnotherWordNarrowsTheRows) {
   }
 }
 
+// Once the store has statistics of the column, a word every row holds
+// (" Ñox") is left to the condition and the index is read for the others
+// alone; the rows and order stay the scan's, whichever words are left out.
+TEST_F(TextSearchTest, AWordEveryRowHoldsIsLeftToTheCondition) {
+  const char* words[] = {"Sur", "Par", "Ola"};
+  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+  for (int i = 0; i < 300; ++i)
+    ASSERT_NO_FATAL_FAILURE(add((std::string(words[i % 3]) + " Ñox " + std::to_string(i / 3)).c_str(), std::to_string(i).c_str()));
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  if (onServer()) {
+    storedValue(dir, "ANALYZE \"TST00900\"");
+    const auto index = st::textSearchIndex(grp, 0, "m._pos");
+    ASSERT_TRUE(index.has_value());
+    std::vector<std::string> values;
+    EXPECT_NE(st::dialectOf(grp)->contains("m.\"TST00901\"", "Sur Ñox 12", true, values, &*index).find("strpos("),
+              std::string::npos)
+        << "the common word is left to the condition";
+  }
+  // Two rare words apart ("Sur", " 12"), one beside the common one, blanks
+  // doubled, words cut short.
+  for (const char* text : {"Sur Ñox 12", "ñox 19", "Par ÑOX 1", "Ñox  12", "r Ñox 7", "Ola Ñox 99", "Sur Ñox 1x", "x 12"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(found(text, true), found(text, false));
+  }
+  EXPECT_EQ(found("Sur Ñox 12", true), "36");
+  EXPECT_EQ(found("x 12", true), "36,37,38");
+}
+
 TEST_F(TextSearchTest, TheIndexFollowsAddsChangesDeletesAndRollbacks) {
   ASSERT_NO_FATAL_FAILURE(add("Norte", "a"));
   ASSERT_NO_FATAL_FAILURE(add("Sur", "b"));

@@ -2,9 +2,14 @@
 #include "runtime/storage/postgres/statements.h"
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 
 #include "runtime/core/text.h"
+#include "runtime/storage/driver.h"
 #include "runtime/storage/internal.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/text_search_weight.h"
 
 namespace kvl::storage::pg {
 
@@ -500,6 +505,144 @@ std::string asciiPattern(const std::string& value) {
   return like + "%";
 }
 
+// The folded texts the server's statistics hold of the trigram index's
+// expression (its most common ones and the bounds of its histogram), each with
+// the share of the rows it stands for; empty when the server has none (a table
+// never analysed) or they cannot be read.
+struct Sampled {
+  std::string text;
+  double share;
+};
+std::vector<Sampled> sampledTexts(const std::string& rows) {
+  // rows: "<schema>"."<table>__fts_<column>"; the index: <table>__trgm_<column>.
+  const std::size_t dot = rows.find("\".\"");
+  const std::size_t cut = rows.rfind("__fts_");
+  storage::internal::Database* db = storage::internal::indexStore(rows);
+  if (!db || dot == std::string::npos || cut == std::string::npos || rows.size() < 2 || rows.front() != '"' ||
+      rows.back() != '"' || cut < dot)
+    return {};
+  const std::string schema = rows.substr(1, dot - 1);
+  const std::string index = rows.substr(dot + 3, cut - dot - 3) + "__trgm_" + rows.substr(cut + 6, rows.size() - cut - 7);
+
+  // Statistics change with the server's analysis, seldom: a thread keeps what
+  // it read of a table for a minute.
+  struct Kept {
+    const storage::internal::Database* db = nullptr;
+    std::string rows;
+    std::vector<Sampled> texts;
+    std::chrono::steady_clock::time_point when;
+  };
+  thread_local Kept kept;
+  const auto now = std::chrono::steady_clock::now();
+  if (kept.db == db && kept.rows == rows && now - kept.when < std::chrono::minutes(1)) return kept.texts;
+  // Inside a transaction a failed read would end it: the whole text is asked
+  // for instead.
+  if (!storage::internal::sessionAlive() || storage::internal::session().txMain) return {};
+
+  const std::string sql =
+      "SELECT z.v, CAST(z.w * 1000000 AS bigint) FROM pg_stats s, LATERAL ("
+      "SELECT unnest(CAST(CAST(s.most_common_vals AS text) AS text[])) AS v, unnest(s.most_common_freqs) AS w "
+      "UNION ALL SELECT unnest(CAST(CAST(s.histogram_bounds AS text) AS text[])), "
+      "(1 - coalesce((SELECT sum(f) FROM unnest(s.most_common_freqs) f), 0)) / "
+      "greatest(1, cardinality(CAST(CAST(s.histogram_bounds AS text) AS text[])))) z "
+      "WHERE s.schemaname = $1 AND s.tablename = $2 AND s.attname = 'kvl_fold' AND z.v IS NOT NULL";
+  const SqlValue values[] = {schema, index};
+  const Cell shape[] = {Cell::Text, Cell::Number};
+  std::vector<SqlValue> cells;
+  Error err;
+  std::vector<Sampled> texts;
+  if (db->driver->readRows(db, sql, values, shape, cells, err))
+    for (std::size_t i = 0; i + 1 < cells.size(); i += 2)
+      texts.push_back({std::get<std::string>(cells[i]), static_cast<double>(std::get<std::int64_t>(cells[i + 1])) / 1e6});
+  kept = {db, rows, texts, now};
+  return texts;
+}
+
+// The parts of text value (clipped) the trigram index is asked for, in their
+// order, each with the blank before it: the words the server's statistics show
+// to be rare enough to be worth their trigrams' lists, the rarest first and
+// another while the rows it is expected to leave out (were it independent of
+// those taken) cost more than its lists. Every row holding the text holds
+// them in that order, so the rows the index gives are a superset, which the
+// condition beside it decides. Empty when every word is taken (the whole text
+// is asked for, as without statistics).
+std::vector<std::string> indexedParts(const std::string& rows, const std::string& value) {
+  struct Word {
+    std::size_t from, to;  // in bytes, the blank before it included
+    double share = 1;
+    bool taken = false;
+  };
+  std::vector<Word> words;
+  for (std::size_t i = 0; i < value.size();) {
+    if (value[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < value.size() && value[end] != ' ') ++end;
+    words.push_back({i > 0 ? i - 1 : i, end});
+    i = end;
+  }
+  if (words.size() < 2) return {};
+  // A word the index can answer alone: letters and digits only (the trigram
+  // extension splits words at other characters), three characters or two
+  // after a blank, at least two of them ASCII letters or digits.
+  const auto answerable = [&](const Word& w) {
+    const std::string_view s = std::string_view(value).substr(w.from, w.to - w.from);
+    std::size_t characters = 0, ascii = 0;
+    for (std::size_t i = s.front() == ' ' ? 1 : 0; i < s.size(); i += std::max<std::size_t>(1, text::CharLen(s, i))) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      ++characters;
+      if (c < 0x80) {
+        if (!std::isalnum(c)) return false;
+        ++ascii;
+      }
+    }
+    return ascii >= 2 && (characters >= 3 || (s.front() == ' ' && characters >= 2));
+  };
+  const std::vector<Sampled> sampled = sampledTexts(rows);
+  if (sampled.empty()) return {};
+  std::vector<Word*> order;
+  for (Word& w : words) {
+    if (!answerable(w)) continue;
+    const std::string folded = text::Upper(std::string_view(value).substr(w.from, w.to - w.from));
+    double share = 0;
+    for (const Sampled& t : sampled)
+      if (t.text.find(folded) != std::string::npos) share += t.share;
+    // A word no sampled text holds may still be held by some rows: about
+    // half of a histogram's bucket.
+    w.share = std::clamp(share, 0.005, 1.0);
+    order.push_back(&w);
+  }
+  if (order.empty()) return {};
+  std::stable_sort(order.begin(), order.end(), [](const Word* a, const Word* b) { return a->share < b->share; });
+  // A row the index gives costs the server about two thousand entries of a
+  // trigram's list (it is read, folded twice or three times and checked); a
+  // word is added for less than half what it is expected to save.
+  constexpr double kRowCost = 2000, kMargin = 2;
+  double expected = order[0]->share;
+  order[0]->taken = true;
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    Word& w = *order[i];
+    const std::size_t bytes = w.to - w.from;
+    const double lists = static_cast<double>(bytes > 2 ? bytes - 2 : 1) * w.share;
+    if ((expected - expected * w.share) * kRowCost <= kMargin * lists) continue;
+    w.taken = true;
+    expected *= w.share;
+  }
+  if (std::all_of(words.begin(), words.end(), [](const Word& w) { return w.taken; })) return {};
+  // Words taken one after another make one part.
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!words[i].taken) continue;
+    std::size_t last = i;
+    while (last + 1 < words.size() && words[last + 1].taken) ++last;
+    parts.push_back(value.substr(words[i].from, words[last].to - words[i].from));
+    i = last;
+  }
+  return parts;
+}
+
 }  // namespace
 
 // Both sides folded: no character of the text is a pattern's. A start is
@@ -520,11 +663,25 @@ std::string ServerDialect::contains(std::string_view expr, std::string_view t, b
   const std::string value(text::Clip(t));
   const std::string e = folded(expr), v = folded("?");
   const std::string ascii = "upper(" + std::string(expr) + " COLLATE \"C\") LIKE ?";
+  // The folded text of a mark as a LIKE pattern's literal part.
+  const std::string escaped = "replace(replace(replace(" + v + ", '\\', '\\\\'), '%', '\\%'), '_', '\\_')";
   if (anywhere && index) {
+    const std::vector<std::string> parts = indexedParts(index->rows, value);
+    if (!parts.empty()) {
+      // The index asked for the rare words alone; the whole text decides by
+      // strpos(), which the index does not answer.
+      std::string pattern = "'%'";
+      for (const std::string& part : parts) {
+        values.push_back(part);
+        pattern += " || " + escaped + " || '%'";
+      }
+      values.push_back(asciiPattern(value));
+      values.push_back(value);
+      return "(" + e + " LIKE (" + pattern + ") AND " + ascii + " AND strpos(" + e + ", " + v + ") > 0)";
+    }
     values.push_back(value);
     values.push_back(asciiPattern(value));
-    return "(" + e + " LIKE ('%' || replace(replace(replace(" + v + ", '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%') AND " +
-           ascii + ")";
+    return "(" + e + " LIKE ('%' || " + escaped + " || '%') AND " + ascii + ")";
   }
   if (anywhere) {
     values.push_back(asciiPattern(value));
