@@ -108,9 +108,10 @@ struct Run {
 
   const Selection& s;
   whreports::StockReader stockReader;
-  // Of the headers only the date: the cut-off is left to the statement.
-  static constexpr storage::FieldId kHeaderUses[] = {KVL05800::F::KVL05804};
-  stock::LineReader lineReader{kHeaderUses};
+  // Of the lines only the quantity and total, of the headers the date (the
+  // cut-off is left to the statement).
+  static constexpr storage::FieldId kUses[] = {KVL05810::F::KVL05814, KVL05810::F::KVL05816, KVL05800::F::KVL05804};
+  stock::LineReader lineReader{kUses};
   std::optional<ULONG> type;
   std::unordered_map<ULONG, std::string> units, values;
 };

@@ -68,8 +68,9 @@ Held OnRecord(const Article& article, ULONG warehouse) {
 
 struct StockCounter::Impl {
   OpenTables open{&*Access::KVL05400};
-  // Of the headers and types only the date, the warehouse and the order.
-  static constexpr storage::FieldId kUses[] = {KVL05800::F::KVL05804, KVL05800::F::KVL05809, KVL05700::F::KVL05713};
+  // Of the lines only the quantity and total; of the headers and types the date, the warehouse and the order.
+  static constexpr storage::FieldId kUses[] = {KVL05810::F::KVL05814, KVL05810::F::KVL05816, KVL05800::F::KVL05804,
+                                               KVL05800::F::KVL05809, KVL05700::F::KVL05713};
   LineReader lines{kUses};
 };
 
