@@ -39,12 +39,16 @@ struct LineReader::Impl {
       view.AddRange(at(lines, L::KVL05813), [this] { return SqlValue(number); });
       view.AddRange(at(lines, L::KVL05813A), [this] { return SqlValue(key); });
     }
+    const auto named = [&uses](storage::FieldId f) { return std::find(uses.begin(), uses.end(), f) != uses.end(); };
+    // The lines' fields all unless some are named; the link and the article always.
+    const bool someLineFields = std::any_of(uses.begin(), uses.end(), [](storage::FieldId f) {
+      return f.table == &desc::KVL05810;
+    });
     for (auto f : {L::KVL05811, L::KVL05812, L::KVL05813, L::KVL05813A, L::KVL05814, L::KVL05815, L::KVL05816})
-      view.Select(lines, at(lines, f));
+      if (!someLineFields || f == L::KVL05811 || f == L::KVL05813 || f == L::KVL05813A || named(f))
+        view.Select(lines, at(lines, f));
     // The links and what tells a missing header or type are always read.
-    const auto used = [&uses](storage::FieldId f, bool always) {
-      return always || uses.empty() || std::find(uses.begin(), uses.end(), f) != uses.end();
-    };
+    const auto used = [&uses, &named](storage::FieldId f, bool always) { return always || uses.empty() || named(f); };
     for (auto f : {H::KVL05801, H::KVL05802, H::KVL05804, H::KVL05805, H::KVL05805A, H::KVL05806, H::KVL05807,
                    H::KVL05808, H::KVL05809, H::KVL05811, H::KVL05812})
       if (used(f, f == H::KVL05801 || f == H::KVL05802)) view.Select(headers, at(headers, f));

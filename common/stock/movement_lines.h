@@ -48,7 +48,9 @@ struct ArticleLine {
 // when it ends: a walk over thousands of articles pays for opening,
 // planning and keeping the buffers once. With fields given (of the headers
 // KVL05800 and types KVL05700: those the caller uses), the others of the
-// header and type are not read and stay blank in ArticleLine.
+// header and type are not read and stay blank in ArticleLine; with fields
+// of the lines KVL05810 among them, the same for the line's own (its
+// movement and article are always read).
 class LineReader {
  public:
   explicit LineReader(std::span<const storage::FieldId> uses = {});

@@ -66,16 +66,24 @@ Held OnRecord(const Article& article, ULONG warehouse) {
   return held;
 }
 
-Held StockAt(const StockQuery& q) {
+struct StockCounter::Impl {
+  OpenTables open{&*Access::KVL05400};
+  // Of the lines only the quantity and total; of the headers and types the date, the warehouse and the order.
+  static constexpr storage::FieldId kUses[] = {KVL05810::F::KVL05814, KVL05810::F::KVL05816, KVL05800::F::KVL05804,
+                                               KVL05800::F::KVL05809, KVL05700::F::KVL05713};
+  LineReader lines{kUses};
+};
+
+StockCounter::StockCounter() : impl_(std::make_unique<Impl>()) {}
+StockCounter::~StockCounter() = default;
+
+Held StockCounter::At(const StockQuery& q) {
   Held held;
-  {
-    OpenTables open({&*Access::KVL05400});
-    if (Fetch(KVL05400::PKARTICULO_ALMACEN, q.article.number, q.article.key, q.warehouse)) {
-      held.units = EXIS.KVL05411;
-      held.value = EXIS.KVL05414;
-    }
+  if (Fetch(KVL05400::PKARTICULO_ALMACEN, q.article.number, q.article.key, q.warehouse)) {
+    held.units = EXIS.KVL05411;
+    held.value = EXIS.KVL05414;
   }
-  ArticleLines(q.article, [&](const ArticleLine& l) {
+  impl_->lines.Read(q.article, [&](const ArticleLine& l) {
     if (!l.found || l.movement == q.leaveOut) return;
     if (!q.everyWarehouse && l.warehouse != q.warehouse) return;
     if (q.date != 0 && l.date > q.date) return;
@@ -90,6 +98,8 @@ Held StockAt(const StockQuery& q) {
   });
   return held;
 }
+
+Held StockAt(const StockQuery& q) { return StockCounter().At(q); }
 
 bool InsertMovement(const std::vector<Line>& lines, SaveFailure& failure) {
   FileManager& headers = *Access::KVL05800;

@@ -14,6 +14,7 @@
 // Namespace: kvl::stock.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,21 @@ struct StockQuery {
 // lines the query counts; a line whose header or type is missing counts
 // nothing. Reads through the aliases KVL05830, KVL05820, KVL05710.
 Held StockAt(const StockQuery& query);
+// The same for one query after another, the tables held open and the lines
+// read through one statement while it lives, only the fields the count
+// uses: a check of many articles pays for those once.
+class StockCounter {
+ public:
+  StockCounter();
+  ~StockCounter();
+  StockCounter(const StockCounter&) = delete;
+  StockCounter& operator=(const StockCounter&) = delete;
+  Held At(const StockQuery& query);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 // The stock record of the article in the warehouse: initial + entered -
 // issued (0 without a record).
 Held OnRecord(const Article& article, ULONG warehouse);

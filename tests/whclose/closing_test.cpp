@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "whclose_fixture.h"
@@ -150,6 +151,46 @@ TEST_F(ClosingTest, DatesNotAfterTheLastCloseAndNoDateAreRefused) {
     Empty(Access::KVL05400);
     Empty(Access::KVL05800);
     Empty(Access::KVL05810);
+  }
+}
+
+// Lines of a folded movement as the fold finds them after the check: one
+// added is kept with its header, one changed stops the closing unwritten.
+TEST_F(ClosingTest, TheFoldDeletesOnlyTheLinesAsTheCheckReadThem) {
+  StoreArticle(1, "", "Aceite");
+  StoreStock(1, 0, {"0", "5", "0"}, {"0", "50", "0"});
+  StoreHeader(1, 1, 100);
+  StoreLine(1, 1, 1, "2", "10", "20");
+  StoreLine(1, 2, 1, "3", "10", "30");
+  StoreHeader(2, 1, 101);
+  StoreWarehouse(90);
+  for (bool change : {true, false}) {
+    SCOPED_TRACE(change ? "a folded line changed" : "a line added");
+    const auto before = Everything();
+    bool done = false;
+    const ClosingRun run = stockcheck::Close(101, [&](std::size_t, std::size_t) {
+      if (std::exchange(done, true)) return;
+      if (!change) {
+        StoreLine(1, 3, 1, "1", "10", "10");
+        return;
+      }
+      ASSERT_TRUE(FetchForUpdate(KVL05810::PKDETALLE, ULONG{1}, ULONG{2}));
+      ADMOV.KVL05814 = Number(4);
+      ASSERT_EQ(Access::KVL05810->TryUpdate(), Level::Benign);
+    });
+    if (change) {
+      EXPECT_FALSE(run.closed);
+      EXPECT_EQ(run.failure.value_or(""), std::string(stockcheck::kChangedMeanwhile) + "|" + stockcheck::kNotClosed);
+      EXPECT_EQ(Everything(), before);
+      continue;
+    }
+    ASSERT_TRUE(run.closed) << run.failure.value_or("");
+    EXPECT_EQ(run.folded, 2u);
+    EXPECT_EQ(LineOf(1, 1), "none");
+    EXPECT_EQ(LineOf(1, 2), "none");
+    EXPECT_EQ(LineOf(1, 3), "1.000 10.00 10.00");
+    EXPECT_EQ(Rows(Access::KVL05800).size(), 1u);
+    EXPECT_EQ(StockOf(1, 0), "5.000/0.000/0.000 | 50.00/0.00/0.00");
   }
 }
 

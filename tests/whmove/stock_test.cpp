@@ -105,6 +105,15 @@ TEST_F(StockTest, StockAtCountsTheLinesTheQueryNames) {
     EXPECT_EQ(h.units, Number::Parse(c.units));
     EXPECT_EQ(h.value, Number::Parse(c.value));
   }
+  // One counter over every query, twice over: nothing of a query stays for the next.
+  stock::StockCounter counter;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string("one counter: ") + c.name);
+      const stock::Held h = counter.At(c.query);
+      EXPECT_EQ(h.units, Number::Parse(c.units));
+      EXPECT_EQ(h.value, Number::Parse(c.value));
+    }
   EXPECT_EQ(stock::OnRecord({5, ""}, 2).units, Number(1));
 }
 

@@ -81,13 +81,18 @@ std::string ShortStockText(const Number& units) {
 }
 
 stock::Held Available(const stock::Article& article, ULONG order, ULONG leaveOut) {
+  stock::StockCounter counter;
+  return Available(counter, article, order, leaveOut);
+}
+
+stock::Held Available(stock::StockCounter& counter, const stock::Article& article, ULONG order, ULONG leaveOut) {
   stock::StockQuery q;
   q.article = article;
   q.date = AMMOV.KVL05804;
   q.warehouse = AMMOV.KVL05809;
   q.leaveOut = leaveOut;
   q.upToOrder = order;
-  return stock::StockAt(q);
+  return counter.At(q);
 }
 
 MovementDocument::MovementDocument() : tables_(Relate::KVL05800) {
@@ -172,12 +177,13 @@ bool MovementDocument::Before(SaveFailure& failure) {
   for (const stock::Article& a : articles) FetchForUpdate(KVL05100::PKID_ARTICULO, a.number, a.key);
   articleFile.RestoreBuffer(keptArticle);
   if (type.found && type.ChecksStock() && type.nature != stock::kEntry) {
+    stock::StockCounter counter;
     for (const stock::Article& a : articles) {
       Number wanted;
       for (const stock::Line& l : lines)
         if (l.article == a) wanted = wanted + Number(l.quantity);
       // A new movement's number may not be its own yet: nothing stored is left out.
-      const stock::Held held = Available(a, type.order, inserting ? 0 : AMMOV.KVL05801);
+      const stock::Held held = Available(counter, a, type.order, inserting ? 0 : AMMOV.KVL05801);
       if (held.units < wanted) {
         Refuse(failure, ShortStockText(held.units));
         return false;

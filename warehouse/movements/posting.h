@@ -59,6 +59,8 @@ std::string ShortStockText(const Number& units);
 // movements of that warehouse dated up to it (and, for a type with a
 // re-costing order, not of a later order), but for movement leaveOut.
 stock::Held Available(const stock::Article& article, ULONG order, ULONG leaveOut);
+// The same through a counter kept over several articles.
+stock::Held Available(stock::StockCounter& counter, const stock::Article& article, ULONG order, ULONG leaveOut);
 
 // The kind of the movement document: one per save (one open form).
 class MovementDocument {

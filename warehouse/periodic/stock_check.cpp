@@ -1,5 +1,6 @@
 #include "warehouse/periodic/stock_check.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "common/stock/movement_lines.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/picture.h"
@@ -129,6 +131,8 @@ std::vector<Article> ArticlesIn(const ArticleRange* range) {
     ART.KVL05101A = range->fromKey;
   }
   if (f.SetAt(KVL05100::PKID_ARTICULO) != Level::Benign) return articles;
+  // Of the articles only their keys.
+  const ReadFieldsOnly only(f, {KVL05100::F::KVL05101, KVL05100::F::KVL05101A});
   bool past = false;
   const auto take = [&] {
     if (range && ((range->to != 0 && ART.KVL05101 > range->to) ||
@@ -206,14 +210,17 @@ class Closing {
     // Then the lines, each as it was read, and their headers.
     const std::vector<std::pair<ULONG, ULONG>> headers = HeadersUpTo();
     std::size_t done = 0;
+    static const std::vector<std::pair<const ArticleKey*, const LineSeen*>> none;
     for (const auto& [number, type] : headers) {
       const auto lines = byMovement.find(number);
-      if (lines != byMovement.end())
-        for (const auto& [key, l] : lines->second) {
-          if (!DeleteLine(*key, *l)) return false;
-          ++run_.folded;
-        }
-      if (types_.count(type) != 0 && !DeleteHeader(number, type)) return false;
+      const bool typed = types_.count(type) != 0;
+      if (lines == byMovement.end() && !typed) {
+        if (progress) progress(++done, headers.size());
+        continue;
+      }
+      bool left = false;
+      if (!DeleteLines(number, lines == byMovement.end() ? none : lines->second, left)) return false;
+      if (typed && !DeleteHeader(number, type, left)) return false;
       if (progress) progress(++done, headers.size());
     }
     // A folded line whose header no read up to the date found: its
@@ -288,30 +295,80 @@ class Closing {
     return headers;
   }
 
-  // The line read again under its lock; deleted only when it is as the check read it.
-  bool DeleteLine(const ArticleKey& key, const LineSeen& l) {
+  // The movement's lines read again; each folded line deleted only when it
+  // is as the check read it, the others left (left set when there are any).
+  // A movement whose lines are all folded loses them in one statement.
+  bool DeleteLines(ULONG number, const std::vector<std::pair<const ArticleKey*, const LineSeen*>>& folded,
+                   bool& left) {
     FileManager& f = *Access::KVL05810;
-    if (!FetchForUpdate(KVL05810::PKDETALLE, l.movement, l.line)) return Fail(kChangedMeanwhile);
-    if (KeyOf(ADMOV.KVL05813, ADMOV.KVL05813A.View()) != key || Number(ADMOV.KVL05814) != l.quantity ||
-        Number(ADMOV.KVL05816) != l.total)
-      return Fail(kChangedMeanwhile);
-    if (!Written(f.TryDelete())) return Fail("No se pudo eliminar renglones de movimientos ...");
+    std::vector<std::pair<ULONG, std::pair<const ArticleKey*, const LineSeen*>>> byLine;
+    byLine.reserve(folded.size());
+    for (const auto& kl : folded) byLine.push_back({kl.second->line, kl});
+    std::sort(byLine.begin(), byLine.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const char* failed = nullptr;
+    // Held by another station: changed meanwhile, as a read for update would find it.
+    const auto deleteFailed = [](bool held) {
+      return held ? kChangedMeanwhile : "No se pudo eliminar renglones de movimientos ...";
+    };
+    // each: a line of the movement in the buffer; deleting, a folded one is deleted.
+    std::size_t met = 0;
+    const auto walk = [&](bool deleting) {
+      met = 0;
+      ReadEqual(f, KVL05810::FKID_MOVIMIENTO, 1, [number] { ADMOV.KVL05811 = number; }, [&] {
+        const ULONG line = ADMOV.KVL05812;
+        const auto at = std::lower_bound(byLine.begin(), byLine.end(), line,
+                                         [](const auto& e, ULONG n) { return e.first < n; });
+        if (at == byLine.end() || at->first != line) {
+          left = true;
+          return true;
+        }
+        const auto& [key, l] = at->second;
+        if (KeyOf(ADMOV.KVL05813, ADMOV.KVL05813A.View()) != *key || Number(ADMOV.KVL05814) != l->quantity ||
+            Number(ADMOV.KVL05816) != l->total) {
+          failed = kChangedMeanwhile;
+          return false;
+        }
+        if (deleting && !Written(f.TryDelete())) {
+          failed = deleteFailed(f.GetError() == static_cast<long>(storage::ErrorCode::RecordHeld));
+          return false;
+        }
+        ++met;
+        return true;
+      });
+    };
+    walk(false);
+    if (failed) return Fail(failed);
+    // A folded line no longer there was deleted meanwhile.
+    if (met != byLine.size()) return Fail(kChangedMeanwhile);
+    if (byLine.empty()) return true;
+    if (!left) {
+      f.ClearBuffer();
+      ADMOV.KVL05811 = number;
+      std::int64_t removed = 0;
+      if (f.File().removeRange(KVL05810::FKID_MOVIMIENTO, 1, removed)) {
+        // One saved meanwhile (a server commits between statements): undone with the closing.
+        if (removed != static_cast<std::int64_t>(byLine.size())) return Fail(kChangedMeanwhile);
+        run_.folded += byLine.size();
+        return true;
+      }
+      const storage::ErrorCode code = f.File().error().code;
+      if (code != storage::ErrorCode::NotSupported) return Fail(deleteFailed(code == storage::ErrorCode::RecordHeld));
+    }
+    walk(true);
+    if (failed) return Fail(failed);
+    if (met != byLine.size()) return Fail(kChangedMeanwhile);
+    run_.folded += byLine.size();
     return true;
   }
 
   // A header whose lines were all folded, still dated up to the closing
   // date and of the type read; one left with lines (a type not found, lines
   // saved meanwhile) is kept with them.
-  bool DeleteHeader(ULONG number, ULONG type) {
+  bool DeleteHeader(ULONG number, ULONG type, bool left) {
     FileManager& f = *Access::KVL05800;
     if (!FetchForUpdate(KVL05800::PKID_MOVIMIENTO, number)) return Fail(kChangedMeanwhile);
     if (AMMOV.KVL05804 > date_ || AMMOV.KVL05802 != type) return Fail(kChangedMeanwhile);
-    bool lines = false;
-    ReadEqual(*Access::KVL05810, KVL05810::FKID_MOVIMIENTO, 1, [number] { ADMOV.KVL05811 = number; }, [&lines] {
-      lines = true;
-      return false;
-    });
-    if (!lines && !Written(f.TryDelete())) return Fail("No se pudo eliminar movimientos ...");
+    if (!left && !Written(f.TryDelete())) return Fail("No se pudo eliminar movimientos ...");
     deletedHeaders_.insert(number);
     return true;
   }

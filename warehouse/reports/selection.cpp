@@ -218,7 +218,7 @@ struct StockReader::Impl {
   OpenTables open{&records};
   const RecordCopy kept = records.SaveBuffer();
   const ReadFieldsOnly only{records,
-                            {KVL05400::F::KVL05403, KVL05400::F::KVL05404, KVL05400::F::KVL05411,
+                            {KVL05400::F::KVL05402, KVL05400::F::KVL05403, KVL05400::F::KVL05404, KVL05400::F::KVL05411,
                              KVL05400::F::KVL05412, KVL05400::F::KVL05413, KVL05400::F::KVL05414,
                              KVL05400::F::KVL05415, KVL05400::F::KVL05416, KVL05400::F::KVL05421}};
   ~Impl() { records.RestoreBuffer(kept); }
@@ -236,13 +236,23 @@ Records StockReader::Read(const stock::Article& a) {
         EXIS.KVL05401A = a.key;
       },
       [&r] {
-        r.initialUnits = r.initialUnits + Number(EXIS.KVL05411);
-        r.initialValue = r.initialValue + Number(EXIS.KVL05414);
-        r.units = r.units + Number(EXIS.KVL05411) + Number(EXIS.KVL05412) - Number(EXIS.KVL05413);
-        r.value = r.value + Number(EXIS.KVL05414) + Number(EXIS.KVL05415) - Number(EXIS.KVL05416);
-        r.minimum = r.minimum + Number(EXIS.KVL05403);
-        r.maximum = r.maximum + Number(EXIS.KVL05404);
-        r.reorder = r.reorder + Number(EXIS.KVL05421);
+        const KVL05400& e = EXIS;
+        const Number units = Number(e.KVL05411) + Number(e.KVL05412) - Number(e.KVL05413);
+        const Number value = Number(e.KVL05414) + Number(e.KVL05415) - Number(e.KVL05416);
+        r.initialUnits = r.initialUnits + Number(e.KVL05411);
+        r.initialValue = r.initialValue + Number(e.KVL05414);
+        r.units = r.units + units;
+        r.value = r.value + value;
+        r.minimum = r.minimum + Number(e.KVL05403);
+        r.maximum = r.maximum + Number(e.KVL05404);
+        r.reorder = r.reorder + Number(e.KVL05421);
+        if (e.KVL05402 == 0) {
+          r.hasZero = true;
+          r.zeroInitialUnits = r.zeroInitialUnits + Number(e.KVL05411);
+          r.zeroInitialValue = r.zeroInitialValue + Number(e.KVL05414);
+          r.zeroUnits = r.zeroUnits + units;
+          r.zeroValue = r.zeroValue + value;
+        }
         return true;
       });
   return r;

@@ -121,6 +121,9 @@ std::string Heading2(const Selection& s, std::string_view closing);
 struct Records {
   Number initialUnits{0}, initialValue{0}, units{0}, value{0};
   Number minimum{0}, maximum{0}, reorder{0};
+  // The warehouse-0 record's own initial and on-hand figures, when there is one.
+  bool hasZero = false;
+  Number zeroInitialUnits{0}, zeroInitialValue{0}, zeroUnits{0}, zeroValue{0};
 };
 Records StockRecords(const stock::Article& a);
 // The same for one article after another, the table held open and read for

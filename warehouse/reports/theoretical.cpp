@@ -30,9 +30,10 @@ bool Run(const Selection& s, LONG cutOff, bool resetCounts) {
     Number units;
   };
   std::vector<Figure> figures;
+  stock::StockCounter counter;
   EachArticle(s, ZeroGroup::Keep, [&](const stock::Article& a, Group&) {
     // An article without a warehouse-0 record still has the stock of its lines.
-    figures.push_back({a, stock::StockAt({.article = a, .date = date, .warehouse = 0, .everyWarehouse = true}).units});
+    figures.push_back({a, counter.At({.article = a, .date = date, .warehouse = 0, .everyWarehouse = true}).units});
   });
   FileManager& records = *Access::KVL05400;
   OpenTables open({&records});
