@@ -218,9 +218,9 @@ class Closing {
         if (progress) progress(++done, headers.size());
         continue;
       }
-      bool left = false;
-      if (!DeleteLines(number, lines == byMovement.end() ? none : lines->second, left)) return false;
-      if (typed && !DeleteHeader(number, type, left)) return false;
+      bool settled = false;
+      if (!DeleteLines(number, lines == byMovement.end() ? none : lines->second, settled)) return false;
+      if (typed && !DeleteHeader(number, type, settled)) return false;
       if (progress) progress(++done, headers.size());
     }
     // A folded line whose header no read up to the date found: its
@@ -295,11 +295,19 @@ class Closing {
     return headers;
   }
 
+  // The line in the buffer is the one the check read.
+  static bool AsRead(const ArticleKey& key, const LineSeen& l) {
+    return KeyOf(ADMOV.KVL05813, ADMOV.KVL05813A.View()) == key && Number(ADMOV.KVL05814) == l.quantity &&
+           Number(ADMOV.KVL05816) == l.total;
+  }
+
   // The movement's lines read again; each folded line deleted only when it
-  // is as the check read it, the others left (left set when there are any).
-  // A movement whose lines are all folded loses them in one statement.
+  // is as the check read it. A movement whose lines are all folded loses them
+  // in one statement (settled: it has no lines left); otherwise, or on a
+  // driver without that delete, each folded line is read again under its
+  // lock and deleted, as the header's delete then checks for lines left.
   bool DeleteLines(ULONG number, const std::vector<std::pair<const ArticleKey*, const LineSeen*>>& folded,
-                   bool& left) {
+                   bool& settled) {
     FileManager& f = *Access::KVL05810;
     std::vector<std::pair<ULONG, std::pair<const ArticleKey*, const LineSeen*>>> byLine;
     byLine.reserve(folded.size());
@@ -310,33 +318,24 @@ class Closing {
     const auto deleteFailed = [](bool held) {
       return held ? kChangedMeanwhile : "No se pudo eliminar renglones de movimientos ...";
     };
-    // each: a line of the movement in the buffer; deleting, a folded one is deleted.
     std::size_t met = 0;
-    const auto walk = [&](bool deleting) {
-      met = 0;
-      ReadEqual(f, KVL05810::FKID_MOVIMIENTO, 1, [number] { ADMOV.KVL05811 = number; }, [&] {
-        const ULONG line = ADMOV.KVL05812;
-        const auto at = std::lower_bound(byLine.begin(), byLine.end(), line,
-                                         [](const auto& e, ULONG n) { return e.first < n; });
-        if (at == byLine.end() || at->first != line) {
-          left = true;
-          return true;
-        }
-        const auto& [key, l] = at->second;
-        if (KeyOf(ADMOV.KVL05813, ADMOV.KVL05813A.View()) != *key || Number(ADMOV.KVL05814) != l->quantity ||
-            Number(ADMOV.KVL05816) != l->total) {
-          failed = kChangedMeanwhile;
-          return false;
-        }
-        if (deleting && !Written(f.TryDelete())) {
-          failed = deleteFailed(f.GetError() == static_cast<long>(storage::ErrorCode::RecordHeld));
-          return false;
-        }
-        ++met;
+    bool left = false;
+    ReadEqual(f, KVL05810::FKID_MOVIMIENTO, 1, [number] { ADMOV.KVL05811 = number; }, [&] {
+      const ULONG line = ADMOV.KVL05812;
+      const auto at = std::lower_bound(byLine.begin(), byLine.end(), line,
+                                       [](const auto& e, ULONG n) { return e.first < n; });
+      if (at == byLine.end() || at->first != line) {
+        left = true;
         return true;
-      });
-    };
-    walk(false);
+      }
+      const auto& [key, l] = at->second;
+      if (!AsRead(*key, *l)) {
+        failed = kChangedMeanwhile;
+        return false;
+      }
+      ++met;
+      return true;
+    });
     if (failed) return Fail(failed);
     // A folded line no longer there was deleted meanwhile.
     if (met != byLine.size()) return Fail(kChangedMeanwhile);
@@ -349,14 +348,18 @@ class Closing {
         // One saved meanwhile (a server commits between statements): undone with the closing.
         if (removed != static_cast<std::int64_t>(byLine.size())) return Fail(kChangedMeanwhile);
         run_.folded += byLine.size();
+        settled = true;
         return true;
       }
       const storage::ErrorCode code = f.File().error().code;
       if (code != storage::ErrorCode::NotSupported) return Fail(deleteFailed(code == storage::ErrorCode::RecordHeld));
     }
-    walk(true);
-    if (failed) return Fail(failed);
-    if (met != byLine.size()) return Fail(kChangedMeanwhile);
+    for (const auto& [line, kl] : byLine) {
+      const auto& [key, l] = kl;
+      if (!FetchForUpdate(KVL05810::PKDETALLE, l->movement, l->line) || !AsRead(*key, *l))
+        return Fail(kChangedMeanwhile);
+      if (!Written(f.TryDelete())) return Fail("No se pudo eliminar renglones de movimientos ...");
+    }
     run_.folded += byLine.size();
     return true;
   }
@@ -364,11 +367,17 @@ class Closing {
   // A header whose lines were all folded, still dated up to the closing
   // date and of the type read; one left with lines (a type not found, lines
   // saved meanwhile) is kept with them.
-  bool DeleteHeader(ULONG number, ULONG type, bool left) {
+  bool DeleteHeader(ULONG number, ULONG type, bool settled) {
     FileManager& f = *Access::KVL05800;
     if (!FetchForUpdate(KVL05800::PKID_MOVIMIENTO, number)) return Fail(kChangedMeanwhile);
     if (AMMOV.KVL05804 > date_ || AMMOV.KVL05802 != type) return Fail(kChangedMeanwhile);
-    if (!left && !Written(f.TryDelete())) return Fail("No se pudo eliminar movimientos ...");
+    bool lines = false;
+    if (!settled)
+      ReadEqual(*Access::KVL05810, KVL05810::FKID_MOVIMIENTO, 1, [number] { ADMOV.KVL05811 = number; }, [&lines] {
+        lines = true;
+        return false;
+      });
+    if (!lines && !Written(f.TryDelete())) return Fail("No se pudo eliminar movimientos ...");
     deletedHeaders_.insert(number);
     return true;
   }
