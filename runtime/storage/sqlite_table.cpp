@@ -175,8 +175,15 @@ std::unique_ptr<Table::Impl> internal::openSqliteTable(Table& t, Database* db, c
   area->lockFile = db->lockFile;
   area->name = stem;
   area->readOnly = options.readOnly || db->home->readOnly;
-  area->columns = "_pos, _chg";
-  for (const FieldDesc& f : t.desc().stored().fields) area->columns += ", " + ident(f.column);
+  // The select list appended in place (as ident() quotes each column): no
+  // text made and dropped for every field of every table a thread opens.
+  std::string& columns = area->columns;
+  columns = "_pos, _chg";
+  for (const FieldDesc& f : t.desc().stored().fields) {
+    columns += ", \"";
+    columns += f.column;
+    columns += '"';
+  }
   if (!area->prepareStored(options)) {
     threadError() = err;
     return nullptr;
