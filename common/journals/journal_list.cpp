@@ -84,7 +84,7 @@ std::string StoredOrigin(std::string_view shown) {
   return shown == "Cuentas por Cobrar" ? std::string("Cuentas por cobrar") : std::string(shown);
 }
 
-std::vector<std::string> MovementChoices(std::string_view origin) {
+std::vector<std::string> MovementChoices(std::string_view origin, std::initializer_list<AccessRef> alsoOpens) {
   std::vector<std::string> out;
   const bool all = origin == "Todos";
   // The origins' tables opened once for the whole scan, and read under one
@@ -103,6 +103,7 @@ std::vector<std::string> MovementChoices(std::string_view origin) {
   } opened;
   {
     const storage::OpenTogether checks;
+    for (AccessRef t : alsoOpens) t->Open();
     for (FileManager* f : tables)
       if (f->TryOpen() == Level::Benign) opened.tables.push_back(f);
   }
@@ -191,9 +192,9 @@ const Member& PolizasDeLigas() {
     };
     c.opened = [](ListWindow& w) {
       JournalWindow& s = w.State<JournalWindow>();
-      Access::KVL01890->Open();
       s.origin = "Cuentas por Cobrar";
-      const std::vector<std::string> choices = journals::MovementChoices("Todos");
+      // The lines' table (for the report) checked with the choices' tables.
+      const std::vector<std::string> choices = journals::MovementChoices("Todos", {Access::KVL01890});
       w.window.Set(kMovement, ui::Prop::Items, choices);
       s.movement = choices.empty() ? std::string() : choices.front();
       w.window.Use(kOrigin, ui::Bind(s.origin));
