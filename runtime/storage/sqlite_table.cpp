@@ -495,7 +495,8 @@ bool SqliteArea::prepareStored(const OpenOptions& options) {
       std::string layout;
       bool failed = false;
       std::int64_t cookie = 0;
-      const bool cookieRead = schemaCookie(r.conn, r.schema, cookie);
+      const bool cookieRead =
+          shared->schemaVersion(r.schema, cookie, [&](std::int64_t& v) { return schemaCookie(r.conn, r.schema, v); });
       const bool found = storedVersion(r.conn, r.schema, im.name, version, layout, error_, failed);
       if (shared->began() && !failed && found && version == t.version && cookieRead &&
           CheckedTables::instance().same(im.db->file + "\n" + im.name, &t, checkedState(cookie, layout)))
