@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -76,20 +78,28 @@ inline void CloseList(kvl::ui::HeadlessServer& server, const std::string& title)
 }
 
 // The list started as the menu starts it, timed until its first page shows
-// (closed again untimed); the page's rows go to the "rows" counter.
+// (closed again untimed); the page's rows go to the "rows" counter, the CPU
+// of every thread of the process until the threads settled (the window's
+// wait before sleeping in part) to "process_cpu_us".
 inline void OpenFirstPage(benchmark::State& state, kvl::ui::HeadlessServer& server, const kvl::ui::Procedure& list,
                           const std::string& title, const char* name = "List_OpenFirstPage") {
   int rows = 0;
+  std::clock_t began = 0, cpu = 0;
   Timed(
-      state, name, [] {},
+      state, name, [&] { began = std::clock(); },
       [&] {
         kvl::ui::START(list);
         server.WaitWindow(title);
         server.Settle();
         rows = server.RowCount(title, "?Browse:1");
       },
-      [&] { CloseList(server, title); });
+      [&] {
+        cpu += std::clock() - began;
+        CloseList(server, title);
+      });
   state.counters["rows"] = rows;
+  state.counters["process_cpu_us"] = static_cast<double>(cpu) * 1e6 / CLOCKS_PER_SEC /
+                                     static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 // The list started on a tab whose locator filters its rows, then timed

@@ -10,10 +10,12 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench_company.h"
 #include "bench_list.h"
@@ -44,7 +46,8 @@ kvl::bench::Ratios ratios{"journal list",
                               {"OriginPage, until the threads settled", "List_OriginPage_Settled", "Raw_OriginPage"}}};
 kvl::bench::Ratios roundTripRatios =
     kvl::bench::RoundTripRatios("journal list", {{"OriginPage", "List_OriginPage", "Raw_OriginPage_RoundTrip"}});
-kvl::bench::Costs costs{{{"a bare round trip between two threads, nothing read", "Bare_RoundTrip", nullptr}}};
+kvl::bench::Costs costs{{{"a bare round trip between two threads, nothing read", "Bare_RoundTrip", nullptr},
+                          {"the process's CPU a second while the open list waits for the user", "List_IdleCpu", nullptr}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
@@ -186,5 +189,31 @@ void BM_List_OriginPage(benchmark::State& state) {
   kvl::bench::CloseList(*d.server, kTitle);
 }
 BENCHMARK(BM_List_OriginPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The open list left alone: the CPU every thread of the process takes
+// meanwhile (kept per second of waiting under List_IdleCpu, printed in us).
+void BM_List_IdleCpu(benchmark::State& state) {
+  Data& d = data();
+  kvl::ui::START(kvl::BrowseKVL01880);
+  d.server->WaitWindow(kTitle);
+  d.server->Settle();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  double cpu = 0, waited = 0;
+  for (auto _ : state) {
+    const std::clock_t before = std::clock();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu += static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+  }
+  kvl::bench::seconds["List_IdleCpu"] = waited > 0 ? cpu / waited : 0;
+  state.counters["cpu_share"] = waited > 0 ? cpu / waited : 0;
+  kvl::bench::CloseList(*d.server, kTitle);
+}
+BENCHMARK(BM_List_IdleCpu)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,8 +2,10 @@
 // by journal, date, origin or movement type, printed with their lines.
 #include "common/journals/journal_list.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/catalog/catalog.h"
@@ -44,11 +46,25 @@ void AddTexts(std::vector<std::string>& out, AccessRef table, const storage::Key
               const std::function<bool()>& kept) {
   FileManager& f = *table;
   OpenTables open({&f});
+  // Set() starts at the key's first row whatever the buffer holds: the
+  // buffer is not cleared first (a thread's fresh buffer is not touched).
   const int n = f.FieldNumber(field);
-  f.ClearBuffer();
   if (n <= 0 || f.Set(&key) != Level::Benign) return;
   while (f.TryNext() == Level::Benign)
     if (kept()) out.push_back(text::Trimmed(table.table().fields[static_cast<std::size_t>(n - 1)].getText(f.Buffer())));
+}
+
+// The whole-number values of a table's unique key field, read in one walk:
+// a look-up by that key finds a row exactly when its value is among them.
+std::unordered_set<std::int64_t> KeyValues(AccessRef table, const storage::KeyDesc& key, storage::FieldName field) {
+  std::unordered_set<std::int64_t> out;
+  FileManager& f = *table;
+  OpenTables open({&f});
+  const int n = f.FieldNumber(field);
+  if (n <= 0 || f.Set(&key) != Level::Benign) return out;
+  while (f.TryNext() == Level::Benign)
+    out.insert(table.table().fields[static_cast<std::size_t>(n - 1)].getInt(f.Buffer()));
+  return out;
 }
 
 bool Exists(FileManager& f, const storage::KeyDesc& key) {
@@ -68,7 +84,7 @@ std::string StoredOrigin(std::string_view shown) {
   return shown == "Cuentas por Cobrar" ? std::string("Cuentas por cobrar") : std::string(shown);
 }
 
-std::vector<std::string> MovementChoices(std::string_view origin) {
+std::vector<std::string> MovementChoices(std::string_view origin, std::initializer_list<AccessRef> alsoOpens) {
   std::vector<std::string> out;
   const bool all = origin == "Todos";
   // The origins' tables opened once for the whole scan, and read under one
@@ -87,6 +103,7 @@ std::vector<std::string> MovementChoices(std::string_view origin) {
   } opened;
   {
     const storage::OpenTogether checks;
+    for (AccessRef t : alsoOpens) t->Open();
     for (FileManager* f : tables)
       if (f->TryOpen() == Level::Benign) opened.tables.push_back(f);
   }
@@ -94,25 +111,19 @@ std::vector<std::string> MovementChoices(std::string_view origin) {
   if (opened.tables.size() == tables.size())
     for (FileManager* f : tables) read.push_back(&f->File());
   const storage::ReadTogether together(read);
-  if (all || origin == "Cuentas por Cobrar")
-    AddTexts(out, Access::KVL01700, KVL01700::AKNOMBRE, KVL01700::F::KVL01702, [] {
-      const ULONG id = TMCAR.KVL01701;
-      Access::KVL01720->ClearBuffer();
-      ECCON.KVL01721 = id;
-      return Exists(*Access::KVL01720, KVL01720::PKID_TMOVIMIENTO);
-    });
+  // The movement types that have an accounting row, each table's keys read
+  // once instead of a look-up for every type.
+  if (all || origin == "Cuentas por Cobrar") {
+    const auto booked = KeyValues(Access::KVL01720, KVL01720::PKID_TMOVIMIENTO, KVL01720::F::KVL01721);
+    AddTexts(out, Access::KVL01700, KVL01700::AKNOMBRE, KVL01700::F::KVL01702,
+             [&booked] { return booked.contains(TMCAR.KVL01701); });
+  }
   if (all || origin == "Tráfico") {
-    for (ULONG id = 1001; id <= 1007; ++id) {
-      Access::KVL08100->ClearBuffer();
-      ETCON.KVL08101 = id;
-      if (Exists(*Access::KVL08100, KVL08100::PKID_TMOVIMIENTO)) out.push_back(kTrafficKinds[id - 1001]);
-    }
-    AddTexts(out, Access::KVL03800, KVL03800::AKDESCRIPCION, KVL03800::F::KVL03802, [] {
-      const ULONG id = CLIQ.KVL03801;
-      Access::KVL08100->ClearBuffer();
-      ETCON.KVL08101 = id;
-      return Exists(*Access::KVL08100, KVL08100::PKID_TMOVIMIENTO);
-    });
+    const auto booked = KeyValues(Access::KVL08100, KVL08100::PKID_TMOVIMIENTO, KVL08100::F::KVL08101);
+    for (ULONG id = 1001; id <= 1007; ++id)
+      if (booked.contains(id)) out.push_back(kTrafficKinds[id - 1001]);
+    AddTexts(out, Access::KVL03800, KVL03800::AKDESCRIPCION, KVL03800::F::KVL03802,
+             [&booked] { return booked.contains(CLIQ.KVL03801); });
   }
   if (all || origin == "Documentos")
     AddTexts(out, Access::KVL02100, KVL02100::AKDESCRIPCION, KVL02100::F::KVL02102, [] {
@@ -181,9 +192,9 @@ const Member& PolizasDeLigas() {
     };
     c.opened = [](ListWindow& w) {
       JournalWindow& s = w.State<JournalWindow>();
-      Access::KVL01890->Open();
       s.origin = "Cuentas por Cobrar";
-      const std::vector<std::string> choices = journals::MovementChoices("Todos");
+      // The lines' table (for the report) checked with the choices' tables.
+      const std::vector<std::string> choices = journals::MovementChoices("Todos", {Access::KVL01890});
       w.window.Set(kMovement, ui::Prop::Items, choices);
       s.movement = choices.empty() ? std::string() : choices.front();
       w.window.Use(kOrigin, ui::Bind(s.origin));

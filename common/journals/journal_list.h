@@ -3,9 +3,12 @@
 // Namespace: kvl.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "runtime/abc/files/dictionary.h"
 
 namespace kvl {
 
@@ -19,8 +22,10 @@ namespace journals {
 std::string StoredOrigin(std::string_view shown);
 // The movement-type texts of the journals of an origin ("Todos": all):
 // receivable movement types with an accounting definition, traffic kinds
-// and settlement concepts with one, document types with one.
-std::vector<std::string> MovementChoices(std::string_view origin);
+// and settlement concepts with one, document types with one. alsoOpens:
+// tables the caller keeps open (and closes), opened with their messages
+// under the same read lock as the tables of the choices.
+std::vector<std::string> MovementChoices(std::string_view origin, std::initializer_list<AccessRef> alsoOpens = {});
 }  // namespace journals
 
 const catalog::Member& PolizasDeLigas();

@@ -13,6 +13,14 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 #include "runtime/core/os_lock.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
@@ -75,6 +83,33 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::optional<std::string> ReadAll(const fs::path& p) {
+#ifndef _WIN32
+  // Plain system calls: a file stream's set-up costs more than reading a
+  // settings file, which every list window does as it opens.
+  int fd;
+  do fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return std::nullopt;
+  // One read of the size it has as it opened, then whatever it grew by
+  // since (all of it when its size cannot be told).
+  std::string s;
+  struct stat st {};
+  std::size_t want = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  std::size_t have = 0;
+  for (;;) {
+    if (want <= have) want = have + 4096;
+    s.resize(want);
+    const ssize_t n = ::read(fd, s.data() + have, want - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      if (n < 0) return std::nullopt;
+      s.resize(have);
+      return s;
+    }
+    have += static_cast<std::size_t>(n);
+  }
+#else
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
   // One read of the size it has as it opened, then whatever it grew by
@@ -91,6 +126,7 @@ std::optional<std::string> ReadAll(const fs::path& p) {
   }
   if (in) s.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return s;
+#endif
 }
 
 Document Parse(std::string_view s) {

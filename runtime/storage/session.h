@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/storage/storage.h"
@@ -140,11 +141,26 @@ class ConnectionRead final : public ReadScope {
   // Ends the read transaction (before a write, or when the reads are done).
   void end();
   bool began() const override { return began_; }
+  // A schema's version as read(v) reads it: once while the read transaction
+  // lasts (no station can change it meanwhile), every time when none began.
+  template <class Read>
+  bool schemaVersion(const std::string& schema, std::int64_t& v, Read&& read) {
+    if (!began_) return read(v);
+    for (const auto& [name, known] : versions_)
+      if (name == schema) {
+        v = known;
+        return true;
+      }
+    if (!read(v)) return false;
+    versions_.emplace_back(schema, v);
+    return true;
+  }
 
  private:
   bool step(const char* sql);
   Connection* c_;
   bool began_ = false;
+  std::vector<std::pair<std::string, std::int64_t>> versions_;  // read under this read
 };
 
 }  // namespace kvl::storage::internal

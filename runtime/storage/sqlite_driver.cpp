@@ -114,6 +114,7 @@ ConnectionRead::ConnectionRead(Connection* c) : c_(c) {
 void ConnectionRead::end() {
   if (!began_) return;
   began_ = false;
+  versions_.clear();
   if (!sqlite3_get_autocommit(c_->db) && !step("COMMIT")) step("ROLLBACK");
 }
 

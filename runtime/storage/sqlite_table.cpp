@@ -175,8 +175,15 @@ std::unique_ptr<Table::Impl> internal::openSqliteTable(Table& t, Database* db, c
   area->lockFile = db->lockFile;
   area->name = stem;
   area->readOnly = options.readOnly || db->home->readOnly;
-  area->columns = "_pos, _chg";
-  for (const FieldDesc& f : t.desc().stored().fields) area->columns += ", " + ident(f.column);
+  // The select list appended in place (as ident() quotes each column): no
+  // text made and dropped for every field of every table a thread opens.
+  std::string& columns = area->columns;
+  columns = "_pos, _chg";
+  for (const FieldDesc& f : t.desc().stored().fields) {
+    columns += ", \"";
+    columns += f.column;
+    columns += '"';
+  }
   if (!area->prepareStored(options)) {
     threadError() = err;
     return nullptr;
@@ -488,7 +495,8 @@ bool SqliteArea::prepareStored(const OpenOptions& options) {
       std::string layout;
       bool failed = false;
       std::int64_t cookie = 0;
-      const bool cookieRead = schemaCookie(r.conn, r.schema, cookie);
+      const bool cookieRead =
+          shared->schemaVersion(r.schema, cookie, [&](std::int64_t& v) { return schemaCookie(r.conn, r.schema, v); });
       const bool found = storedVersion(r.conn, r.schema, im.name, version, layout, error_, failed);
       if (shared->began() && !failed && found && version == t.version && cookieRead &&
           CheckedTables::instance().same(im.db->file + "\n" + im.name, &t, checkedState(cookie, layout)))

@@ -15,6 +15,8 @@
 #include "tables/journals.h"
 #include "tables/receivable_accounting.h"
 #include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/driver_catalogs.h"
 
 namespace kvl::test::journal_test {
 namespace {
@@ -268,6 +270,46 @@ TEST_F(JournalTest, TabsHoldTheirOriginAndMovementType) {
     EXPECT_EQ(Journals(), c.rows);
   }
   CloseList(kList, "&Cierra");
+}
+
+TEST_F(JournalTest, MovementChoicesAreTheTypesOfEachOriginWithAnAccountingRow) {
+  for (AccessRef t : {Access::KVL08100, Access::KVL03800, Access::KVL02100, Access::KVL02120})
+    ASSERT_EQ(t->TryOpen(), Level::Benign) << t.table().label;
+  // Receivable types 1 and 3 booked, 2 not; listed by name.
+  const std::pair<ULONG, const char*> types[] = {{1, "Factura"}, {2, "Sin definición"}, {3, "Abono"}};
+  for (const auto& [id, name] : types)
+    Store(Access::KVL01700, [id, name] {
+      TMCAR.KVL01701 = id;
+      TMCAR.KVL01702 = name;
+    });
+  for (ULONG id : {1, 3}) Store(Access::KVL01720, [id] { ECCON.KVL01721 = id; });
+  // Traffic: two fixed kinds and concept 7 booked, concept 8 not; the
+  // concepts by description after the kinds.
+  for (ULONG id : {1006, 7, 1002}) Store(Access::KVL08100, [id] { ETCON.KVL08101 = id; });
+  const std::pair<ULONG, const char*> concepts[] = {{8, "Viáticos"}, {7, "Casetas"}};
+  for (const auto& [id, name] : concepts)
+    Store(Access::KVL03800, [id, name] {
+      CLIQ.KVL03801 = id;
+      CLIQ.KVL03802 = name;
+    });
+  // Documents: type FA booked, NC not.
+  const std::pair<const char*, const char*> documents[] = {{"NC", "Nota de crédito"}, {"FA", "Factura de venta"}};
+  for (const auto& [code, name] : documents)
+    Store(Access::KVL02100, [code, name] {
+      TDOC.KVL02101 = code;
+      TDOC.KVL02102 = name;
+    });
+  Store(Access::KVL02120, [] { ECDOC.KVL02121 = "FA"; });
+
+  const std::vector<std::string> receivable{"Abono", "Factura"},
+      traffic{"Anticipos", "Llantas Compras", "Casetas"}, document{"Factura de venta"};
+  std::vector<std::string> all = receivable;
+  all.insert(all.end(), traffic.begin(), traffic.end());
+  all.insert(all.end(), document.begin(), document.end());
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"Cuentas por Cobrar", receivable}, {"Tráfico", traffic}, {"Documentos", document}, {"Todos", all}};
+  for (const auto& [origin, expected] : cases) EXPECT_EQ(journals::MovementChoices(origin), expected) << origin;
+  for (AccessRef t : {Access::KVL08100, Access::KVL03800, Access::KVL02100, Access::KVL02120}) t->Close();
 }
 
 TEST_F(JournalTest, TheReportPrintsEachLineWithTotalsAndTheTitleOfTheTab) {
