@@ -1,6 +1,6 @@
 #include "traffic/reports/incomes.h"
 
-#include <map>
+#include <deque>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -82,10 +82,17 @@ std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 // The catalogs a run reads, each row read once.
 class Catalogs {
  public:
-  std::string Driver(ULONG id) {
-    if (id == 0) return kUndefinedDriver;
+  const std::string& Driver(ULONG id) {
     auto [at, fresh] = drivers_.try_emplace(id);
-    if (fresh) at->second = Clipped(BuscaDescripcion(id, "KVL03600"));
+    if (fresh) at->second = id == 0 ? std::string(kUndefinedDriver) : Clipped(BuscaDescripcion(id, "KVL03600"));
+    return at->second;
+  }
+  // The caption of a group key, made once a run (the route grouping's
+  // caption also depends on whether the row is a trip, so it is not kept).
+  template <class Make>
+  const std::string& Caption(ULONG key, Make make) {
+    auto [at, fresh] = captions_.try_emplace(key);
+    if (fresh) at->second = make();
     return at->second;
   }
   struct Route {
@@ -124,6 +131,7 @@ class Catalogs {
 
  private:
   std::unordered_map<ULONG, std::string> drivers_;
+  std::unordered_map<ULONG, std::string> captions_;
   std::unordered_map<ULONG, Route> routes_;
   std::unordered_map<ULONG, Unit> units_;
 };
@@ -150,17 +158,17 @@ bool MakeRow(const Selection& s, const Source& src, Catalogs& c, IncomeRow& row)
   row.QFOLIO = src.folio;
   row.QFSALIDA = src.date;
   row.QTVIAJE = text::Truncate(src.type, 10);
-  const std::string driver = c.Driver(src.driver);
+  const std::string& driver = c.Driver(src.driver);
   row.QNOPERADOR = driver;
   row.QUNIDAD = unit.economic;
   switch (s.grouping) {
     case Grouping::Date:
       row.QNORDEN = static_cast<ULONG>(src.date);
-      row.QORDEN = traffic::DateCaption(src.date);
+      row.QORDEN = c.Caption(row.QNORDEN, [&] { return traffic::DateCaption(src.date); });
       break;
     case Grouping::Driver:
       row.QNORDEN = src.driver;
-      row.QORDEN = "(" + std::to_string(src.driver) + ") " + driver;
+      row.QORDEN = c.Caption(row.QNORDEN, [&] { return "(" + std::to_string(src.driver) + ") " + driver; });
       break;
     case Grouping::Route: {
       const ULONG route = src.trip ? src.route : 0;
@@ -171,11 +179,13 @@ bool MakeRow(const Selection& s, const Source& src, Catalogs& c, IncomeRow& row)
     }
     case Grouping::Unit:
       row.QNORDEN = src.unit;
-      row.QORDEN = "(" + std::to_string(src.unit) + ") " + unit.economic;
+      row.QORDEN = c.Caption(row.QNORDEN, [&] { return "(" + std::to_string(src.unit) + ") " + unit.economic; });
       break;
     case Grouping::Partner:
       row.QNORDEN = unit.partner;
-      row.QORDEN = unit.partner == 0 ? unit.partnerName : "(" + std::to_string(unit.partner) + ") " + unit.partnerName;
+      row.QORDEN = c.Caption(row.QNORDEN, [&] {
+        return unit.partner == 0 ? unit.partnerName : "(" + std::to_string(unit.partner) + ") " + unit.partnerName;
+      });
       break;
   }
   return true;
@@ -185,10 +195,84 @@ void Recompute(IncomeRow& r) {
   r.QINGRESO = Number(r.QIMPORTE) - Number(r.QCOMISION) - Number(r.QGASTOS) - Number(r.QCOMBUSTIBLE);
 }
 
-// A listed trip's row by its office (as the key compares it: trailing
-// blanks and letter case ignored) and consecutive.
-using TripKey = std::pair<std::string, ULONG>;
-TripKey KeyOf(std::string_view office, ULONG trip) { return {text::Upper(text::Clip(office)), trip}; }
+// The listed trips' rows by office (as the key compares it: trailing blanks
+// and letter case ignored) and consecutive. Records come mostly grouped by
+// trip, so the last answer is kept; a look-up builds no text for an office
+// of plain ASCII letters.
+class TripIndex {
+ public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  // False when the trip is listed already.
+  bool Add(std::string_view office, ULONG trip, std::size_t row) {
+    last_.valid = false;
+    return rows_.try_emplace(Key{text::Fold(office), trip}, row).second;
+  }
+  std::size_t Size() const { return rows_.size(); }
+
+  // The row of a trip, kNone when it is not listed.
+  std::size_t Find(std::string_view office, ULONG trip) {
+    if (last_.valid && last_.trip == trip && last_.office == office) return last_.row;
+    const std::string_view folded = Folded(office);
+    const auto at = rows_.find(Probe{folded, trip});
+    last_.valid = true;
+    last_.office.assign(office);
+    last_.trip = trip;
+    last_.row = at == rows_.end() ? kNone : at->second;
+    return last_.row;
+  }
+
+ private:
+  struct Key {
+    std::string office;
+    ULONG trip;
+  };
+  struct Probe {
+    std::string_view office;
+    ULONG trip;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(const Key& k) const { return (*this)(Probe{k.office, k.trip}); }
+    std::size_t operator()(const Probe& p) const {
+      return std::hash<std::string_view>()(p.office) * 31 + std::hash<ULONG>()(p.trip);
+    }
+  };
+  struct Equal {
+    using is_transparent = void;
+    static Probe Of(const Key& k) { return {k.office, k.trip}; }
+    static Probe Of(const Probe& p) { return p; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const Probe x = Of(a), y = Of(b);
+      return x.trip == y.trip && x.office == y.office;
+    }
+  };
+
+  // text::Fold of the office, in a buffer kept between look-ups.
+  std::string_view Folded(std::string_view office) {
+    const std::string_view clipped = text::Clip(office);
+    scratch_.assign(clipped);
+    for (char& ch : scratch_) {
+      const auto b = static_cast<unsigned char>(ch);
+      if (b >= 0x80) {
+        scratch_ = text::Fold(clipped);
+        break;
+      }
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return scratch_;
+  }
+
+  std::unordered_map<Key, std::size_t, Hash, Equal> rows_;
+  std::string scratch_;
+  struct {
+    bool valid = false;
+    std::string office;
+    ULONG trip = 0;
+    std::size_t row = 0;
+  } last_;
+};
 
 // A record outside the listed trips passes the driver and unit chosen.
 bool PassesParameter(const Selection& s, ULONG driver, ULONG unit) {
@@ -207,11 +291,11 @@ void Fill(const Selection& s, IncomesData& data) {
   data.ENCAB_1 = Title(s.grouping);
   data.ENCAB_2 = RangeLine(s.dateFrom, s.dateTo);
   Catalogs catalogs;
-  std::vector<IncomeRow> rows;
-  std::map<TripKey, std::size_t> index;
+  std::deque<IncomeRow> rows;  // grows without moving its rows
+  TripIndex index;
 
   // Pass 1: the trip reports departed in the dates.
-  std::vector<Source> trips;
+  std::deque<Source> trips;
   ScanRows(*Access::KVL03910, KVL03910::PKVIAJE,
                     {KVL03910::F::KVL03911, KVL03910::F::KVL03912, KVL03910::F::KVL03913, KVL03910::F::KVL03915,
                      KVL03910::F::KVL03918, KVL03910::F::KVL03919, KVL03910::F::KVL03925},
@@ -225,25 +309,26 @@ void Fill(const Selection& s, IncomesData& data) {
     trips.push_back({Clipped(TVIA.KVL03911.View()), TVIA.KVL03912, TVIA.KVL03915, Clipped(TVIA.KVL03913.View()),
                      TVIA.KVL03918, TVIA.KVL03925, TVIA.KVL03919, true});
   });
+  std::vector<const Source*> listed;  // in reading order, each trip once
   for (const Source& t : trips) {
     IncomeRow row;
     if (!MakeRow(s, t, catalogs, row)) continue;
-    index.emplace(KeyOf(t.office, t.folio), rows.size());
+    if (index.Add(t.office, t.folio, rows.size())) listed.push_back(&t);
     rows.push_back(std::move(row));
   }
   // Freight and commission from the trips' waybill lines: few trips read
   // their own lines, many read all lines once.
   const auto addLine = [&](std::string_view office, ULONG trip, const Number& freight, const Number& commission) {
-    auto at = index.find(KeyOf(office, trip));
-    if (at == index.end()) return;
-    IncomeRow& r = rows[at->second];
+    const std::size_t at = index.Find(office, trip);
+    if (at == TripIndex::kNone) return;
+    IncomeRow& r = rows[at];
     r.QIMPORTE = Number(r.QIMPORTE) + freight;
     r.QCOMISION = Number(r.QCOMISION) + commission;
   };
-  if (index.size() <= kLinesByTrip) {
-    for (const auto& [key, at] : index)
-      for (const KVL03920& line : trips::TripLines(key.first, key.second))
-        addLine(key.first, key.second, line.KVL03927, line.KVL03928);
+  if (index.Size() <= kLinesByTrip) {
+    for (const Source* t : listed)
+      for (const KVL03920& line : trips::TripLines(t->office, t->folio))
+        addLine(t->office, t->folio, line.KVL03927, line.KVL03928);
   } else {
     ScanRows(*Access::KVL03920, KVL03920::FKID_VIAJE,
                       {KVL03920::F::KVL03921, KVL03920::F::KVL03922, KVL03920::F::KVL03927, KVL03920::F::KVL03928},
@@ -264,13 +349,13 @@ void Fill(const Selection& s, IncomesData& data) {
   };
   const auto join = [&](std::string_view office, ULONG trip, const Number& amount, Amount IncomeRow::*field) {
     if (trip == 0 && text::Clip(office).empty()) return false;
-    auto at = index.find(KeyOf(office, trip));
-    if (at == index.end()) return false;
-    IncomeRow& r = rows[at->second];
+    const std::size_t at = index.Find(office, trip);
+    if (at == TripIndex::kNone) return false;
+    IncomeRow& r = rows[at];
     r.*field = Number(r.*field) + amount;
     return true;
   };
-  const auto addLoose = [&](const std::vector<Loose>& loose, Amount IncomeRow::*field) {
+  const auto addLoose = [&](const std::deque<Loose>& loose, Amount IncomeRow::*field) {
     for (const Loose& l : loose) {
       IncomeRow row;
       if (!MakeRow(s, l.src, catalogs, row)) continue;
@@ -278,7 +363,7 @@ void Fill(const Selection& s, IncomesData& data) {
       rows.push_back(std::move(row));
     }
   };
-  std::vector<Loose> loose;
+  std::deque<Loose> loose;
   ScanRows(*Access::KVL03930, KVL03930::PKMOVIMIENTO,
                     {KVL03930::F::KVL03931, KVL03930::F::KVL03932, KVL03930::F::KVL03934, KVL03930::F::KVL03938,
                      KVL03930::F::KVL03940, KVL03930::F::KVL03941, KVL03930::F::KVL03942},
@@ -308,7 +393,7 @@ void Fill(const Selection& s, IncomesData& data) {
   // In order of group, office and consecutive; ties keep the reading order.
   for (IncomeRow& r : rows) {
     Recompute(r);
-    data.QIMPRIME.AddOrdered(r, &IncomeRow::QNORDEN, &IncomeRow::QDOCTO, &IncomeRow::QFOLIO);
+    data.QIMPRIME.AddOrdered(std::move(r), &IncomeRow::QNORDEN, &IncomeRow::QDOCTO, &IncomeRow::QFOLIO);
   }
   data.QIMPRIME.Pointer();
 }
