@@ -128,6 +128,22 @@ TEST_F(IncomesTest, RecordsJoinTheTripOfTheirOfficeWhateverItsLetterCaseAndTrail
                        d0 + "|MTY1|0|Cargado|Juan Pérez|ECO-1|1500.00 150.00 157.00 312.00 881.00"}));
 }
 
+TEST_F(IncomesTest, RowsOutsideTheTripsOfOneGroupKeepTheOrderOfTheirTablesKeys) {
+  // Stored out of their keys' order: movements by folio (and two with equal
+  // keys, which keep the order they were stored in), fuel notes by folio.
+  for (const auto& [folio, total] : {std::pair{9u, "1"}, {7u, "2"}, {8u, "3"}, {7u, "4"}})
+    StoreMovement({.office = "", .trip = 0, .charge = 1, .total = total, .date = kDay + 1, .folio = folio});
+  for (const auto& [folio, amount] : {std::pair{9u, "5"}, {8u, "6"}})
+    StoreFuel({.office = "", .trip = 0, .amount = amount, .date = kDay + 1, .folio = folio});
+  std::vector<std::string> loose;
+  for (const std::string& row : Rows(incomes::Grouping::Date, 0, kDay + 1, kDay + 1))
+    if (row.find("|MTY") == std::string::npos) loose.push_back(row.substr(row.rfind('|') + 1));
+  EXPECT_EQ(loose, (std::vector<std::string>{"0.00 0.00 30.00 0.00 -30.00", "0.00 0.00 40.00 0.00 -40.00",
+                                             "0.00 0.00 2.00 0.00 -2.00", "0.00 0.00 4.00 0.00 -4.00",
+                                             "0.00 0.00 3.00 0.00 -3.00", "0.00 0.00 1.00 0.00 -1.00",
+                                             "0.00 0.00 0.00 6.00 -6.00", "0.00 0.00 0.00 5.00 -5.00"}));
+}
+
 TEST_F(IncomesTest, NoDatesTakeEveryTripMovementAndFuelNote) {
   const std::vector<std::string> rows = Rows(incomes::Grouping::Driver, 0, 0, 0);
   // Trips 1, 2, 3; movements without trip 30 and 40; fuel without trip 60 and 61.
