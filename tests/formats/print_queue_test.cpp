@@ -27,6 +27,15 @@ std::string Amount(const formats::Amount& a) { return a.ToString(); }
 
 class PrintQueueTest : public PrintTest {
  protected:
+  // States 1 (with its abbreviation) and 2 (without); cities 10 and 12 of
+  // state 1, 11 of state 2.
+  void Places() {
+    State(1, "Jalisco", "JAL");
+    State(2, "Nuevo León", "");
+    City(10, "Guadalajara", 1);
+    City(11, "Monterrey", 2);
+    City(12, "Zapopan", 1);
+  }
   // Concepts 1 to 8 named by id; the type allows eight others (11 to 18)
   // whose amounts on folio 1 are 10, 20, ... 80.
   void EightConcepts() {
@@ -342,11 +351,7 @@ struct PlaceCase {
 };
 
 TEST_F(PrintQueueTest, SharedPlaceFieldsEndWithTheLastPartThatWritesThem) {
-  State(1, "Jalisco", "JAL");
-  State(2, "Nuevo León", "");
-  City(10, "Guadalajara", 1);
-  City(11, "Monterrey", 2);
-  City(12, "Zapopan", 1);
+  Places();
   Client(20, [](KVL00100& r) {
     r.KVL00109 = 12;
     r.KVL00110 = 1;
@@ -426,11 +431,7 @@ TEST_F(PrintQueueTest, TextsKeptUnderOneReadLockGiveEveryDocumentItsOwnCatalogTe
   // Four documents sharing some cities, states, clients and concepts and
   // missing others, filled with the catalog texts kept and read every time:
   // every row the same.
-  State(1, "Jalisco", "JAL");
-  State(2, "Nuevo León", "");
-  City(10, "Guadalajara", 1);
-  City(11, "Monterrey", 2);
-  City(12, "Zapopan", 1);
+  Places();
   City(13, "Sin estado", 3);
   Concept(1, "Flete");
   Concept(2, "Maniobras");
