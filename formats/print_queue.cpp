@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,13 +21,47 @@
 #include "tables/sales.h"
 #include "tables/units.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
 namespace kvl::formats {
 
+struct PrintQueue::Lookups {
+  struct City {
+    std::string name;
+    ULONG state = 0;
+  };
+  std::map<std::pair<std::string_view, ULONG>, std::string> descriptions;  // by catalog label and key
+  std::unordered_map<ULONG, City> cities;
+  std::unordered_map<ULONG, std::string> states;  // the state as StateShort gives it
+  std::unordered_map<ULONG, std::string> concepts;
+  std::unordered_map<ULONG, std::string> collaborators;
+  std::map<std::string, std::vector<ULONG>> typeConcepts;  // by folded type
+  std::map<std::pair<ULONG, std::string>, std::string> telephones;  // by client and folded alpha key
+  std::map<std::pair<ULONG, std::string>, std::string> clientNotes;  // the same way
+};
+
+void KeepLookups(PrintQueue& queue) { queue.lookups = std::make_shared<PrintQueue::Lookups>(); }
+void ForgetLookups(PrintQueue& queue) { queue.lookups.reset(); }
+
 namespace {
+
+// The texts kept for the document being added; null when none are kept.
+thread_local PrintQueue::Lookups* tLookups = nullptr;
+
+// A text kept in a map, or made and kept when make() gives one.
+template <class Map, class Key, class Make>
+auto Kept(Map PrintQueue::Lookups::*map, const Key& key, Make make) -> std::optional<typename Map::mapped_type> {
+  if (tLookups) {
+    const auto at = (tLookups->*map).find(key);
+    if (at != (tLookups->*map).end()) return at->second;
+  }
+  std::optional<typename Map::mapped_type> made = make();
+  if (made && tLookups) (tLookups->*map).emplace(key, *made);
+  return made;
+}
 
 constexpr std::size_t kSlots = 20;
 constexpr int kMinimumRows = 9;
@@ -45,7 +81,12 @@ std::string FiveDigits(ULONG n) { return ZeroFilled(n, 5); }
 // The description of a catalog row; blank for key 0.
 std::string Describe(ULONG key, std::string_view label) {
   if (key == 0) return {};
-  return text::Clipped(BuscaDescripcion(static_cast<double>(key), label));
+  // A blank answer is not kept: it may be a row not found.
+  return Kept(&PrintQueue::Lookups::descriptions, std::pair(label, key), [&]() -> std::optional<std::string> {
+           std::string found = text::Clipped(BuscaDescripcion(static_cast<double>(key), label));
+           if (found.empty()) return std::nullopt;
+           return found;
+         }).value_or(std::string());
 }
 
 // The catalog row of an id into its table's buffer; an id of 0 names no row
@@ -56,17 +97,27 @@ bool FetchId(const storage::KeyDesc& key, ULONG id) {
   return false;
 }
 
-// The state's abbreviation, else its description (the state in CEST).
-std::string StateShort() { return CEST.KVL01303.Blank() ? text::Clipped(CEST.KVL01302) : text::Clipped(CEST.KVL01303); }
+// The state's abbreviation, else its description; nothing when the state
+// does not exist.
+std::optional<std::string> StateShort(ULONG state) {
+  return Kept(&PrintQueue::Lookups::states, state, [&]() -> std::optional<std::string> {
+    if (!FetchId(KVL01300::PKID_ESTADO, state)) return std::nullopt;
+    return CEST.KVL01303.Blank() ? text::Clipped(CEST.KVL01302) : text::Clipped(CEST.KVL01303);
+  });
+}
 
 // "City, ST" when the city and its state exist; the field keeps its value
 // otherwise.
 template <std::size_t N>
 void CityAndState(ULONG city, Str<N>& field) {
-  if (!FetchId(KVL01200::PKID_CIUDAD, city)) return;
-  const std::string name = text::Clipped(CCIU.KVL01202);
-  if (!FetchId(KVL01300::PKID_ESTADO, CCIU.KVL01204)) return;
-  field = name + ", " + StateShort();
+  const auto found = Kept(&PrintQueue::Lookups::cities, city, [&]() -> std::optional<PrintQueue::Lookups::City> {
+    if (!FetchId(KVL01200::PKID_CIUDAD, city)) return std::nullopt;
+    return PrintQueue::Lookups::City{text::Clipped(CCIU.KVL01202), CCIU.KVL01204};
+  });
+  if (!found) return;
+  const std::optional<std::string> state = StateShort(found->state);
+  if (!state) return;
+  field = found->name + ", " + *state;
 }
 
 // Street, " No. " number, "-" interior.
@@ -106,7 +157,7 @@ void HeaderPlace(DocumentValues& d) {
   d.QCD = Describe(ENCA.KVL02847, "KVL01200");
   d.QEDO = Describe(ENCA.KVL02848, "KVL01300");
   d.QTEL = std::to_string(ENCA.KVL02850);
-  if (FetchId(KVL01300::PKID_ESTADO, ENCA.KVL02848)) d.QEDO = StateShort();
+  if (const std::optional<std::string> state = StateShort(ENCA.KVL02848)) d.QEDO = *state;
 }
 
 // The parts that are not empty, one blank between each two.
@@ -179,18 +230,29 @@ bool ClientPart(DocumentValues& d) {
 
 void ClientTelephone(DocumentValues& d) {
   d.QTEL.Clear();
-  FileManager& links = *Access::KVL00110;
-  links.ClearBuffer();
-  ECTE.KVL00111 = MDOC.KVL02803;
-  ECTE.KVL00111A = MDOC.KVL02803A.View();
-  if (links.SetAt(KVL00110::FKID_CLIENTE) != Level::Benign) return;
-  while (links.TryNext() == Level::Benign) {
-    if (ECTE.KVL00111 != MDOC.KVL02803 || text::CompareFolded(ECTE.KVL00111A, MDOC.KVL02803A) != 0) break;
-    if (ECTE.KVL00114 == 0) continue;
-    d.QTEL = "TEL. " + Pic(static_cast<std::int64_t>(ECTE.KVL00113), "p(<<#)pB") + " " +
-             Pic(static_cast<std::int64_t>(ECTE.KVL00114), "p<###-####pB");
-    return;
+  // Only a telephone found is kept.
+  const auto key = std::pair(static_cast<ULONG>(MDOC.KVL02803), text::Fold(MDOC.KVL02803A.View()));
+  if (tLookups) {
+    const auto at = tLookups->telephones.find(key);
+    if (at != tLookups->telephones.end()) {
+      d.QTEL = at->second;
+      return;
+    }
   }
+  // The client's links in one read; the first with a number gives it.
+  ReadEqual(
+      *Access::KVL00110, KVL00110::FKID_CLIENTE, 2,
+      [] {
+        ECTE.KVL00111 = MDOC.KVL02803;
+        ECTE.KVL00111A = MDOC.KVL02803A.View();
+      },
+      [&] {
+        if (ECTE.KVL00114 == 0) return true;
+        d.QTEL = "TEL. " + Pic(static_cast<std::int64_t>(ECTE.KVL00113), "p(<<#)pB") + " " +
+                 Pic(static_cast<std::int64_t>(ECTE.KVL00114), "p<###-####pB");
+        if (tLookups) tLookups->telephones.emplace(key, d.QTEL.Get());
+        return false;
+      });
 }
 
 void OriginPart(DocumentValues& d) {
@@ -206,7 +268,13 @@ void OriginPart(DocumentValues& d) {
   d.QDIRECCION = text::Clipped(d.QORIGENDOMICILIO) + " " + text::Clipped(d.QORIGENCOLONIA);
   d.QRECOGEREN = ENCA.KVL02859.View();
   d.QORIGENRFC = ENCA.KVL02851.View();
-  if (FetchClient() && !text::Clip(CTE.KVL00123.View()).empty()) WrapNotes(CTE.KVL00123.View(), d.QOBSERVACIONES);
+  const std::optional<std::string> notes =
+      Kept(&PrintQueue::Lookups::clientNotes, std::pair(static_cast<ULONG>(MDOC.KVL02803), text::Fold(MDOC.KVL02803A.View())),
+           []() -> std::optional<std::string> {
+             if (!FetchClient()) return std::nullopt;
+             return std::string(CTE.KVL00123.View());
+           });
+  if (notes && !text::Clip(*notes).empty()) WrapNotes(*notes, d.QOBSERVACIONES);
 }
 
 void DestinationPart(DocumentValues& d) {
@@ -260,23 +328,26 @@ struct Slots {
 
 // The concept's description for a label, "*** NO DEFINIDO" when it is gone.
 std::string ConceptLabel(ULONG concept_) {
-  return Fetch(KVL02200::PKID_CONCEPTO, concept_) ? std::string(VCON.KVL02202.Sub(1, 20))
-                                                  : std::string("*** NO DEFINIDO");
+  return Kept(&PrintQueue::Lookups::concepts, concept_, [&]() -> std::optional<std::string> {
+           if (!Fetch(KVL02200::PKID_CONCEPTO, concept_)) return std::nullopt;
+           return std::string(VCON.KVL02202.Sub(1, 20));
+         }).value_or(std::string("*** NO DEFINIDO"));
 }
 
 // The document's charges by concept (a concept has one charge a document),
-// read in one scan.
+// read in one statement.
 std::map<ULONG, Number> Charges() {
   std::map<ULONG, Number> charges;
-  FileManager& rows = *Access::KVL02820;
-  rows.ClearBuffer();
-  VDOC.KVL02821 = MDOC.KVL02801.View();
-  VDOC.KVL02822 = MDOC.KVL02802;
-  if (rows.SetAt(KVL02820::FKID_DOCTO) != Level::Benign) return charges;
-  while (rows.TryNext() == Level::Benign) {
-    if (text::CompareFolded(VDOC.KVL02821, MDOC.KVL02801) != 0 || VDOC.KVL02822 != MDOC.KVL02802) break;
-    charges[VDOC.KVL02823] = VDOC.KVL02824;
-  }
+  ReadEqual(
+      *Access::KVL02820, KVL02820::FKID_DOCTO, 2,
+      [] {
+        VDOC.KVL02821 = MDOC.KVL02801.View();
+        VDOC.KVL02822 = MDOC.KVL02802;
+      },
+      [&] {
+        charges[VDOC.KVL02823] = VDOC.KVL02824;
+        return true;
+      });
   return charges;
 }
 
@@ -287,13 +358,17 @@ std::map<ULONG, Number> Charges() {
 void FillSlots(DocumentValues& d, Slots& s, bool amounts) {
   s.amounts.Clear();
   s.labels.Clear();
-  std::vector<ULONG> allowed;
-  FileManager& typeConcepts = *Access::KVL02110;
-  typeConcepts.ClearBuffer();
-  CDOC.KVL02111 = MDOC.KVL02801.View();
-  if (typeConcepts.SetAt(KVL02110::FKID_TIPODOCTO) == Level::Benign)
-    while (typeConcepts.TryNext() == Level::Benign && text::CompareFolded(CDOC.KVL02111, MDOC.KVL02801) == 0)
-      allowed.push_back(CDOC.KVL02112);
+  const std::vector<ULONG> allowed =
+      Kept(&PrintQueue::Lookups::typeConcepts, text::Fold(MDOC.KVL02801.View()), [] {
+        std::vector<ULONG> allowed;
+        ReadEqual(
+            *Access::KVL02110, KVL02110::FKID_TIPODOCTO, 1, [] { CDOC.KVL02111 = MDOC.KVL02801.View(); },
+            [&] {
+              allowed.push_back(CDOC.KVL02112);
+              return true;
+            });
+        return std::optional<std::vector<ULONG>>(std::move(allowed));
+      }).value_or(std::vector<ULONG>());
   auto take = [&](std::size_t p, ULONG concept_, const Number& amount) {
     if (p <= kSlots) s.labels[static_cast<long long>(p)] = ConceptLabel(concept_);
     if (!amounts) return;
@@ -401,45 +476,32 @@ void AddRow(PrintQueue& queue, const QFACTURA& q) {
 // the next row number.
 int LineRows(PrintQueue& queue, QFACTURA& q, const Slots& s, bool waybill, BYTE tarifas) {
   int r = 1;
-  if (waybill) {
-    FileManager& lines = *Access::KVL02910;
-    lines.ClearBuffer();
-    DCPOR.KVL02911 = MDOC.KVL02801.View();
-    DCPOR.KVL02912 = MDOC.KVL02802;
-    if (lines.SetAt(KVL02910::FKID_DOCUMENTO) != Level::Benign) return r;
-    while (lines.TryNext() == Level::Benign) {
-      if (text::CompareFolded(DCPOR.KVL02911, MDOC.KVL02801) != 0 || DCPOR.KVL02912 != MDOC.KVL02802) break;
-      const KVL02910 line = DCPOR;
-      BlankLine(q);
-      q.QCANTIDAD = line.KVL02915;
-      q.QDESCRIPCION = line.KVL02914.View();
-      const Number weight = line.KVL02917;
-      q.QPESO = Pic(weight, Int(weight) == weight ? "n-10b" : "n-10.2b");
-      q.QVOLUMEN = Pic(Number(line.KVL02918), "n-10B");
-      if (FetchId(KVL02400::PKID_EMBALAJE, line.KVL02916)) q.QUDEM = TEMB.KVL02402.Sub(1, 8);
-      if (r == 1) {
-        if (!line.KVL02920.IsZero()) {
-          q.QIMPORTE = tarifas == 1 ? Number(MDOC.KVL02821) - Number(MDOC.KVL02822) : Number(0);
-          q.QCONCEPTO = "FLETE";
-        }
-      } else if (r <= 6) {
-        q.QIMPORTE = s.amounts[r - 1];
-        q.QCONCEPTO = s.labels[r - 1];
-      } else {
-        q.QIMPORTE = line.KVL02920;
+  // Each kind of line read in one statement.
+  const auto goodsLine = [&] {
+    const KVL02910 line = DCPOR;
+    BlankLine(q);
+    q.QCANTIDAD = line.KVL02915;
+    q.QDESCRIPCION = line.KVL02914.View();
+    const Number weight = line.KVL02917;
+    q.QPESO = Pic(weight, Int(weight) == weight ? "n-10b" : "n-10.2b");
+    q.QVOLUMEN = Pic(Number(line.KVL02918), "n-10B");
+    if (FetchId(KVL02400::PKID_EMBALAJE, line.KVL02916)) q.QUDEM = TEMB.KVL02402.Sub(1, 8);
+    if (r == 1) {
+      if (!line.KVL02920.IsZero()) {
+        q.QIMPORTE = tarifas == 1 ? Number(MDOC.KVL02821) - Number(MDOC.KVL02822) : Number(0);
+        q.QCONCEPTO = "FLETE";
       }
-      AddRow(queue, q);
-      ++r;
+    } else if (r <= 6) {
+      q.QIMPORTE = s.amounts[r - 1];
+      q.QCONCEPTO = s.labels[r - 1];
+    } else {
+      q.QIMPORTE = line.KVL02920;
     }
-    return r;
-  }
-  FileManager& items = *Access::KVL02900;
-  items.ClearBuffer();
-  DDOC.KVL02901 = MDOC.KVL02801.View();
-  DDOC.KVL02902 = MDOC.KVL02802;
-  if (items.SetAt(KVL02900::FKID_DOCTO) != Level::Benign) return r;
-  while (items.TryNext() == Level::Benign) {
-    if (text::CompareFolded(DDOC.KVL02901, MDOC.KVL02801) != 0 || DDOC.KVL02902 != MDOC.KVL02802) break;
+    AddRow(queue, q);
+    ++r;
+    return true;
+  };
+  const auto itemLine = [&] {
     BlankLine(q);
     q.QCANTIDAD = DDOC.KVL02911;
     q.QDESCRIPCION = DDOC.KVL02905.View();
@@ -448,7 +510,24 @@ int LineRows(PrintQueue& queue, QFACTURA& q, const Slots& s, bool waybill, BYTE 
     q.QIMPORTE = DDOC.KVL02918;
     AddRow(queue, q);
     ++r;
-  }
+    return true;
+  };
+  if (waybill)
+    ReadEqual(
+        *Access::KVL02910, KVL02910::FKID_DOCUMENTO, 2,
+        [] {
+          DCPOR.KVL02911 = MDOC.KVL02801.View();
+          DCPOR.KVL02912 = MDOC.KVL02802;
+        },
+        goodsLine);
+  else
+    ReadEqual(
+        *Access::KVL02900, KVL02900::FKID_DOCTO, 2,
+        [] {
+          DDOC.KVL02901 = MDOC.KVL02801.View();
+          DDOC.KVL02902 = MDOC.KVL02802;
+        },
+        itemLine);
   return r;
 }
 
@@ -503,6 +582,12 @@ std::vector<FileManager*> FillTables() {
 }
 
 bool AddDocument(PrintQueue& queue, BYTE tarifas) {
+  // The queue's kept texts serve the look-ups below.
+  struct Using {
+    explicit Using(PrintQueue::Lookups* l) : previous(tLookups) { tLookups = l; }
+    ~Using() { tLookups = previous; }
+    PrintQueue::Lookups* previous;
+  } using_(queue.lookups.get());
   const bool amounts = tarifas != 0;
   const bool waybill = GLO.SIS[3] == 1;
   auto document = std::make_shared<DocumentValues>();
@@ -544,7 +629,11 @@ bool AddDocument(PrintQueue& queue, BYTE tarifas) {
   Amounts(d, slots, amounts);
   // 15. Documenting collaborator.
   d.QDOCUMENTO = MDOC.KVL02838;
-  d.QNOMBREDOC = FetchId(KVL01600::PKID_COLABORADOR, MDOC.KVL02838) ? COL.KVL01602.Get() : std::string();
+  d.QNOMBREDOC = Kept(&PrintQueue::Lookups::collaborators, static_cast<ULONG>(MDOC.KVL02838),
+                      []() -> std::optional<std::string> {
+                        if (!FetchId(KVL01600::PKID_COLABORADOR, MDOC.KVL02838)) return std::nullopt;
+                        return COL.KVL01602.Get();
+                      }).value_or(std::string());
   // 16. Document notes.
   if (!text::Clip(MDOC.KVL02820.View()).empty()) WrapNotes(MDOC.KVL02820.View(), d.QOBSVDCP);
   // 17. Waybill data.

@@ -154,14 +154,23 @@ struct PrintQueue {
   // read once a queue.
   std::string issuerPlace;
   bool issuerRead = false;
+  // Catalog texts found while the run holds one read lock (its rows cannot
+  // change under it), so each is read once a lock; null: every look-up reads.
+  struct Lookups;
+  std::shared_ptr<Lookups> lookups;
 
   void Clear() {
     rows.Free();
     for (std::size_t i = 1; i <= 4; ++i) ENCAB[i].Clear();
     issuerPlace.clear();
     issuerRead = false;
+    lookups.reset();
   }
 };
+
+// Starts keeping catalog texts afresh (a new read lock was taken), or stops.
+void KeepLookups(PrintQueue& queue);
+void ForgetLookups(PrintQueue& queue);
 
 // Reads the issuer (the company GLO.NOMBRE names) into the queue's heading
 // lines and place of issue; AddDocument reads it when the queue has not yet.

@@ -130,16 +130,26 @@ RunOutcome PrintDocuments(PrintQueue& queue, std::string_view type, LONG firstFo
     for (FileManager* t : tables)
       if (t != &*Access::KVL00000 && t->UseFile() == Level::Benign) documentTables.push_back(&t->File());
     std::optional<storage::ReadTogether> together(std::in_place, documentTables);
+    // Catalog texts are kept only while one read transaction holds the rows.
+    const auto keep = [&] {
+      if (together->began())
+        KeepLookups(queue);
+      else
+        ForgetLookups(queue);
+    };
+    keep();
     const std::vector<ULONG> folios = Selection(type, firstFolio, lastFolio, firstDate, lastDate, status);
     for (std::size_t i = 0; i < folios.size(); ++i) {
       if (i > 0 && i % kDocumentsPerReadLock == 0) {
         together.reset();
         together.emplace(documentTables);
+        keep();  // what was read under the last lock may have changed since
       }
       if (!FetchDocument(type, folios[i])) continue;  // deleted meanwhile
       TDOC = documentType;
       if (AddDocument(queue, tarifas)) outcome.folios.push_back(folios[i]);
     }
+    ForgetLookups(queue);
   }
   TDOC = documentType;
   if (queue.rows.Records() == 0) return outcome;

@@ -119,6 +119,11 @@ struct Comparator {
   virtual ~Comparator() = default;
   virtual bool Less(const T& a, const T& b) const = 0;
   virtual bool Same(const Comparator& other) const = 0;
+  // Stable sort of entries, left alone when already in order.
+  virtual void Arrange(std::vector<std::unique_ptr<T>>& rows) const = 0;
+  // Which Orders type this is (one tag per type), so a new order of the same
+  // type is compared without a cast through the hierarchy.
+  virtual const void* Kind() const = 0;
 };
 
 template <class T, class... O>
@@ -135,16 +140,28 @@ struct Orders final : Comparator<T> {
   }
   bool Less(const T& a, const T& b) const override { return Compare(a, b) < 0; }
   bool Same(const Comparator<T>& other) const override {
-    const auto* o = dynamic_cast<const Orders*>(&other);
-    if (!o) return false;
+    return other.Kind() == Kind() && SameAs(static_cast<const Orders&>(other));
+  }
+  bool SameAs(const Orders& o) const {
     return std::apply(
         [&](const auto&... mine) {
           return std::apply(
               [&](const auto&... theirs) { return (SameOrder(mine, theirs) && ...); },
-              o->orders);
+              o.orders);
         },
         orders);
   }
+  void Arrange(std::vector<std::unique_ptr<T>>& rows) const override {
+    const auto less = [this](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+      return Compare(*a, *b) < 0;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), less)) std::stable_sort(rows.begin(), rows.end(), less);
+  }
+  static const void* KindTag() {
+    static constexpr char tag = 0;
+    return &tag;
+  }
+  const void* Kind() const override { return KindTag(); }
 };
 
 template <class T, class... F>
@@ -426,10 +443,13 @@ class Queue {
   template <class... F>
   void AddPending(std::unique_ptr<T> row, F&&... fields) {
     static_assert(sizeof...(F) > 0, "AddOrdered needs at least one field");
-    auto order = std::make_unique<decltype(queue_detail::MakeOrders<T>(
-        std::forward<F>(fields)...))>(queue_detail::MakeOrders<T>(std::forward<F>(fields)...));
-    if (pendingOrder_ && !pendingOrder_->Same(*order)) Flush();
-    if (!pendingOrder_) pendingOrder_ = std::move(order);
+    using Orders = decltype(queue_detail::MakeOrders<T>(std::forward<F>(fields)...));
+    // The order is made on the heap only when a run of adds starts.
+    Orders order = queue_detail::MakeOrders<T>(std::forward<F>(fields)...);
+    if (pendingOrder_ && !(pendingOrder_->Kind() == Orders::KindTag() &&
+                           static_cast<const Orders&>(*pendingOrder_).SameAs(order)))
+      Flush();
+    if (!pendingOrder_) pendingOrder_ = std::make_unique<Orders>(std::move(order));
     pending_.push_back(std::move(row));
     lastAdded_ = pending_.back().get();
     current_ = 0;
@@ -457,7 +477,21 @@ class Queue {
       rows_.insert(at, std::move(pending_.front()));
       if (lastAdded_) current_ = at + 1;
     } else {
-      std::stable_sort(pending_.begin(), pending_.end(), less);
+      order.Arrange(pending_);
+      if (rows_.empty()) {
+        // The last added is usually last: look from the end.
+        if (lastAdded_)
+          for (std::size_t i = pending_.size(); i > 0; --i)
+            if (pending_[i - 1].get() == lastAdded_) {
+              current_ = i;
+              break;
+            }
+        rows_.assign(std::move(pending_));
+        pending_.clear();
+        pendingOrder_.reset();
+        lastAdded_ = nullptr;
+        return;
+      }
       auto all = rows_.take();
       std::vector<std::unique_ptr<T>> merged;
       merged.reserve(all.size() + pending_.size());

@@ -168,6 +168,39 @@ TEST(QueueAddOrdered, CurrentEntryAndChangingOrders) {
   EXPECT_EQ(q.Records(), 6u);
 }
 
+TEST(QueueAddOrdered, RunsAddedInOrderOrNotIntoEmptyAndFilledQueues) {
+  // A run of adds already in order (ties among them) and one out of order,
+  // each into an empty queue and after entries: the same as a stable sort,
+  // and the last added is the current entry.
+  struct Case {
+    const char* name;
+    std::vector<int> before, added;  // amounts
+  };
+  const Case cases[] = {
+      {"in order into an empty queue", {}, {1, 2, 2, 2, 5, 9}},
+      {"out of order into an empty queue", {}, {9, 2, 5, 2, 1, 2}},
+      {"in order after entries", {2, 4}, {1, 2, 3, 4, 4}},
+      {"out of order after entries", {2, 4}, {4, 1, 4, 3, 2}},
+  };
+  for (const Case& c : cases) {
+    Queue<Row> q, sorted;
+    int id = 0;
+    for (int amount : c.before) {
+      q.AddOrdered(Row{++id, "", amount, 0}, &Row::amount);
+      sorted.Add(Row{id, "", amount, 0});
+    }
+    q.Pointer();  // the first entries go in alone
+    for (int amount : c.added) {
+      q.AddOrdered(Row{++id, "", amount, 0}, &Row::amount);
+      sorted.Add(Row{id, "", amount, 0});
+    }
+    sorted.Sort(&Row::amount);
+    EXPECT_EQ(Ids(q), Ids(sorted)) << c.name;
+    ASSERT_TRUE(q.Get(q.Pointer())) << c.name;
+    EXPECT_EQ(q->id, id) << c.name;
+  }
+}
+
 TEST(QueueGet, ByPositionAndByKey) {
   Queue<Row> q = Sample();
   EXPECT_FALSE(q.Get(0));

@@ -4,7 +4,9 @@
 // headers, client, consignee, waybill data and electronic data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "formats/print_fixture.h"
@@ -25,6 +27,15 @@ std::string Amount(const formats::Amount& a) { return a.ToString(); }
 
 class PrintQueueTest : public PrintTest {
  protected:
+  // States 1 (with its abbreviation) and 2 (without); cities 10 and 12 of
+  // state 1, 11 of state 2.
+  void Places() {
+    State(1, "Jalisco", "JAL");
+    State(2, "Nuevo León", "");
+    City(10, "Guadalajara", 1);
+    City(11, "Monterrey", 2);
+    City(12, "Zapopan", 1);
+  }
   // Concepts 1 to 8 named by id; the type allows eight others (11 to 18)
   // whose amounts on folio 1 are 10, 20, ... 80.
   void EightConcepts() {
@@ -340,11 +351,7 @@ struct PlaceCase {
 };
 
 TEST_F(PrintQueueTest, SharedPlaceFieldsEndWithTheLastPartThatWritesThem) {
-  State(1, "Jalisco", "JAL");
-  State(2, "Nuevo León", "");
-  City(10, "Guadalajara", 1);
-  City(11, "Monterrey", 2);
-  City(12, "Zapopan", 1);
+  Places();
   Client(20, [](KVL00100& r) {
     r.KVL00109 = 12;
     r.KVL00110 = 1;
@@ -418,6 +425,64 @@ TEST_F(PrintQueueTest, ADocumentWithoutClientHeaderOrClientIsDropped) {
   Header(1, "Cliente", [](KVL02840& r) { r.KVL02844 = "Público en general"; });
   EXPECT_TRUE(Fill(1, 1));
   EXPECT_EQ(text::Clipped(Row(1).Document().QNOMCLI), "(     99 ) Público en general");
+}
+
+TEST_F(PrintQueueTest, TextsKeptUnderOneReadLockGiveEveryDocumentItsOwnCatalogTexts) {
+  // Four documents sharing some cities, states, clients and concepts and
+  // missing others, filled with the catalog texts kept and read every time:
+  // every row the same.
+  Places();
+  City(13, "Sin estado", 3);
+  Concept(1, "Flete");
+  Concept(2, "Maniobras");
+  Allowed(1);
+  Allowed(2);
+  Allowed(3);  // not in the catalog
+  Client(21, [](KVL00100& r) { r.KVL00102 = "Cliente 21"; });
+  for (ULONG client : {20u, 21u})
+    Add(Access::KVL00110, ECTE, [&](KVL00110& r) {
+      r.KVL00111 = client;
+      r.KVL00113 = 33;
+      r.KVL00114 = 1000000 + client;
+    });
+  struct Doc {
+    ULONG folio, client, origin, originState, destination, destinationState;
+  };
+  const Doc docs[] = {{1, 20, 10, 1, 11, 2}, {2, 21, 12, 1, 99, 2}, {3, 20, 10, 1, 11, 2}, {4, 21, 13, 3, 12, 0}};
+  for (const Doc& d : docs) {
+    Document(d.folio, [&](KVL02800& r) { r.KVL02803 = d.client; });
+    ConceptAmount(d.folio, 1, std::to_string(d.folio * 10).c_str());
+    for (const auto& [kind, city, state] : {std::tuple{"Origen", d.origin, d.originState},
+                                           std::tuple{"Destino", d.destination, d.destinationState}})
+      Header(d.folio, kind, [&](KVL02840& r) {
+        r.KVL02844 = kind;
+        r.KVL02847 = city;
+        r.KVL02848 = state;
+        r.KVL02858 = city;
+      });
+  }
+  const auto fill = [&](bool keep) {
+    queue.Clear();
+    if (keep) formats::KeepLookups(queue);
+    std::vector<std::string> rows;
+    for (const Doc& d : docs) EXPECT_TRUE(Fill(d.folio, 1)) << d.folio;
+    for (const formats::QFACTURA& r : queue.rows.Rows()) {
+      const DocumentValues& v = r.Document();
+      std::string row = std::to_string(r.QFOLIO) + "|" + text::Clipped(r.QCONCEPTO) + "|" + Amount(r.QIMPORTE);
+      for (std::string_view field : {v.QCD.View(), v.QEDO.View(), v.QTEL.View(), v.QCDEDOCP.View(), v.QORIGEN.View(),
+                                     v.QDESTINO.View(), v.QORIGENCOLONIA.View(), v.QDESTINOCOLONIA.View(),
+                                     v.QNOMCLI.View(), v.QAGENTE.View(), v.QNOMBREDOC.View()})
+        row += "|" + text::Clipped(field);
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  const std::vector<std::string> read = fill(false), kept = fill(true);
+  EXPECT_EQ(kept, read);
+  ASSERT_FALSE(read.empty());
+  EXPECT_NE(std::find_if(read.begin(), read.end(),
+                         [](const std::string& r) { return r.rfind("2|", 0) == 0 && r.find("|Zapopan, JAL|") != std::string::npos; }),
+            read.end());
 }
 
 TEST_F(PrintQueueTest, IssuerLinesAndWaybillData) {

@@ -108,6 +108,42 @@ TEST_F(IncomesTest, ThreePassesByDateJoinListedTripsWhateverTheirDateAndMakeRows
             "( " + Format(kDay, Picture::Of("@d06")) + " - " + Format(kDay + 1, Picture::Of("@d06")) + " )");
 }
 
+TEST_F(IncomesTest, RecordsJoinTheTripOfTheirOfficeWhateverItsLetterCaseAndTrailingBlanks) {
+  // Trip 1 of two offices; movements and fuel of both, the office written
+  // in other cases and with blanks, one after another and mixed.
+  StoreTrip({.office = "GDL", .number = 1, .departure = kDay, .unit = 1, .driver = 1, .route = 1});
+  StoreLine("GDL", 1, 20, "700", "70");
+  StoreMovement({.office = "Gdl ", .trip = 1, .charge = 1, .total = "5", .date = kDay, .folio = 3});
+  StoreMovement({.office = "GDL", .trip = 1, .charge = 1, .total = "6", .date = kDay, .folio = 4});
+  StoreMovement({.office = "mty", .trip = 1, .charge = 1, .total = "7", .date = kDay, .folio = 5});
+  StoreMovement({.office = "gdl", .trip = 1, .charge = 2, .total = "1", .date = kDay, .folio = 6});
+  StoreFuel({.office = "gDl", .trip = 1, .amount = "11", .date = kDay, .folio = 5});
+  StoreFuel({.office = "Mty  ", .trip = 1, .amount = "12", .date = kDay, .folio = 6});
+  const std::string d0 = traffic::DateCaption(kDay);
+  std::vector<std::string> trips;
+  for (const std::string& row : Rows(incomes::Grouping::Date))
+    if (row.find("|GDL1|") != std::string::npos || row.find("|MTY1|") != std::string::npos) trips.push_back(row);
+  EXPECT_EQ(trips, (std::vector<std::string>{
+                       d0 + "|GDL1|0|Cargado|Juan Pérez|ECO-1|700.00 70.00 10.00 11.00 609.00",
+                       d0 + "|MTY1|0|Cargado|Juan Pérez|ECO-1|1500.00 150.00 157.00 312.00 881.00"}));
+}
+
+TEST_F(IncomesTest, RowsOutsideTheTripsOfOneGroupKeepTheOrderOfTheirTablesKeys) {
+  // Stored out of their keys' order: movements by folio (and two with equal
+  // keys, which keep the order they were stored in), fuel notes by folio.
+  for (const auto& [folio, total] : {std::pair{9u, "1"}, {7u, "2"}, {8u, "3"}, {7u, "4"}})
+    StoreMovement({.office = "", .trip = 0, .charge = 1, .total = total, .date = kDay + 1, .folio = folio});
+  for (const auto& [folio, amount] : {std::pair{9u, "5"}, {8u, "6"}})
+    StoreFuel({.office = "", .trip = 0, .amount = amount, .date = kDay + 1, .folio = folio});
+  std::vector<std::string> loose;
+  for (const std::string& row : Rows(incomes::Grouping::Date, 0, kDay + 1, kDay + 1))
+    if (row.find("|MTY") == std::string::npos) loose.push_back(row.substr(row.rfind('|') + 1));
+  EXPECT_EQ(loose, (std::vector<std::string>{"0.00 0.00 30.00 0.00 -30.00", "0.00 0.00 40.00 0.00 -40.00",
+                                             "0.00 0.00 2.00 0.00 -2.00", "0.00 0.00 4.00 0.00 -4.00",
+                                             "0.00 0.00 3.00 0.00 -3.00", "0.00 0.00 1.00 0.00 -1.00",
+                                             "0.00 0.00 0.00 6.00 -6.00", "0.00 0.00 0.00 5.00 -5.00"}));
+}
+
 TEST_F(IncomesTest, NoDatesTakeEveryTripMovementAndFuelNote) {
   const std::vector<std::string> rows = Rows(incomes::Grouping::Driver, 0, 0, 0);
   // Trips 1, 2, 3; movements without trip 30 and 40; fuel without trip 60 and 61.

@@ -1,6 +1,9 @@
 #include "traffic/reports/incomes.h"
 
-#include <map>
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <initializer_list>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "common/trips/trips.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -82,10 +86,17 @@ std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 // The catalogs a run reads, each row read once.
 class Catalogs {
  public:
-  std::string Driver(ULONG id) {
-    if (id == 0) return kUndefinedDriver;
+  const std::string& Driver(ULONG id) {
     auto [at, fresh] = drivers_.try_emplace(id);
-    if (fresh) at->second = Clipped(BuscaDescripcion(id, "KVL03600"));
+    if (fresh) at->second = id == 0 ? std::string(kUndefinedDriver) : Clipped(BuscaDescripcion(id, "KVL03600"));
+    return at->second;
+  }
+  // The caption of a group key, made once a run (the route grouping's
+  // caption also depends on whether the row is a trip, so it is not kept).
+  template <class Make>
+  const std::string& Caption(ULONG key, Make make) {
+    auto [at, fresh] = captions_.try_emplace(key);
+    if (fresh) at->second = make();
     return at->second;
   }
   struct Route {
@@ -124,6 +135,7 @@ class Catalogs {
 
  private:
   std::unordered_map<ULONG, std::string> drivers_;
+  std::unordered_map<ULONG, std::string> captions_;
   std::unordered_map<ULONG, Route> routes_;
   std::unordered_map<ULONG, Unit> units_;
 };
@@ -150,17 +162,17 @@ bool MakeRow(const Selection& s, const Source& src, Catalogs& c, IncomeRow& row)
   row.QFOLIO = src.folio;
   row.QFSALIDA = src.date;
   row.QTVIAJE = text::Truncate(src.type, 10);
-  const std::string driver = c.Driver(src.driver);
+  const std::string& driver = c.Driver(src.driver);
   row.QNOPERADOR = driver;
   row.QUNIDAD = unit.economic;
   switch (s.grouping) {
     case Grouping::Date:
       row.QNORDEN = static_cast<ULONG>(src.date);
-      row.QORDEN = traffic::DateCaption(src.date);
+      row.QORDEN = c.Caption(row.QNORDEN, [&] { return traffic::DateCaption(src.date); });
       break;
     case Grouping::Driver:
       row.QNORDEN = src.driver;
-      row.QORDEN = "(" + std::to_string(src.driver) + ") " + driver;
+      row.QORDEN = c.Caption(row.QNORDEN, [&] { return "(" + std::to_string(src.driver) + ") " + driver; });
       break;
     case Grouping::Route: {
       const ULONG route = src.trip ? src.route : 0;
@@ -171,11 +183,13 @@ bool MakeRow(const Selection& s, const Source& src, Catalogs& c, IncomeRow& row)
     }
     case Grouping::Unit:
       row.QNORDEN = src.unit;
-      row.QORDEN = "(" + std::to_string(src.unit) + ") " + unit.economic;
+      row.QORDEN = c.Caption(row.QNORDEN, [&] { return "(" + std::to_string(src.unit) + ") " + unit.economic; });
       break;
     case Grouping::Partner:
       row.QNORDEN = unit.partner;
-      row.QORDEN = unit.partner == 0 ? unit.partnerName : "(" + std::to_string(unit.partner) + ") " + unit.partnerName;
+      row.QORDEN = c.Caption(row.QNORDEN, [&] {
+        return unit.partner == 0 ? unit.partnerName : "(" + std::to_string(unit.partner) + ") " + unit.partnerName;
+      });
       break;
   }
   return true;
@@ -185,10 +199,146 @@ void Recompute(IncomeRow& r) {
   r.QINGRESO = Number(r.QIMPORTE) - Number(r.QCOMISION) - Number(r.QGASTOS) - Number(r.QCOMBUSTIBLE);
 }
 
-// A listed trip's row by its office (as the key compares it: trailing
-// blanks and letter case ignored) and consecutive.
-using TripKey = std::pair<std::string, ULONG>;
-TripKey KeyOf(std::string_view office, ULONG trip) { return {text::Upper(text::Clip(office)), trip}; }
+// The listed trips' rows by office (as the key compares it: trailing blanks
+// and letter case ignored) and consecutive. Records come mostly grouped by
+// trip, so the last answer is kept; a look-up builds no text for an office
+// of plain ASCII letters.
+class TripIndex {
+ public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  // False when the trip is listed already.
+  bool Add(std::string_view office, ULONG trip, std::size_t row) {
+    last_.valid = false;
+    return rows_.try_emplace(Key{text::Fold(office), trip}, row).second;
+  }
+  std::size_t Size() const { return rows_.size(); }
+
+  // The row of a trip, kNone when it is not listed.
+  std::size_t Find(std::string_view office, ULONG trip) {
+    if (last_.valid && last_.trip == trip && last_.office == office) return last_.row;
+    const std::string_view folded = Folded(office);
+    const auto at = rows_.find(Probe{folded, trip});
+    last_.valid = true;
+    last_.office.assign(office);
+    last_.trip = trip;
+    last_.row = at == rows_.end() ? kNone : at->second;
+    return last_.row;
+  }
+
+ private:
+  struct Key {
+    std::string office;
+    ULONG trip;
+  };
+  struct Probe {
+    std::string_view office;
+    ULONG trip;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(const Key& k) const { return (*this)(Probe{k.office, k.trip}); }
+    std::size_t operator()(const Probe& p) const {
+      return std::hash<std::string_view>()(p.office) * 31 + std::hash<ULONG>()(p.trip);
+    }
+  };
+  struct Equal {
+    using is_transparent = void;
+    static Probe Of(const Key& k) { return {k.office, k.trip}; }
+    static Probe Of(const Probe& p) { return p; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const Probe x = Of(a), y = Of(b);
+      return x.trip == y.trip && x.office == y.office;
+    }
+  };
+
+  // text::Fold of the office, in a buffer kept between look-ups.
+  std::string_view Folded(std::string_view office) {
+    const std::string_view clipped = text::Clip(office);
+    scratch_.assign(clipped);
+    for (char& ch : scratch_) {
+      const auto b = static_cast<unsigned char>(ch);
+      if (b >= 0x80) {
+        scratch_ = text::Fold(clipped);
+        break;
+      }
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return scratch_;
+  }
+
+  std::unordered_map<Key, std::size_t, Hash, Equal> rows_;
+  std::string scratch_;
+  struct {
+    bool valid = false;
+    std::string office;
+    ULONG trip = 0;
+    std::size_t row = 0;
+  } last_;
+};
+
+// Every record of the table in stored order (the cheapest read: no index),
+// a page at a time with only the fields given and the keys' fields; each()
+// reads nothing else.
+void WalkStored(FileManager& f, std::initializer_list<storage::FieldId> fields, const std::function<void()>& each) {
+  if (f.UseFile() != Level::Benign) return;
+  f.ClearBuffer();
+  if (!f.File().set(nullptr)) return;
+  const std::vector<storage::FieldId> only(fields);
+  ReadOn(
+      f,
+      [&] {
+        each();
+        return true;
+      },
+      {&f}, only);
+}
+
+int Compare(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// A record's place in the order of its table's key, as the key compares:
+// texts without regard to case or trailing blanks, numbers by value, equal
+// keys in stored order. Records read in stored order are put back in the
+// key's order by it.
+struct MovementPlace {  // the trip movements' key
+  std::string office;
+  ULONG trip = 0, concept_ = 0, date = 0, supplier = 0;
+  std::string supplierKey, series;
+  ULONG folio = 0;
+  std::int64_t position = 0;
+
+  bool operator<(const MovementPlace& o) const {
+    int c = 0;
+    (void)((c = text::CompareFolded(office, o.office)) || (c = Compare(trip, o.trip)) ||
+           (c = Compare(concept_, o.concept_)) || (c = Compare(date, o.date)) || (c = Compare(supplier, o.supplier)) ||
+           (c = text::CompareFolded(supplierKey, o.supplierKey)) || (c = text::CompareFolded(series, o.series)) ||
+           (c = Compare(folio, o.folio)) || (c = Compare(position, o.position)));
+    return c < 0;
+  }
+};
+struct FuelPlace {  // the fuel notes' key
+  ULONG supplier = 0;
+  std::string supplierKey, series;
+  ULONG folio = 0;
+  std::int64_t position = 0;
+
+  bool operator<(const FuelPlace& o) const {
+    int c = 0;
+    (void)((c = Compare(supplier, o.supplier)) || (c = text::CompareFolded(supplierKey, o.supplierKey)) ||
+           (c = text::CompareFolded(series, o.series)) || (c = Compare(folio, o.folio)) ||
+           (c = Compare(position, o.position)));
+    return c < 0;
+  }
+};
+
+// A record outside the listed trips, with its place in its key's order.
+template <class Place>
+struct Loose {
+  Source src;
+  Number amount;
+  Place place;
+};
 
 // A record outside the listed trips passes the driver and unit chosen.
 bool PassesParameter(const Selection& s, ULONG driver, ULONG unit) {
@@ -207,11 +357,11 @@ void Fill(const Selection& s, IncomesData& data) {
   data.ENCAB_1 = Title(s.grouping);
   data.ENCAB_2 = RangeLine(s.dateFrom, s.dateTo);
   Catalogs catalogs;
-  std::vector<IncomeRow> rows;
-  std::map<TripKey, std::size_t> index;
+  std::deque<IncomeRow> rows;  // grows without moving its rows
+  TripIndex index;
 
   // Pass 1: the trip reports departed in the dates.
-  std::vector<Source> trips;
+  std::deque<Source> trips;
   ScanRows(*Access::KVL03910, KVL03910::PKVIAJE,
                     {KVL03910::F::KVL03911, KVL03910::F::KVL03912, KVL03910::F::KVL03913, KVL03910::F::KVL03915,
                      KVL03910::F::KVL03918, KVL03910::F::KVL03919, KVL03910::F::KVL03925},
@@ -225,29 +375,30 @@ void Fill(const Selection& s, IncomesData& data) {
     trips.push_back({Clipped(TVIA.KVL03911.View()), TVIA.KVL03912, TVIA.KVL03915, Clipped(TVIA.KVL03913.View()),
                      TVIA.KVL03918, TVIA.KVL03925, TVIA.KVL03919, true});
   });
+  std::vector<const Source*> listed;  // in reading order, each trip once
   for (const Source& t : trips) {
     IncomeRow row;
     if (!MakeRow(s, t, catalogs, row)) continue;
-    index.emplace(KeyOf(t.office, t.folio), rows.size());
+    if (index.Add(t.office, t.folio, rows.size())) listed.push_back(&t);
     rows.push_back(std::move(row));
   }
   // Freight and commission from the trips' waybill lines: few trips read
   // their own lines, many read all lines once.
   const auto addLine = [&](std::string_view office, ULONG trip, const Number& freight, const Number& commission) {
-    auto at = index.find(KeyOf(office, trip));
-    if (at == index.end()) return;
-    IncomeRow& r = rows[at->second];
+    const std::size_t at = index.Find(office, trip);
+    if (at == TripIndex::kNone) return;
+    IncomeRow& r = rows[at];
     r.QIMPORTE = Number(r.QIMPORTE) + freight;
     r.QCOMISION = Number(r.QCOMISION) + commission;
   };
-  if (index.size() <= kLinesByTrip) {
-    for (const auto& [key, at] : index)
-      for (const KVL03920& line : trips::TripLines(key.first, key.second))
-        addLine(key.first, key.second, line.KVL03927, line.KVL03928);
+  if (index.Size() <= kLinesByTrip) {
+    for (const Source* t : listed)
+      for (const KVL03920& line : trips::TripLines(t->office, t->folio))
+        addLine(t->office, t->folio, line.KVL03927, line.KVL03928);
   } else {
-    ScanRows(*Access::KVL03920, KVL03920::FKID_VIAJE,
-                      {KVL03920::F::KVL03921, KVL03920::F::KVL03922, KVL03920::F::KVL03927, KVL03920::F::KVL03928},
-                      std::nullopt, [&] { addLine(DVIA.KVL03921.View(), DVIA.KVL03922, DVIA.KVL03927, DVIA.KVL03928); });
+    WalkStored(*Access::KVL03920,
+               {KVL03920::F::KVL03921, KVL03920::F::KVL03922, KVL03920::F::KVL03927, KVL03920::F::KVL03928},
+               [&] { addLine(DVIA.KVL03921.View(), DVIA.KVL03922, DVIA.KVL03927, DVIA.KVL03928); });
   }
   for (IncomeRow& r : rows) Recompute(r);
 
@@ -258,57 +409,70 @@ void Fill(const Selection& s, IncomesData& data) {
 
   // Passes 2 and 3: a record joins its listed trip, else it is a row of its
   // own when in the dates.
-  struct Loose {
-    Source src;
-    Number amount;
-  };
   const auto join = [&](std::string_view office, ULONG trip, const Number& amount, Amount IncomeRow::*field) {
     if (trip == 0 && text::Clip(office).empty()) return false;
-    auto at = index.find(KeyOf(office, trip));
-    if (at == index.end()) return false;
-    IncomeRow& r = rows[at->second];
+    const std::size_t at = index.Find(office, trip);
+    if (at == TripIndex::kNone) return false;
+    IncomeRow& r = rows[at];
     r.*field = Number(r.*field) + amount;
     return true;
   };
-  const auto addLoose = [&](const std::vector<Loose>& loose, Amount IncomeRow::*field) {
-    for (const Loose& l : loose) {
+  // Rows of their own in the order of the table's key, as a read in that
+  // order would have added them.
+  const auto addLoose = [&](const auto& loose, Amount IncomeRow::*field) {
+    using L = std::decay_t<decltype(loose.front())>;
+    std::vector<const L*> ordered;
+    ordered.reserve(loose.size());
+    for (const L& l : loose) ordered.push_back(&l);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const L* a, const L* b) { return a->place < b->place; });
+    for (const L* l : ordered) {
       IncomeRow row;
-      if (!MakeRow(s, l.src, catalogs, row)) continue;
-      row.*field = l.amount;
+      if (!MakeRow(s, l->src, catalogs, row)) continue;
+      row.*field = l->amount;
       rows.push_back(std::move(row));
     }
   };
-  std::vector<Loose> loose;
-  ScanRows(*Access::KVL03930, KVL03930::PKMOVIMIENTO,
-                    {KVL03930::F::KVL03931, KVL03930::F::KVL03932, KVL03930::F::KVL03934, KVL03930::F::KVL03938,
-                     KVL03930::F::KVL03940, KVL03930::F::KVL03941, KVL03930::F::KVL03942},
-                    std::nullopt, [&] {
+  std::deque<Loose<MovementPlace>> loose;
+  WalkStored(*Access::KVL03930,
+             {KVL03930::F::KVL03931, KVL03930::F::KVL03932, KVL03930::F::KVL03934, KVL03930::F::KVL03938,
+              KVL03930::F::KVL03940, KVL03930::F::KVL03941, KVL03930::F::KVL03942, KVL03930::F::KVL03935,
+              KVL03930::F::KVL03935A, KVL03930::F::KVL03936, KVL03930::F::KVL03937},
+             [&] {
     const auto charge = credit.find(MVIA.KVL03934);
     if (charge == credit.end()) return;
     const Number amount = charge->second ? -Number(MVIA.KVL03938) : Number(MVIA.KVL03938);
     if (join(MVIA.KVL03931.View(), MVIA.KVL03932, amount, &IncomeRow::QGASTOS)) return;
     const LONG date = static_cast<LONG>(MVIA.KVL03940);
     if (!InDates(s, date) || !PassesParameter(s, MVIA.KVL03942, MVIA.KVL03941)) return;
-    loose.push_back({{"", 0, date, "", MVIA.KVL03941, MVIA.KVL03942, 0, false}, amount});
+    loose.push_back({{"", 0, date, "", MVIA.KVL03941, MVIA.KVL03942, 0, false},
+                     amount,
+                     {std::string(MVIA.KVL03931.View()), MVIA.KVL03932, MVIA.KVL03934, MVIA.KVL03940, MVIA.KVL03935,
+                      std::string(MVIA.KVL03935A.View()), std::string(MVIA.KVL03936.View()), MVIA.KVL03937,
+                      Access::KVL03930->Position()}});
   });
   addLoose(loose, &IncomeRow::QGASTOS);
   loose.clear();
-  ScanRows(*Access::KVL03940, KVL03940::PKNOTA,
-                    {KVL03940::F::KVL03941, KVL03940::F::KVL03942, KVL03940::F::KVL03947, KVL03940::F::KVL03955,
-                     KVL03940::F::KVL03956, KVL03940::F::KVL03957},
-                    std::nullopt, [&] {
+  std::deque<Loose<FuelPlace>> looseFuel;
+  WalkStored(*Access::KVL03940,
+             {KVL03940::F::KVL03941, KVL03940::F::KVL03942, KVL03940::F::KVL03947, KVL03940::F::KVL03955,
+              KVL03940::F::KVL03956, KVL03940::F::KVL03957, KVL03940::F::KVL03951, KVL03940::F::KVL03952,
+              KVL03940::F::KVL03953, KVL03940::F::KVL03954},
+             [&] {
     const Number amount = CVIA.KVL03947;
     if (join(CVIA.KVL03941.View(), CVIA.KVL03942, amount, &IncomeRow::QCOMBUSTIBLE)) return;
     const LONG date = static_cast<LONG>(CVIA.KVL03955);
     if (!InDates(s, date) || !PassesParameter(s, CVIA.KVL03957, CVIA.KVL03956)) return;
-    loose.push_back({{"", 0, date, "", CVIA.KVL03956, CVIA.KVL03957, 0, false}, amount});
+    looseFuel.push_back({{"", 0, date, "", CVIA.KVL03956, CVIA.KVL03957, 0, false},
+                         amount,
+                         {CVIA.KVL03951, std::string(CVIA.KVL03952.View()), std::string(CVIA.KVL03953.View()),
+                          CVIA.KVL03954, Access::KVL03940->Position()}});
   });
-  addLoose(loose, &IncomeRow::QCOMBUSTIBLE);
+  addLoose(looseFuel, &IncomeRow::QCOMBUSTIBLE);
 
   // In order of group, office and consecutive; ties keep the reading order.
   for (IncomeRow& r : rows) {
     Recompute(r);
-    data.QIMPRIME.AddOrdered(r, &IncomeRow::QNORDEN, &IncomeRow::QDOCTO, &IncomeRow::QFOLIO);
+    data.QIMPRIME.AddOrdered(std::move(r), &IncomeRow::QNORDEN, &IncomeRow::QDOCTO, &IncomeRow::QFOLIO);
   }
   data.QIMPRIME.Pointer();
 }
