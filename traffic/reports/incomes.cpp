@@ -1,9 +1,6 @@
 #include "traffic/reports/incomes.h"
 
-#include <algorithm>
 #include <deque>
-#include <functional>
-#include <initializer_list>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,7 +9,6 @@
 #include "common/trips/trips.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
-#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -278,68 +274,6 @@ class TripIndex {
   } last_;
 };
 
-// Every record of the table in stored order (the cheapest read: no index),
-// a page at a time with only the fields given and the keys' fields; each()
-// reads nothing else.
-void WalkStored(FileManager& f, std::initializer_list<storage::FieldId> fields, const std::function<void()>& each) {
-  if (f.UseFile() != Level::Benign) return;
-  f.ClearBuffer();
-  if (!f.File().set(nullptr)) return;
-  const std::vector<storage::FieldId> only(fields);
-  ReadOn(
-      f,
-      [&] {
-        each();
-        return true;
-      },
-      {&f}, only);
-}
-
-int Compare(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
-
-// A record's place in the order of its table's key, as the key compares:
-// texts without regard to case or trailing blanks, numbers by value, equal
-// keys in stored order. Records read in stored order are put back in the
-// key's order by it.
-struct MovementPlace {  // the trip movements' key
-  std::string office;
-  ULONG trip = 0, concept_ = 0, date = 0, supplier = 0;
-  std::string supplierKey, series;
-  ULONG folio = 0;
-  std::int64_t position = 0;
-
-  bool operator<(const MovementPlace& o) const {
-    int c = 0;
-    (void)((c = text::CompareFolded(office, o.office)) || (c = Compare(trip, o.trip)) ||
-           (c = Compare(concept_, o.concept_)) || (c = Compare(date, o.date)) || (c = Compare(supplier, o.supplier)) ||
-           (c = text::CompareFolded(supplierKey, o.supplierKey)) || (c = text::CompareFolded(series, o.series)) ||
-           (c = Compare(folio, o.folio)) || (c = Compare(position, o.position)));
-    return c < 0;
-  }
-};
-struct FuelPlace {  // the fuel notes' key
-  ULONG supplier = 0;
-  std::string supplierKey, series;
-  ULONG folio = 0;
-  std::int64_t position = 0;
-
-  bool operator<(const FuelPlace& o) const {
-    int c = 0;
-    (void)((c = Compare(supplier, o.supplier)) || (c = text::CompareFolded(supplierKey, o.supplierKey)) ||
-           (c = text::CompareFolded(series, o.series)) || (c = Compare(folio, o.folio)) ||
-           (c = Compare(position, o.position)));
-    return c < 0;
-  }
-};
-
-// A record outside the listed trips, with its place in its key's order.
-template <class Place>
-struct Loose {
-  Source src;
-  Number amount;
-  Place place;
-};
-
 // A record outside the listed trips passes the driver and unit chosen.
 bool PassesParameter(const Selection& s, ULONG driver, ULONG unit) {
   if (s.parameter == 0) return true;
@@ -396,9 +330,9 @@ void Fill(const Selection& s, IncomesData& data) {
       for (const KVL03920& line : trips::TripLines(t->office, t->folio))
         addLine(t->office, t->folio, line.KVL03927, line.KVL03928);
   } else {
-    WalkStored(*Access::KVL03920,
-               {KVL03920::F::KVL03921, KVL03920::F::KVL03922, KVL03920::F::KVL03927, KVL03920::F::KVL03928},
-               [&] { addLine(DVIA.KVL03921.View(), DVIA.KVL03922, DVIA.KVL03927, DVIA.KVL03928); });
+    ScanRows(*Access::KVL03920, KVL03920::FKID_VIAJE,
+                      {KVL03920::F::KVL03921, KVL03920::F::KVL03922, KVL03920::F::KVL03927, KVL03920::F::KVL03928},
+                      std::nullopt, [&] { addLine(DVIA.KVL03921.View(), DVIA.KVL03922, DVIA.KVL03927, DVIA.KVL03928); });
   }
   for (IncomeRow& r : rows) Recompute(r);
 
@@ -409,6 +343,10 @@ void Fill(const Selection& s, IncomesData& data) {
 
   // Passes 2 and 3: a record joins its listed trip, else it is a row of its
   // own when in the dates.
+  struct Loose {
+    Source src;
+    Number amount;
+  };
   const auto join = [&](std::string_view office, ULONG trip, const Number& amount, Amount IncomeRow::*field) {
     if (trip == 0 && text::Clip(office).empty()) return false;
     const std::size_t at = index.Find(office, trip);
@@ -417,57 +355,40 @@ void Fill(const Selection& s, IncomesData& data) {
     r.*field = Number(r.*field) + amount;
     return true;
   };
-  // Rows of their own in the order of the table's key, as a read in that
-  // order would have added them.
-  const auto addLoose = [&](const auto& loose, Amount IncomeRow::*field) {
-    using L = std::decay_t<decltype(loose.front())>;
-    std::vector<const L*> ordered;
-    ordered.reserve(loose.size());
-    for (const L& l : loose) ordered.push_back(&l);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const L* a, const L* b) { return a->place < b->place; });
-    for (const L* l : ordered) {
+  const auto addLoose = [&](const std::deque<Loose>& loose, Amount IncomeRow::*field) {
+    for (const Loose& l : loose) {
       IncomeRow row;
-      if (!MakeRow(s, l->src, catalogs, row)) continue;
-      row.*field = l->amount;
+      if (!MakeRow(s, l.src, catalogs, row)) continue;
+      row.*field = l.amount;
       rows.push_back(std::move(row));
     }
   };
-  std::deque<Loose<MovementPlace>> loose;
-  WalkStored(*Access::KVL03930,
-             {KVL03930::F::KVL03931, KVL03930::F::KVL03932, KVL03930::F::KVL03934, KVL03930::F::KVL03938,
-              KVL03930::F::KVL03940, KVL03930::F::KVL03941, KVL03930::F::KVL03942, KVL03930::F::KVL03935,
-              KVL03930::F::KVL03935A, KVL03930::F::KVL03936, KVL03930::F::KVL03937},
-             [&] {
+  std::deque<Loose> loose;
+  ScanRows(*Access::KVL03930, KVL03930::PKMOVIMIENTO,
+                    {KVL03930::F::KVL03931, KVL03930::F::KVL03932, KVL03930::F::KVL03934, KVL03930::F::KVL03938,
+                     KVL03930::F::KVL03940, KVL03930::F::KVL03941, KVL03930::F::KVL03942},
+                    std::nullopt, [&] {
     const auto charge = credit.find(MVIA.KVL03934);
     if (charge == credit.end()) return;
     const Number amount = charge->second ? -Number(MVIA.KVL03938) : Number(MVIA.KVL03938);
     if (join(MVIA.KVL03931.View(), MVIA.KVL03932, amount, &IncomeRow::QGASTOS)) return;
     const LONG date = static_cast<LONG>(MVIA.KVL03940);
     if (!InDates(s, date) || !PassesParameter(s, MVIA.KVL03942, MVIA.KVL03941)) return;
-    loose.push_back({{"", 0, date, "", MVIA.KVL03941, MVIA.KVL03942, 0, false},
-                     amount,
-                     {std::string(MVIA.KVL03931.View()), MVIA.KVL03932, MVIA.KVL03934, MVIA.KVL03940, MVIA.KVL03935,
-                      std::string(MVIA.KVL03935A.View()), std::string(MVIA.KVL03936.View()), MVIA.KVL03937,
-                      Access::KVL03930->Position()}});
+    loose.push_back({{"", 0, date, "", MVIA.KVL03941, MVIA.KVL03942, 0, false}, amount});
   });
   addLoose(loose, &IncomeRow::QGASTOS);
   loose.clear();
-  std::deque<Loose<FuelPlace>> looseFuel;
-  WalkStored(*Access::KVL03940,
-             {KVL03940::F::KVL03941, KVL03940::F::KVL03942, KVL03940::F::KVL03947, KVL03940::F::KVL03955,
-              KVL03940::F::KVL03956, KVL03940::F::KVL03957, KVL03940::F::KVL03951, KVL03940::F::KVL03952,
-              KVL03940::F::KVL03953, KVL03940::F::KVL03954},
-             [&] {
+  ScanRows(*Access::KVL03940, KVL03940::PKNOTA,
+                    {KVL03940::F::KVL03941, KVL03940::F::KVL03942, KVL03940::F::KVL03947, KVL03940::F::KVL03955,
+                     KVL03940::F::KVL03956, KVL03940::F::KVL03957},
+                    std::nullopt, [&] {
     const Number amount = CVIA.KVL03947;
     if (join(CVIA.KVL03941.View(), CVIA.KVL03942, amount, &IncomeRow::QCOMBUSTIBLE)) return;
     const LONG date = static_cast<LONG>(CVIA.KVL03955);
     if (!InDates(s, date) || !PassesParameter(s, CVIA.KVL03957, CVIA.KVL03956)) return;
-    looseFuel.push_back({{"", 0, date, "", CVIA.KVL03956, CVIA.KVL03957, 0, false},
-                         amount,
-                         {CVIA.KVL03951, std::string(CVIA.KVL03952.View()), std::string(CVIA.KVL03953.View()),
-                          CVIA.KVL03954, Access::KVL03940->Position()}});
+    loose.push_back({{"", 0, date, "", CVIA.KVL03956, CVIA.KVL03957, 0, false}, amount});
   });
-  addLoose(looseFuel, &IncomeRow::QCOMBUSTIBLE);
+  addLoose(loose, &IncomeRow::QCOMBUSTIBLE);
 
   // In order of group, office and consecutive; ties keep the reading order.
   for (IncomeRow& r : rows) {
