@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -39,9 +38,10 @@ constexpr int kBatch = 1000;
 
 std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 
-// The folios of the type that a trip line names, from the first folio on.
-std::unordered_set<ULONG> CarriedFolios(const Selection& s) {
-  std::unordered_set<ULONG> carried;
+// The folios of the type that a trip line names, from the first folio on,
+// ascending as the key gives them (a folio on several lines repeats).
+std::vector<ULONG> CarriedFolios(const Selection& s) {
+  std::vector<ULONG> carried;
   FileManager& lines = *Access::KVL03920;
   lines.ClearBuffer();
   DVIA.KVL03923 = s.type;
@@ -56,7 +56,7 @@ std::unordered_set<ULONG> CarriedFolios(const Selection& s) {
         past = true;
         return false;
       }
-      carried.insert(DVIA.KVL03924);
+      carried.push_back(DVIA.KVL03924);
       return true;
     });
   });
@@ -346,7 +346,14 @@ void Fill(const Selection& s, WaybillData& data) {
   data.ENCAB_2 = RangeLine(s);
   data.QIMPRIME.Free();
   const Grouping grouping = GroupingOf(s.grouping);
-  const std::unordered_set<ULONG> carried = CarriedFolios(s);
+  const std::vector<ULONG> carried = CarriedFolios(s);
+  // Documents come by ascending folio too: whether one is carried is found
+  // by moving along the carried folios.
+  auto nextCarried = carried.begin();
+  const auto isCarried = [&](ULONG folio) {
+    while (nextCarried != carried.end() && *nextCarried < folio) ++nextCarried;
+    return nextCarried != carried.end() && *nextCarried == folio;
+  };
   std::string typeName;
   if (Fetch(KVL02100::PKID_TIPODOCTO, {s.type})) typeName = Clipped(TDOC.KVL02102.View());
   // The type's documents by folio from the first folio on (the rows take
@@ -377,7 +384,7 @@ void Fill(const Selection& s, WaybillData& data) {
       }
       if (s.dateFrom != 0 && doc.KVL02805 < s.dateFrom) return true;
       if (s.dateTo != 0 && doc.KVL02805 > s.dateTo) return true;
-      if (doc.KVL02831 != 0 || carried.contains(doc.KVL02802)) return true;
+      if (doc.KVL02831 != 0 || isCarried(doc.KVL02802)) return true;
       free.push_back({doc.KVL02801, doc.KVL02802, doc.KVL02803, doc.KVL02803A, doc.KVL02805, doc.KVL02821});
       return true;
     });
