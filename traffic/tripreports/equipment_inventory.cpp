@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "common/fleet/equipment_kind.h"
@@ -41,20 +42,20 @@ using text::Clipped;
 // is read showing nothing and one whose read failed is not kept (failed
 // tells): asked again out of quiet, it is read with its message.
 struct Names {
-  std::map<std::pair<const storage::TableDesc*, ULONG>, std::string> cache;
+  std::map<const storage::TableDesc*, std::unordered_map<ULONG, std::string>> cache;
   bool quiet = false, failed = false;
 
   std::string Of(const storage::TableDesc& catalog, ULONG id) {
     if (id == 0) return {};
-    const std::pair key(&catalog, id);
-    if (const auto at = cache.find(key); at != cache.end()) return at->second;
+    std::unordered_map<ULONG, std::string>& known = cache[&catalog];
+    if (const auto at = known.find(id); at != known.end()) return at->second;
     const std::optional<std::string> text =
         quiet ? QuietDescription(id, catalog.label) : std::optional(BuscaDescripcion(id, catalog.label));
     if (!text) {
       failed = true;
       return {};
     }
-    return cache.emplace(key, Clipped(*text)).first->second;
+    return known.emplace(id, Clipped(*text)).first->second;
   }
   std::string Trailer(ULONG id) { return Of(desc::KVL03310, id); }
   std::string City(ULONG id) { return Of(desc::KVL01200, id); }
