@@ -506,6 +506,21 @@ void Fill(const Selection& s, EquipmentData& data) {
     row.QORDEN = *caption;
     data.QIMPRIME.AddOrdered(std::move(row), &EquipmentRow::QNORDEN, &EquipmentRow::QIDEN, &EquipmentRow::QCLASIF);
   };
+  // The trailers are read first: their economic numbers are the trailer
+  // catalog's descriptions, so the units name them without a look-up each.
+  std::vector<Trailer> trailers;
+  if (equipment != Equipment::Units) {
+    using F = KVL03310::F;
+    trailers = ReadAll<Trailer>(
+        *Access::KVL03310, KVL03310::FKID_TREMOLQUE, s.trailerType, [&] { REM.KVL03314 = s.trailerType; },
+        {F::KVL03311, F::KVL03312, F::KVL03314, F::KVL03317, F::KVL03324, F::KVL03325},
+        [] {
+          return Trailer{REM.KVL03311, REM.KVL03314, REM.KVL03324, REM.KVL03325, REM.KVL03317,
+                         std::string(REM.KVL03312.View())};
+        });
+    std::unordered_map<ULONG, std::string>& numbers = names.cache[&desc::KVL03310];
+    for (const Trailer& trailer : trailers) numbers.emplace(trailer.id, Clipped(trailer.number));
+  }
   if (equipment != Equipment::Trailers) {
     using F = KVL03210::F;
     const std::vector<Unit> units = ReadAll<Unit>(
@@ -520,14 +535,6 @@ void Fill(const Selection& s, EquipmentData& data) {
                   [&](const Unit& unit, const Found& found) { return UnitRow(unit, found, reads, names); }, add);
   }
   if (equipment != Equipment::Units) {
-    using F = KVL03310::F;
-    const std::vector<Trailer> trailers = ReadAll<Trailer>(
-        *Access::KVL03310, KVL03310::FKID_TREMOLQUE, s.trailerType, [&] { REM.KVL03314 = s.trailerType; },
-        {F::KVL03311, F::KVL03312, F::KVL03314, F::KVL03317, F::KVL03324, F::KVL03325},
-        [] {
-          return Trailer{REM.KVL03311, REM.KVL03314, REM.KVL03324, REM.KVL03325, REM.KVL03317,
-                         std::string(REM.KVL03312.View())};
-        });
     ReadInBatches(trailers, s.partner, names, [&](ULONG id) { return reads.Trailer(id); },
                   [&](const Trailer& trailer, const Found& found) { return TrailerRow(trailer, found, reads, names); },
                   add);
