@@ -107,10 +107,34 @@ TaxiDates ReadTaxiDates(ULONG unit) {
   return {stored, taxi.KVL20105, taxi.KVL20106};
 }
 
+// A unit's open, uncancelled work order: its date and supplier.
+struct OpenOrder {
+  ULONG date = 0, supplier = 0;
+  std::string supplierKey;
+};
+
+// The order in the buffer when it is an open, uncancelled order of a unit.
+std::optional<OpenOrder> OpenOrderOf(const fleet::EquipmentKinds& kinds) {
+  if (kinds.Of(EMAN.KVL09805.View()) != fleet::EquipmentKind::Unit) return std::nullopt;
+  if (EMAN.KVL09804 != 0 || EMAN.KVL09819 != 0) return std::nullopt;
+  return OpenOrder{EMAN.KVL09802, EMAN.KVL09809, std::string(EMAN.KVL09809A.View())};
+}
+
+// The unit's open, uncancelled work order read by its own statement; the
+// last read decides.
+std::optional<OpenOrder> ReadOpenOrder(ULONG unit, const fleet::EquipmentKinds& kinds) {
+  std::optional<OpenOrder> open;
+  ReadEqual(*Access::KVL09800, KVL09800::FKID_EQUIPO, 1, [unit] { EMAN.KVL09806 = unit; }, [&] {
+    if (std::optional<OpenOrder> o = OpenOrderOf(kinds)) open = std::move(o);
+    return true;
+  });
+  return open;
+}
+
 // The status and date of the unit in its buffer, and what its reference
 // names. Reads only and shows nothing, so it may run under a read lock.
-template <class Taxi>
-Reference Decide(InventoryRow& row, const fleet::EquipmentKinds& kinds, Taxi&& taxiOf) {
+template <class Taxi, class Order>
+Reference Decide(InventoryRow& row, Taxi&& taxiOf, Order&& orderOf) {
   Reference ref;
   row.QNORDEN = kAvailable;
   row.QFSALIDA = 0;
@@ -133,15 +157,11 @@ Reference Decide(InventoryRow& row, const fleet::EquipmentKinds& kinds, Taxi&& t
     } else {
       row.QFSALIDA = taxi.delivered;
     }
-    // An open, uncancelled work order of the unit; the last read decides.
-    ReadEqual(*Access::KVL09800, KVL09800::FKID_EQUIPO, 1, [unit] { EMAN.KVL09806 = unit; }, [&] {
-      if (kinds.Of(EMAN.KVL09805.View()) != fleet::EquipmentKind::Unit) return true;
-      if (EMAN.KVL09804 != 0 || EMAN.KVL09819 != 0) return true;
+    if (const std::optional<OpenOrder> open = orderOf(unit)) {
       row.QNORDEN = kWorkshop;
-      row.QFSALIDA = EMAN.KVL09802;
-      ref = {Reference::Supplier, EMAN.KVL09809, std::string(EMAN.KVL09809A.View())};
-      return true;
-    });
+      row.QFSALIDA = open->date;
+      ref = {Reference::Supplier, open->supplier, open->supplierKey};
+    }
   }
   row.QORDEN = StatusTitle(row.QNORDEN);
   return ref;
@@ -160,7 +180,7 @@ std::string StatusTitle(ULONG status) {
 
 void DecideStatus(InventoryRow& row) {
   RunTexts texts;
-  row.QDESTINO = texts.Of(Decide(row, texts.kinds, ReadTaxiDates));
+  row.QDESTINO = texts.Of(Decide(row, ReadTaxiDates, [&texts](ULONG unit) { return ReadOpenOrder(unit, texts.kinds); }));
 }
 
 void FillInventory(const InventoryFilter& filter, InventoryData& data) {
@@ -206,6 +226,26 @@ void FillInventory(const InventoryFilter& filter, InventoryData& data) {
       const auto at = unit == 0 ? taxiData.end() : taxiData.find(unit);
       return at == taxiData.end() ? TaxiDates{} : at->second;
     };
+    // Reading every unit, the fleet's open orders in one walk in stored
+    // order: the orders of one equipment come by position in its key too, so
+    // the last of a unit decides, as its own read would give. A few units,
+    // each its own read.
+    const bool everyUnit = filter.unitType == 0 && filter.partner == 0;
+    std::unordered_map<ULONG, OpenOrder> openOrders;
+    if (everyUnit) {
+      orders.ClearBuffer();
+      if (orders.Set() == Level::Benign)
+        ReadOn(orders, [&] {
+          if (std::optional<OpenOrder> o = OpenOrderOf(texts.kinds)) openOrders.insert_or_assign(EMAN.KVL09806, std::move(*o));
+          return true;
+        });
+    }
+    const auto orderOf = [&](ULONG unit) -> std::optional<OpenOrder> {
+      if (!everyUnit) return ReadOpenOrder(unit, texts.kinds);
+      const auto at = openOrders.find(unit);
+      if (at == openOrders.end()) return std::nullopt;
+      return at->second;
+    };
     units.ClearBuffer();
     UNI.KVL03213 = filter.unitType;
     if (units.SetAt(KVL03210::FKID_TUNIDAD) != Level::Benign) return;
@@ -222,7 +262,7 @@ void FillInventory(const InventoryFilter& filter, InventoryData& data) {
           r.row.QANIO = UNI.KVL03214;
           r.row.QMARCA = UNI.KVL03215;
           r.row.QMODELO = UNI.KVL03216;
-          r.ref = Decide(r.row, texts.kinds, taxiOf);
+          r.ref = Decide(r.row, taxiOf, orderOf);
           if (only != 0 && r.row.QNORDEN != only)
             read.pop_back();
           else

@@ -795,9 +795,22 @@ void SqliteArea::loadRow(void* stmt) {
   std::vector<KeyValue>& row = storedRowToFill();
   pos_ = row[0].i = sqlite3_column_int64(st, 0);
   chg_ = row[1].i = sqlite3_column_int64(st, 1);
+  // A read of some fields selects those alone, in field order; the others
+  // read blank.
+  const std::vector<char>* fieldsRead = select == 0 ? nullptr : &selects[select - 1].first;
+  int col = 1;
   for (std::size_t i = 0; i < t.fields.size(); ++i) {
     const FieldDesc& f = t.fields[i];
-    int col = static_cast<int>(i) + 2;
+    if (fieldsRead && !(*fieldsRead)[i]) {
+      row[i + 2].s.clear();
+      row[i + 2].i = 0;
+      if (IsText(f.type))
+        f.setText(record_, row[i + 2].s);
+      else
+        f.setInt(record_, 0);
+      continue;
+    }
+    ++col;
     if (IsText(f.type)) {
       const unsigned char* p = sqlite3_column_text(st, col);
       int n = sqlite3_column_bytes(st, col);
@@ -881,7 +894,7 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
     row[1].i = sqlite3_column_int64(st, 1);
     for (std::size_t j = 0; j < kept_fields.size(); ++j) {
       const int i = kept_fields[j];
-      const int col = i + 2;
+      const int col = static_cast<int>(j) + 2;
       if (IsText(t.fields[static_cast<std::size_t>(i)].type)) {
         const unsigned char* p = sqlite3_column_text(st, col);
         row[j + 2].s.assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
@@ -1352,7 +1365,7 @@ void SqliteArea::readFields(const std::vector<int>& fields) {
   if (selects.size() >= kSelectsKept) return;  // the whole row, as without
   std::string list = "_pos, _chg";
   for (std::size_t i = 0; i < t.fields.size(); ++i)
-    list += ", " + (read[i] ? ident(t.fields[i].column) : std::string(IsText(t.fields[i].type) ? "''" : "0"));
+    if (read[i]) list += ", " + ident(t.fields[i].column);
   selects.emplace_back(std::move(read), std::move(list));
   select = selects.size();
 }

@@ -144,6 +144,40 @@ TEST_F(TaxiRules, InventoryStatus) {
   }
 }
 
+// The last open order written decides the workshop's date and supplier,
+// whether every unit is read or a partner's units alone.
+TEST_F(TaxiRules, InventoryTakesEachUnitsLastOpenOrderReadingAllOrAFew) {
+  StoreUnitType(1, "Sedan");
+  StoreSupplier(4, "", "Taller Norte");
+  StoreSupplier(6, "", "Taller Sur");
+  StoreUnit({.id = 1, .number = "S-1", .partner = 5});
+  StoreUnit({.id = 2, .number = "S-2", .partner = 5});
+  StoreUnit({.id = 3, .number = "S-3", .partner = 5});
+  // Written out of id order and interleaved: unit 1's last open one is 7,
+  // unit 2's is 3 (9 is delivered), unit 3 has a trailer's and a cancelled one.
+  StoreWorkOrder(8, 1, "Unidad", 79900, 0, 0, 4);
+  StoreWorkOrder(3, 2, "Unidad", 79910, 0, 0, 6);
+  StoreWorkOrder(7, 1, "Unidad", 79920, 0, 0, 6);
+  StoreWorkOrder(9, 2, "Unidad", 79930, 79940, 0, 4);
+  StoreWorkOrder(5, 3, "Remolque", 79950, 0, 0, 4);
+  StoreWorkOrder(6, 3, "Unidad", 79960, 0, 1, 4);
+  const auto rows = [](const taxis::InventoryFilter& filter) {
+    taxis::InventoryData data;
+    taxis::FillInventory(filter, data);
+    std::vector<std::string> out;
+    for (std::size_t i = 1; i <= data.QIMPRIME.Records(); ++i) {
+      data.QIMPRIME.Get(i);
+      out.push_back(std::string(text::Clip(data.QIMPRIME->QUNIDAD.View())) + "|" +
+                    std::to_string(data.QIMPRIME->QNORDEN) + "|" + std::to_string(data.QIMPRIME->QFSALIDA) + "|" +
+                    std::string(text::Clip(data.QIMPRIME->QDESTINO.View())));
+    }
+    return out;
+  };
+  const std::vector<std::string> expected = {"S-3|1|0|", "S-1|3|79920|Taller Sur", "S-2|3|79910|Taller Sur"};
+  EXPECT_EQ(rows({}), expected);
+  EXPECT_EQ(rows({.unitType = 0, .partner = 5}), expected);
+}
+
 TEST_F(TaxiRules, InventoryFiltersAndOrder) {
   StoreUnitType(1, "Sedan");
   StoreUnitType(2, "Van");

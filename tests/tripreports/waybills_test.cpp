@@ -73,6 +73,32 @@ TEST_F(WaybillsTest, OnlyDocumentsNoTripLineNamesAreFree) {
     EXPECT_EQ(Listed(c.s), c.listed) << c.s.type << " " << c.s.folioFrom << "-" << c.s.folioTo;
 }
 
+// Free documents close together and far apart among carried ones: each
+// keeps its own waybill data and places, whichever way they were read.
+TEST_F(WaybillsTest, FreeDocumentsAmongManyCarriedKeepTheirOwnDataAndPlaces) {
+  for (ULONG folio = 1; folio <= 60; ++folio) {
+    const bool free = folio == 1 || folio == 2 || folio == 30 || folio == 45 || folio == 60;
+    StoreWaybill({.folio = folio,
+                  .data = folio != 30,
+                  .unit = folio % 3 + 1,
+                  .driver = folio == 45 ? 0u : 7u,
+                  .origin = folio % 2 ? 10u : 20u,
+                  .destination = folio == 45 ? 0u : (folio % 2 ? 20u : 10u)});
+    if (!free) StoreLine({.trip = folio, .type = "CP", .folio = folio});
+  }
+  Listed({.grouping = "Documento", .type = "CP", .dateFrom = 0, .dateTo = 0});
+  std::vector<std::string> rows;
+  for (std::size_t i = 1; i <= data.QIMPRIME.Records(); ++i) {
+    const WaybillRow& r = data.QIMPRIME.At(i);
+    rows.push_back(std::to_string(r.QFOLIO) + "|" + Clip(r.QUNIDAD.View()) + "|" + Clip(r.QNOPERADOR.View()) + "|" +
+                   Clip(r.QORIGEN.View()) + "|" + Clip(r.QDESTINO.View()));
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1|T-02|Juan Pérez|Monterrey|Saltillo",
+                                            "2|T-03|Juan Pérez|Saltillo|Monterrey",
+                                            "45|T-01|* * * NO DEFINIDO|Monterrey|",
+                                            "60|T-01|Juan Pérez|Saltillo|Monterrey"}));
+}
+
 TEST_F(WaybillsTest, AWaybillOfACancelledTripIsFreeAgain) {
   StoreWaybill({.folio = 1});
   StoreTrip({.number = 1, .cancelled = 1});

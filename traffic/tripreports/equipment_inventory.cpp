@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "common/fleet/equipment_kind.h"
@@ -23,6 +24,7 @@
 #include "tables/documents.h"
 #include "tables/drivers_routes.h"
 #include "tables/maintenance_plans.h"
+#include "tables/suppliers.h"
 #include "tables/traffic_catalogs.h"
 #include "tables/trips.h"
 #include "tables/units.h"
@@ -36,68 +38,34 @@ namespace {
 
 using text::Clipped;
 
-// Catalog texts read once per run.
+// Catalog texts read once per run. While quiet (under a read lock) a text
+// is read showing nothing and one whose read failed is not kept (failed
+// tells): asked again out of quiet, it is read with its message.
 struct Names {
-  std::map<std::pair<const storage::TableDesc*, ULONG>, std::string> cache;
+  std::map<const storage::TableDesc*, std::unordered_map<ULONG, std::string>> cache;
+  bool quiet = false, failed = false;
+
   std::string Of(const storage::TableDesc& catalog, ULONG id) {
     if (id == 0) return {};
-    auto [at, added] = cache.try_emplace({&catalog, id});
-    if (added) at->second = Clipped(BuscaDescripcion(id, catalog.label));
-    return at->second;
+    std::unordered_map<ULONG, std::string>& known = cache[&catalog];
+    if (const auto at = known.find(id); at != known.end()) return at->second;
+    const std::optional<std::string> text =
+        quiet ? QuietDescription(id, catalog.label) : std::optional(BuscaDescripcion(id, catalog.label));
+    if (!text) {
+      failed = true;
+      return {};
+    }
+    return known.emplace(id, Clipped(*text)).first->second;
   }
   std::string Trailer(ULONG id) { return Of(desc::KVL03310, id); }
   std::string City(ULONG id) { return Of(desc::KVL01200, id); }
-  // A route's cities; none when it is not on file.
-  std::map<ULONG, std::optional<std::pair<std::string, std::string>>> routes;
-};
-
-// The route's origin and destination cities (a round trip ends where it
-// began), each route read once per run; a route not found sets nothing.
-void RoutePlaces(ULONG route, Names& names, EquipmentRow& r) {
-  auto [at, added] = names.routes.try_emplace(route);
-  if (added && Fetch(KVL03400::PKID_RUTA, {route})) {
-    const ULONG origin = RUTA.KVL03403, destination = RUTA.KVL03405 != 0 ? origin : RUTA.KVL03404;
-    at->second = std::pair(names.City(origin), names.City(destination));
+  std::string Supplier(LONG id, std::string_view key) {
+    if (!quiet) return Clipped(BuscaProveedor(id, key));
+    const std::optional<std::string> name = QuietSupplierName(id, key);
+    if (!name) failed = true;
+    return name ? Clipped(*name) : std::string();
   }
-  if (!at->second) return;
-  r.QORIGEN = at->second->first;
-  r.QDESTINO = at->second->second;
-}
-
-// The waybill's "Origen" and "Destino" headers set the places.
-void WaybillPlaces(std::string_view type, ULONG folio, Names& names, EquipmentRow& r) {
-  ReadEqual(*Access::KVL02840, KVL02840::FKID_DOCUMENTO, 2, [&] {
-    ENCA.KVL02841 = type;
-    ENCA.KVL02842 = folio;
-  }, [&] {
-    const std::string_view kind = text::Clip(ENCA.KVL02843.View());
-    if (kind == "Origen") r.QORIGEN = names.City(ENCA.KVL02858);
-    if (kind == "Destino") r.QDESTINO = names.City(ENCA.KVL02858);
-    return true;
-  });
-}
-
-// A waybill as its type and its folio in six positions.
-std::string Waybill(const KVL03920& line) {
-  return Clipped(line.KVL03923.View()) + Format(line.KVL03924, Picture::Of("@n_6"));
-}
-
-void Join(std::string& joined, const std::string& part) {
-  if (part.empty()) return;
-  joined += (joined.empty() ? "" : "/") + part;
-}
-
-std::vector<KVL03920> TripLines(std::string_view office, ULONG folio) {
-  std::vector<KVL03920> lines;
-  ReadEqual(*Access::KVL03920, KVL03920::FKID_VIAJE, 2, [&] {
-    DVIA.KVL03921 = office;
-    DVIA.KVL03922 = folio;
-  }, [&] {
-    lines.push_back(DVIA);
-    return true;
-  });
-  return lines;
-}
+};
 
 // What the report uses of a trip report.
 struct Trip {
@@ -117,28 +85,35 @@ ReadFieldsOnly TripFields() {
                                              F::KVL03919, F::KVL03925, F::KVL03926});
 }
 
-// The trip's dates, driver and places into the row.
-void TripValues(const Trip& trip, Names& names, EquipmentRow& r) {
-  r.QFSALIDA = trip.left;
-  r.QFLLEGADA = trip.arrived;
-  r.QOPERADOR = trip.driver;
-  r.QNOPERADOR = names.Of(desc::KVL03600, trip.driver);
-  r.QORIGEN = "";
-  r.QDESTINO = "";
-  if (trip.route != 0) RoutePlaces(trip.route, names, r);
+// What the report uses of a trip line, and the cities of its waybill's
+// "Origen" and "Destino" headers in the order stored (read only when the
+// trip has no route).
+struct Line {
+  Str<4> type;
+  ULONG folio = 0, trailer = 0;
+  Decimal<11, 2> freight;
+  std::vector<std::pair<bool, ULONG>> places;  // (origin, city)
+};
+
+Line LineOf(const KVL03920& l) { return {l.KVL03923, l.KVL03924, l.KVL03925, l.KVL03927, {}}; }
+
+ReadFieldsOnly LineFields() {
+  using F = KVL03920::F;
+  return ReadFieldsOnly(*Access::KVL03920,
+                        {F::KVL03921, F::KVL03922, F::KVL03923, F::KVL03924, F::KVL03925, F::KVL03927});
 }
 
-// The unit's last trip report that is not cancelled: trips of a unit come
-// in the order they were created, so they are read backwards from the last.
-std::optional<Trip> LastTrip(ULONG unit) {
-  FileManager& trips = *Access::KVL03910;
-  const ReadFieldsOnly only = TripFields();
-  trips.ClearBuffer();
-  TVIA.KVL03918 = unit;
-  if (trips.SetAt(KVL03910::FKID_UNIDAD) != Level::Benign) return std::nullopt;
-  while (trips.TryPrevious() == Level::Benign && TVIA.KVL03918 == unit)
-    if (TVIA.KVL03926 == 0) return TripOf(TVIA);
-  return std::nullopt;
+// Whether the line carries a waybill (the dolly's line carries none).
+bool CarriesWaybill(const Line& line) { return line.folio != 0 || !line.type.Blank(); }
+
+// A waybill as its type and its folio in six positions.
+std::string Waybill(const Line& line) {
+  return Clipped(line.type.View()) + Format(line.folio, Picture::Of("@n_6"));
+}
+
+void Join(std::string& joined, const std::string& part) {
+  if (part.empty()) return;
+  joined += (joined.empty() ? "" : "/") + part;
 }
 
 // The open work orders that are not cancelled, read once per run: the last
@@ -161,22 +136,158 @@ struct OpenOrders {
   }
 };
 
-// The equipment's open work order puts the row in the workshop: its tasks'
-// labour, its last task, supplier and dates. false when there is none.
-bool Workshop(ULONG equipment, const std::map<ULONG, KVL09800>& orders, Names& names, EquipmentRow& r) {
-  const auto found = orders.find(equipment);
-  const KVL09800* open = found == orders.end() ? nullptr : &found->second;
-  if (!open) return false;
+// An open work order's tasks: their labour and the last task.
+struct Tasks {
   Number labour;
   ULONG task = 0;
-  ReadEqual(*Access::KVL09910, KVL09910::FKID_ORDEN, 1, [&] { TMAN.KVL09911 = open->KVL09801; }, [&] {
-    labour = labour + Number(TMAN.KVL09916);
-    task = TMAN.KVL09912;
-    return true;
-  });
-  r.QIMPORTE = labour;
-  r.QORIGEN = names.Of(desc::KVL09100, task);
-  r.QDESTINO = Clipped(BuscaProveedor(static_cast<LONG>(open->KVL09809), open->KVL09809A.View()));
+};
+
+// What the reads of one unit or trailer found: its deciding trip with its
+// lines (a unit's every line, a trailer's deciding one), its open work
+// order and that order's tasks. Read under a batch's read lock, shown after.
+struct Found {
+  std::optional<Trip> trip;
+  std::vector<Line> lines;
+  const KVL09800* order = nullptr;
+  Tasks tasks;
+};
+
+// The reads of a run that show nothing, so that they may run under a read
+// lock: each route's cities read once per run.
+struct Reads {
+  const OpenOrders& orders;
+  // A route's origin and destination cities (a round trip ends where it
+  // began); none when it is not on file.
+  std::map<ULONG, std::optional<std::pair<ULONG, ULONG>>> routes;
+
+  const std::optional<std::pair<ULONG, ULONG>>& Route(ULONG route) {
+    auto [at, added] = routes.try_emplace(route);
+    if (added && Fetch(KVL03400::PKID_RUTA, {route})) {
+      const ULONG origin = RUTA.KVL03403, destination = RUTA.KVL03405 != 0 ? origin : RUTA.KVL03404;
+      at->second = std::pair(origin, destination);
+    }
+    return at->second;
+  }
+
+  // The waybill's "Origen" and "Destino" headers.
+  static void Places(Line& line) {
+    ReadEqual(*Access::KVL02840, KVL02840::FKID_DOCUMENTO, 2, [&] {
+      ENCA.KVL02841 = line.type.View();
+      ENCA.KVL02842 = line.folio;
+    }, [&] {
+      const std::string_view kind = text::Clip(ENCA.KVL02843.View());
+      if (kind == "Origen") line.places.emplace_back(true, ENCA.KVL02858);
+      if (kind == "Destino") line.places.emplace_back(false, ENCA.KVL02858);
+      return true;
+    });
+  }
+
+  // The open order of the equipment, if any, with its tasks.
+  void Workshop(ULONG equipment, const std::map<ULONG, KVL09800>& open, Found& found) {
+    const auto at = open.find(equipment);
+    if (at == open.end()) return;
+    found.order = &at->second;
+    ReadEqual(*Access::KVL09910, KVL09910::FKID_ORDEN, 1, [&] { TMAN.KVL09911 = found.order->KVL09801; }, [&] {
+      found.tasks.labour = found.tasks.labour + Number(TMAN.KVL09916);
+      found.tasks.task = TMAN.KVL09912;
+      return true;
+    });
+  }
+
+  // The unit's last trip report that is not cancelled, with its lines:
+  // trips of a unit come in the order they were created, so they are read
+  // backwards from the last.
+  Found Unit(ULONG unit) {
+    Found found;
+    FileManager& trips = *Access::KVL03910;
+    {
+      const ReadFieldsOnly only = TripFields();
+      trips.ClearBuffer();
+      TVIA.KVL03918 = unit;
+      if (trips.File().setAt(KVL03910::FKID_UNIDAD))
+        while (trips.TryPrevious() == Level::Benign && TVIA.KVL03918 == unit)
+          if (TVIA.KVL03926 == 0) {
+            found.trip = TripOf(TVIA);
+            break;
+          }
+    }
+    if (found.trip) {
+      const ReadFieldsOnly only = LineFields();
+      ReadEqual(*Access::KVL03920, KVL03920::FKID_VIAJE, 2, [&] {
+        DVIA.KVL03921 = found.trip->office;
+        DVIA.KVL03922 = found.trip->folio;
+      }, [&] {
+        found.lines.push_back(LineOf(DVIA));
+        return true;
+      });
+      if (found.trip->route == 0)
+        for (Line& line : found.lines) Places(line);
+      else
+        Route(found.trip->route);
+    }
+    Workshop(unit, orders.units, found);
+    return found;
+  }
+
+  // The trailer's lines in the order they were written; the last one whose
+  // trip report exists and is not cancelled decides, as a unit's last trip
+  // does. They are read backwards from the last.
+  Found Trailer(ULONG trailer) {
+    Found found;
+    FileManager& lines = *Access::KVL03920;
+    const ReadFieldsOnly only = LineFields();
+    lines.ClearBuffer();
+    DVIA.KVL03925 = trailer;
+    const bool set = lines.File().setAt(KVL03920::FKID_REMUNO);
+    while (set && lines.TryPrevious() == Level::Benign && DVIA.KVL03925 == trailer) {
+      Line line = LineOf(DVIA);
+      {
+        const ReadFieldsOnly tripOnly = TripFields();
+        if (Fetch(KVL03910::PKVIAJE, {DVIA.KVL03921, DVIA.KVL03922}) && TVIA.KVL03926 == 0) found.trip = TripOf(TVIA);
+      }
+      if (!found.trip) continue;
+      if (found.trip->route == 0) Places(line);
+      else Route(found.trip->route);
+      found.lines.push_back(std::move(line));
+      break;
+    }
+    Workshop(trailer, orders.trailers, found);
+    return found;
+  }
+};
+
+// The trip's dates, driver and places into the row; a route not found sets
+// no places.
+void TripValues(const Trip& trip, Reads& reads, Names& names, EquipmentRow& r) {
+  r.QFSALIDA = trip.left;
+  r.QFLLEGADA = trip.arrived;
+  r.QOPERADOR = trip.driver;
+  r.QNOPERADOR = names.Of(desc::KVL03600, trip.driver);
+  r.QORIGEN = "";
+  r.QDESTINO = "";
+  if (trip.route == 0) return;
+  if (const auto& route = reads.Route(trip.route)) {
+    r.QORIGEN = names.City(route->first);
+    r.QDESTINO = names.City(route->second);
+  }
+}
+
+// The waybill's places into the row, in the order its headers were read.
+void WaybillPlaces(const Line& line, Names& names, EquipmentRow& r) {
+  for (const auto& [origin, city] : line.places) {
+    if (origin) r.QORIGEN = names.City(city);
+    else r.QDESTINO = names.City(city);
+  }
+}
+
+// The open work order puts the row in the workshop: its tasks' labour, its
+// last task, supplier and dates. false when there is none.
+bool Workshop(const Found& found, Names& names, EquipmentRow& r) {
+  const KVL09800* open = found.order;
+  if (!open) return false;
+  r.QIMPORTE = found.tasks.labour;
+  r.QORIGEN = names.Of(desc::KVL09100, found.tasks.task);
+  r.QDESTINO = names.Supplier(static_cast<LONG>(open->KVL09809), open->KVL09809A.View());
   r.QFSALIDA = static_cast<LONG>(open->KVL09802);
   r.QFLLEGADA = static_cast<LONG>(open->KVL09803);
   return true;
@@ -223,7 +334,7 @@ struct Trailer {
   std::string number;
 };
 
-EquipmentRow UnitRow(const Unit& unit, const OpenOrders& orders, Names& names) {
+EquipmentRow UnitRow(const Unit& unit, const Found& found, Reads& reads, Names& names) {
   EquipmentRow r;
   r.QIDEN = 1;
   r.QUNIDAD = unit.number;
@@ -243,31 +354,30 @@ EquipmentRow UnitRow(const Unit& unit, const OpenOrders& orders, Names& names) {
   if (unit.link != 0) trailers += "/" + names.Trailer(unit.link);
   if (unit.second != 0) trailers += "/" + names.Trailer(unit.second);
   r.QREMOLQUES = trailers;
-  if (const std::optional<Trip> trip = LastTrip(unit.id)) {
-    TripValues(*trip, names, r);
+  if (const std::optional<Trip>& trip = found.trip) {
+    TripValues(*trip, reads, names, r);
     const bool transit = trip->arrived == 0;
     r.QNORDEN = transit ? kUnitTransit : kUnitYard;
     std::string waybills;
     if (transit) trailers.clear();
     Number freight;
-    for (const KVL03920& line : TripLines(trip->office, trip->folio)) {
-      freight = freight + Number(line.KVL03927);
+    for (const Line& line : found.lines) {
+      freight = freight + Number(line.freight);
       if (transit) {
-        // The dolly's line carries no waybill.
-        if (line.KVL03924 != 0 || !line.KVL03923.Blank()) Join(waybills, Waybill(line));
-        Join(trailers, names.Trailer(line.KVL03925));
+        if (CarriesWaybill(line)) Join(waybills, Waybill(line));
+        Join(trailers, names.Trailer(line.trailer));
       }
-      if (trip->route == 0) WaybillPlaces(line.KVL03923.View(), line.KVL03924, names, r);
+      if (trip->route == 0) WaybillPlaces(line, names, r);
     }
     r.QIMPORTE = freight;
     r.QGUIAS = waybills;
     r.QREMOLQUES = trailers;
   }
-  if (Workshop(unit.id, orders.units, names, r)) r.QNORDEN = kUnitWorkshop;
+  if (Workshop(found, names, r)) r.QNORDEN = kUnitWorkshop;
   return r;
 }
 
-EquipmentRow TrailerRow(const Trailer& trailer, const OpenOrders& orders, Names& names) {
+EquipmentRow TrailerRow(const Trailer& trailer, const Found& found, Reads& reads, Names& names) {
   EquipmentRow r;
   r.QIDEN = 2;
   r.QUNIDAD = trailer.number;
@@ -280,32 +390,52 @@ EquipmentRow TrailerRow(const Trailer& trailer, const OpenOrders& orders, Names&
     return r;
   }
   r.QNORDEN = kTrailerYard;
-  // The trailer's lines in the order they were written; the last one whose
-  // trip report exists and is not cancelled decides, as a unit's last trip
-  // does.
-  // They are read backwards from the last.
-  FileManager& lines = *Access::KVL03920;
-  lines.ClearBuffer();
-  DVIA.KVL03925 = trailer.id;
-  const bool set = lines.SetAt(KVL03920::FKID_REMUNO) == Level::Benign;
-  while (set && lines.TryPrevious() == Level::Benign && DVIA.KVL03925 == trailer.id) {
-    const KVL03920 found = DVIA;
-    const KVL03920* line = &found;
-    std::optional<Trip> trip;
-    {
-      const ReadFieldsOnly only = TripFields();
-      if (Fetch(KVL03910::PKVIAJE, {line->KVL03921, line->KVL03922}) && TVIA.KVL03926 == 0) trip = TripOf(TVIA);
-    }
-    if (!trip) continue;
-    TripValues(*trip, names, r);
-    if (trip->route == 0) WaybillPlaces(line->KVL03923.View(), line->KVL03924, names, r);
-    r.QGUIAS = line->KVL03924 != 0 || !line->KVL03923.Blank() ? Waybill(*line) : std::string();
-    r.QIMPORTE = line->KVL03927;
+  if (const std::optional<Trip>& trip = found.trip) {
+    const Line& line = found.lines.front();
+    TripValues(*trip, reads, names, r);
+    if (trip->route == 0) WaybillPlaces(line, names, r);
+    r.QGUIAS = CarriesWaybill(line) ? Waybill(line) : std::string();
+    r.QIMPORTE = line.freight;
     r.QNORDEN = trip->arrived == 0 ? kTrailerTransit : kTrailerYard;
-    break;
   }
-  if (Workshop(trailer.id, orders.trailers, names, r)) r.QNORDEN = kTrailerWorkshop;
+  if (Workshop(found, names, r)) r.QNORDEN = kTrailerWorkshop;
   return r;
+}
+
+// The equipment's reads and rows, a batch at a time under one read lock of
+// the tables they read (nothing shown meanwhile); when a catalog text could
+// not be read quietly, the batch's rows are made again after the lock, the
+// texts then read with their messages.
+template <class Equipment, class Read, class Make, class Add>
+void ReadInBatches(const std::vector<Equipment>& all, ULONG partner, Names& names, Read read, Make make, Add add) {
+  constexpr int kBatch = 500;
+  struct Made {
+    const Equipment* equipment;
+    Found found;
+    EquipmentRow row;
+  };
+  std::vector<Made> batch;
+  std::size_t next = 0;
+  ReadPages({&*Access::KVL03910, &*Access::KVL03920, &*Access::KVL03400, &*Access::KVL02840, &*Access::KVL09910,
+             &*Access::KVL03200, &*Access::KVL03300, &*Access::KVL03310, &*Access::KVL03600, &*Access::KVL01200,
+             &*Access::KVL00500, &*Access::KVL09100, &*Access::KVL00400},
+            kBatch, [&] {
+              batch.clear();
+              names.quiet = true;
+              int taken = 0;
+              for (; next < all.size() && taken < kBatch; ++next, ++taken) {
+                const Equipment& e = all[next];
+                if (partner != 0 && e.partner != partner) continue;
+                Made& m = batch.emplace_back(Made{&e, e.withdrawn != 0 ? Found{} : read(e.id), {}});
+                m.row = make(e, m.found);
+              }
+              names.quiet = false;
+              return taken;
+            }, [&] {
+              const bool again = names.failed;
+              names.failed = false;
+              for (Made& m : batch) add(again ? make(*m.equipment, m.found) : std::move(m.row));
+            });
 }
 
 bool Kept(std::string_view filter, ULONG state) {
@@ -367,11 +497,30 @@ void Fill(const Selection& s, EquipmentData& data) {
   const Equipment equipment = EquipmentOf(s.equipment);
   Names names;
   const OpenOrders orders;
+  Reads reads{orders, {}};
+  std::array<std::optional<std::string>, 9> captions;  // each state's, made once
   const auto add = [&](EquipmentRow&& row) {
     if (!Kept(s.state, row.QNORDEN)) return;
-    row.QORDEN = StateCaption(row.QNORDEN);
+    std::optional<std::string>& caption = captions[row.QNORDEN < captions.size() ? row.QNORDEN : 0];
+    if (!caption) caption = StateCaption(row.QNORDEN);
+    row.QORDEN = *caption;
     data.QIMPRIME.AddOrdered(std::move(row), &EquipmentRow::QNORDEN, &EquipmentRow::QIDEN, &EquipmentRow::QCLASIF);
   };
+  // The trailers are read first: their economic numbers are the trailer
+  // catalog's descriptions, so the units name them without a look-up each.
+  std::vector<Trailer> trailers;
+  if (equipment != Equipment::Units) {
+    using F = KVL03310::F;
+    trailers = ReadAll<Trailer>(
+        *Access::KVL03310, KVL03310::FKID_TREMOLQUE, s.trailerType, [&] { REM.KVL03314 = s.trailerType; },
+        {F::KVL03311, F::KVL03312, F::KVL03314, F::KVL03317, F::KVL03324, F::KVL03325},
+        [] {
+          return Trailer{REM.KVL03311, REM.KVL03314, REM.KVL03324, REM.KVL03325, REM.KVL03317,
+                         std::string(REM.KVL03312.View())};
+        });
+    std::unordered_map<ULONG, std::string>& numbers = names.cache[&desc::KVL03310];
+    for (const Trailer& trailer : trailers) numbers.emplace(trailer.id, Clipped(trailer.number));
+  }
   if (equipment != Equipment::Trailers) {
     using F = KVL03210::F;
     const std::vector<Unit> units = ReadAll<Unit>(
@@ -382,20 +531,13 @@ void Fill(const Selection& s, EquipmentData& data) {
           return Unit{UNI.KVL03211, UNI.KVL03213, UNI.KVL03220, UNI.KVL03232, UNI.KVL03233, UNI.KVL03235,
                       UNI.KVL03236, UNI.KVL03237, UNI.KVL03219, std::string(UNI.KVL03212.View())};
         });
-    for (const Unit& unit : units)
-      if (s.partner == 0 || unit.partner == s.partner) add(UnitRow(unit, orders, names));
+    ReadInBatches(units, s.partner, names, [&](ULONG id) { return reads.Unit(id); },
+                  [&](const Unit& unit, const Found& found) { return UnitRow(unit, found, reads, names); }, add);
   }
   if (equipment != Equipment::Units) {
-    using F = KVL03310::F;
-    const std::vector<Trailer> trailers = ReadAll<Trailer>(
-        *Access::KVL03310, KVL03310::FKID_TREMOLQUE, s.trailerType, [&] { REM.KVL03314 = s.trailerType; },
-        {F::KVL03311, F::KVL03312, F::KVL03314, F::KVL03317, F::KVL03324, F::KVL03325},
-        [] {
-          return Trailer{REM.KVL03311, REM.KVL03314, REM.KVL03324, REM.KVL03325, REM.KVL03317,
-                         std::string(REM.KVL03312.View())};
-        });
-    for (const Trailer& trailer : trailers)
-      if (s.partner == 0 || trailer.partner == s.partner) add(TrailerRow(trailer, orders, names));
+    ReadInBatches(trailers, s.partner, names, [&](ULONG id) { return reads.Trailer(id); },
+                  [&](const Trailer& trailer, const Found& found) { return TrailerRow(trailer, found, reads, names); },
+                  add);
   }
   data.QIMPRIME.Pointer();
 }

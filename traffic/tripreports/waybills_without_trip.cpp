@@ -1,8 +1,8 @@
 #include "traffic/tripreports/waybills_without_trip.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -38,9 +38,10 @@ constexpr int kBatch = 1000;
 
 std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 
-// The folios of the type that a trip line names, from the first folio on.
-std::unordered_set<ULONG> CarriedFolios(const Selection& s) {
-  std::unordered_set<ULONG> carried;
+// The folios of the type that a trip line names, from the first folio on,
+// ascending as the key gives them (a folio on several lines repeats).
+std::vector<ULONG> CarriedFolios(const Selection& s) {
+  std::vector<ULONG> carried;
   FileManager& lines = *Access::KVL03920;
   lines.ClearBuffer();
   DVIA.KVL03923 = s.type;
@@ -55,7 +56,7 @@ std::unordered_set<ULONG> CarriedFolios(const Selection& s) {
         past = true;
         return false;
       }
-      carried.insert(DVIA.KVL03924);
+      carried.push_back(DVIA.KVL03924);
       return true;
     });
   });
@@ -73,6 +74,8 @@ struct Names {
   std::map<ULONG, Unit> units;
   std::map<ULONG, std::string> partners;
 
+  std::map<LONG, std::string> dates;
+
   std::string City(ULONG id) {
     if (id == 0) return kUndefined;
     auto [at, added] = cities.try_emplace(id);
@@ -83,6 +86,17 @@ struct Names {
     if (id == 0) return kUndefined;
     auto [at, added] = drivers.try_emplace(id);
     if (added) at->second = Clipped(BuscaDescripcion(id, "KVL03600"));
+    return at->second;
+  }
+  // Reads a catalog text not yet kept showing nothing (under a read lock);
+  // one whose read failed is read again, with its message, when asked.
+  static void Quietly(std::map<ULONG, std::string>& known, ULONG id, const char* label) {
+    if (id == 0 || known.contains(id)) return;
+    if (std::optional<std::string> text = QuietDescription(id, label)) known.emplace(id, Clipped(*text));
+  }
+  const std::string& Date(LONG date) {
+    auto [at, added] = dates.try_emplace(date);
+    if (added) at->second = traffic::DateCaption(date);
     return at->second;
   }
   std::string Client(ULONG number, std::string key) {
@@ -128,26 +142,116 @@ struct Document {
   std::optional<ULONG> origin, destination;
 };
 
-// The document's waybill data and places; false when it has no waybill data.
-bool ReadWaybill(Document& doc) {
-  {
-    const ReadFieldsOnly only(*Access::KVL02830, {KVL02830::F::KVL02838, KVL02830::F::KVL02843});
-    if (!Fetch(KVL02830::PKID_DOCUMENTO, {doc.type, doc.folio})) return false;
-  }
+// The document's waybill data; false when it has none.
+bool ReadData(Document& doc) {
+  const ReadFieldsOnly only(*Access::KVL02830, {KVL02830::F::KVL02838, KVL02830::F::KVL02843});
+  if (!Fetch(KVL02830::PKID_DOCUMENTO, {doc.type, doc.folio})) return false;
   doc.unit = CPOR.KVL02838;
   doc.driver = CPOR.KVL02843;
-  using F = KVL02840::F;
-  const ReadFieldsOnly only(*Access::KVL02840, {F::KVL02841, F::KVL02842, F::KVL02843, F::KVL02858});
+  return true;
+}
+
+// The place header in the buffer into the document.
+void TakePlace(Document& doc) {
+  const std::string_view kind = text::Clip(ENCA.KVL02843.View());
+  if (kind == "Origen") doc.origin = ENCA.KVL02858;
+  else if (kind == "Destino") doc.destination = ENCA.KVL02858;
+}
+
+// The cities of the document's "Origen" and "Destino" headers.
+void ReadPlaces(Document& doc) {
   ReadEqual(*Access::KVL02840, KVL02840::FKID_DOCUMENTO, 2, [&] {
     ENCA.KVL02841 = doc.type.View();
     ENCA.KVL02842 = doc.folio;
   }, [&] {
-    const std::string_view kind = text::Clip(ENCA.KVL02843.View());
-    if (kind == "Origen") doc.origin = ENCA.KVL02858;
-    else if (kind == "Destino") doc.destination = ENCA.KVL02858;
+    TakePlace(doc);
     return true;
   });
-  return true;
+}
+
+// The records of the batch's free documents are read by one walk of each
+// table over the batch's folios, as long as it reads no more than this many
+// records a document (a walk's record costs a fraction of a read of its
+// own); the documents it did not reach are read one by one.
+constexpr std::size_t kWalkedPerDocument = 8;
+
+// Calls each with every record of the table from the buffer's key values
+// on, in key order, while its type (typeOf) is the type and its folio
+// (folioOf) is not past last, stopping at a new folio once more than budget
+// records were read. Answers the first folio whose records were not all
+// handed over (last + 1 when all were).
+template <class TypeOf, class FolioOf, class Each>
+ULONG WalkFolios(FileManager& file, const storage::KeyDesc& key, std::string_view type, ULONG first, ULONG last,
+                 std::size_t budget, TypeOf typeOf, FolioOf folioOf, Each each) {
+  constexpr int kPage = 256;
+  if (!file.File().setAt(key)) return first;
+  ULONG reached = last + 1, previous = 0;
+  std::size_t read = 0;
+  bool stop = false;
+  while (!stop && file.File().nextPage(kPage, [&] {
+    const ULONG folio = folioOf();
+    if (text::CompareFolded(typeOf(), type) != 0 || folio > last) return !(stop = true);
+    if (++read > budget && read > 1 && folio != previous) {
+      reached = folio;
+      return !(stop = true);
+    }
+    previous = folio;
+    each(folio);
+    return true;
+  }) == kPage) {
+  }
+  return reached;
+}
+
+// The waybill data and places of the batch's free documents (in folio
+// order), those without waybill data left out.
+void ReadWaybills(std::vector<Document>& free) {
+  if (free.empty()) return;
+  const ULONG first = free.front().folio, last = free.back().folio;
+  const std::size_t budget = kWalkedPerDocument * free.size();
+  const std::string type(free.front().type.View());
+  const auto docOf = [&free](ULONG folio) -> Document* {
+    const auto at = std::lower_bound(free.begin(), free.end(), folio,
+                                     [](const Document& d, ULONG f) { return d.folio < f; });
+    return at != free.end() && at->folio == folio ? &*at : nullptr;
+  };
+  std::vector<char> data(free.size(), 0);
+  {
+    FileManager& waybills = *Access::KVL02830;
+    using F = KVL02830::F;
+    const ReadFieldsOnly only(waybills, {F::KVL02838, F::KVL02843});
+    waybills.ClearBuffer();
+    CPOR.KVL02831 = type;
+    CPOR.KVL02832 = first;
+    const ULONG reached = WalkFolios(
+        waybills, KVL02830::PKID_DOCUMENTO, type, first, last, budget, [] { return CPOR.KVL02831.View(); },
+        [] { return CPOR.KVL02832; }, [&](ULONG folio) {
+          Document* doc = docOf(folio);
+          if (!doc) return;
+          data[static_cast<std::size_t>(doc - free.data())] = 1;
+          doc->unit = CPOR.KVL02838;
+          doc->driver = CPOR.KVL02843;
+        });
+    for (std::size_t i = 0; i < free.size(); ++i)
+      if (free[i].folio >= reached) data[i] = ReadData(free[i]) ? 1 : 0;
+  }
+  {
+    FileManager& places = *Access::KVL02840;
+    using F = KVL02840::F;
+    const ReadFieldsOnly only(places, {F::KVL02841, F::KVL02842, F::KVL02843, F::KVL02858});
+    places.ClearBuffer();
+    ENCA.KVL02841 = type;
+    ENCA.KVL02842 = first;
+    const ULONG reached = WalkFolios(
+        places, KVL02840::FKID_DOCUMENTO, type, first, last, budget, [] { return ENCA.KVL02841.View(); },
+        [] { return ENCA.KVL02842; }, [&](ULONG folio) {
+          if (Document* doc = docOf(folio)) TakePlace(*doc);
+        });
+    for (std::size_t i = 0; i < free.size(); ++i)
+      if (free[i].folio >= reached && data[i]) ReadPlaces(free[i]);
+  }
+  std::size_t at = 0;
+  std::erase_if(free, [&](const Document&) { return !data[at++]; });
 }
 
 // The row of the document.
@@ -176,7 +280,7 @@ WaybillRow Row(const Document& doc, Grouping g, const std::string& typeName, Nam
   switch (g) {
     case Grouping::Date:
       r.QNORDEN = static_cast<ULONG>(r.QFECHA);
-      caption = traffic::DateCaption(r.QFECHA);
+      caption = names.Date(r.QFECHA);
       break;
     case Grouping::Document:
       r.QNORDEN = TypeNumber(r.QDOCTO.View());
@@ -242,7 +346,14 @@ void Fill(const Selection& s, WaybillData& data) {
   data.ENCAB_2 = RangeLine(s);
   data.QIMPRIME.Free();
   const Grouping grouping = GroupingOf(s.grouping);
-  const std::unordered_set<ULONG> carried = CarriedFolios(s);
+  const std::vector<ULONG> carried = CarriedFolios(s);
+  // Documents come by ascending folio too: whether one is carried is found
+  // by moving along the carried folios.
+  auto nextCarried = carried.begin();
+  const auto isCarried = [&](ULONG folio) {
+    while (nextCarried != carried.end() && *nextCarried < folio) ++nextCarried;
+    return nextCarried != carried.end() && *nextCarried == folio;
+  };
   std::string typeName;
   if (Fetch(KVL02100::PKID_TIPODOCTO, {s.type})) typeName = Clipped(TDOC.KVL02102.View());
   // The type's documents by folio from the first folio on (the rows take
@@ -260,7 +371,9 @@ void Fill(const Selection& s, WaybillData& data) {
   using F = KVL02800::F;
   const ReadFieldsOnly only(documents, {F::KVL02801, F::KVL02802, F::KVL02803, F::KVL02803A, F::KVL02805,
                                         F::KVL02821, F::KVL02831});
-  ReadPages({&documents, &*Access::KVL02830, &*Access::KVL02840}, kBatch, [&] {
+  ReadPages({&documents, &*Access::KVL02830, &*Access::KVL02840, &*Access::KVL00100, &*Access::KVL03210,
+             &*Access::KVL03100, &*Access::KVL03600, &*Access::KVL01200},
+            kBatch, [&] {
     free.clear();
     if (past) return -1;
     const int read = documents.File().nextPage(kBatch, [&] {
@@ -271,11 +384,19 @@ void Fill(const Selection& s, WaybillData& data) {
       }
       if (s.dateFrom != 0 && doc.KVL02805 < s.dateFrom) return true;
       if (s.dateTo != 0 && doc.KVL02805 > s.dateTo) return true;
-      if (doc.KVL02831 != 0 || carried.contains(doc.KVL02802)) return true;
+      if (doc.KVL02831 != 0 || isCarried(doc.KVL02802)) return true;
       free.push_back({doc.KVL02801, doc.KVL02802, doc.KVL02803, doc.KVL02803A, doc.KVL02805, doc.KVL02821});
       return true;
     });
-    std::erase_if(free, [](Document& doc) { return !ReadWaybill(doc); });
+    ReadWaybills(free);
+    // What the rows name, read showing nothing while the lock lasts.
+    for (const Document& doc : free) {
+      names.Client(doc.client, Clipped(doc.clientKey.View()));
+      if (doc.unit != 0) names.Partner(names.UnitOf(doc.unit).partner);
+      Names::Quietly(names.drivers, doc.driver, "KVL03600");
+      if (doc.origin) Names::Quietly(names.cities, *doc.origin, "KVL01200");
+      if (doc.destination) Names::Quietly(names.cities, *doc.destination, "KVL01200");
+    }
     return read;
   }, [&] {
     for (const Document& doc : free)
