@@ -1,6 +1,7 @@
 #include "documents/workshop/generation.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "common/fleet/equipment_kind.h"
@@ -13,6 +14,7 @@
 #include "tables/work_orders.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
@@ -55,6 +57,14 @@ std::vector<FileManager*> Read() {
   return {Access::KVL09910, Access::KVL09100, Access::KVL00120, Access::KVL00140, Access::KVL00600};
 }
 
+// What a run takes of its client.
+struct Client {
+  bool terms = false;  // the client's sales terms are on file
+  LONG days = 0;
+  ULONG collaborator = 0;
+  std::vector<std::pair<decltype(KVL00140::KVL00142), decltype(KVL00140::KVL00143)>> classes;
+};
+
 class Run {
  public:
   Run(const GenerationRequest& r, ULONG vat, ULONG maxLines) : r_(r), vat_(vat), max_(maxLines) {
@@ -73,10 +83,13 @@ class Run {
     const bool described = !text::Clip(r_.description).empty();
     // The order's tasks and prices, in one read.
     std::vector<std::pair<ULONG, Decimal<11, 2>>> tasks;
-    ReadEqual(*Access::KVL09910, KVL09910::FKID_ORDEN, 1, [id] { TMAN.KVL09911 = id; }, [&tasks] {
-      tasks.emplace_back(TMAN.KVL09912, TMAN.KVL09918);
-      return true;
-    });
+    {
+      const ReadFieldsOnly only(*Access::KVL09910, {KVL09910::F::KVL09912, KVL09910::F::KVL09918});
+      ReadEqual(*Access::KVL09910, KVL09910::FKID_ORDEN, 1, [id] { TMAN.KVL09911 = id; }, [&tasks] {
+        tasks.emplace_back(TMAN.KVL09912, TMAN.KVL09918);
+        return true;
+      });
+    }
     for (const auto& [task, price] : tasks) {
       Line l;
       l.order = id;
@@ -88,13 +101,14 @@ class Run {
         l.number = 1;
         l.description = text::Clipped(r_.description);
       } else {
-        if (!Fetch(KVL09100::PKID_TAREA, task)) continue;
+        const std::optional<std::string>& text = TaskText(task);
+        if (!text) continue;
         if (++count_ > max_) {
           Document();
           count_ = 1;
         }
         l.number = count_;
-        l.description = text::Left(TMTO.KVL09102.View(), 50);
+        l.description = *text;
       }
       subtotal_ += Number(l.price);
       lines_.push_back(std::move(l));
@@ -108,6 +122,32 @@ class Run {
   const std::vector<ULONG>& Folios() const { return folios_; }
 
  private:
+  // The task's description, read once a run; nothing when the task is not
+  // on file.
+  const std::optional<std::string>& TaskText(ULONG task) {
+    auto [at, added] = taskTexts_.try_emplace(task);
+    if (added && Fetch(KVL09100::PKID_TAREA, task)) at->second = text::Left(TMTO.KVL09102.View(), 50);
+    return at->second;
+  }
+
+  // The client's terms and classifier values, read once a run (inside its
+  // transaction, at the first document).
+  const Client& ClientOf() {
+    if (client_) return *client_;
+    Client& c = client_.emplace();
+    c.terms = Fetch(KVL00120::PKID_CLIENTE, r_.client, r_.clientKey);
+    c.days = VCTE.KVL00122;
+    c.collaborator = VCTE.KVL00126;
+    Access::KVL00140->ClearBuffer();
+    CCLA.KVL00141 = r_.client;
+    CCLA.KVL00141A = r_.clientKey;
+    if (Access::KVL00140->SetAt(KVL00140::FKID_CLIENTE) == Level::Benign)
+      while (Access::KVL00140->TryNext() == Level::Benign && CCLA.KVL00141 == r_.client &&
+             text::CompareFolded(CCLA.KVL00141A.View(), r_.clientKey) == 0)
+        c.classes.emplace_back(CCLA.KVL00142, CCLA.KVL00143);
+    return c;
+  }
+
   // Writes the gathered lines as one document, then starts the next.
   void Document() {
     if (!lines_.empty()) Factura();
@@ -128,19 +168,18 @@ class Run {
 
   void Factura() {
     const ULONG folio = FreeFolio();
-    const bool typed = Fetch(KVL02100::PKID_TIPODOCTO, type_);
-    const KVL02100 type = typed ? TDOC : KVL02100{};
+    // The type as the folio lock read it, inside this transaction.
+    const KVL02100& type = TDOC;
     // An electronic type issues only folios it was approved for, dated
     // within its validity.
-    if (typed && folios::IsCertified(type)) {
+    if (folios::IsCertified(type)) {
       if (!folios::WithinValidity(type, r_.date)) throw Refused{kOutsideValidity};
       if (!folios::WithinApprovedFolios(type, folio)) throw Refused{kOutsideApproved};
     }
+    const std::string series(type.KVL02161.View());
     const LONG now = Clock();
     // The client's terms, then the header.
-    const bool terms = Fetch(KVL00120::PKID_CLIENTE, r_.client, r_.clientKey);
-    const LONG days = VCTE.KVL00122;
-    const ULONG collaborator = VCTE.KVL00126;
+    const Client& client = ClientOf();
     Access::KVL02800->ClearBuffer();
     MDOC.KVL02801 = type_;
     MDOC.KVL02802 = folio;
@@ -148,9 +187,9 @@ class Run {
     MDOC.KVL02803A = r_.clientKey;
     MDOC.KVL02805 = r_.date;
     MDOC.KVL02806 = r_.date;
-    if (terms) {
-      MDOC.KVL02806 = static_cast<ULONG>(r_.date + days);
-      MDOC.KVL02809 = collaborator;
+    if (client.terms) {
+      MDOC.KVL02806 = static_cast<ULONG>(r_.date + client.days);
+      MDOC.KVL02809 = client.collaborator;
     }
     MDOC.KVL02810 = kHeaderDescription;
     MDOC.KVL02821 = subtotal_;
@@ -167,53 +206,19 @@ class Run {
       FEDOC.KVL02861 = type_;
       FEDOC.KVL02862 = folio;
       FEDOC.KVL02863 = static_cast<ULONG>(now);
-      FEDOC.KVL02873 = type.KVL02161.View();
+      FEDOC.KVL02873 = series;
       Write(*Access::KVL02860, true, kInvoiceRowNotSaved);
     }
     // The client's classifier values.
-    std::vector<KVL00140> classes;
-    Access::KVL00140->ClearBuffer();
-    CCLA.KVL00141 = r_.client;
-    CCLA.KVL00141A = r_.clientKey;
-    if (Access::KVL00140->SetAt(KVL00140::FKID_CLIENTE) == Level::Benign)
-      while (Access::KVL00140->TryNext() == Level::Benign && CCLA.KVL00141 == r_.client &&
-             text::CompareFolded(CCLA.KVL00141A.View(), r_.clientKey) == 0)
-        classes.push_back(CCLA);
-    for (const KVL00140& c : classes) {
+    for (const auto& [classifier, value] : client.classes) {
       Access::KVL02810->ClearBuffer();
       DCLA.KVL02811 = type_;
       DCLA.KVL02812 = folio;
-      DCLA.KVL02813 = c.KVL00142;
-      DCLA.KVL02814 = c.KVL00143;
+      DCLA.KVL02813 = classifier;
+      DCLA.KVL02814 = value;
       Write(*Access::KVL02810, true);
     }
-    // Lines: a line number written already (one summed line) adds to it.
-    bool waybill = false;
-    for (const Line& l : lines_) {
-      const bool there = Fetch(KVL02900::PKDETALLE, type_, folio, l.number);
-      if (!there) {
-        Access::KVL02900->ClearBuffer();
-        DDOC.KVL02901 = type_;
-        DDOC.KVL02902 = folio;
-        DDOC.KVL02903 = l.number;
-        DDOC.KVL02918 = Decimal<11, 2>();
-      }
-      DDOC.KVL02904 = l.task;
-      DDOC.KVL02904A = "";
-      DDOC.KVL02905 = l.description;
-      DDOC.KVL02909 = "NO";
-      DDOC.KVL02911 = Number(1);
-      DDOC.KVL02913 = vat_;
-      DDOC.KVL02918 = Number(DDOC.KVL02918) + Number(l.price);
-      DDOC.KVL02910 = DDOC.KVL02918;
-      DDOC.KVL02921 = Number(DDOC.KVL02918) * Number(vat_) / Number(100);
-      DDOC.KVL02922 = Number(DDOC.KVL02918) + Number(DDOC.KVL02921);
-      Write(*Access::KVL02900, !there);
-      if (!waybill) {
-        waybill = true;
-        Equipment(l, folio);
-      }
-    }
+    Lines(folio);
     // Counters raised to the folio, the last document's date and time only
     // forwards.
     folios::SavedDocument saved;
@@ -226,6 +231,68 @@ class Run {
     SaveFailure failure;
     if (!folios::RaiseFolioCounter(saved, failure)) throw Refused{failure.text};
     folios_.push_back(folio);
+  }
+
+  // The line's values over a line record (one summed line adds to it).
+  void Apply(const Line& l, KVL02900& d) const {
+    d.KVL02904 = l.task;
+    d.KVL02904A = "";
+    d.KVL02905 = l.description;
+    d.KVL02909 = "NO";
+    d.KVL02911 = Number(1);
+    d.KVL02913 = vat_;
+    d.KVL02918 = Number(d.KVL02918) + Number(l.price);
+    d.KVL02910 = d.KVL02918;
+    d.KVL02921 = Number(d.KVL02918) * Number(vat_) / Number(100);
+    d.KVL02922 = Number(d.KVL02918) + Number(d.KVL02921);
+  }
+
+  // The document's lines, then its waybill-data row and the order's stamp.
+  // A new folio has no lines: they are made in memory and written in few
+  // statements. Lines left on file under the folio are added to one by one.
+  void Lines(ULONG folio) {
+    if (lines_.empty()) return;
+    bool stored = false;
+    ReadEqual(*Access::KVL02900, KVL02900::PKDETALLE, 2,
+              [&] {
+                DDOC.KVL02901 = type_;
+                DDOC.KVL02902 = folio;
+              },
+              [&stored] { return !(stored = true); });
+    if (stored) {
+      for (const Line& l : lines_) {
+        const bool there = Fetch(KVL02900::PKDETALLE, type_, folio, l.number);
+        if (!there) {
+          Access::KVL02900->ClearBuffer();
+          DDOC.KVL02901 = type_;
+          DDOC.KVL02902 = folio;
+          DDOC.KVL02903 = l.number;
+        }
+        Apply(l, DDOC);
+        Write(*Access::KVL02900, !there);
+      }
+    } else {
+      Access::KVL02900->ClearBuffer();
+      std::vector<KVL02900> rows;
+      for (const Line& l : lines_) {
+        if (rows.empty() || rows.back().KVL02903 != l.number) {
+          KVL02900& d = rows.emplace_back(DDOC);
+          d.KVL02901 = type_;
+          d.KVL02902 = folio;
+          d.KVL02903 = l.number;
+        }
+        Apply(l, rows.back());
+      }
+      std::vector<const void*> records;
+      records.reserve(rows.size());
+      for (const KVL02900& d : rows) records.push_back(&d);
+      std::size_t added = 0;
+      if (Access::KVL02900->TryInsertRows(records, added) != Level::Benign) {
+        const std::string text = Access::KVL02900->File().error().text;
+        throw Refused{text.empty() ? std::string(kDocumentNotSaved) : text};
+      }
+    }
+    Equipment(lines_.front(), folio);
   }
 
   // The waybill-data row of the serviced equipment, and the order stamped
@@ -261,6 +328,8 @@ class Run {
   Decimal<11, 2> subtotal_;
   std::vector<Line> lines_;
   std::vector<ULONG> folios_;
+  std::map<ULONG, std::optional<std::string>> taskTexts_;
+  std::optional<Client> client_;
 };
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <map>
 #include <string_view>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/ranges/document_range.h"
@@ -53,29 +55,46 @@ struct OrderLine {
 // marked.
 template <class Row>
 void Arrange(std::vector<Row>& rows, Queue<Row>& queue) {
-  // Sorted by the keys taken out beside a pointer: a row holds many texts.
-  struct Key {
+  // Rows of one group number and key gathered in the order added (few
+  // groups, many rows: each row is hashed once instead of compared in a
+  // sort); then the groups in order of number and key.
+  struct Group {
     ULONG number;
     std::string_view text;
-    Row* row;
+    std::vector<Row*> rows;
   };
-  std::vector<Key> keys;
-  keys.reserve(rows.size());
-  for (Row& r : rows) keys.push_back({r.QPARAMETRO, r.QAPARAMETRO, &r});
-  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    if (a.number != b.number) return a.number < b.number;
-    return a.text < b.text;
+  struct Hash {
+    std::size_t operator()(const std::pair<ULONG, std::string_view>& k) const {
+      return std::hash<std::string_view>()(k.second) * 31 + k.first;
+    }
+  };
+  std::unordered_map<std::pair<ULONG, std::string_view>, std::size_t, Hash> at;
+  std::vector<Group> groups;
+  Group* last = nullptr;
+  for (Row& r : rows) {
+    if (last == nullptr || last->number != r.QPARAMETRO || last->text != r.QAPARAMETRO) {
+      const auto [it, added] = at.try_emplace({r.QPARAMETRO, r.QAPARAMETRO}, groups.size());
+      if (added) groups.push_back({r.QPARAMETRO, r.QAPARAMETRO, {}});
+      last = &groups[it->second];
+    }
+    last->rows.push_back(&r);
+  }
+  std::vector<Group*> order;
+  order.reserve(groups.size());
+  for (Group& g : groups) order.push_back(&g);
+  std::sort(order.begin(), order.end(), [](const Group* a, const Group* b) {
+    if (a->number != b->number) return a->number < b->number;
+    return a->text < b->text;
   });
-  std::vector<Row*> sorted;
-  sorted.reserve(keys.size());
-  for (const Key& k : keys) sorted.push_back(k.row);
   queue.Free();
   const Row* previous = nullptr;
-  for (Row* r : sorted) {
-    r->QNUEVA = previous == nullptr || previous->QAPARAMETRO != r->QAPARAMETRO || previous->QORDEN != r->QORDEN;
-    previous = r;
-  }
-  for (Row* r : sorted) queue.Add(std::move(*r));
+  for (const Group* g : order)
+    for (Row* r : g->rows) {
+      r->QNUEVA = previous == nullptr || previous->QAPARAMETRO != r->QAPARAMETRO || previous->QORDEN != r->QORDEN;
+      previous = r;
+    }
+  for (const Group* g : order)
+    for (Row* r : g->rows) queue.Add(std::move(*r));
 }
 
 // A value right-aligned in width positions (N_9, N_6, N_3 pictures).

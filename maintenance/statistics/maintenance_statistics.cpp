@@ -9,6 +9,7 @@
 #include "data/frame/globals.h"
 #include "maintenance/kvlman.h"
 #include "maintenance/report_parts.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "runtime/report/report_procedure.h"
@@ -66,9 +67,15 @@ Order OrderOf(const KVL09800& o) {
           Number(o.KVL09814)};
 }
 
+// What OrderOf takes: the order walks read only these fields.
+using O = KVL09800::F;
+const storage::FieldId kOrderFields[] = {O::KVL09801, O::KVL09802, O::KVL09804, O::KVL09805, O::KVL09806,
+                                         O::KVL09808, O::KVL09809, O::KVL09809A, O::KVL09814};
+
 // The sum of the part lines' total costs of an order.
 Number Parts(ULONG order) {
   Number sum;
+  const ReadFieldsOnly only(*Access::KVL09900, {KVL09900::F::KVL09906});
   ReadEqual(*Access::KVL09900, KVL09900::FKID_ORDEN, 1, [order] { RMAN.KVL09901 = order; }, [&] {
     sum = sum + Number(RMAN.KVL09906);
     return true;
@@ -109,6 +116,7 @@ class MaintenanceMember : public statistics::Member {
   void All(const Parameters& p, const Visit& visit) override {
     Prepare(p);
     std::vector<Order> counted;
+    const ReadFieldsOnly only(*Access::KVL09800, kOrderFields);
     ForEachRecord(*Access::KVL09800, KVL09800::PKID_ORDEN, [&] {
       const Order o = OrderOf(EMAN);
       if (Passes(p, o)) counted.push_back(o);
@@ -123,6 +131,7 @@ class MaintenanceMember : public statistics::Member {
   void OnDay(const Parameters& p, LONG day, const Visit& visit) override {
     Prepare(p);
     std::vector<Order> counted;
+    const ReadFieldsOnly only(*Access::KVL09800, kOrderFields);
     ReadEqual(*Access::KVL09800, KVL09800::AKFOPERACION, 1, [day] { EMAN.KVL09802 = static_cast<ULONG>(day); },
               [&] {
                 const Order o = OrderOf(EMAN);
@@ -203,6 +212,7 @@ class MaintenanceMember : public statistics::Member {
     const statistics::Range range = statistics::RangeOf(p);
     return [this, p, range, &key, parts, fill = std::move(fill), mine = std::move(mine)](const Visit& visit) {
       std::vector<Order> counted;
+      const ReadFieldsOnly only(*Access::KVL09800, kOrderFields);
       ReadEqual(*Access::KVL09800, key, parts, fill, [&] {
         const Order o = OrderOf(EMAN);
         if (mine(o) && Counts(p, o) && o.operation >= range.from && o.operation <= range.to) counted.push_back(o);

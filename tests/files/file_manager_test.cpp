@@ -5,8 +5,10 @@
 #include <sqlite3.h>
 
 #include <thread>
+#include <vector>
 
 #include "files_fixture.h"
+#include "runtime/core/text.h"
 #include "runtime/core/datetime.h"
 
 namespace kvl::files_schema::file_manager_test {
@@ -226,6 +228,46 @@ TEST_F(FileManagerTest, UniqueKeyIgnoresLetterCaseAndAccents) {
     }
   }
   EXPECT_EQ(Count(Access::FIL00100), 3);
+}
+
+// Records added together keep the numbers they give; one whose number is
+// taken is numbered anew, as TryInsert numbers it, and those after it still
+// go in.
+TEST_F(FileManagerTest, RecordsAddedTogetherKeepTheirNumbersAndATakenOneIsRenumbered) {
+  LIG.FIL00111 = 1;
+  LIG.FIL00112 = 2;
+  LIG.FIL00113 = "stored";
+  ASSERT_EQ(Access::FIL00110->Insert(), Level::Benign) << LastText();
+  const struct {
+    kvl::ULONG client, line;
+    const char* text;
+  } given[] = {{1, 1, "one"}, {1, 2, "taken"}, {1, 5, "five"}, {2, 1, "other"}};
+  std::vector<FIL00110> records;
+  for (const auto& g : given) {
+    FIL00110& r = records.emplace_back();
+    r.FIL00111 = g.client;
+    r.FIL00112 = g.line;
+    r.FIL00113 = g.text;
+  }
+  std::vector<const void*> pointers;
+  for (const FIL00110& r : records) pointers.push_back(&r);
+  std::size_t added = 0;
+  ASSERT_EQ(Access::FIL00110->TryInsertRows(pointers, added), Level::Benign) << LastText();
+  EXPECT_EQ(added, 4u);
+  const struct {
+    kvl::ULONG client, line;
+    const char* text;
+  } stored[] = {{1, 1, "one"}, {1, 2, "stored"}, {1, 3, "taken"}, {1, 5, "five"}, {2, 1, "other"}};
+  for (const auto& e : stored) {
+    SCOPED_TRACE(e.text);
+    Access::FIL00110->ClearBuffer();
+    LIG.FIL00111 = e.client;
+    LIG.FIL00112 = e.line;
+    ASSERT_EQ(Access::FIL00110->TryFetch(FIL00110::PKLINEA), Level::Benign);
+    EXPECT_EQ(std::string(kvl::text::Clip(LIG.FIL00113.View())), e.text);
+  }
+  EXPECT_EQ(Count(Access::FIL00110), 5);
+  EXPECT_EQ(sink.Count(), 0u);
 }
 
 TEST_F(FileManagerTest, TryInsertAndTryUpdateRefuseSilently) {

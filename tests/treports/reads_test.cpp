@@ -17,11 +17,11 @@ namespace {
 
 using namespace tyrereports;
 
-std::string Text(const std::vector<MountingRow>& rows) {
+std::string Text(const std::vector<MountingRow>& rows, bool place = true, bool reason = true) {
   std::string t;
   for (const MountingRow& m : rows)
     t += m.kind + "/" + std::to_string(m.equipment) + "/" + std::to_string(m.mounted) + "/" +
-         std::to_string(m.dismounted) + "/" + m.place + "/" + m.reason + ";";
+         std::to_string(m.dismounted) + "/" + (place ? m.place : "") + "/" + (reason ? m.reason : "") + ";";
   return t;
 }
 
@@ -60,25 +60,31 @@ TEST_F(TyreReadsTest, AlongTheWalkAsOneReadPerTyre) {
     ULONG every;  // asks every n-th tyre of the walk
   };
   ASSERT_EQ(filling.Commit(), Level::Benign);
-  std::vector<std::string> mountings(kTyres + 1), lines(kTyres + 1);
+  // The walks alongside leave the dismounting's reason out, and the place
+  // when not asked for.
+  std::vector<std::string> placed(kTyres + 1), dated(kTyres + 1), lines(kTyres + 1);
   for (ULONG id = 1; id <= kTyres; ++id) {
-    mountings[id] = Text(MountingsOf(id));
+    placed[id] = Text(MountingsOf(id), true, false);
+    dated[id] = Text(MountingsOf(id), false, false);
     lines[id] = Text(LinesOf(id));
   }
-  for (const Walk& w : std::vector<Walk>{{0, 1}, {1, 2}, {37, 1}, {37, 5}}) {
-    SCOPED_TRACE(std::to_string(w.from) + " every " + std::to_string(w.every));
-    TyreReads reads;
-    ULONG n = 0, asked = 0;
-    EachTyre(w.from, 0, {&*Access::KVL04900, &*Access::KVL04810, &*Access::KVL04800}, [&](const TyreRow& t) {
-      if (n++ % w.every != 0) return;
-      ++asked;
-      const std::vector<MountingRow> along = reads.MountingsOf(t.id);
-      EXPECT_EQ(Text(along), mountings.at(t.id)) << t.id;
-      EXPECT_EQ(along.size(), 2 + t.id % 7) << t.id;
-      EXPECT_EQ(Text(reads.LinesOf(t.id)), lines.at(t.id)) << t.id;
-    });
-    EXPECT_EQ(asked, (kTyres - (w.from == 0 ? 0 : w.from - 1) + w.every - 1) / w.every);
-  }
+  EXPECT_NE(Text(MountingsOf(1)), placed[1]) << "the fixture's mountings have reasons";
+  for (const auto kind : {TyreReads::Mountings::WithPlace, TyreReads::Mountings::WithoutPlace})
+    for (const Walk& w : std::vector<Walk>{{0, 1}, {1, 2}, {37, 1}, {37, 5}}) {
+      const bool withPlace = kind == TyreReads::Mountings::WithPlace;
+      SCOPED_TRACE(std::to_string(w.from) + " every " + std::to_string(w.every) + (withPlace ? " placed" : ""));
+      TyreReads reads(kind);
+      ULONG n = 0, asked = 0;
+      EachTyre(w.from, 0, {&*Access::KVL04900, &*Access::KVL04810, &*Access::KVL04800}, [&](const TyreRow& t) {
+        if (n++ % w.every != 0) return;
+        ++asked;
+        const std::vector<MountingRow> along = reads.MountingsOf(t.id);
+        EXPECT_EQ(Text(along), (withPlace ? placed : dated).at(t.id)) << t.id;
+        EXPECT_EQ(along.size(), 2 + t.id % 7) << t.id;
+        EXPECT_EQ(Text(reads.LinesOf(t.id)), lines.at(t.id)) << t.id;
+      });
+      EXPECT_EQ(asked, (kTyres - (w.from == 0 ? 0 : w.from - 1) + w.every - 1) / w.every);
+    }
   // The walks read a few fields of each table only while they read: later
   // reads fetch whole records again.
   for (const AccessRef& t : {Access::KVL04100, Access::KVL04900, Access::KVL04810})

@@ -122,6 +122,28 @@ TEST_F(WorkshopGenerationTest, ADescriptionSumsTheOrderIntoOneLineOfItsLastTask)
   EXPECT_EQ(MDOC.KVL02809, 0u);
 }
 
+// Lines left on file under a folio no document holds: the run's line of
+// that number adds to the one stored, the others are written as new.
+TEST_F(WorkshopGenerationTest, LinesLeftUnderAFreeFolioAreAddedTo) {
+  Settings(kJun10);
+  Vat(1, 16);
+  DocType("FA");
+  Store(Access::KVL02900, [] {
+    DDOC.KVL02901 = "FA";
+    DDOC.KVL02902 = 100;
+    DDOC.KVL02903 = 1;
+    DDOC.KVL02918 = Decimal<11, 2>("5.00");
+  });
+  WorkOrder({.id = 1}, {"10.00", "20.00"});
+  const GenerationOutcome o = Generate(Ask({1}));
+  ASSERT_TRUE(o.kept) << o.failure;
+  EXPECT_EQ(o.folios, (std::vector<ULONG>{100}));
+  EXPECT_EQ(Lines("FA", 100),
+            (std::vector<std::string>{"1:1:Tarea 1:15.00:15.00:2.40:17.40", "2:2:Tarea 2:20.00:20.00:3.20:23.20"}));
+  ASSERT_TRUE(Doc("FA", 100));
+  EXPECT_EQ(MDOC.KVL02821.ToString(), "30.00");
+}
+
 TEST_F(WorkshopGenerationTest, OrdersOfNoCostStayPendingAndSkippedOrdersGiveNothing) {
   Settings(kJun10);
   Vat(1, 16);

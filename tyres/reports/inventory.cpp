@@ -180,7 +180,7 @@ std::size_t Fill(const Selection& s, Data& data) {
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return std::tie(a.QNORDEN, a.QESTADO, a.QID_LLANTA) < std::tie(b.QNORDEN, b.QESTADO, b.QID_LLANTA);
   });
-  for (const Row& r : rows) data.QIMPRIME.Add(r);
+  for (Row& r : rows) data.QIMPRIME.Add(std::move(r));
   return data.QIMPRIME.Records();
 }
 

@@ -93,7 +93,7 @@ std::size_t Fill(const Selection& s, Data& data) {
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return std::tie(a.QID_NASIGNA, a.QID_LLANTA) < std::tie(b.QID_NASIGNA, b.QID_LLANTA);
   });
-  for (const Row& r : rows) data.QIMPRIME.Add(r);
+  for (Row& r : rows) data.QIMPRIME.Add(std::move(r));
   return data.QIMPRIME.Records();
 }
 

@@ -71,9 +71,11 @@ using L = KVL04810::F;
 const std::vector<storage::FieldId> kTyreFields = {T::KVL04101, T::KVL04103, T::KVL04105, T::KVL04106, T::KVL04107,
                                                    T::KVL04108, T::KVL04109, T::KVL04112, T::KVL04120, T::KVL04122,
                                                    T::KVL04123, T::KVL04113, T::KVL04113A, T::KVL04116};
-const std::vector<storage::FieldId> kMountingFields = {M::KVL04901, M::KVL04902, M::KVL04903, M::KVL04904,
-                                                       M::KVL04905, M::KVL04906, M::KVL04907, M::KVL04910,
-                                                       M::KVL04911};
+// What the walks alongside take of a mounting: no reason, the place when asked.
+const std::vector<storage::FieldId> kPlacedFields = {M::KVL04901, M::KVL04902, M::KVL04903, M::KVL04904,
+                                                     M::KVL04905, M::KVL04906, M::KVL04907, M::KVL04910};
+const std::vector<storage::FieldId> kDatedFields = {M::KVL04901, M::KVL04902, M::KVL04903, M::KVL04907,
+                                                    M::KVL04910};
 const std::vector<storage::FieldId> kLineFields = {L::KVL04811, L::KVL04812, L::KVL04813, L::KVL04814, L::KVL04816,
                                                    L::KVL04820};
 
@@ -96,13 +98,24 @@ TyreRow TyreOfBuffer() {
   return t;
 }
 
-MountingRow MountingOfBuffer() {
+// The mounting's kind, equipment and dates.
+MountingRow DatedOfBuffer() {
   MountingRow m;
   m.kind = Clipped(LMON.KVL04901.View());
   m.equipment = LMON.KVL04902;
   m.mounted = LMON.KVL04907;
   m.dismounted = LMON.KVL04910;
+  return m;
+}
+
+MountingRow PlacedOfBuffer() {
+  MountingRow m = DatedOfBuffer();
   m.place = Clipped(LMON.KVL04904.View()) + " " + Clipped(LMON.KVL04905.View()) + " " + Clipped(LMON.KVL04906.View());
+  return m;
+}
+
+MountingRow MountingOfBuffer() {
+  MountingRow m = PlacedOfBuffer();
   m.reason = Clipped(LMON.KVL04911.View());
   return m;
 }
@@ -178,15 +191,20 @@ std::vector<LineRow> LinesOf(ULONG tyre) {
 }
 
 struct TyreReads::Impl {
-  ReadAlong<MountingRow> mountings{
-      *Access::KVL04900, KVL04900::FKID_LLANTA, [](std::int64_t tyre) { LMON.KVL04903 = static_cast<ULONG>(tyre); },
-      [] { return static_cast<std::int64_t>(LMON.KVL04903); }, MountingOfBuffer, kMountingFields};
+  explicit Impl(bool placed)
+      : mountings{*Access::KVL04900,
+                  KVL04900::FKID_LLANTA,
+                  [](std::int64_t tyre) { LMON.KVL04903 = static_cast<ULONG>(tyre); },
+                  [] { return static_cast<std::int64_t>(LMON.KVL04903); },
+                  placed ? PlacedOfBuffer : DatedOfBuffer,
+                  placed ? kPlacedFields : kDatedFields} {}
+  ReadAlong<MountingRow> mountings;
   ReadAlong<LineRow> lines{
       *Access::KVL04810, KVL04810::FKID_LLANTA, [](std::int64_t tyre) { DMOVL.KVL04812 = static_cast<ULONG>(tyre); },
       [] { return static_cast<std::int64_t>(DMOVL.KVL04812); }, LineOfBuffer, kLineFields};
 };
 
-TyreReads::TyreReads() : impl_(std::make_unique<Impl>()) {}
+TyreReads::TyreReads(Mountings mountings) : impl_(std::make_unique<Impl>(mountings == Mountings::WithPlace)) {}
 TyreReads::~TyreReads() = default;
 
 std::vector<MountingRow> TyreReads::MountingsOf(ULONG tyre) { return impl_->mountings.Of(tyre); }

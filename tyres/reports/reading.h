@@ -66,10 +66,13 @@ std::vector<LineRow> LinesOf(ULONG tyre);
 
 // The mountings and service lines of each tyre of a walk by id, read in
 // pages alongside it: tyres are asked in ascending order, each at most
-// once, and may be passed over. The same rows as MountingsOf and LinesOf.
+// once, and may be passed over. The same rows as MountingsOf and LinesOf,
+// but for the mountings' dismounting reason (left blank) and, unless asked
+// for, their place.
 class TyreReads {
  public:
-  TyreReads();
+  enum class Mountings { WithPlace, WithoutPlace };
+  explicit TyreReads(Mountings mountings = Mountings::WithPlace);
   ~TyreReads();
   TyreReads(const TyreReads&) = delete;
   TyreReads& operator=(const TyreReads&) = delete;

@@ -123,7 +123,7 @@ std::size_t Fill(const Selection& s, Data& data) {
   const bool selected = !CatalogOf(s.selection).empty() && s.parameter != 0;
   const std::string unitNoun = Noun(1), trailerNoun = Noun(2);
   Trips trips;
-  TyreReads reads;
+  TyreReads reads(TyreReads::Mountings::WithoutPlace);
   Texts texts;
   std::vector<Row> rows;
   const std::vector<FileManager*> tables = {&*Access::KVL04900, &*Access::KVL03210, &*Access::KVL03310,
@@ -192,7 +192,7 @@ std::size_t Fill(const Selection& s, Data& data) {
     if (kb < ka) return false;
     return a.QNUMECO < b.QNUMECO;
   });
-  for (const Row& r : rows) data.QIMPRIME.Add(r);
+  for (Row& r : rows) data.QIMPRIME.Add(std::move(r));
   return data.QIMPRIME.Records();
 }
 

@@ -2,6 +2,8 @@
 // unique keys, primed values and field checks, all from the declaration.
 #include "runtime/abc/files/file_manager.h"
 
+#include <algorithm>
+
 #include <string>
 #include <typeinfo>
 
@@ -563,16 +565,29 @@ int FileManager::TryInsertRows(std::span<const void* const> records, std::size_t
   added = 0;
   int level;
   if (!EnsureUsable(false, level)) return level;
-  if (typeid(*this) != typeid(FileManager) || AutoKey() != nullptr) {
-    for (const void* rec : records) {
+  const auto oneByOne = [&] {
+    for (const void* rec : records.subspan(added)) {
       CopyRecord(desc_, buffer_, rec);
       if ((level = TryInsert()) != Level::Benign) return level;
       ++added;
     }
     return Level::Benign;
+  };
+  // Records whose numbered component is given are added as given (as
+  // AddOnce adds them) unless their number is taken.
+  const KeyDesc* autoKey = AutoKey();
+  bool numbered = autoKey == nullptr;
+  if (!numbered && !primedAuto_) {
+    const FieldDesc& f =
+        Stored().fields[static_cast<std::size_t>(autoKey->parts[static_cast<std::size_t>(autoKey->autoPart)].field)];
+    numbered = std::all_of(records.begin(), records.end(), [&f](const void* rec) { return f.getInt(rec) != 0; });
   }
+  if (typeid(*this) != typeid(FileManager) || !numbered) return oneByOne();
   if (file_->addRows(records, added)) return Level::Benign;
-  NoteError(file_->error());
+  const storage::Error& error = file_->error();
+  // A number another record took: TryInsert numbers the record anew.
+  if (autoKey != nullptr && error.code == ErrorCode::DuplicateKey && error.key == autoKey) return oneByOne();
+  NoteError(error);
   return Level::Notify;
 }
 
