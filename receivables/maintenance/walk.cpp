@@ -37,6 +37,7 @@ std::vector<KVL01800> ParentsOf(const Client& client) {
         MPCAR.KVL01801A = client.key;
       },
       [&] {
+        if (parents.empty()) parents.reserve(RecordsHanded(*Access::KVL01800));
         parents.push_back(MPCAR);
         return true;
       });

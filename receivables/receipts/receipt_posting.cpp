@@ -40,6 +40,7 @@ std::vector<std::pair<std::int64_t, Row>> RowsOf(FileManager& file, const storag
   ReadEqual(
       file, key, 1, [&] { component = id; },
       [&] {
+        if (rows.empty()) rows.reserve(RecordsHanded(file));
         rows.emplace_back(file.Position(), buffer);
         return true;
       });
