@@ -44,6 +44,7 @@ std::vector<KVL01850> OpenDocuments(const Payment& p) {
         MPCAR.KVL01801A = text::Clip(p.key);
       },
       [&] {
+        if (rows.capacity() == 0) rows.reserve(RecordsHanded(parents));
         const KVL01800& m = MPCAR;
         if (!SameClient(p, m.KVL01801, m.KVL01801A.View())) return true;
         if (Number(m.KVL01813) <= Number() || m.KVL01805 > p.date) return true;

@@ -4,12 +4,12 @@
 //
 // The working rows are the window's own (a queue): two windows, on one
 // station or two, never empty or refill each other's rows.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,49 +54,87 @@ std::string_view Status(std::string_view lastKind, LONG secondDate) {
 
 namespace {
 
-// A movement's key (type, clipped series, folio) as the last entries are
-// kept by; looked up by a view of the series, so a lookup makes no text.
-struct MovementKey {
-  ULONG type = 0;
-  std::string_view series;
-  ULONG folio = 0;
-};
-struct StoredMovementKey {
+// A movement's key (type, clipped series, folio) and the status its last
+// follow-up entry gives it.
+struct LastStatus {
   ULONG type = 0;
   std::string series;
   ULONG folio = 0;
-  operator MovementKey() const { return {type, series, folio}; }
+  std::string_view status;
 };
-struct MovementKeyHash {
-  using is_transparent = void;
-  std::size_t operator()(const MovementKey& k) const {
-    return std::hash<std::string_view>{}(k.series) ^ (std::hash<std::uint64_t>{}(std::uint64_t{k.type} << 32 | k.folio) * 31);
+
+// Orders keys by type, series as stored (bytes) and folio.
+int CompareKey(const LastStatus& e, ULONG type, std::string_view series, ULONG folio) {
+  if (e.type != type) return e.type < type ? -1 : 1;
+  if (const int c = std::string_view(e.series).compare(series); c != 0) return c;
+  if (e.folio != folio) return e.folio < folio ? -1 : 1;
+  return 0;
+}
+
+// The last statuses in key order, one per movement. Movements are looked up
+// in the order of their own key, which agrees with this one but for the
+// case of series: a lookup goes on from the last one found, and searches
+// the whole list only when the key went back.
+class LastStatuses {
+ public:
+  explicit LastStatuses(std::vector<LastStatus> entries) : entries_(std::move(entries)) {}
+
+  // The status of the movement; none when it has no entry.
+  std::optional<std::string_view> Find(ULONG type, std::string_view series, ULONG folio) {
+    const auto below = [&](const LastStatus& e) { return CompareKey(e, type, series, folio) < 0; };
+    const std::size_t n = entries_.size();
+    // The first entry not below the key: a few steps on from the last one
+    // when the key moved forward, else searched.
+    if (at_ > 0 && !below(entries_[at_ - 1])) at_ = 0;
+    std::size_t steps = 0;
+    while (at_ < n && below(entries_[at_]) && ++steps <= 8) ++at_;
+    if (at_ < n && below(entries_[at_]))
+      at_ = static_cast<std::size_t>(std::partition_point(entries_.begin() + static_cast<std::ptrdiff_t>(at_),
+                                                          entries_.end(), below) -
+                                     entries_.begin());
+    if (at_ < n && CompareKey(entries_[at_], type, series, folio) == 0) return entries_[at_].status;
+    return std::nullopt;
   }
+
+ private:
+  std::vector<LastStatus> entries_;
+  std::size_t at_ = 0;
 };
-struct MovementKeyEqual {
-  using is_transparent = void;
-  bool operator()(const MovementKey& a, const MovementKey& b) const {
-    return a.type == b.type && a.folio == b.folio && a.series == b.series;
-  }
-};
-using LastStatuses = std::unordered_map<StoredMovementKey, std::string_view, MovementKeyHash, MovementKeyEqual>;
 
 // The status every movement's last entry gives it (Status() of its kind and
 // second date), read in one pass in the order of FKMOVIMIENTO (the entries
 // of one movement as stored).
 LastStatuses LastEntries(FileManager& entries) {
-  LastStatuses last;
+  std::vector<LastStatus> read;
   using F = KVL01810::F;
   ScanRows(entries, KVL01810::FKMOVIMIENTO, {F::KVL01812, F::KVL01813, F::KVL01814, F::KVL01815, F::KVL01819},
            std::nullopt, [&] {
-             const MovementKey key{SEG.KVL01812, text::Clip(SEG.KVL01813.View()), SEG.KVL01814};
+             const std::string_view series = text::Clip(SEG.KVL01813.View());
              const std::string_view status = Status(SEG.KVL01815.View(), SEG.KVL01819);
-             if (const auto at = last.find(key); at != last.end())
-               at->second = status;
+             if (!read.empty() && CompareKey(read.back(), SEG.KVL01812, series, SEG.KVL01814) == 0)
+               read.back().status = status;
              else
-               last.emplace(StoredMovementKey{key.type, std::string(key.series), key.folio}, status);
+               read.push_back({SEG.KVL01812, std::string(series), SEG.KVL01814, status});
            });
-  return last;
+  // The index orders series without regard to case: entries of one movement
+  // may then lie apart. A stable sort keeps each one's entries in stored
+  // order, its last one last.
+  const auto less = [](const LastStatus& a, const LastStatus& b) {
+    return CompareKey(a, b.type, b.series, b.folio) < 0;
+  };
+  if (!std::is_sorted(read.begin(), read.end(), less)) {
+    std::stable_sort(read.begin(), read.end(), less);
+    std::vector<LastStatus> last;
+    last.reserve(read.size());
+    for (LastStatus& e : read) {
+      if (!last.empty() && CompareKey(last.back(), e.type, e.series, e.folio) == 0)
+        last.back().status = e.status;
+      else
+        last.push_back(std::move(e));
+    }
+    read.swap(last);
+  }
+  return LastStatuses(std::move(read));
 }
 
 // Which field of a movement a fixed filter compares; none for a classifier.
@@ -127,7 +165,7 @@ void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
     if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign)
       onMovements = CCAR.KVL01021.Clip() == "Movimientos";
   }
-  const auto last = LastEntries(*Access::KVL01810);
+  LastStatuses last = LastEntries(*Access::KVL01810);
   // The movements of the status, the fixed filter held by the statement.
   using F = KVL01800::F;
   std::vector<ScanRange> ranges{{F::KVL01827, std::int64_t{0}, std::int64_t{0}}};
@@ -143,8 +181,8 @@ void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
            ranges, [&] {
              const KVL01800& p = MPCAR;
              if (p.KVL01813 == 0) return;
-             const auto found = last.find(MovementKey{p.KVL01802, text::Clip(p.KVL01803.View()), p.KVL01804});
-             const std::string_view status = found != last.end() ? found->second : Status("", 0);
+             const std::string_view status =
+                 last.Find(p.KVL01802, text::Clip(p.KVL01803.View()), p.KVL01804).value_or(Status("", 0));
              if (status != wanted) return;
              KVL01850 r{};
              r.KVL01851 = p.KVL01801;

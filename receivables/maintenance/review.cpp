@@ -1,7 +1,9 @@
-// The review of the receivables ledger: each client's movements read under
-// one read lock and checked; a client found wrong, with correction, is read
-// again and repaired inside a transaction of its own, so that a movement
-// another station saved in between is counted and never overwritten.
+// The review of the receivables ledger: the movements of a few clients at a
+// time read under one read lock and checked; a client found wrong, with
+// correction, is read again and repaired inside a transaction of its own, so
+// that a movement another station saved in between is counted and never
+// overwritten.
+#include <algorithm>
 #include <memory>
 
 #include "receivables/maintenance/maintenance.h"
@@ -38,22 +40,28 @@ struct ParentSum {
   Number computed;
 };
 
-// A client's movements as read: the totals and each counted parent.
+// A client's movements as read: the totals, each counted parent and what
+// the reading noted.
 struct Ledger {
   Number stored;  // the terms' balance, 0 without terms
   Number charges, credits;
   std::vector<ParentSum> parents;
+  std::vector<Finding> notes;
   Number Computed() const { return charges - credits; }
 };
+
+// Clients whose movements are read under one read lock: another station's
+// commit waits while it lasts (about a millisecond).
+constexpr std::size_t kClientsTogether = 16;
 
 class Reviewer {
  public:
   Reviewer(bool correct, ReviewRun& run) : correct_(correct), run_(run) {}
 
-  // Reviews one client; false when its repair failed.
-  bool Client(const maintenance::Client& client, const Progress& reviewed, std::size_t done, std::size_t total) {
-    client_ = &client;
-    Ledger read;
+  // Reviews clients [from, to) of clients; false when a repair failed.
+  bool Clients(const std::vector<maintenance::Client>& clients, std::size_t from, std::size_t to,
+               const Progress& reviewed) {
+    std::vector<Ledger> read(to - from);
     {
       std::vector<storage::Table*> tables;
       for (FileManager* f : {&*Access::KVL00120, &*Access::KVL01700, &*Access::KVL01800, &*Access::KVL01820})
@@ -68,30 +76,44 @@ class Reviewer {
       const ReadFieldsOnly childFields(*Access::KVL01820,
                                        {KVL01820::F::KVL01821, KVL01820::F::KVL01821A, KVL01820::F::KVL01825,
                                         KVL01820::F::KVL01826, KVL01820::F::KVL01829});
-      read = Read(true);
+      for (std::size_t i = from; i < to; ++i) {
+        client_ = &clients[i];
+        read[i - from] = Read(true);
+      }
     }
+    for (std::size_t i = from; i < to; ++i) {
+      client_ = &clients[i];
+      if (!Client(read[i - from], reviewed, i + 1, clients.size())) return false;
+    }
+    return true;
+  }
+
+ private:
+  // Checks one client as read; false when its repair failed.
+  bool Client(Ledger& read, const Progress& reviewed, std::size_t done, std::size_t total) {
+    for (Finding& f : read.notes) run_.findings.push_back(std::move(f));
     bool wrong = false;
     for (const ParentSum& p : read.parents) {
       if (p.computed == Number(p.parent.KVL01813)) continue;
       wrong = true;
       if (!correct_)
-        Add("El Saldo del Movimiento " + Movement(p.parent.KVL01802, p.parent.KVL01803.View(), p.parent.KVL01804) +
+        Add(run_.findings,
+            "El Saldo del Movimiento " + Movement(p.parent.KVL01802, p.parent.KVL01803.View(), p.parent.KVL01804) +
                 " no checa con sus hijos",
             Number(p.parent.KVL01813), p.computed);
     }
     if (read.Computed() != read.stored) {
       wrong = true;
-      if (!correct_) Add("El Saldo del Cliente no checa con sus Movimientos", read.stored, read.Computed());
+      if (!correct_)
+        Add(run_.findings, "El Saldo del Cliente no checa con sus Movimientos", read.stored, read.Computed());
     }
     if (reviewed) reviewed(done, total);
     if (!correct_ || !wrong) return true;
     return Repair();
   }
 
- private:
-  void Add(const std::string& text, const Number& stored, const Number& computed) {
-    run_.findings.push_back({client_->number, client_->key, std::string(text::Truncate(text, kFindingWidth)), stored,
-                             computed});
+  void Add(std::vector<Finding>& to, const std::string& text, const Number& stored, const Number& computed) {
+    to.push_back({client_->number, client_->key, std::string(text::Truncate(text, kFindingWidth)), stored, computed});
   }
 
   // The client's ledger as stored now; the findings of its movements noted
@@ -106,7 +128,8 @@ class Reviewer {
       if (!type) {
         // Neither it nor its children count.
         if (note)
-          Add("El Tipo de Movimiento " + std::to_string(parent.KVL01802) + " del movimiento " + movement() +
+          Add(l.notes,
+              "El Tipo de Movimiento " + std::to_string(parent.KVL01802) + " del movimiento " + movement() +
                   " no esta registrado",
               Number(), Number());
         continue;
@@ -115,14 +138,16 @@ class Reviewer {
       Number computed = type->sign > 0 ? amount : -amount;
       Number& side = type->sign > 0 ? l.charges : l.credits;
       side = side + amount;
-      for (const KVL01820& child : ChildrenOf(parent)) {
+      EachChild(parent, [&](const KVL01820& child) {
         if (note && !SameClient(child.KVL01821, child.KVL01821A.View(), parent.KVL01801, parent.KVL01801A.View()))
-          Add("El cliente del movimiento hijo " + std::to_string(child.KVL01825) + std::to_string(child.KVL01826) +
+          Add(l.notes,
+              "El cliente del movimiento hijo " + std::to_string(child.KVL01825) + std::to_string(child.KVL01826) +
                   " no corresponde al del movimiento padre " + movement(),
               Number(), Number());
         const std::optional<Types::Type>& own = types_.Of(child.KVL01825);
         if (!own && note)
-          Add("El Tipo de Movimiento " + std::to_string(child.KVL01825) + " del movimiento " + movement() +
+          Add(l.notes,
+              "El Tipo de Movimiento " + std::to_string(child.KVL01825) + " del movimiento " + movement() +
                   " no esta registrado",
               Number(), Number());
         const Number c(child.KVL01829);
@@ -133,7 +158,7 @@ class Reviewer {
           l.credits = l.credits + c;
           computed = computed - c;
         }
-      }
+      });
       l.parents.push_back({parent, computed});
     }
     return l;
@@ -198,8 +223,8 @@ ReviewRun Review(const ClientBounds& bounds, bool correct, const Progress& revie
                    &*Access::KVL01820});
   const std::vector<Client> clients = ClientsIn(bounds);
   Reviewer reviewer(correct, run);
-  for (std::size_t i = 0; i < clients.size(); ++i)
-    if (!reviewer.Client(clients[i], reviewed, i + 1, clients.size())) break;
+  for (std::size_t i = 0; i < clients.size(); i += kClientsTogether)
+    if (!reviewer.Clients(clients, i, std::min(clients.size(), i + kClientsTogether), reviewed)) break;
   return run;
 }
 

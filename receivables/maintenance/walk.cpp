@@ -37,6 +37,7 @@ std::vector<KVL01800> ParentsOf(const Client& client) {
         MPCAR.KVL01801A = client.key;
       },
       [&] {
+        if (parents.empty()) parents.reserve(RecordsHanded(*Access::KVL01800));
         parents.push_back(MPCAR);
         return true;
       });
@@ -45,6 +46,11 @@ std::vector<KVL01800> ParentsOf(const Client& client) {
 
 std::vector<KVL01820> ChildrenOf(const KVL01800& parent) {
   std::vector<KVL01820> children;
+  EachChild(parent, [&](const KVL01820& child) { children.push_back(child); });
+  return children;
+}
+
+void EachChild(const KVL01800& parent, const std::function<void(const KVL01820&)>& each) {
   ReadEqual(
       *Access::KVL01820, KVL01820::FKID_MOVIMIENTO, 3,
       [&] {
@@ -53,10 +59,9 @@ std::vector<KVL01820> ChildrenOf(const KVL01800& parent) {
         MHCAR.KVL01824 = parent.KVL01804;
       },
       [&] {
-        children.push_back(MHCAR);
+        each(MHCAR);
         return true;
       });
-  return children;
 }
 
 std::string Label(ULONG number, std::string_view key) {

@@ -4,6 +4,7 @@
 // Namespace kvl::maintenance.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ std::vector<Client> ClientsIn(const ClientBounds& bounds);
 std::vector<KVL01800> ParentsOf(const Client& client);
 // The parent's child movements.
 std::vector<KVL01820> ChildrenOf(const KVL01800& parent);
+// Calls each with every child movement of the parent, as ChildrenOf lists them.
+void EachChild(const KVL01800& parent, const std::function<void(const KVL01820&)>& each);
 // The client as the user is told of it: its number, or its key.
 std::string Label(ULONG number, std::string_view key);
 

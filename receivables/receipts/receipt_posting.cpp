@@ -20,15 +20,6 @@ namespace {
 
 using Failure = std::optional<std::string>;
 
-// The receipts' own wording of a ledger write that failed.
-Failure Worded(Failure f) {
-  if (!f) return f;
-  if (*f == ledger::kClientsNotSaved) return std::string(kClientsNotSaved);
-  if (*f == ledger::kChildrenNotSaved) return std::string(kChildrenNotSaved);
-  if (*f == ledger::kParentsNotSaved) return std::string(kParentsNotSaved);
-  return f;
-}
-
 // The stored rows of table read through key from the buffer as set, while
 // same() holds, with their positions.
 template <class Row, class Same>
@@ -49,6 +40,7 @@ std::vector<std::pair<std::int64_t, Row>> RowsOf(FileManager& file, const storag
   ReadEqual(
       file, key, 1, [&] { component = id; },
       [&] {
+        if (rows.empty()) rows.reserve(RecordsHanded(file));
         rows.emplace_back(file.Position(), buffer);
         return true;
       });
@@ -63,13 +55,40 @@ std::vector<std::pair<std::int64_t, KVL01910>> LinesOf(ULONG id) {
   return RowsOf(*Access::KVL01910, KVL01910::FKID_INGRESO, DING, DING.KVL01911, id);
 }
 
+// What the batch raised (client balances, types' last folios) written, in
+// the receipts' own wording.
+Failure WriteRaised(ledger::Batch& raised) {
+  const Failure f = raised.WriteRaised();
+  if (!f) return f;
+  if (*f == ledger::kBalanceNotSaved) return std::string(kClientsNotSaved);
+  if (*f == ledger::kTypeNotSaved) return std::string(ledger::kTypesNotSaved);
+  return std::string(kParentsNotSaved);
+}
+
+// A child's total given back: its parent's balance raised, and its client's
+// through the batch (written at the end). Nothing when the parent is gone.
+Failure GiveBack(const KVL01820& child, ledger::Batch& raised) {
+  const Number amount(child.KVL01829);
+  if (amount.IsZero()) return std::nullopt;
+  FileManager& parents = *Access::KVL01800;
+  if (!FetchForUpdate(KVL01800::PKMPASEFO, child.KVL01822, child.KVL01823.View(), child.KVL01824)) {
+    if (parents.GetError() != static_cast<long>(storage::ErrorCode::NotFound)) return std::string(kParentsNotSaved);
+    return std::nullopt;
+  }
+  if (MPCAR.KVL01813.Assign(Number(MPCAR.KVL01813) + amount) != DecimalStatus::Ok ||
+      parents.TryUpdate() != Level::Benign)
+    return std::string(kParentsNotSaved);
+  const ULONG client = MPCAR.KVL01801;
+  const std::string key(MPCAR.KVL01801A.View());
+  if (raised.MoveClientBalance(client, key, amount) == ledger::Write::Failed) return std::string(kClientsNotSaved);
+  return std::nullopt;
+}
+
 // Takes every child movement of the receipt back out of the ledger: its
 // parent and client raised by its total, the child deleted.
-Failure TakeOut(ULONG id) {
+Failure TakeOut(ULONG id, ledger::Batch& raised) {
   for (const auto& [position, child] : ChildrenOf(id)) {
-    if (Failure f = ledger::MoveByApplied(child.KVL01822, child.KVL01823.View(), child.KVL01824,
-                                          Number(child.KVL01829)))
-      return Worded(f);
+    if (Failure f = GiveBack(child, raised)) return f;
     if (Access::KVL01820->TryReget(position) != Level::Benign || Access::KVL01820->TryDelete() != Level::Benign)
       return std::string(kChildrenNotSaved);
   }
@@ -83,10 +102,11 @@ Number Share(const Number& amount, const Number& part, const Number& whole) {
 }
 
 // Adds one child movement of type for amount under the line's parent (in
-// parent), numbered by the type's consecutive folio.
+// parent), numbered by the type's consecutive folio (the type read under its
+// lock once a batch, its last folio written at the end).
 Failure AddChild(const KVL01900& receipt, const KVL01910& line, const KVL01800& parent, ULONG type,
-                 const Number& amount, bool opportunity) {
-  const ledger::Write found = ledger::FetchTypeForNumbering(type);
+                 const Number& amount, bool opportunity, ledger::Batch& raised) {
+  const ledger::Write found = raised.FetchTypeForNumbering(type);
   if (found == ledger::Write::Failed) return std::string(ledger::kTypesNotSaved);
   const bool typed = found == ledger::Write::Done;
   const ULONG folio = typed ? ledger::NextConsecutive() : 0;
@@ -113,19 +133,14 @@ Failure AddChild(const KVL01900& receipt, const KVL01910& line, const KVL01800& 
     return std::string(kChildrenNotSaved);
   MHCAR = child;
   if (Access::KVL01820->TryInsert() != Level::Benign) return std::string(kChildrenNotSaved);
-  // The type's row is still the one read for numbering, held for the
-  // change: its last folio is written without reading it again.
-  if (typed && TMCAR.KVL01711 != 0 && TMCAR.KVL01712 < folio) {
-    TMCAR.KVL01712 = folio;
-    if (Access::KVL01700->TryUpdate() != Level::Benign) return std::string(ledger::kTypesNotSaved);
-  }
+  if (typed) raised.RaiseConsecutive(folio);
   return std::nullopt;
 }
 
 // Posts one line of the receipt: its parent's days to payment, the parent's
 // and client's balances lowered by payment plus credit note, and its
 // payment and credit-note children.
-Failure PostLine(const KVL01900& receipt, std::int64_t position, const KVL01910& line) {
+Failure PostLine(const KVL01900& receipt, std::int64_t position, const KVL01910& line, ledger::Batch& raised) {
   const Number payment(line.KVL01917), credit(line.KVL01918);
   if (payment.IsZero() && credit.IsZero()) {
     if (Access::KVL01910->TryReget(position) != Level::Benign || Access::KVL01910->TryDelete() != Level::Benign)
@@ -148,11 +163,11 @@ Failure PostLine(const KVL01900& receipt, std::int64_t position, const KVL01910&
     return std::string(kParentsNotSaved);
   const KVL01800 parent = MPCAR;
   if (!paid.IsZero() &&
-      ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), -paid) == ledger::Write::Failed)
+      raised.MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), -paid) == ledger::Write::Failed)
     return std::string(kClientsNotSaved);
-  if (Failure f = AddChild(receipt, line, parent, receipt.KVL01907, payment, true)) return f;
+  if (Failure f = AddChild(receipt, line, parent, receipt.KVL01907, payment, true, raised)) return f;
   if (receipt.KVL01908 != 0 && !credit.IsZero())
-    if (Failure f = AddChild(receipt, line, parent, receipt.KVL01908, credit, false)) return f;
+    if (Failure f = AddChild(receipt, line, parent, receipt.KVL01908, credit, false, raised)) return f;
   return std::nullopt;
 }
 
@@ -235,22 +250,25 @@ std::optional<std::string> Post(ULONG id) {
   return InOne([&]() -> Failure {
     if (!Fetch(KVL01900::PKID_INGRESO, id)) return std::nullopt;
     const KVL01900 receipt = MING;
-    if (Failure f = TakeOut(id)) return f;
+    // Client balances and types' last folios are written once each, at the end.
+    ledger::Batch raised;
+    if (Failure f = TakeOut(id, raised)) return f;
     for (const auto& [position, line] : LinesOf(id))
-      if (Failure f = PostLine(receipt, position, line)) return f;
-    return std::nullopt;
+      if (Failure f = PostLine(receipt, position, line, raised)) return f;
+    return WriteRaised(raised);
   });
 }
 
 std::optional<std::string> Remove(ULONG id) {
   return InOne([&]() -> Failure {
-    if (Failure f = TakeOut(id)) return f;
+    ledger::Batch raised;
+    if (Failure f = TakeOut(id, raised)) return f;
     for (const auto& [position, line] : LinesOf(id))
       if (Access::KVL01910->TryReget(position) != Level::Benign || Access::KVL01910->TryDelete() != Level::Benign)
         return std::string(kLinesNotSaved);
-    if (!FetchForUpdate(KVL01900::PKID_INGRESO, id)) return std::nullopt;
+    if (!FetchForUpdate(KVL01900::PKID_INGRESO, id)) return WriteRaised(raised);
     if (Access::KVL01900->TryDelete() != Level::Benign) return std::string(kLinesNotSaved);
-    return std::nullopt;
+    return WriteRaised(raised);
   });
 }
 

@@ -90,6 +90,7 @@ struct Table::Impl {
   bool readOnly = false;
   std::vector<int> fieldsRead;  // TableAccess::readFields(); empty: every field
   bool partRead = false;        // the current record was read in part
+  std::size_t handing = 0;      // the records the read handing them over holds in all (0: none, or not known)
   // Keyed tables: the folder's store as the thread sees it, and the stored
   // table ("KVL00100").
   internal::Database* db = nullptr;

@@ -917,6 +917,8 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   taken.swap(im.rows);
   const std::vector<int> fields_kept = kept_fields;
   int handed = 0;
+  const std::size_t outer = handing;
+  handing = kept;
   for (std::size_t at = 0; at < kept; ++at) {
     std::vector<KeyValue>& row = taken[at];
     // The row read becomes the stored row (its entries take the former
@@ -950,6 +952,7 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
       for (const KeyPart& p : k->parts) im.vals.push_back(stored[p.field + 2]);
     if (!(*each)()) break;
   }
+  handing = outer;
   // A long read's entries are not kept for the next.
   constexpr std::size_t kKeptRows = 1000;
   if (taken.size() > kKeptRows) taken.resize(kKeptRows);

@@ -27,6 +27,8 @@ void TableAccess::readFields(Table& t, std::vector<int> fields) {
 
 std::vector<int> TableAccess::fieldsRead(Table& t) { return t.impl_ ? t.impl_->fieldsRead : std::vector<int>(); }
 
+std::size_t TableAccess::handing(Table& t) { return t.impl_ ? t.impl_->handing : 0; }
+
 namespace {
 
 // Records read under a field list (in a page, while it is handed over) are

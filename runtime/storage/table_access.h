@@ -37,6 +37,9 @@ struct TableAccess {
   static void readFields(Table& t, std::vector<int> fields);
   // The fields of readFields() in force (empty: every field).
   static std::vector<int> fieldsRead(Table& t);
+  // Inside each() of a read that hands records over: how many it hands over
+  // in all; 0 outside one, or when the driver does not say.
+  static std::size_t handing(Table& t);
 };
 
 }  // namespace kvl::storage

@@ -81,6 +81,31 @@ TEST_F(FollowupListTest, TheRebuildTakesOpenMovementsByTheirLastEntry) {
   EXPECT_EQ(Count(Access::KVL01850), 0) << "the rows are the caller's own";
 }
 
+// Statuses by each movement's own last entry whatever the order of the
+// series (key order and byte order disagree on "a" and "B"), entries of one
+// movement stored apart, and long runs of movements without entries.
+TEST_F(FollowupListTest, EachMovementTakesItsOwnLastEntryInAnyOrder) {
+  for (ULONG folio = 1; folio <= 21; ++folio) Parent(3, "a", folio);
+  Parent(3, "B", 1);
+  Parent(3, "B", 2);
+  Parent(4, "A", 1);
+  Entry(3, "B", 1, "Entrega de documento", GLO.CARFECHA);
+  Entry(3, "a", 2, "Labor de cobranza");
+  Entry(4, "A", 1, "Confirmación de pago");
+  Entry(3, "a", 21, "Cobranza Detenida");
+  Entry(3, "a", 1, "Labor de cobranza");
+  Entry(3, "a", 2, "Cobranza Detenida");
+  Entry(3, "B", 1, "Labor de cobranza");
+  Entry(3, "a", 21, "Cobranza Detenida", GLO.CARFECHA);
+  Entry(3, "B", 2, "Entrega de documento");
+  EXPECT_EQ(Rows({"Por Confirmar"}), (std::vector<std::string>{"a 1", "a 21", "B 1"}));
+  EXPECT_EQ(Rows({"Detenido"}), (std::vector<std::string>{"a 2"}));
+  EXPECT_EQ(Rows({"Por Cobrar"}), (std::vector<std::string>{"A 1"}));
+  std::vector<std::string> waiting{"a 3", "a 4", "a 5", "a 6", "a 7", "a 8", "a 9", "a 10", "a 11",
+                                   "a 12", "a 13", "a 14", "a 15", "a 16", "a 17", "a 18", "a 19", "a 20", "B 2"};
+  EXPECT_EQ(Rows({"Por Entregar"}), waiting);
+}
+
 // Filters: a fixed field against the value (0 keeps those without it), a
 // classifier on the clients or, by the settings, on the movements.
 TEST_F(FollowupListTest, FiltersKeepTheMovementsWithTheValue) {

@@ -163,6 +163,49 @@ TEST_F(ReviewTest, AFailedRepairStopsTheRunAndSaysWhatWasNotRepaired) {
   }
 }
 
+// Many clients, read a few at a time: each client's findings in its own
+// order and the clients in theirs, progress told once a client in order,
+// and a failed repair far into the run stops it there.
+TEST_F(ReviewTest, ManyClientsAreReviewedInOrderAndStopAtAFailedRepair) {
+  constexpr ULONG kClients = 40;
+  for (ULONG client = 1; client <= kClients; ++client) {
+    Client(client, true, "90");
+    Parent(9, client, "5", "5", 1000, 1030, client);  // its type is missing
+    Parent(1, 100 + client, "100", "80", 1000, 1030, client);
+  }
+  std::vector<std::size_t> told;
+  const ReviewRun run = Review({}, false, [&](std::size_t done, std::size_t total) {
+    EXPECT_EQ(total, kClients);
+    told.push_back(done);
+  });
+  std::vector<std::string> expected;
+  std::vector<std::size_t> order;
+  for (ULONG client = 1; client <= kClients; ++client) {
+    const std::string c = std::to_string(client);
+    // Finding texts are cut at 60 characters.
+    const auto line = [&](const std::string& text, const char* amounts) { return c + "|" + text.substr(0, 60) + amounts; };
+    expected.push_back(line("El Tipo de Movimiento 9 del movimiento 9A   " + c + " no esta registrado", "|0.00|0.00"));
+    expected.push_back(line("El Saldo del Movimiento 1A   " + std::to_string(100 + client) + " no checa con sus hijos",
+                            "|80.00|100.00"));
+    expected.push_back(line("El Saldo del Cliente no checa con sus Movimientos", "|90.00|100.00"));
+    order.push_back(client);
+  }
+  EXPECT_EQ(Texts(run.findings), expected);
+  EXPECT_EQ(told, order);
+
+  Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL00120 WHEN NEW.KVL00121 = 35 BEGIN SELECT RAISE(ABORT, 'forzado'); "
+       "END");
+  const ReviewRun fixed = Review({}, true);
+  EXPECT_EQ(fixed.failure, std::string(maintenance::kClientsNotSaved));
+  EXPECT_EQ(fixed.unrepaired, "35");
+  EXPECT_EQ(fixed.clientsRepaired, 34u);
+  EXPECT_EQ(Balance(34), "100.00");
+  EXPECT_EQ(ParentBalance(1, 134), "100.00");
+  EXPECT_EQ(Balance(35), "90.00");
+  EXPECT_EQ(ParentBalance(1, 135), "80.00");
+  EXPECT_EQ(Balance(36), "90.00");
+}
+
 // Another station saves a payment to the client between the review's read
 // and its repair: the repair reads the movements again, so the payment
 // lowers both the parent and the client, and nothing is lost.

@@ -190,6 +190,7 @@ TEST_F(ReceiptPostingTest, AFailedWriteLeavesAllAsItWas) {
       {"empty line", "DELETE ON KVL01910", receipts::kLinesNotSaved},
       {"removal: receipt", "DELETE ON KVL01900", receipts::kLinesNotSaved, true},
       {"removal: child", "DELETE ON KVL01820", receipts::kChildrenNotSaved, true},
+      {"removal: client", "UPDATE ON KVL00120", receipts::kClientsNotSaved, true},
   };
   Lines({{1, "580", "100"}, {2, "300", "0"}});
   ASSERT_EQ(receipts::Post(kReceipt), std::nullopt);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "runtime/storage/table_access.h"
 #include "support/other_thread.h"
 
 namespace kvl::storage_schema::read_equal_test {
@@ -157,6 +158,27 @@ TEST_F(ReadEqual, ReadsOfTheSameTableFromInsideLeaveTheRestAsRead) {
   EXPECT_EQ(got, 4);
   EXPECT_EQ(outer, "bcea");
   EXPECT_EQ(inner, "1111");
+}
+
+// Inside each(), the records the read hands over in all, a read of the same
+// table from inside telling its own; nothing outside a read.
+TEST_F(ReadEqual, EachIsToldHowManyRecordsTheReadHandsOver) {
+  lookFor("ñandú", 0);
+  std::vector<std::size_t> told;
+  grp.readEqual(TST00900::AKGRUPO, 1, [&] {
+    told.push_back(st::TableAccess::handing(grp));
+    const TST00900 held = GRP;
+    lookFor("", 0);
+    grp.readEqual(TST00900::AKLLENO, 1, [&] {
+      told.push_back(st::TableAccess::handing(grp));
+      return true;
+    });
+    told.push_back(st::TableAccess::handing(grp));
+    GRP = held;
+    return false;
+  });
+  EXPECT_EQ(told, (std::vector<std::size_t>{4, 1, 4}));
+  EXPECT_EQ(st::TableAccess::handing(grp), 0u);
 }
 
 TEST_F(ReadEqual, ARecordHandedOverMayBeWrittenFromInside) {

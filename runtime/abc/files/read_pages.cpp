@@ -5,6 +5,7 @@
 
 #include "runtime/abc/files/read_fields.h"
 #include "runtime/storage/read_together.h"
+#include "runtime/storage/table_access.h"
 
 namespace kvl {
 
@@ -15,6 +16,8 @@ void ReadEqual(FileManager& file, const storage::KeyDesc& key, int parts, const 
   fill();
   file.File().readEqual(key, parts, each);
 }
+
+std::size_t RecordsHanded(FileManager& file) { return storage::TableAccess::handing(file.File()); }
 
 void ReadOn(FileManager& file, const std::function<bool()>& each, const std::vector<FileManager*>& together,
             std::span<const storage::FieldId> fields) {

@@ -19,6 +19,9 @@ namespace kvl {
 // (and nothing shown) when the table cannot be used.
 void ReadEqual(FileManager& file, const storage::KeyDesc& key, int parts, const std::function<void()>& fill,
                const std::function<bool()>& each);
+// Inside each() of ReadEqual or ReadOn: how many records that read hands
+// over in all (to make room for them once); 0 when not known.
+std::size_t RecordsHanded(FileManager& file);
 
 // Calls each with every record after the table's position (set by SetAt),
 // in the key's order, read in pages of next() done in one read each, until

@@ -533,6 +533,8 @@ int ServerArea::readEqualRange(int parts, const std::function<bool()>& each) {
 
 int ServerArea::handOver(const Result& r, const std::function<bool()>* each) {
   int handed = 0;
+  const std::size_t outer = handing;
+  handing = static_cast<std::size_t>(r.rows());
   for (int i = 0; i < r.rows(); ++i) {
     sql.load(r, i, record_, pos_, chg_);
     keepStoredRow(r, i);
@@ -540,6 +542,7 @@ int ServerArea::handOver(const Result& r, const std::function<bool()>* each) {
     markRecord();
     if (each && !(*each)()) break;
   }
+  handing = outer;
   return handed;
 }
 
