@@ -75,14 +75,14 @@ StateWrite WriteSettlementState(ULONG folio, bool terminate) {
     if (TOPE.KVL03642 < end) TOPE.KVL03642 = end;
     if (drivers.TryUpdate() != Level::Benign) {
       t.Rollback();
-      return {StateWrite::Failed, kDriverFailed};
+      return {StateWrite::Failed, kStateDriverFailed};
     }
   }
   // The instalments in this settlement count towards the loans only while
   // it is terminated.
   if (!LoanTotals(driver, static_cast<LONG>(end))) {
     t.Rollback();
-    return {StateWrite::Failed, kLoanTotalsFailed};
+    return {StateWrite::Failed, kStateLoanTotalsFailed};
   }
   if (t.Commit() != Level::Benign) return {StateWrite::NotBegun};
   return {StateWrite::Done};

@@ -21,8 +21,9 @@ inline constexpr const char* kSettlementGone = "La liquidación ya no existe . .
 inline constexpr const char* kTerminatedMeanwhile = "La liquidación ya fue terminada por otro usuario . . . ";
 inline constexpr const char* kOpenedMeanwhile = "La liquidación ya fue abierta por otro usuario . . . ";
 inline constexpr const char* kSettlementFailed = "No se pudo actualizar archivo de liquidaciones ...";
-inline constexpr const char* kDriverFailed = "No se pudo actualizar archivo de operadores ...";
-inline constexpr const char* kLoanTotalsFailed = "No se pudo actualizar archivo de préstamos ...";
+// The driver's and the loans' writes of a terminate or open.
+inline constexpr const char* kStateDriverFailed = "No se pudo actualizar archivo de operadores ...";
+inline constexpr const char* kStateLoanTotalsFailed = "No se pudo actualizar archivo de préstamos ...";
 
 // The confirmed question: "¿ Desea dar por terminada la Liquidación nnnnnn ?"
 // for an open settlement, "¿ Desea abrir ..." for a terminated one.
