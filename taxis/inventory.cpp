@@ -56,11 +56,9 @@ struct Reference {
 // quiet (under a read lock) a text is read showing nothing and one whose read
 // failed is not kept (failed tells): asked again out of quiet, it is read
 // with its message.
-struct RunTexts {
-  std::map<ULONG, std::string> types, reasons, drivers;
+struct RunTexts : KeptDescriptions {
   std::map<std::pair<ULONG, std::string>, std::string> suppliers;
   fleet::EquipmentKinds kinds;
-  bool quiet = false, failed = false;
 
   template <class Key, class Read>
   std::string Kept(std::map<Key, std::string>& known, const Key& key, Read read) {
@@ -72,18 +70,11 @@ struct RunTexts {
     }
     return known.emplace(key, text::Clipped(*text)).first->second;
   }
-  std::string Of(std::map<ULONG, std::string>& known, ULONG id, const storage::TableDesc& catalog) {
-    const std::string_view table = catalog.label;
-    if (id == 0) return {};
-    return Kept(known, id, [&]() -> std::optional<std::string> {
-      if (quiet) return QuietDescription(id, table);
-      return BuscaDescripcion(id, table);
-    });
-  }
+  using KeptDescriptions::Of;
   std::string Of(const Reference& r) {
     switch (r.kind) {
-      case Reference::Reason: return Of(reasons, r.id, desc::KVL00500);
-      case Reference::Driver: return Of(drivers, r.id, desc::KVL03600);
+      case Reference::Reason: return Of(desc::KVL00500, r.id);
+      case Reference::Driver: return Of(desc::KVL03600, r.id);
       case Reference::Supplier:
         return Kept(suppliers, std::pair{r.id, r.supplierKey}, [&]() -> std::optional<std::string> {
           if (quiet) return QuietSupplierName(static_cast<LONG>(r.id), r.supplierKey);
@@ -203,7 +194,7 @@ void FillInventory(const InventoryFilter& filter, InventoryData& data) {
   std::vector<Read> read;
   read.reserve(1024);
   const auto name = [&texts](Read& r) {
-    r.row.QNCLASIF = texts.Of(texts.types, r.row.QCLASIF, desc::KVL03200);
+    r.row.QNCLASIF = texts.Of(desc::KVL03200, r.row.QCLASIF);
     r.row.QDESTINO = texts.Of(r.ref);
   };
   {

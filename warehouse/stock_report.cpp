@@ -65,7 +65,7 @@ struct Run {
 
   const std::string& UnitName(ULONG key) {
     auto [at, fresh] = units.try_emplace(key);
-    if (fresh) at->second = BuscaDescripcion(key, "KVL00900");
+    if (fresh) at->second = BuscaDescripcion(key, desc::KVL00900.label);
     return at->second;
   }
 

@@ -166,6 +166,23 @@ std::optional<std::string> QuietDescription(double key, std::string_view label) 
   return std::nullopt;
 }
 
+std::string KeptDescriptions::Of(const storage::TableDesc& catalog, ULONG id) {
+  if (id == 0) return {};
+  std::unordered_map<ULONG, std::string>& known = kept_[&catalog];
+  if (const auto at = known.find(id); at != known.end()) return at->second;
+  const std::optional<std::string> text =
+      quiet ? QuietDescription(id, catalog.label) : std::optional(BuscaDescripcion(id, catalog.label));
+  if (!text) {
+    failed = true;
+    return {};
+  }
+  return known.emplace(id, text::Clipped(*text)).first->second;
+}
+
+void KeptDescriptions::Keep(const storage::TableDesc& catalog, ULONG id, std::string_view text) {
+  kept_[&catalog].emplace(id, text::Clipped(text));
+}
+
 double ValidaClave(double key, std::string_view label, std::string_view kind, BYTE parentFlag) {
   const Bound b = Find(label);
   if (b.catalog == nullptr || b.catalog->picker == nullptr) return std::trunc(key);

@@ -9,13 +9,19 @@
 // Namespace kvl.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "runtime/core/types.h"
 
 namespace kvl {
+
+namespace storage {
+struct TableDesc;
+}
 
 // The description of the catalog row with `key` (its fraction dropped), in
 // 30 characters: cut when wider, padded with blanks. Blanks when the label is
@@ -24,6 +30,22 @@ std::string BuscaDescripcion(double key, std::string_view label);
 // The same read showing nothing (under a read lock); none when the read
 // failed, for BuscaDescripcion to read again with its message.
 std::optional<std::string> QuietDescription(double key, std::string_view label);
+
+// Catalog descriptions of one run (a run changes no catalog), each read the
+// first time it is asked and kept clipped. While quiet (under a read lock) a
+// description is read showing nothing and one whose read failed is not kept
+// (failed tells): asked again out of quiet, it is read with its message.
+class KeptDescriptions {
+ public:
+  bool quiet = false, failed = false;
+  // Blank for id 0 and for a quiet read that failed.
+  std::string Of(const storage::TableDesc& catalog, ULONG id);
+  // Keeps a description the run read itself (clipped), unless one is kept.
+  void Keep(const storage::TableDesc& catalog, ULONG id, std::string_view text);
+
+ private:
+  std::map<const storage::TableDesc*, std::unordered_map<ULONG, std::string>> kept_;
+};
 
 // `key` (as a whole number) when the row exists; otherwise the catalog's list
 // is opened as a picker (request 4) and the chosen row's id is the answer, 0

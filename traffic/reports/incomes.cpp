@@ -84,7 +84,7 @@ class Catalogs {
  public:
   const std::string& Driver(ULONG id) {
     auto [at, fresh] = drivers_.try_emplace(id);
-    if (fresh) at->second = id == 0 ? std::string(kUndefinedDriver) : Clipped(BuscaDescripcion(id, "KVL03600"));
+    if (fresh) at->second = id == 0 ? std::string(kUndefinedDriver) : Clipped(BuscaDescripcion(id, desc::KVL03600.label));
     return at->second;
   }
   // The caption of a group key, made once a run (the route grouping's

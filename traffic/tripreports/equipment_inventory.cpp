@@ -38,25 +38,9 @@ namespace {
 
 using text::Clipped;
 
-// Catalog texts read once per run. While quiet (under a read lock) a text
-// is read showing nothing and one whose read failed is not kept (failed
-// tells): asked again out of quiet, it is read with its message.
-struct Names {
-  std::map<const storage::TableDesc*, std::unordered_map<ULONG, std::string>> cache;
-  bool quiet = false, failed = false;
-
-  std::string Of(const storage::TableDesc& catalog, ULONG id) {
-    if (id == 0) return {};
-    std::unordered_map<ULONG, std::string>& known = cache[&catalog];
-    if (const auto at = known.find(id); at != known.end()) return at->second;
-    const std::optional<std::string> text =
-        quiet ? QuietDescription(id, catalog.label) : std::optional(BuscaDescripcion(id, catalog.label));
-    if (!text) {
-      failed = true;
-      return {};
-    }
-    return known.emplace(id, Clipped(*text)).first->second;
-  }
+// Catalog texts and supplier names read once per run (quiet and failed as
+// for the descriptions).
+struct Names : KeptDescriptions {
   std::string Trailer(ULONG id) { return Of(desc::KVL03310, id); }
   std::string City(ULONG id) { return Of(desc::KVL01200, id); }
   std::string Supplier(LONG id, std::string_view key) {
@@ -518,8 +502,7 @@ void Fill(const Selection& s, EquipmentData& data) {
           return Trailer{REM.KVL03311, REM.KVL03314, REM.KVL03324, REM.KVL03325, REM.KVL03317,
                          std::string(REM.KVL03312.View())};
         });
-    std::unordered_map<ULONG, std::string>& numbers = names.cache[&desc::KVL03310];
-    for (const Trailer& trailer : trailers) numbers.emplace(trailer.id, Clipped(trailer.number));
+    for (const Trailer& trailer : trailers) names.Keep(desc::KVL03310, trailer.id, trailer.number);
   }
   if (equipment != Equipment::Trailers) {
     using F = KVL03210::F;

@@ -65,7 +65,7 @@ std::vector<ULONG> CarriedFolios(const Selection& s) {
 
 // Catalog texts read once per run.
 struct Names {
-  std::map<ULONG, std::string> cities, drivers;
+  KeptDescriptions descriptions;  // cities and drivers
   std::map<std::pair<ULONG, std::string>, std::string> clients;
   struct Unit {
     std::string number;
@@ -76,24 +76,8 @@ struct Names {
 
   std::map<LONG, std::string> dates;
 
-  std::string City(ULONG id) {
-    if (id == 0) return kUndefined;
-    auto [at, added] = cities.try_emplace(id);
-    if (added) at->second = Clipped(BuscaDescripcion(id, "KVL01200"));
-    return at->second;
-  }
-  std::string Driver(ULONG id) {
-    if (id == 0) return kUndefined;
-    auto [at, added] = drivers.try_emplace(id);
-    if (added) at->second = Clipped(BuscaDescripcion(id, "KVL03600"));
-    return at->second;
-  }
-  // Reads a catalog text not yet kept showing nothing (under a read lock);
-  // one whose read failed is read again, with its message, when asked.
-  static void Quietly(std::map<ULONG, std::string>& known, ULONG id, const char* label) {
-    if (id == 0 || known.contains(id)) return;
-    if (std::optional<std::string> text = QuietDescription(id, label)) known.emplace(id, Clipped(*text));
-  }
+  std::string City(ULONG id) { return id == 0 ? std::string(kUndefined) : descriptions.Of(desc::KVL01200, id); }
+  std::string Driver(ULONG id) { return id == 0 ? std::string(kUndefined) : descriptions.Of(desc::KVL03600, id); }
   const std::string& Date(LONG date) {
     auto [at, added] = dates.try_emplace(date);
     if (added) at->second = traffic::DateCaption(date);
@@ -389,14 +373,18 @@ void Fill(const Selection& s, WaybillData& data) {
       return true;
     });
     ReadWaybills(free);
-    // What the rows name, read showing nothing while the lock lasts.
+    // What the rows name, read showing nothing while the lock lasts; a
+    // text whose read failed is read again, with its message, as its row is
+    // made.
+    names.descriptions.quiet = true;
     for (const Document& doc : free) {
       names.Client(doc.client, Clipped(doc.clientKey.View()));
       if (doc.unit != 0) names.Partner(names.UnitOf(doc.unit).partner);
-      Names::Quietly(names.drivers, doc.driver, "KVL03600");
-      if (doc.origin) Names::Quietly(names.cities, *doc.origin, "KVL01200");
-      if (doc.destination) Names::Quietly(names.cities, *doc.destination, "KVL01200");
+      names.descriptions.Of(desc::KVL03600, doc.driver);
+      if (doc.origin) names.descriptions.Of(desc::KVL01200, *doc.origin);
+      if (doc.destination) names.descriptions.Of(desc::KVL01200, *doc.destination);
     }
+    names.descriptions.quiet = false;
     return read;
   }, [&] {
     for (const Document& doc : free)
