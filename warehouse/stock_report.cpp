@@ -63,11 +63,7 @@ struct Run {
     return held;
   }
 
-  const std::string& UnitName(ULONG key) {
-    auto [at, fresh] = units.try_emplace(key);
-    if (fresh) at->second = BuscaDescripcion(key, desc::KVL00900.label);
-    return at->second;
-  }
+  const std::string& UnitName(ULONG key) { return units.Of(desc::KVL00900, key); }
 
   const std::string& ValueName(ULONG key) {
     auto [at, fresh] = values.try_emplace(key);
@@ -113,7 +109,8 @@ struct Run {
   static constexpr storage::FieldId kUses[] = {KVL05810::F::KVL05814, KVL05810::F::KVL05816, KVL05800::F::KVL05804};
   stock::LineReader lineReader{kUses};
   std::optional<ULONG> type;
-  std::unordered_map<ULONG, std::string> units, values;
+  KeptDescriptions units;
+  std::unordered_map<ULONG, std::string> values;
 };
 
 }  // namespace

@@ -166,15 +166,16 @@ std::optional<std::string> QuietDescription(double key, std::string_view label) 
   return std::nullopt;
 }
 
-std::string KeptDescriptions::Of(const storage::TableDesc& catalog, ULONG id) {
-  if (id == 0) return {};
+const std::string& KeptDescriptions::Of(const storage::TableDesc& catalog, ULONG id) {
+  static const std::string blank;
+  if (id == 0) return blank;
   std::unordered_map<ULONG, std::string>& known = kept_[&catalog];
   if (const auto at = known.find(id); at != known.end()) return at->second;
   const std::optional<std::string> text =
       quiet ? QuietDescription(id, catalog.label) : std::optional(BuscaDescripcion(id, catalog.label));
   if (!text) {
     failed = true;
-    return {};
+    return blank;
   }
   return known.emplace(id, text::Clipped(*text)).first->second;
 }

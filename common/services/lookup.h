@@ -38,8 +38,9 @@ std::optional<std::string> QuietDescription(double key, std::string_view label);
 class KeptDescriptions {
  public:
   bool quiet = false, failed = false;
-  // Blank for id 0 and for a quiet read that failed.
-  std::string Of(const storage::TableDesc& catalog, ULONG id);
+  // Blank for id 0 and for a quiet read that failed; the text stays valid
+  // for the run.
+  const std::string& Of(const storage::TableDesc& catalog, ULONG id);
   // Keeps a description the run read itself (clipped), unless one is kept.
   void Keep(const storage::TableDesc& catalog, ULONG id, std::string_view text);
 

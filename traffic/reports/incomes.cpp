@@ -83,9 +83,8 @@ std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 class Catalogs {
  public:
   const std::string& Driver(ULONG id) {
-    auto [at, fresh] = drivers_.try_emplace(id);
-    if (fresh) at->second = id == 0 ? std::string(kUndefinedDriver) : Clipped(BuscaDescripcion(id, desc::KVL03600.label));
-    return at->second;
+    static const std::string undefined(kUndefinedDriver);
+    return id == 0 ? undefined : drivers_.Of(desc::KVL03600, id);
   }
   // The caption of a group key, made once a run (the route grouping's
   // caption also depends on whether the row is a trip, so it is not kept).
@@ -130,7 +129,7 @@ class Catalogs {
   }
 
  private:
-  std::unordered_map<ULONG, std::string> drivers_;
+  KeptDescriptions drivers_;
   std::unordered_map<ULONG, std::string> captions_;
   std::unordered_map<ULONG, Route> routes_;
   std::unordered_map<ULONG, Unit> units_;
