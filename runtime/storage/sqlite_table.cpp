@@ -989,8 +989,9 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   }
   handing = outer;
   // The larger room serves the next read (a read from inside each() may
-  // have left its own), unless a very long read made it too large to keep.
-  constexpr std::size_t kKeptRoom = std::size_t{4} << 20;
+  // have left its own), unless a long read made it larger than a table
+  // should keep between reads; a long read grows its room a few times only.
+  constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
   if (taken.room() <= kKeptRoom && taken.room() > im.held.room()) im.held.swap(taken);
   return handed;
 }
