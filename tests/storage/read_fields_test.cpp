@@ -209,7 +209,6 @@ class LongReads : public StorageTest {
     }
     ASSERT_TRUE(st::commit()) << st::lastError().text;
   }
-  void TearDown() override { st::TableAccess::readFields(mov, {}); }
 
   // Every field of the buffer, texts without their trailing spaces.
   static std::string Row() {
@@ -219,8 +218,9 @@ class LongReads : public StorageTest {
     return out;
   }
   void Read(bool part) {
-    st::TableAccess::readFields(mov, part ? std::vector<int>{TST00200::F::TST00204[2].index, TST00200::F::SEG(1).TST00205.index}
-                                          : std::vector<int>{});
+    // A number and a text besides the keys' fields.
+    const std::vector<int> some{TST00200::F::TST00204[2].index, TST00200::F::SEG(1).TST00205.index};
+    st::TableAccess::readFields(mov, part ? some : std::vector<int>{});
   }
   // The rows next() reads of a company (0: all) in key's order.
   std::vector<std::string> Walked(const st::KeyDesc& key, ULONG company, bool part) {
