@@ -158,7 +158,6 @@ struct SqliteArea final : KeyedArea {
     std::size_t room() const { return numbers.capacity() * sizeof(std::int64_t) + texts.capacity(); }
   };
   HeldRows held;
-  std::vector<int> keptFields;  // the fields a held row holds, in order
   // The last highest() answers (a few groups of earlier components: a record
   // is often numbered before its group is set), each kept while it is
   // certainly still true: within one transaction (other users cannot write),
@@ -886,11 +885,25 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   const std::vector<char>* fieldsRead = select == 0 ? nullptr : &selects[select - 1].first;
   // The rows are kept aside and handed over once the read has ended; with
   // readFields a row keeps the fields read alone (the others are blank).
-  std::vector<int>& kept_fields = im.keptFields;
-  kept_fields.clear();
-  for (std::size_t i = 0; i < t.fields.size(); ++i)
-    if (!fieldsRead || (*fieldsRead)[i]) kept_fields.push_back(static_cast<int>(i));
-  const std::size_t width = kept_fields.size() + 2;
+  // Each field read with where a held row keeps it, and the fields not read
+  // (blank in the stored row and the buffer), are set apart once for the
+  // read: the handing may read this table again.
+  struct Read {
+    std::size_t field, at;
+    bool text;
+  };
+  std::vector<Read> read;
+  std::vector<std::size_t> blank;
+  if (each) {
+    read.reserve(t.fields.size());
+    for (std::size_t i = 0; i < t.fields.size(); ++i) {
+      if (!fieldsRead || (*fieldsRead)[i])
+        read.push_back({i, 2 + read.size(), IsText(t.fields[i].type)});
+      else
+        blank.push_back(i);
+    }
+  }
+  const std::size_t width = read.size() + 2;
   std::vector<std::int64_t>& numbers = im.held.numbers;
   std::string& texts = im.held.texts;
   numbers.clear();
@@ -905,9 +918,9 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
     ++kept;
     numbers.push_back(sqlite3_column_int64(st, 0));
     numbers.push_back(sqlite3_column_int64(st, 1));
-    for (std::size_t j = 0; j < kept_fields.size(); ++j) {
-      const int col = static_cast<int>(j) + 2;
-      if (IsText(t.fields[static_cast<std::size_t>(kept_fields[j])].type)) {
+    for (const Read& f : read) {
+      const int col = static_cast<int>(f.at);
+      if (f.text) {
         const unsigned char* p = sqlite3_column_text(st, col);
         const int n = sqlite3_column_bytes(st, col);
         if (p) texts.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
@@ -929,21 +942,6 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   // Handed over from room of their own: each() may read this table again.
   HeldRows taken;
   taken.swap(im.held);
-  // Each field read with where the row holds it, and the fields not read
-  // (blank in the stored row and the buffer), set apart once for the read.
-  struct Read {
-    std::size_t field, at;
-    bool text;
-  };
-  std::vector<Read> read;
-  std::vector<std::size_t> blank;
-  read.reserve(kept_fields.size());
-  for (std::size_t i = 0, j = 0; i < t.fields.size(); ++i) {
-    if (j < kept_fields.size() && static_cast<std::size_t>(kept_fields[j]) == i)
-      read.push_back({i, 2 + j++, IsText(t.fields[i].type)});
-    else
-      blank.push_back(i);
-  }
   int handed = 0;
   const std::size_t outer = handing;
   handing = kept;
