@@ -1,8 +1,8 @@
 // The fill of the payments-on-account window: one client's open parent
 // movements (KAVREL_BENCH_ROWS of them, 10000 unless given, a tenth of them
 // settled) among four times as many of other clients, against one raw
-// SQLite query that finds the same rows on the same database. The ratio is
-// printed at the end.
+// SQLite query that finds the same rows on the same database and reads the
+// columns the fill lists. The ratio is printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -58,6 +58,22 @@ struct Data {
   }
 };
 
+// Every column of the query's row as the fill takes it: the texts (the
+// client's key, the series, the description) as text, the rest as numbers.
+void ReadColumns(sqlite3_stmt* s) {
+  long long sum = 0;
+  for (int c = 0; c < sqlite3_column_count(s); ++c) {
+    if (c == 1 || c == 3 || c == 7) {
+      const unsigned char* t = sqlite3_column_text(s, c);
+      benchmark::DoNotOptimize(t);
+      sum += sqlite3_column_bytes(s, c);
+    } else {
+      sum += sqlite3_column_int64(s, c);
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
 Data& data() {
   static Data d;
   return d;
@@ -89,7 +105,10 @@ void BM_Raw_Fill(benchmark::State& state) {
     sqlite3_bind_int64(s, 1, kClient);
     sqlite3_bind_int64(s, 2, kToday);
     long long n = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) ++n;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      ReadColumns(s);
+      ++n;
+    }
     sqlite3_reset(s);
     right = right && n == d.expected;
   });

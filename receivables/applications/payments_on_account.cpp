@@ -47,8 +47,8 @@ std::vector<KVL01850> OpenDocuments(const Payment& p) {
         if (rows.capacity() == 0) rows.reserve(RecordsHanded(parents));
         const KVL01800& m = MPCAR;
         if (!SameClient(p, m.KVL01801, m.KVL01801A.View())) return true;
-        if (Number(m.KVL01813) <= Number() || m.KVL01805 > p.date) return true;
-        if (p.dollars && Number(m.KVL01810).IsZero()) return true;
+        if (m.KVL01813.Scaled() <= 0 || m.KVL01805 > p.date) return true;
+        if (p.dollars && m.KVL01810.IsZero()) return true;
         KVL01850& r = rows.emplace_back();
         r.KVL01851 = m.KVL01801;
         r.KVL01851A = m.KVL01801A;
@@ -58,12 +58,14 @@ std::vector<KVL01850> OpenDocuments(const Payment& p) {
         r.KVL01855 = m.KVL01805;
         r.KVL01856 = m.KVL01806;
         r.KVL01857 = m.KVL01807;
-        r.KVL01858 = Number();
+        r.KVL01858.Clear();
         r.KVL01859 = m.KVL01809;
         r.KVL01860 = m.KVL01810;
-        const Number rate = m.KVL01809;
         // In dollars at the document's own rate; a rate of 0 shows 0.
-        r.KVL01861 = !p.dollars ? Number(m.KVL01813) : rate.IsZero() ? Number() : Number(m.KVL01813) / rate;
+        if (!p.dollars)
+          r.KVL01861 = m.KVL01813;
+        else if (!m.KVL01809.IsZero())
+          r.KVL01861 = Number(m.KVL01813) / Number(m.KVL01809);
         r.KVL01862 = m.KVL01816;
         r.KVL01863 = m.KVL01817;
         r.KVL01864 = m.KVL01818;

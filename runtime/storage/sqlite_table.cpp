@@ -143,10 +143,21 @@ struct SqliteArea final : KeyedArea {
   std::unordered_map<std::string, std::string> partialUpdates;
   std::vector<int> changedNow;  // put's changed fields (room kept)
   std::string changedKey;       // and their key in partialUpdates
-  // Rows read by nextPage and readEqual before they are handed over (the
-  // entries, and their texts' room, serve the next read again).
-  std::vector<std::vector<KeyValue>> rows;
-  std::vector<int> keptFields;  // the fields a row of rows holds, in order
+  // Rows read by nextPage and readEqual before they are handed over, one
+  // after the other in two pieces of room whatever their number: each row's
+  // numbers (its position, change counter, then the fields read, a text as
+  // its length) and the texts, in the order read. The room serves the next
+  // read again.
+  struct HeldRows {
+    std::vector<std::int64_t> numbers;
+    std::string texts;
+    void swap(HeldRows& other) noexcept {
+      numbers.swap(other.numbers);
+      texts.swap(other.texts);
+    }
+    std::size_t room() const { return numbers.capacity() * sizeof(std::int64_t) + texts.capacity(); }
+  };
+  HeldRows held;
   // The last highest() answers (a few groups of earlier components: a record
   // is often numbered before its group is set), each kept while it is
   // certainly still true: within one transaction (other users cannot write),
@@ -872,14 +883,31 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   if (ranges.size() > 1) sqlite3_bind_int(st, b++, count);
   int got = 0, rc;
   const std::vector<char>* fieldsRead = select == 0 ? nullptr : &selects[select - 1].first;
-  // The rows are kept aside (in entries reused from read to read) and handed
-  // over once the read has ended; with readFields a row keeps the fields
-  // read alone (the others are blank).
-  std::vector<int>& kept_fields = im.keptFields;
-  kept_fields.clear();
-  for (std::size_t i = 0; i < t.fields.size(); ++i)
-    if (!fieldsRead || (*fieldsRead)[i]) kept_fields.push_back(static_cast<int>(i));
-  const std::size_t width = kept_fields.size() + 2;
+  // The rows are kept aside and handed over once the read has ended; with
+  // readFields a row keeps the fields read alone (the others are blank).
+  // Each field read with where a held row keeps it, and the fields not read
+  // (blank in the stored row and the buffer), are set apart once for the
+  // read: the handing may read this table again.
+  struct Read {
+    std::size_t field, at;
+    bool text;
+  };
+  std::vector<Read> read;
+  std::vector<std::size_t> blank;
+  if (each) {
+    read.reserve(t.fields.size());
+    for (std::size_t i = 0; i < t.fields.size(); ++i) {
+      if (!fieldsRead || (*fieldsRead)[i])
+        read.push_back({i, 2 + read.size(), IsText(t.fields[i].type)});
+      else
+        blank.push_back(i);
+    }
+  }
+  const std::size_t width = read.size() + 2;
+  std::vector<std::int64_t>& numbers = im.held.numbers;
+  std::string& texts = im.held.texts;
+  numbers.clear();
+  texts.clear();
   std::size_t kept = 0;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     ++got;
@@ -887,19 +915,18 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
       loadRow(st);
       continue;
     }
-    if (kept == im.rows.size()) im.rows.emplace_back(width);
-    std::vector<KeyValue>& row = im.rows[kept++];
-    row.resize(width);
-    row[0].i = sqlite3_column_int64(st, 0);
-    row[1].i = sqlite3_column_int64(st, 1);
-    for (std::size_t j = 0; j < kept_fields.size(); ++j) {
-      const int i = kept_fields[j];
-      const int col = static_cast<int>(j) + 2;
-      if (IsText(t.fields[static_cast<std::size_t>(i)].type)) {
+    ++kept;
+    numbers.push_back(sqlite3_column_int64(st, 0));
+    numbers.push_back(sqlite3_column_int64(st, 1));
+    for (const Read& f : read) {
+      const int col = static_cast<int>(f.at);
+      if (f.text) {
         const unsigned char* p = sqlite3_column_text(st, col);
-        row[j + 2].s.assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+        const int n = sqlite3_column_bytes(st, col);
+        if (p) texts.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+        numbers.push_back(p ? n : 0);
       } else {
-        row[j + 2].i = sqlite3_column_int64(st, col);
+        numbers.push_back(sqlite3_column_int64(st, col));
       }
     }
   }
@@ -912,36 +939,42 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
     if (got) markRecord();
     return got;
   }
-  // Handed over from entries of their own: each() may read this table again.
-  std::vector<std::vector<KeyValue>> taken;
-  taken.swap(im.rows);
-  const std::vector<int> fields_kept = kept_fields;
+  // Handed over from room of their own: each() may read this table again.
+  HeldRows taken;
+  taken.swap(im.held);
   int handed = 0;
   const std::size_t outer = handing;
   handing = kept;
+  std::size_t text = 0;  // where the row's first text starts
   for (std::size_t at = 0; at < kept; ++at) {
-    std::vector<KeyValue>& row = taken[at];
-    // The row read becomes the stored row (its entries take the former
-    // one's room for the next read), blank where no field was read.
+    const std::int64_t* row = taken.numbers.data() + at * width;
+    // The row read becomes the stored row and the buffer, blank where no
+    // field was read.
     std::vector<KeyValue>& stored = storedRowToFill();
-    pos_ = stored[0].i = row[0].i;
-    chg_ = stored[1].i = row[1].i;
-    if (width < stored.size()) {
-      for (std::size_t i = 0; i < t.fields.size(); ++i) {
-        stored[i + 2].s.clear();
-        stored[i + 2].i = 0;
-      }
-    }
-    for (std::size_t j = 0; j < fields_kept.size(); ++j) {
-      KeyValue& v = stored[static_cast<std::size_t>(fields_kept[j]) + 2];
-      v.i = row[j + 2].i;
-      v.s.swap(row[j + 2].s);
-    }
-    for (std::size_t i = 0; i < t.fields.size(); ++i) {
+    pos_ = stored[0].i = row[0];
+    chg_ = stored[1].i = row[1];
+    for (const std::size_t i : blank) {
+      KeyValue& v = stored[i + 2];
+      v.s.clear();
+      v.i = 0;
       if (IsText(t.fields[i].type))
-        t.fields[i].setText(record_, stored[i + 2].s);
+        t.fields[i].setText(record_, {});
       else
-        t.fields[i].setInt(record_, stored[i + 2].i);
+        t.fields[i].setInt(record_, 0);
+    }
+    for (const Read& f : read) {
+      KeyValue& v = stored[f.field + 2];
+      if (f.text) {
+        const auto n = static_cast<std::size_t>(row[f.at]);
+        v.s.assign(taken.texts, text, n);
+        v.i = 0;
+        text += n;
+        t.fields[f.field].setText(record_, v.s);
+      } else {
+        v.i = row[f.at];
+        v.s.clear();
+        t.fields[f.field].setInt(record_, v.i);
+      }
     }
     ++handed;
     // The position is the last record handed over.
@@ -953,10 +986,11 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
     if (!(*each)()) break;
   }
   handing = outer;
-  // A long read's entries are not kept for the next.
-  constexpr std::size_t kKeptRows = 1000;
-  if (taken.size() > kKeptRows) taken.resize(kKeptRows);
-  if (im.rows.empty()) im.rows.swap(taken);
+  // The larger room serves the next read (a read from inside each() may
+  // have left its own), unless a long read made it larger than a table
+  // should keep between reads; a long read grows its room a few times only.
+  constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
+  if (taken.room() <= kKeptRoom && taken.room() > im.held.room()) im.held.swap(taken);
   return handed;
 }
 

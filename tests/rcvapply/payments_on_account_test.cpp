@@ -82,12 +82,15 @@ TEST_F(PaymentsOnAccountTest, ListsTheClientsOpenDocumentsInTheirCurrency) {
   Document(1, 6, "70", 1000, "0", "0", 11);
   Document(2, 7, "2000", 1000, "20", "100");
   Document(2, 8, "300", 1000, "0", "15");  // no rate: nothing in dollars
+  Document(1, 9, "0.01");                   // the smallest balance still open
+  Document(2, 10, "100", 1000, "3", "33.33");  // in dollars rounded to cents
   struct Case {
     bool dollars;
     std::vector<std::pair<ULONG, std::string>> listed;
   };
-  for (const Case& c : {Case{false, {{1, "500.00"}, {4, "80.00"}, {7, "2000.00"}, {8, "300.00"}}},
-                        Case{true, {{7, "100.00"}, {8, "0.00"}}}}) {
+  for (const Case& c :
+       {Case{false, {{1, "500.00"}, {4, "80.00"}, {7, "2000.00"}, {8, "300.00"}, {9, "0.01"}, {10, "100.00"}}},
+        Case{true, {{7, "100.00"}, {8, "0.00"}, {10, "33.33"}}}}) {
     SCOPED_TRACE(c.dollars);
     std::vector<std::pair<ULONG, std::string>> got;
     for (const KVL01850& r : applications::OpenDocuments(Pay(c.dollars ? 6 : 5, "10", "20", c.dollars)))

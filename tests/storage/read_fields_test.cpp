@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "runtime/core/text.h"
 #include "runtime/storage/table_access.h"
 
 namespace kvl::storage_schema::read_fields_test {
@@ -177,6 +178,122 @@ TEST_F(ReadFields, AWalkKeepsItsPlaceAndARecordReadInPartIsNotWrittenBack) {
   EXPECT_EQ(Number(MOV.TST00204[2]), Number(99));
   EXPECT_EQ(Number(MOV.TST00204[1]), Number(3));
   EXPECT_EQ(MOV.SEG[1].TST00205.Clip(), "S3");
+}
+
+
+// Reads that hold thousands of rows aside before handing them over: texts of
+// every length among them (blank, one letter, accented, the field's whole
+// size, trailing spaces), whole rows and rows in part, one read after
+// another in the room the one before left, and another read of the table
+// from inside the handing. Each hands over what next() reads, row by row.
+class LongReads : public StorageTest {
+ protected:
+  static constexpr int kRows = 2600;  // every fourth one of company 8, the rest of 7
+
+  void SetUp() override {
+    StorageTest::SetUp();
+    ASSERT_TRUE(mov.open()) << mov.error().text;
+    static const char* const kTexts[] = {"", "a", "ñu", "Ñandú", "12345", "xy  "};
+    ASSERT_TRUE(st::logout(30, {&mov})) << st::lastError().text;
+    for (int i = 1; i <= kRows; ++i) {
+      MOV = TST00200{};
+      MOV.TST00201 = i % 4 == 0 ? 8 : 7;
+      MOV.TST00202 = 1 + i % 97;
+      MOV.TST00203 = i % 5 == 0 ? std::string() : "F" + std::to_string(i);
+      MOV.TST00204[1] = Number(i);
+      MOV.TST00204[2] = Number::FromScaled(-i, 2);
+      MOV.SEG[1].TST00205 = kTexts[i % 6];
+      MOV.SEG[1].TST00206 = static_cast<ULONG>(7 * i);
+      MOV.SEG[2].TST00205 = kTexts[(i / 6) % 6];
+      ASSERT_TRUE(mov.add()) << mov.error().text;
+    }
+    ASSERT_TRUE(st::commit()) << st::lastError().text;
+  }
+
+  // Every field of the buffer, texts without their trailing spaces.
+  static std::string Row() {
+    std::string out;
+    for (const st::FieldDesc& f : desc::TST00200.fields)
+      out += std::string(st::IsText(f.type) ? text::Clip(st::fieldText(f, &MOV)) : st::fieldText(f, &MOV)) + "|";
+    return out;
+  }
+  void Read(bool part) {
+    // A number and a text besides the keys' fields.
+    const std::vector<int> some{TST00200::F::TST00204[2].index, TST00200::F::SEG(1).TST00205.index};
+    st::TableAccess::readFields(mov, part ? some : std::vector<int>{});
+  }
+  // The rows next() reads of a company (0: all) in key's order.
+  std::vector<std::string> Walked(const st::KeyDesc& key, ULONG company, bool part) {
+    Read(part);
+    std::vector<std::string> rows;
+    mov.set(&key);
+    while (mov.next())
+      if (company == 0 || MOV.TST00201 == company) rows.push_back(Row());
+    return rows;
+  }
+  // The rows a readEqual of the company hands over.
+  std::vector<std::string> Equal(ULONG company, bool part, const std::function<void()>& inside = {}) {
+    Read(part);
+    std::vector<std::string> rows;
+    MOV = TST00200{};
+    MOV.TST00201 = company;
+    mov.readEqual(TST00200::FKEMPRESA, 1, [&] {
+      rows.push_back(Row());
+      if (inside) inside();
+      return true;
+    });
+    return rows;
+  }
+  st::Table mov{desc::TST00200, &MOV};
+};
+
+TEST_F(LongReads, EachReadHandsOverWhatNextReadsOneAfterAnother) {
+  const struct {
+    const char* what;
+    bool page;  // a page of the whole table by date, else the company's equal records
+    ULONG company;
+    bool part;
+  } cases[] = {
+      {"the long company whole", false, 7, false},
+      {"the long company in part", false, 7, true},
+      {"the short company after it", false, 8, false},
+      {"a page of every row", true, 0, false},
+      {"a page of every row in part", true, 0, true},
+      {"the short company in part", false, 8, true},
+      {"the long company whole again", false, 7, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> walked = Walked(c.page ? TST00200::AKFECHA : TST00200::FKEMPRESA, c.company, c.part);
+    ASSERT_EQ(walked.size(), c.page ? std::size_t{kRows} : c.company == 7 ? std::size_t{1950} : std::size_t{650});
+    std::vector<std::string> handed;
+    if (c.page) {
+      Read(c.part);
+      mov.set(&TST00200::AKFECHA);
+      EXPECT_EQ(mov.nextPage(kRows + 1, [&] {
+        handed.push_back(Row());
+        return true;
+      }), kRows);
+    } else {
+      handed = Equal(c.company, c.part);
+    }
+    EXPECT_EQ(handed, walked);
+  }
+}
+
+TEST_F(LongReads, AReadFromInsideTheHandingLeavesTheRestAsRead) {
+  const std::vector<std::string> outer = Walked(TST00200::FKEMPRESA, 7, false);
+  const std::vector<std::string> inner = Walked(TST00200::FKEMPRESA, 8, true);
+  int reads = 0;
+  const std::vector<std::string> handed = Equal(7, false, [&] {
+    if (++reads % 400 != 0) return;
+    const TST00200 held = MOV;
+    EXPECT_EQ(Equal(8, true), inner);
+    Read(false);
+    MOV = held;
+  });
+  EXPECT_EQ(handed, outer);
+  EXPECT_EQ(Equal(8, false), Walked(TST00200::FKEMPRESA, 8, false));
 }
 
 }  // namespace
