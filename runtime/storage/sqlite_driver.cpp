@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <unordered_map>
 
 #include "runtime/core/os_lock.h"
 #include "runtime/core/text.h"
@@ -282,6 +283,33 @@ std::pair<std::string, std::int64_t> trigramQuery(const std::string& rows, std::
   const std::string weigh = "SELECT count(*), max(rowid) FROM (SELECT rowid FROM " + rows + "(?) LIMIT " +
                             std::to_string(kSampled) + ")";
   const Cell two[] = {Cell::Number, Cell::Number};
+  // A query's first rows read (up to kSampled) and the position of the last.
+  // The texts typed after one another share most of their trigrams: each
+  // query's weighing serves the thread for a minute while the table's last
+  // position stays, as it only guides the choice of the trigrams (the
+  // condition decides the rows).
+  struct Weighed {
+    std::int64_t rows = 0, last = 0;
+    std::chrono::steady_clock::time_point when;
+  };
+  thread_local std::unordered_map<std::string, Weighed> weighed;
+  const std::string place = db->file + "\n" + rows + "\n" + std::to_string(total) + "\n";
+  const auto sample = [&](const std::string& query, std::int64_t& n, std::int64_t& last) {
+    const std::string key = place + query;
+    if (const auto at = weighed.find(key); at != weighed.end() && now - at->second.when < std::chrono::minutes(1)) {
+      n = at->second.rows;
+      last = at->second.last;
+      return true;
+    }
+    cells.clear();
+    const SqlValue value = query;
+    if (!read(weigh, std::span(&value, 1), two, cells) || cells.size() != 2) return false;
+    n = std::get<std::int64_t>(cells[0]);
+    last = std::get<std::int64_t>(cells[1]);
+    if (weighed.size() >= 4096) weighed.clear();
+    weighed[key] = {n, last, now};
+    return true;
+  };
   // The first rows read of a query, up to kSampled, and the position of the
   // last: all its rows when fewer, else as many as that share of the table
   // holds.
@@ -289,10 +317,9 @@ std::pair<std::string, std::int64_t> trigramQuery(const std::string& rows, std::
     return n < kSampled ? n : std::max(n, n * total / std::max<std::int64_t>(1, last));
   };
   for (Trigram& g : grams) {
-    cells.clear();
-    const SqlValue value = ftsString(g.text);
-    if (!read(weigh, std::span(&value, 1), two, cells) || cells.size() != 2) return phrase;
-    g.rows = rowsOf(std::get<std::int64_t>(cells[0]), std::get<std::int64_t>(cells[1]));
+    std::int64_t n = 0, last = 0;
+    if (!sample(ftsString(g.text), n, last)) return phrase;
+    g.rows = rowsOf(n, last);
   }
   std::stable_sort(grams.begin(), grams.end(), [](const Trigram& a, const Trigram& b) { return a.rows < b.rows; });
 
@@ -313,10 +340,9 @@ std::pair<std::string, std::int64_t> trigramQuery(const std::string& rows, std::
     if ((expected - left) * kRowCost <= kMargin * g->rows) continue;
     ++tries;
     const std::string wider = query + " AND " + ftsString(g->text);
-    cells.clear();
-    const SqlValue value = wider;
-    if (!read(weigh, std::span(&value, 1), two, cells) || cells.size() != 2) return phrase;
-    const std::int64_t after = rowsOf(std::get<std::int64_t>(cells[0]), std::get<std::int64_t>(cells[1]));
+    std::int64_t n = 0, last = 0;
+    if (!sample(wider, n, last)) return phrase;
+    const std::int64_t after = rowsOf(n, last);
     // Kept where it left out rows worth more than its list.
     if ((expected - after) * kRowCost <= kMargin * g->rows) continue;
     ++taken;

@@ -125,69 +125,148 @@ TEST(PgFold, TheServerFoldsAndOrdersAsTheProgram) {
   EXPECT_EQ(server, program);
 }
 
-// A schema an older program set up keeps the fold its indexes were built
-// with until a station opens it: then it gets the current one, which folds
-// every text as the older did, so its key indexes still find every record
-// and give the same order.
-TEST_F(PgStatements, ASchemaOfAnOlderProgramGetsTheCurrentFoldAndKeepsItsKeys) {
-  namespace fs = std::filesystem;
-  const auto [from, to] = std::pair<std::string, std::string>{
-      "abcdefghijklmnopqrstuvwxyzàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ", "ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞŸ"};
-  ASSERT_TRUE(conn.exec("CREATE OR REPLACE FUNCTION " + pg::quoteName(schema, "kvl_fold") +
-                            "(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $kvl$ SELECT "
-                            "translate(rtrim($1, ' '), '" + from + "', '" + to + "') $kvl$; REINDEX TABLE " +
-                            emp.qualified(),
+// The bodies of kvl_fold that older programs set their schemas up with (and
+// put back when they open a schema): the first translated every letter, the
+// second upper-cased a text of ASCII alone.
+const std::string kAllLetters[2] = {"abcdefghijklmnopqrstuvwxyzàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ",
+                                    "ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞŸ"};
+const std::string kOlderFolds[] = {
+    "SELECT translate(rtrim($1, ' '), '" + kAllLetters[0] + "', '" + kAllLetters[1] + "')",
+    " SELECT CASE WHEN octet_length($1) = char_length($1) THEN upper(rtrim($1, ' ') COLLATE \"C\") ELSE translate(rtrim($1, "
+    "' '), '" + kAllLetters[0] + "', '" + kAllLetters[1] + "') END ",
+};
+
+// The statement that makes name in schema fold with body (the first one was
+// declared STRICT).
+std::string foldWith(const std::string& schema, const std::string& name, const std::string& body) {
+  return "CREATE OR REPLACE FUNCTION " + pg::quoteName(schema, name) + "(text) RETURNS text LANGUAGE sql IMMUTABLE " +
+         (body == kOlderFolds[0] ? "STRICT" : "CALLED ON NULL INPUT") + " PARALLEL SAFE AS $kvl$" + body + "$kvl$";
+}
+
+// Every character (but the surrogates, which no text holds) alone, and two
+// of the characters of the Latin alphabets and a few others together, with
+// blanks before, between and after: the current fold gives each what every
+// older fold gave, so an index any of them built finds its records with any
+// of them, and what the program's own fold gives.
+TEST_F(PgStatements, TheFoldGivesEveryTextWhatTheOlderFoldsAndTheProgramGive) {
+  for (std::size_t i = 0; i < std::size(kOlderFolds); ++i)
+    ASSERT_TRUE(conn.exec(foldWith(schema, "older_fold" + std::to_string(i), kOlderFolds[i]), err)) << err.text;
+  const std::string texts = pg::quoteName(schema, "texts");
+  ASSERT_TRUE(conn.exec("CREATE TABLE " + texts + "(v text COLLATE \"C\")", err)) << err.text;
+  ASSERT_TRUE(conn.exec("INSERT INTO " + texts + " SELECT chr(i) FROM generate_series(1, 1114111) i WHERE i NOT BETWEEN 55296 AND 57343; "
+                        "INSERT INTO " + texts + " VALUES (NULL), (''), ('   ')",
                         err))
       << err.text;
-  const std::vector<std::string> names = {"compañía", "Árbol", "zeta   ", "ÿ final", "ABC", "abd", "Ñu", "nu", "o", "ö", "€uro"};
-  for (std::size_t i = 0; i < names.size(); ++i) ASSERT_TRUE(addEmp(static_cast<ULONG>(i + 1), names[i])) << err.text;
-  ASSERT_TRUE(conn.run(emp.recordVersion(),
-                       pg::Params().add("PGT00100").add(std::int64_t{desc::PGT00100.version}).add(pg::layoutText(desc::PGT00100)),
-                       nullptr, err))
+  const std::string some =
+      "(SELECT chr(i) AS c FROM generate_series(32, 126) i UNION ALL SELECT chr(i) FROM generate_series(160, 383) i "
+      "UNION ALL SELECT chr(i) FROM unnest(ARRAY[913, 945, 1046, 1078, 7838, 8364, 65313, 65345, 128512]) i)";
+  ASSERT_TRUE(conn.exec("INSERT INTO " + texts + " SELECT x.c || y.c FROM " + some + " x, " + some + " y; INSERT INTO " + texts +
+                            " SELECT ' ' || x.c || ' ' || y.c || '  ' FROM " + some + " x, " + some + " y",
+                        err))
       << err.text;
-
-  st::internal::registerServerDriver(&pg::serverDriver());
-  struct Unregister {
-    ~Unregister() { st::internal::registerServerDriver(nullptr); }
-  } unregister;
-  const fs::path folder = fs::path(KAVREL_TEST_OUTPUT) / "pg" / schema;
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  fs::create_directories(folder);
-  {
-    std::ofstream out(folder / "Kavrel.conexion");
-    out << "[Servidor]\nhost=" << place.host << "\nport=" << place.port << "\ndatabase=" << place.database
-        << "\nschema=" << schema << "\nuser=" << place.user << "\n";
+  const std::string fold = pg::quoteName(schema, "kvl_fold");
+  for (std::size_t i = 0; i < std::size(kOlderFolds); ++i) {
+    SCOPED_TRACE("older fold " + std::to_string(i));
+    const std::string older = pg::quoteName(schema, "older_fold" + std::to_string(i));
+    EXPECT_EQ(value("SELECT count(*) FROM " + texts + " WHERE " + fold + "(v) IS DISTINCT FROM " + older + "(v)"), "0");
+    EXPECT_EQ(value("SELECT string_agg(v, '|') FROM (SELECT v FROM " + texts + " WHERE " + fold + "(v) IS DISTINCT FROM " +
+                    older + "(v) LIMIT 10) d"),
+              "");
   }
-  PGT00100 rec{};
-  st::Table t(desc::PGT00100, &rec);
-  ASSERT_TRUE(t.open((folder / "PGT00100.Kdt").string())) << t.error().text;
-  pg::Result body;
-  ASSERT_TRUE(conn.run("SELECT f.prosrc FROM pg_proc f JOIN pg_namespace n ON n.oid = f.pronamespace WHERE n.nspname = $1 "
-                       "AND f.proname = 'kvl_fold'",
-                       pg::Params().add(schema), &body, err));
-  ASSERT_EQ(body.rows(), 1);
-  EXPECT_EQ(body.text(0, 0), pg::foldBody());
-  EXPECT_TRUE(t.checkKeys()) << t.error().text;
-
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    SCOPED_TRACE(names[i]);
-    rec = PGT00100{};
-    rec.PGT00102 = kvl::text::Upper(names[i]);
-    ASSERT_TRUE(t.get(PGT00100::AKNOMBRE)) << t.error().text;
-    EXPECT_EQ(rec.PGT00101, i + 1);
+  pg::Result r;
+  ASSERT_TRUE(conn.run("SELECT v, " + fold + "(v) FROM " + texts + " WHERE v IS NOT NULL", &r, err)) << err.text;
+  ASSERT_GT(r.rows(), 1100000);
+  int differing = 0;
+  for (int i = 0; i < r.rows() && differing < 10; ++i) {
+    const std::string v(r.text(i, 0));
+    if (r.text(i, 1) != kvl::text::Fold(v)) {
+      ++differing;
+      ADD_FAILURE() << "\"" << v << "\": the server gives \"" << r.text(i, 1) << "\"";
+    }
   }
-  std::vector<std::string> read, program(names.begin(), names.end());
+  EXPECT_EQ(value("SELECT " + fold + "(NULL) IS NULL"), "t");
+}
+
+// Key indexes built under one fold and read under another: an older
+// program's, which a station replaces by the current one as it opens the
+// schema; or the current one, which a station of an older program puts back
+// to its own while this one has the schema open. Either way the key indexes
+// find every record and give the program's order.
+TEST_F(PgStatements, KeysBuiltUnderOneFoldServeUnderAnother) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::string built;        // the fold the indexes were built with
+    const std::string* back;  // the fold put back once the table is open (nullptr: none)
+  };
+  const Case cases[] = {
+      {"built under the first fold", kOlderFolds[0], nullptr},
+      {"built under the second fold", kOlderFolds[1], nullptr},
+      {"the first fold put back", pg::foldBody(), &kOlderFolds[0]},
+      {"the second fold put back", pg::foldBody(), &kOlderFolds[1]},
+  };
+  const std::vector<std::string> names = {"compañía", "Árbol", "zeta   ", "ÿ final", "ABC", "abd", "Ñu", "nu", "o", "ö", "€uro"};
+  std::vector<std::string> program(names.begin(), names.end());
   std::sort(program.begin(), program.end(), [](const std::string& a, const std::string& b) {
     return kvl::text::CompareFolded(a, b) < 0;
   });
   for (std::string& n : program) n = std::string(kvl::text::Clip(n));
-  t.set(&PGT00100::AKNOMBRE);
-  t.nextPage(100, [&] {
-    read.emplace_back(kvl::text::Clip(rec.PGT00102.Get()));
-    return true;
-  });
-  EXPECT_EQ(read, program);
+  ASSERT_TRUE(conn.run(emp.recordVersion(),
+                       pg::Params().add("PGT00100").add(std::int64_t{desc::PGT00100.version}).add(pg::layoutText(desc::PGT00100)),
+                       nullptr, err))
+      << err.text;
+  st::internal::registerServerDriver(&pg::serverDriver());
+  struct Unregister {
+    ~Unregister() { st::internal::registerServerDriver(nullptr); }
+  } unregister;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(conn.exec(foldWith(schema, "kvl_fold", c.built) + "; TRUNCATE " + emp.qualified() + "; REINDEX TABLE " +
+                              emp.qualified(),
+                          err))
+        << err.text;
+    for (std::size_t i = 0; i < names.size(); ++i) ASSERT_TRUE(addEmp(static_cast<ULONG>(i + 1), names[i])) << err.text;
+    // A folder of its own: the store is opened, and its fold looked at, anew.
+    const fs::path folder = fs::path(KAVREL_TEST_OUTPUT) / "pg" / (schema + "_" + std::to_string(++n));
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    {
+      std::ofstream out(folder / "Kavrel.conexion");
+      out << "[Servidor]\nhost=" << place.host << "\nport=" << place.port << "\ndatabase=" << place.database
+          << "\nschema=" << schema << "\nuser=" << place.user << "\n";
+    }
+    PGT00100 rec{};
+    st::Table t(desc::PGT00100, &rec);
+    ASSERT_TRUE(t.open((folder / "PGT00100.Kdt").string())) << t.error().text;
+    const auto folding = [&] {
+      return value("SELECT f.prosrc FROM pg_proc f JOIN pg_namespace n ON n.oid = f.pronamespace WHERE n.nspname = $1 "
+                   "AND f.proname = 'kvl_fold'",
+                   pg::Params().add(schema));
+    };
+    EXPECT_EQ(folding(), pg::foldBody());
+    EXPECT_TRUE(t.checkKeys()) << t.error().text;
+    if (c.back) {
+      ASSERT_TRUE(conn.exec(foldWith(schema, "kvl_fold", *c.back), err)) << err.text;
+      EXPECT_EQ(folding(), *c.back);
+    }
+
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      rec = PGT00100{};
+      rec.PGT00102 = kvl::text::Upper(names[i]);
+      ASSERT_TRUE(t.get(PGT00100::AKNOMBRE)) << t.error().text;
+      EXPECT_EQ(rec.PGT00101, i + 1);
+    }
+    std::vector<std::string> read;
+    t.set(&PGT00100::AKNOMBRE);
+    t.nextPage(100, [&] {
+      read.emplace_back(kvl::text::Clip(rec.PGT00102.Get()));
+      return true;
+    });
+    EXPECT_EQ(read, program);
+  }
 }
 
 TEST_F(PgStatements, UniqueKeysCollideAsTheProgramComparesThem) {

@@ -153,6 +153,36 @@ TEST_F(TextSearchTest, ACommonTrigramOfAnotherWordNarrowsTheRows) {
   }
 }
 
+// Texts whose trigrams were weighed before rows holding them were added are
+// expected to give those rows too: what the index gave before is not taken
+// for what it gives now.
+TEST_F(TextSearchTest, AWeighingFollowsTheRowsAdded) {
+  if (onServer()) GTEST_SKIP() << "the server weighs its index itself";
+  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+  for (int i = 0; i < 1000; ++i)
+    ASSERT_NO_FATAL_FAILURE(add(("Norte " + std::to_string(i)).c_str(), std::to_string(i).c_str()));
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  struct Step {
+    const char* text;  // sharing its trigrams with the one before
+    int added;         // rows holding it added before it is looked for
+    int holding;       // rows holding it then
+  };
+  int next = 0;
+  for (const Step step : {Step{"zuri", 0, 0}, Step{"zur", 100, 100}, Step{"uri", 150, 250}}) {
+    SCOPED_TRACE(step.text);
+    ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+    for (int i = 0; i < step.added; ++i, ++next)
+      ASSERT_NO_FATAL_FAILURE(add(("Zuri " + std::to_string(next)).c_str(), ("z" + std::to_string(next)).c_str()));
+    ASSERT_TRUE(st::commit()) << st::lastError().text;
+    st::takeIndexRows();
+    const std::string rows = found(step.text, true);
+    const std::int64_t expected = st::takeIndexRows();
+    EXPECT_EQ(rows, found(step.text, false));
+    EXPECT_GE(expected, step.holding);
+    EXPECT_LE(expected, 2 * step.holding);
+  }
+}
+
 // Once the store has statistics of the column, a word every row holds
 // (" Ñox") is left to the condition and the index is read for the others
 // alone; the rows and order stay the scan's, whichever words are left out.

@@ -15,7 +15,8 @@ namespace kvl::storage::pg {
 
 namespace {
 
-// The letters kvl_fold upper-cases, and what they become (text::Upper's map).
+// The letters beyond ASCII kvl_fold upper-cases, and what they become
+// (text::Upper's map; its ASCII letters are upper()'s under "C").
 std::pair<std::string, std::string> foldedLetters() {
   std::string from, to;
   const auto put = [](std::string& s, char32_t c) {
@@ -30,10 +31,6 @@ std::pair<std::string, std::string> foldedLetters() {
       s += static_cast<char>(0x80 | (c & 0x3F));
     }
   };
-  for (char32_t c = 'a'; c <= 'z'; ++c) {
-    put(from, c);
-    put(to, c - 32);
-  }
   for (char32_t c = 0xE0; c <= 0xFE; ++c) {
     if (c == 0xF7) continue;
     put(from, c);
@@ -60,13 +57,15 @@ constexpr std::size_t kMaxName = 63;
 
 std::string foldBody() {
   const auto [from, to] = foldedLetters();
-  // A text of ASCII characters alone (as many bytes as characters) has only
-  // the letters a-z to fold: upper() in byte order folds those alone, at a
-  // fraction of translate()'s cost. Not STRICT, so that the server inlines
-  // the CASE into the statements and the key indexes; a null still gives a
-  // null.
-  return " SELECT CASE WHEN octet_length($1) = char_length($1) THEN upper(rtrim($1, ' ') COLLATE \"C\") ELSE translate(rtrim($1, "
-         "' '), " +
+  // upper() in byte order folds the letters a-z alone, at a fraction of
+  // translate()'s cost, which grows with the letters it is given: a text of
+  // ASCII characters alone (as many bytes as characters) needs nothing more,
+  // any other has only the letters beyond ASCII translated. Both give every
+  // text what translating all the letters at once gave, so the indexes built
+  // on an older fold stay valid. Not STRICT, so that the server inlines the
+  // CASE into the statements and the key indexes; a null still gives a null.
+  return " SELECT CASE WHEN octet_length($1) = char_length($1) THEN upper(rtrim($1, ' ') COLLATE \"C\") ELSE "
+         "translate(upper(rtrim($1, ' ') COLLATE \"C\"), " +
          literal(from) + ", " + literal(to) + ") END ";
 }
 
