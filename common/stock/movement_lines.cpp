@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <unordered_map>
 
 #include "runtime/abc/browse/view_filter.h"
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/access.h"
 #include "tables/articles.h"
 #include "tables/warehouse_movements.h"
 
@@ -25,6 +28,9 @@ struct LineReader::Impl {
   // The article the view's ranges read, set before each walk.
   std::int64_t number = 0;
   std::string key;
+  // The fields of the types a line takes (1), the others left as a view
+  // leaves the fields it does not read.
+  std::vector<char> typeFields;
 
   // uses: the fields of headers and types read (none: every one ArticleLine holds).
   explicit Impl(bool ranged, std::span<const storage::FieldId> uses = {}) {
@@ -33,7 +39,6 @@ struct LineReader::Impl {
     using T = KVL05700::F;
     auto at = [](FileManager& f, const storage::FieldName& field) { return f.FieldNumber(field) - 1; };
     view.AddJoin(headers, KVL05800::PKID_MOVIMIENTO, {{at(lines, L::KVL05811), at(headers, H::KVL05801)}});
-    view.AddJoin(types, KVL05700::PKID_TMALMACEN, {{at(headers, H::KVL05802), at(types, T::KVL05701)}}, headers);
     view.SetOrder(KVL05810::FKID_ARTICULO);
     if (ranged) {
       view.AddRange(at(lines, L::KVL05813), [this] { return SqlValue(number); });
@@ -52,8 +57,10 @@ struct LineReader::Impl {
     for (auto f : {H::KVL05801, H::KVL05802, H::KVL05804, H::KVL05805, H::KVL05805A, H::KVL05806, H::KVL05807,
                    H::KVL05808, H::KVL05809, H::KVL05811, H::KVL05812})
       if (used(f, f == H::KVL05801 || f == H::KVL05802)) view.Select(headers, at(headers, f));
+    typeFields.assign(types.Stored().fields.size(), 0);
     for (auto f : {T::KVL05701, T::KVL05702, T::KVL05703, T::KVL05708, T::KVL05713})
-      if (used(f, f == T::KVL05701 || f == T::KVL05702 || f == T::KVL05703)) view.Select(types, at(types, f));
+      if (used(f, f == T::KVL05701 || f == T::KVL05702 || f == T::KVL05703))
+        typeFields[static_cast<std::size_t>(f.index)] = 1;
   }
 
   ~Impl() {
@@ -62,13 +69,51 @@ struct LineReader::Impl {
     types.RestoreBuffer(keptType);
   }
 
-  // The line in the buffers, into l: its texts are assigned into those of
-  // the line before, so a walk of many lines keeps their room.
-  static void Take(ArticleLine& l) {
-    // The thread's buffers, looked up once a line.
-    const KVL05810& row = ADAMOV;
-    const KVL05800& head = AEAMOV;
-    const KVL05700& kind = AATMOV;
+  // A field not read, as a view leaves it in a buffer: blank, or holding
+  // the unread mark while marking.
+  static void LeaveUnread(const storage::FieldDesc& f, void* record, bool marking) {
+    if (storage::IsText(f.type))
+      f.setText(record, marking ? ViewManager::kUnreadText : "");
+    else
+      f.setInt(record, marking ? ViewManager::UnreadNumber(f) : 0);
+  }
+
+  // The movement types, read once under the first page's read lock and kept
+  // while the reader lives: a handful of rows that every line looks up,
+  // where joining them to each line in the statement costs a look-up of
+  // the table for every line.
+  std::unordered_map<ULONG, KVL05700> kinds;
+  bool kindsKept = false, kindsMarking = false;
+  const KVL05700 noKind{};  // a missing type's fields, all blank
+
+  void KeepKinds(bool marking) {
+    constexpr int kPage = 500;
+    kinds.clear();
+    kindsKept = true;
+    kindsMarking = marking;
+    if (types.UseFile() != Level::Benign) return;
+    const storage::TableDesc& t = types.Stored();
+    types.ClearBuffer();
+    if (!types.File().setAt(KVL05700::PKID_TMALMACEN)) return;
+    const auto take = [&] {
+      KVL05700 kind = AATMOV;
+      for (std::size_t i = 0; i < t.fields.size(); ++i)
+        if (!typeFields[i]) LeaveUnread(t.fields[i], &kind, marking);
+      kinds.emplace(kind.KVL05701, kind);
+      return true;
+    };
+    while (types.File().nextPage(kPage, take) == kPage) {
+    }
+  }
+  // The type of a header found (none: blank, as a missing one joins).
+  const KVL05700& KindOf(ULONG type) const {
+    const auto k = kinds.find(type);
+    return k == kinds.end() ? noKind : k->second;
+  }
+
+  // The line, its header and its type into l: its texts are assigned into
+  // those of the line before, so a walk of many lines keeps their room.
+  static void Take(ArticleLine& l, const KVL05810& row, const KVL05800& head, const KVL05700& kind) {
     l.article.number = row.KVL05813;
     l.article.key.assign(text::Clip(row.KVL05813A.View()));
     l.movement = row.KVL05811;
@@ -111,15 +156,114 @@ struct LineReader::Impl {
     }
   }
 
+  // A field of a row's cells into its member, as the field's own accessor
+  // puts it in a buffer (a number that does not fit leaves the member as
+  // it was).
+  template <class T>
+  static void Put(T& to, const SqlValue& cell) {
+    if constexpr (requires { to.View(); })
+      to.Set(std::get<std::string>(cell));
+    else
+      storage::Codec<T>::setInt(to, std::get<std::int64_t>(cell));
+  }
+  // Calls f with each member Take reads of a record and its field's index.
+  template <class F>
+  static void Members(KVL05810& r, F&& f) {
+    using L = KVL05810::F;
+    f(r.KVL05811, L::KVL05811.index);
+    f(r.KVL05812, L::KVL05812.index);
+    f(r.KVL05813, L::KVL05813.index);
+    f(r.KVL05813A, L::KVL05813A.index);
+    f(r.KVL05814, L::KVL05814.index);
+    f(r.KVL05815, L::KVL05815.index);
+    f(r.KVL05816, L::KVL05816.index);
+  }
+  template <class F>
+  static void Members(KVL05800& r, F&& f) {
+    using H = KVL05800::F;
+    f(r.KVL05801, H::KVL05801.index);
+    f(r.KVL05802, H::KVL05802.index);
+    f(r.KVL05804, H::KVL05804.index);
+    f(r.KVL05805, H::KVL05805.index);
+    f(r.KVL05805A, H::KVL05805A.index);
+    f(r.KVL05806, H::KVL05806.index);
+    f(r.KVL05807, H::KVL05807.index);
+    f(r.KVL05808, H::KVL05808.index);
+    f(r.KVL05809, H::KVL05809.index);
+    f(r.KVL05811, H::KVL05811.index);
+    f(r.KVL05812, H::KVL05812.index);
+  }
+
+  // One table's part of a row as the statement lays it out: where each
+  // field stands among the cells (-1: not read) and, for the header, where
+  // its row's position does (0 there: no header).
+  template <class Rec>
+  struct Part {
+    Rec record{};
+    std::vector<int> cell;
+    int rowCell = -1;
+    // The cells' layout taken from the view; the fields not read hold
+    // what the buffer holds for them then: blank, or the unread mark.
+    void Lay(const ViewManager& view, const FileManager& file, bool joined, bool marking) {
+      const storage::TableDesc& t = file.Stored();
+      cell.assign(t.fields.size(), -1);
+      for (std::size_t i = 0; i < t.fields.size(); ++i) cell[i] = view.CellOf(file, static_cast<int>(i));
+      rowCell = joined ? view.RowCellOf(file) : -1;
+      record = Rec{};
+      for (std::size_t i = 0; i < t.fields.size(); ++i)
+        if (cell[i] < 0) LeaveUnread(t.fields[i], &record, marking);
+    }
+    // The row's fields read, from its cells; a missing joined row leaves
+    // them blank, as its buffer then is. Answers whether the row was found.
+    bool Fill(const SqlValue* row) {
+      const bool found = rowCell < 0 || std::get<std::int64_t>(row[rowCell]) != 0;
+      Members(record, [&](auto& member, int field) {
+        const int at = cell[static_cast<std::size_t>(field)];
+        if (at < 0) return;
+        if (found)
+          Put(member, row[at]);
+        else
+          member = std::remove_reference_t<decltype(member)>{};
+      });
+      return found;
+    }
+  };
+  Part<KVL05810> cellsLine;
+  Part<KVL05800> cellsHead;
+  bool laid = false, laidMarking = false;
+  unsigned layout = 0;
+
   void Walk(const std::function<void(const ArticleLine&)>& each) {
     constexpr int kPage = 2000;
     ViewMark mark;
     bool first = true;
     ArticleLine& l = line;
+    const bool marking = ViewManager::MarkingUnread();
     ReadPages({&lines, &headers, &types}, kPage, [&] {
-      const int read = view.Read(kPage, false, first ? nullptr : &mark, false, [&](const ViewMark& m) {
-        mark = m;
-        Take(l);
+      if (!kindsKept || kindsMarking != marking) KeepKinds(marking);
+      int handed = 0;
+      const int read = view.ReadCells(kPage, false, first ? nullptr : &mark, false, [&](ViewManager::PageRow& row) {
+        // The next page goes on after the last row of a full one.
+        if (++handed == kPage) row.MarkInto(mark);
+        if (!laid || layout != view.CellsLayout() || laidMarking != marking) {
+          laid = true;
+          layout = view.CellsLayout();
+          laidMarking = marking;
+          cellsLine.Lay(view, lines, false, marking);
+          cellsHead.Lay(view, headers, true, marking);
+        }
+        if (cellsHead.rowCell < 0) {
+          // Headers read by key for each row are in the buffers only.
+          row.Fill();
+          const KVL05800& head = AEAMOV;
+          const bool header = head.KVL05801 != 0 && head.KVL05801 == ADAMOV.KVL05811;
+          Take(l, ADAMOV, head, header ? KindOf(head.KVL05802) : noKind);
+        } else {
+          // Taken from the cells: the row need not go through the thread's buffers.
+          cellsLine.Fill(row.cells);
+          const bool header = cellsHead.Fill(row.cells);
+          Take(l, cellsLine.record, cellsHead.record, header ? KindOf(cellsHead.record.KVL05802) : noKind);
+        }
         each(l);
         return true;
       });

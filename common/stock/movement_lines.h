@@ -1,8 +1,9 @@
 // The movement lines of one article with what their header and type say of
 // them, read in one statement per page: the lines through the alias
-// KVL05830 in the order of the article key, their headers (KVL05820) and
-// types (KVL05710) joined, so a caller walking the base tables keeps its
-// positions and buffers.
+// KVL05830 in the order of the article key, their headers (KVL05820)
+// joined, and their types (KVL05710) looked up among those a reader reads
+// once, under its first page's read lock, and keeps while it lives; so a
+// caller walking the base tables keeps its positions and buffers.
 //
 // Namespace: kvl::stock.
 #pragma once
