@@ -60,14 +60,14 @@ std::string Concept(const JournalHeading& h, LONG groupDate, const std::string& 
 GroupedJournals::GroupedJournals(const JournalHeading& heading, JournalWriter& writer, JournalLines::Key key)
     : heading_(heading), writer_(writer), lines_(key) {}
 
-bool GroupedJournals::Row(LONG group, LONG date, std::string series, ULONG folio,
+bool GroupedJournals::Row(LONG group, LONG date, std::string_view series, ULONG folio,
                           std::optional<std::string> journalType) {
   if (started_ && group == group_) return true;
   if (started_ && !Flush()) return false;
   started_ = true;
   group_ = group;
   groupDate_ = date;
-  series_ = std::move(series);
+  series_ = series;
   folio_ = folio;
   journalType_ = std::move(journalType);
   return true;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/accounting/account_structure.h"
@@ -82,7 +83,7 @@ class GroupedJournals {
   // current one first and opens its own, dated and named by this row (the
   // first row always opens one). A journal type given is the opened
   // journal's own, else the heading's. false when that write failed.
-  bool Row(LONG group, LONG date, std::string series, ULONG folio,
+  bool Row(LONG group, LONG date, std::string_view series, ULONG folio,
            std::optional<std::string> journalType = std::nullopt);
   JournalLines& Lines() { return lines_; }
   // Writes the last group; false when that write failed.

@@ -48,6 +48,12 @@ std::string AccountText(const Levels& segments, const AccountStructure& structur
   return AccountCode(segments, cut);
 }
 
+std::size_t AccountTexts::Hash::operator()(const Levels& l) const noexcept {
+  std::size_t h = 0;
+  for (const ULONG v : l) h = h * 1000003u ^ std::hash<ULONG>{}(v);
+  return h;
+}
+
 const std::string& AccountTexts::Of(const Levels& segments) {
   auto [at, fresh] = texts_.try_emplace(segments);
   if (fresh) at->second = AccountText(segments, structure_, levels_);
@@ -73,6 +79,11 @@ ULONG AccountingConsecutive(std::string_view kind, ULONG kindId, ULONG folio, LO
 }
 
 namespace {
+
+// A sum and an amount: an amount of 0 leaves the sum as it is.
+void AddTo(Number& sum, const Number& a) {
+  if (!a.IsZero()) sum = sum + a;
+}
 
 // A line of one side met by an amount of the same side: the other side
 // cleared and taken off its total.
@@ -102,7 +113,7 @@ void Net(Number& same, Number& other, Number& sameTotal, Number& otherTotal, con
 
 }  // namespace
 
-void JournalLines::Book(BookedLine line) {
+bool JournalLines::Merged(const BookedLine& line) {
   const bool nil = line.debit.IsZero() && line.credit.IsZero();
   if (line.merge != Merge::Apart) {
     // The key: the account's length, the account, then the reference.
@@ -116,10 +127,10 @@ void JournalLines::Book(BookedLine line) {
       BookedLine& kept = lines_[found->second];
       switch (line.merge) {
         case Merge::Add:
-          debits_ = debits_ + line.debit;
-          credits_ = credits_ + line.credit;
-          kept.debit = kept.debit + line.debit;
-          kept.credit = kept.credit + line.credit;
+          AddTo(debits_, line.debit);
+          AddTo(credits_, line.credit);
+          AddTo(kept.debit, line.debit);
+          AddTo(kept.credit, line.credit);
           break;
         case Merge::Replace:
         case Merge::Net: {
@@ -132,14 +143,22 @@ void JournalLines::Book(BookedLine line) {
         case Merge::Apart:
           break;
       }
-      return;
+      return true;
     }
   }
-  if (nil) return;
-  debits_ = debits_ + line.debit;
-  credits_ = credits_ + line.credit;
+  if (nil) return true;
+  AddTo(debits_, line.debit);
+  AddTo(credits_, line.credit);
   if (line.merge != Merge::Apart) index_.emplace(probe_, lines_.size());
-  lines_.push_back(std::move(line));
+  return false;
+}
+
+void JournalLines::Book(BookedLine&& line) {
+  if (!Merged(line)) lines_.push_back(std::move(line));
+}
+
+void JournalLines::Book(const BookedLine& line) {
+  if (!Merged(line)) lines_.push_back(line);
 }
 
 void JournalLines::Clear() {

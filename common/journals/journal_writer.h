@@ -53,9 +53,12 @@ class AccountTexts {
   const std::string& Of(const Levels& segments);
 
  private:
+  struct Hash {
+    std::size_t operator()(const Levels& l) const noexcept;
+  };
   const AccountStructure& structure_;
   std::string levels_;
-  std::map<Levels, std::string> texts_;
+  std::unordered_map<Levels, std::string, Hash> texts_;
 };
 
 // The accounting consecutive of a journal by the clipped consecutive kind:
@@ -96,8 +99,10 @@ class JournalLines {
   // Merges the amounts into the line of the same key by the line's Merge,
   // else appends the line (not when both its amounts are 0). Add keeps both
   // columns: a line merged from the other side shows a debit and a credit.
-  // A Replace or Net line of both amounts 0 changes nothing.
-  void Book(BookedLine line);
+  // A Replace or Net line of both amounts 0 changes nothing. A line given
+  // by reference is copied only when it opens a line of its own.
+  void Book(BookedLine&& line);
+  void Book(const BookedLine& line);
   const std::vector<BookedLine>& Lines() const { return lines_; }
   const Number& Debits() const { return debits_; }
   const Number& Credits() const { return credits_; }
@@ -106,6 +111,10 @@ class JournalLines {
   void Clear();
 
  private:
+  // Merges the line into the line of its key; false when it opens a line
+  // of its own (the totals then hold its amounts).
+  bool Merged(const BookedLine& line);
+
   Key key_;
   std::vector<BookedLine> lines_;
   std::unordered_map<std::string, std::size_t> index_;  // by Book's key text

@@ -43,6 +43,36 @@ TEST_F(SourcesTest, FuelNotesGroupByTheFlagsAndStopAfterTheRange) {
   }
 }
 
+TEST_F(SourcesTest, DaysFullerThanTheFirstKeepEveryNoteInDateOrder) {
+  // One note the first day, then days of many more: the list grows while
+  // the walk goes on.
+  std::vector<ULONG> stored;
+  ULONG folio = 0;
+  for (const auto& [day, notes] : std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {20, 60}, {31, 90}}) {
+    for (int i = 0; i < notes; ++i) {
+      Fuel({.folio = ++folio, .date = Mar(day), .unit = 7 + folio % 2, .trip = folio % 3 == 0 ? 1u : 0u});
+      stored.push_back(folio);
+    }
+  }
+  std::vector<ULONG> folios;
+  std::vector<LONG> groups;
+  bool right = true;
+  for (const tj::Paso& e : tj::WorkList(RangeOf("Notas de Combustible", 1004), Grouping(0, 1), {})) {
+    folios.push_back(e.QFOLIO);
+    groups.push_back(e.QIDEN);
+    // Each entry keeps what its note said, its look-ups made on it.
+    right = right && e.QSERIE == "F" && e.QUNIDAD == 7 + e.QFOLIO % 2 && e.QSOCIO == (e.QUNIDAD == 7 ? 70u : 0u) &&
+            e.QRUTA == (e.QFOLIO % 3 == 0 ? 40u : 0u) && e.QTOTAL == Number::Parse("116.00");
+  }
+  EXPECT_EQ(folios, stored);
+  EXPECT_TRUE(right);
+  ASSERT_EQ(groups.size(), 154u);
+  EXPECT_EQ(groups.front(), 1);
+  EXPECT_EQ(groups[1], 2);
+  EXPECT_EQ(groups[4], 3);
+  EXPECT_EQ(groups.back(), 4);
+}
+
 TEST_F(SourcesTest, AdvancesLoansAndConceptMovementsByTheirOwnDates) {
   Advance(21, Mar(31), "250.00");
   Advance(20, Mar(1), "500.00", 10);

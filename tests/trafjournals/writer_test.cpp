@@ -25,6 +25,20 @@ TEST(JournalWriterRules, AccountTextTakesTheLevelsInUse) {
   }
 }
 
+TEST(JournalWriterRules, AccountTextsKeptForARunAreTheAccountTexts) {
+  AccountStructure s;
+  s.widths = {4, 3, 3, 0, 0};
+  AccountTexts texts(s, "3");
+  // Segments of the same values in other places are other accounts.
+  const Levels segments[] = {{1105, 1, 23, 0, 0}, {1105, 23, 1, 0, 0}, {1, 1105, 23, 0, 0},
+                             {1105, 1, 23, 0, 0}, {1105, 0, 0, 1, 23},  {0, 0, 0, 0, 0}};
+  for (const Levels& l : segments) {
+    SCOPED_TRACE(AccountText(l, s, "3"));
+    EXPECT_EQ(texts.Of(l), AccountText(l, s, "3"));
+  }
+  EXPECT_EQ(&texts.Of(segments[0]), &texts.Of(segments[3]));
+}
+
 TEST(JournalWriterRules, AccountingConsecutiveByKind) {
   const LONG date = Date(7, 9, 2019);
   struct Case {
@@ -65,6 +79,38 @@ TEST(JournalWriterRules, LinesMergeOnAccountAndReferenceKeepingBothColumns) {
   j.Clear();
   EXPECT_TRUE(j.Nil());
   EXPECT_TRUE(j.Lines().empty());
+}
+
+TEST(JournalWriterRules, ALineBookedByReferenceKeepsItsOwnTexts) {
+  // One line given again and again, its texts changed between bookings.
+  JournalLines j;
+  BookedLine l;
+  const auto book = [&](const char* account, const char* reference, const char* description, const char* debit,
+                        const char* credit) {
+    l.account = account;
+    l.reference = reference;
+    l.description = description;
+    l.debit = Number::Parse(debit);
+    l.credit = Number::Parse(credit);
+    j.Book(l);
+  };
+  book("5101  7", "7", "Uno", "100.00", "0");
+  book("1190", "", "Dos", "16.00", "0");
+  book("5101  7", "7", "Tres", "0", "0");  // nothing to add
+  book("5101  7", "7", "Cuatro", "50.00", "0");
+  book("2101", "", "Cinco", "0", "166.00");
+  ASSERT_EQ(j.Lines().size(), 3u);
+  EXPECT_EQ(j.Lines()[0].account, "5101  7");
+  EXPECT_EQ(j.Lines()[0].reference, "7");
+  EXPECT_EQ(j.Lines()[0].description, "Uno");
+  EXPECT_EQ(j.Lines()[0].debit, Number::Parse("150.00"));
+  EXPECT_TRUE(j.Lines()[0].credit.IsZero());
+  EXPECT_EQ(j.Lines()[1].account, "1190");
+  EXPECT_EQ(j.Lines()[1].description, "Dos");
+  EXPECT_EQ(j.Lines()[2].credit, Number::Parse("166.00"));
+  EXPECT_EQ(j.Debits(), Number::Parse("166.00"));
+  EXPECT_EQ(j.Credits(), Number::Parse("166.00"));
+  EXPECT_EQ(l.description, "Cinco");  // the line given is left as it was
 }
 
 }  // namespace

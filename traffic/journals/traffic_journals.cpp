@@ -3,6 +3,8 @@
 // shared journal writer.
 #include "traffic/journals/traffic_journals.h"
 
+#include <algorithm>
+#include <charconv>
 #include <map>
 #include <utility>
 
@@ -35,9 +37,6 @@ namespace kvl::trafjournals {
 namespace {
 
 std::string Clip(std::string_view s) { return text::Clipped(s); }
-
-// A number right-aligned in six positions.
-std::string Six(ULONG n) { return text::Right(std::to_string(n), 6); }
 
 // The tables a run reads and writes.
 std::vector<FileManager*> RunTables() {
@@ -87,53 +86,144 @@ ULONG KindId(std::string_view name) {
   return Fetch(KVL03800::AKDESCRIPCION, {n}) ? static_cast<ULONG>(CLIQ.KVL03801) : 0;
 }
 
-bool Applies(const DefinitionLine& line, const Paso& entry) {
-  return line.movement == text::Clip(entry.QCONCEPTO) &&
-         (line.expense == "Todos" || line.expense == text::Clip(entry.QGASTO)) &&
-         (line.payment == "Todas" || line.payment == text::Clip(entry.QFORMA));
-}
+namespace {
+
+// A definition line with its kinds told apart once, for every entry it is
+// tried on.
+class LineRule {
+ public:
+  explicit LineRule(const DefinitionLine& line)
+      : line_(line), anyExpense_(line.expense == "Todos"), anyPayment_(line.payment == "Todas"),
+        debit_(line.nature == "Cargo") {
+    const std::string& a = line.amount;
+    amount_ = a == "Total" ? &Paso::QTOTAL
+            : a == "Subtotal" ? &Paso::QSUBTOTAL
+            : a == "I.V.A." ? &Paso::QIVA
+            : a == "I.E.P.S." ? &Paso::QIEPS
+                               : nullptr;
+    const std::string& r = line.reference;
+    reference_ = r == "Documento" ? Ref::Document
+               : r == "Viaje" ? Ref::Trip
+               : r == "Operador" ? Ref::Driver
+               : r == "Unidad" ? Ref::Unit
+               : r == "Ruta" ? Ref::Route
+               : r == "Socio" ? Ref::Partner
+               : r == "Proveedor" ? Ref::Supplier
+                                   : Ref::None;
+    for (std::size_t i = 0; i < 5; ++i) {
+      const std::string& source = line.sources[i];
+      values_[i] = source == "Operador" ? &Paso::QOPERADOR
+                 : source == "Unidad" ? &Paso::QUNIDAD
+                 : source == "Socio" ? &Paso::QSOCIO
+                 : source == "Ruta" ? &Paso::QRUTA
+                 : source == "Proveedor" ? &Paso::QNPROVEEDOR
+                                         : nullptr;
+      fixed_[i] = source == "Cuenta";
+    }
+  }
+
+  const DefinitionLine& Line() const { return line_; }
+  bool Debit() const { return debit_; }
+  // No level takes a value of the entry: the same account for every entry.
+  bool Fixed() const {
+    return std::none_of(values_.begin(), values_.end(), [](ULONG Paso::* v) { return v != nullptr; });
+  }
+
+  bool Applies(const Paso& e) const {
+    return line_.movement == text::Clip(e.QCONCEPTO) && (anyExpense_ || line_.expense == text::Clip(e.QGASTO)) &&
+           (anyPayment_ || line_.payment == text::Clip(e.QFORMA));
+  }
+  // Null for an unknown amount kind.
+  const Number* Amount(const Paso& e) const { return amount_ == nullptr ? nullptr : &(e.*amount_); }
+
+  void Reference(const Paso& e, std::string& out) const {
+    out.clear();
+    switch (reference_) {
+      case Ref::Document:
+        out += text::Clip(e.QSERIE);
+        Six(e.QFOLIO, out);
+        break;
+      case Ref::Trip:
+        out += text::Clip(e.QOFICINA);
+        Six(e.QVFOLIO, out);
+        break;
+      case Ref::Driver: Digits(e.QOPERADOR, out); break;
+      case Ref::Unit: Digits(e.QUNIDAD, out); break;
+      case Ref::Route: Digits(e.QRUTA, out); break;
+      case Ref::Partner: Digits(e.QSOCIO, out); break;
+      case Ref::Supplier:
+        if (text::Clip(e.QAPROVEEDOR).empty()) Six(e.QNPROVEEDOR, out);
+        else out += text::Clip(e.QAPROVEEDOR);
+        break;
+      case Ref::None: break;
+    }
+    out.resize(text::Truncate(out, 7).size());
+  }
+
+  // lookUp(source, value) answers a parameter account's segments.
+  template <class LookUp>
+  std::array<ULONG, 5> Segments(const Paso& e, LookUp&& lookUp) const {
+    std::array<ULONG, 5> segments{};
+    for (std::size_t i = 0; i < 5; ++i) {
+      if (fixed_[i]) {
+        segments[i] = line_.fixed[i];
+        continue;
+      }
+      if (values_[i] == nullptr) continue;  // a source of no known kind gives no segment
+      const ULONG value = e.*values_[i];
+      segments[i] = value;
+      if (line_.lookUp[i] == 1)
+        if (const std::optional<std::array<ULONG, 5>> account = lookUp(line_.sources[i], value))
+          segments[i] = (*account)[i];
+    }
+    return segments;
+  }
+
+ private:
+  enum class Ref { None, Document, Trip, Driver, Unit, Route, Partner, Supplier };
+
+  static void Digits(ULONG n, std::string& out) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+  }
+  // A number right-aligned in six positions.
+  static void Six(ULONG n, std::string& out) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    const std::size_t size = static_cast<std::size_t>(end - digits);
+    if (size < 6) out.append(6 - size, ' ');
+    out.append(digits, end);
+  }
+
+  const DefinitionLine& line_;
+  bool anyExpense_, anyPayment_, debit_;
+  Number Paso::* amount_ = nullptr;
+  Ref reference_ = Ref::None;
+  std::array<ULONG Paso::*, 5> values_{};
+  std::array<bool, 5> fixed_{};
+};
+
+}  // namespace
+
+bool Applies(const DefinitionLine& line, const Paso& entry) { return LineRule(line).Applies(entry); }
 
 std::optional<Number> LineAmount(const DefinitionLine& line, const Paso& entry) {
-  if (line.amount == "Total") return entry.QTOTAL;
-  if (line.amount == "Subtotal") return entry.QSUBTOTAL;
-  if (line.amount == "I.V.A.") return entry.QIVA;
-  if (line.amount == "I.E.P.S.") return entry.QIEPS;
-  return std::nullopt;
+  const Number* amount = LineRule(line).Amount(entry);
+  if (amount == nullptr) return std::nullopt;
+  return *amount;
 }
 
 std::string Reference(const DefinitionLine& line, const Paso& entry) {
   std::string r;
-  const std::string& s = line.reference;
-  if (s == "Documento") r = Clip(entry.QSERIE) + Six(entry.QFOLIO);
-  else if (s == "Viaje") r = Clip(entry.QOFICINA) + Six(entry.QVFOLIO);
-  else if (s == "Operador") r = std::to_string(entry.QOPERADOR);
-  else if (s == "Unidad") r = std::to_string(entry.QUNIDAD);
-  else if (s == "Ruta") r = std::to_string(entry.QRUTA);
-  else if (s == "Socio") r = std::to_string(entry.QSOCIO);
-  else if (s == "Proveedor") r = Clip(entry.QAPROVEEDOR).empty() ? Six(entry.QNPROVEEDOR) : Clip(entry.QAPROVEEDOR);
-  return std::string(text::Truncate(r, 7));
+  LineRule(line).Reference(entry, r);
+  return r;
 }
 
 std::array<ULONG, 5> Segments(const DefinitionLine& line, const Paso& entry, const ParameterLookUp& lookUp) {
-  std::array<ULONG, 5> segments{};
-  for (std::size_t i = 0; i < 5; ++i) {
-    const std::string& source = line.sources[i];
-    if (source == "Cuenta") {
-      segments[i] = line.fixed[i];
-      continue;
-    }
-    std::optional<ULONG> value;
-    if (source == "Operador") value = entry.QOPERADOR;
-    else if (source == "Unidad") value = entry.QUNIDAD;
-    else if (source == "Socio") value = entry.QSOCIO;
-    else if (source == "Ruta") value = entry.QRUTA;
-    else if (source == "Proveedor") value = entry.QNPROVEEDOR;
-    if (!value) continue;  // a source of no known kind gives no segment
-    segments[i] = *value;
-    if (line.lookUp[i] == 1 && lookUp)
-      if (const auto account = lookUp(source, *value)) segments[i] = (*account)[i];
-  }
-  return segments;
+  return LineRule(line).Segments(entry, [&](std::string_view source, ULONG value) {
+    return lookUp ? lookUp(source, value) : std::nullopt;
+  });
 }
 
 std::string Check(const Range& range) {
@@ -154,22 +244,48 @@ class Writing {
   Writing(const Definition& definition, const journals::JournalHeading& heading, const AccountStructure& structure,
           std::string levels, journals::JournalWriter& writer)
       : definition_(definition), accounts_(structure, std::move(levels)),
-        journals_(heading, writer, journals::JournalLines::Key::AccountAndReference) {}
+        journals_(heading, writer, journals::JournalLines::Key::AccountAndReference) {
+    rules_.reserve(definition.lines.size());
+    for (const DefinitionLine& line : definition.lines) rules_.emplace_back(line);
+  }
 
   bool Run(const std::vector<Paso>& list) {
+    const auto parameter = [this](std::string_view source, ULONG value) { return Parameter(source, value); };
+    // The lines of one account for every entry take it from one look-up.
+    std::vector<const std::string*> fixed(rules_.size(), nullptr);
+    journals::BookedLine b;  // its texts' room kept from line to line
+    bool described = false;
+    LONG describedDate = 0;
+    std::string dayDescription;
     for (const Paso& e : list) {
-      if (!journals_.Row(e.QIDEN, e.QFECHA, Clip(e.QSERIE), e.QFOLIO)) return false;
-      for (const DefinitionLine& line : definition_.lines) {
-        if (!Applies(line, e)) continue;
-        const std::optional<Number> amount = LineAmount(line, e);
-        if (!amount) continue;
-        journals::BookedLine b;
-        b.segments = Segments(line, e, [this](std::string_view source, ULONG value) { return Parameter(source, value); });
-        b.account = accounts_.Of(b.segments);
-        b.reference = Reference(line, e);
-        b.description = line.autoDescription != 0 ? "Movimientos del " + DayText(e.QFECHA) : line.description;
-        (line.nature == "Cargo" ? b.debit : b.credit) = *amount;
-        journals_.Lines().Book(std::move(b));
+      if (!journals_.Row(e.QIDEN, e.QFECHA, text::Clip(e.QSERIE), e.QFOLIO)) return false;
+      for (std::size_t i = 0; i < rules_.size(); ++i) {
+        const LineRule& rule = rules_[i];
+        if (!rule.Applies(e)) continue;
+        const Number* amount = rule.Amount(e);
+        if (amount == nullptr) continue;
+        b.segments = rule.Segments(e, parameter);
+        if (fixed[i] != nullptr) {
+          b.account = *fixed[i];
+        } else {
+          const std::string& account = accounts_.Of(b.segments);
+          if (rule.Fixed()) fixed[i] = &account;
+          b.account = account;
+        }
+        rule.Reference(e, b.reference);
+        if (rule.Line().autoDescription != 0) {
+          if (!described || describedDate != e.QFECHA) {
+            dayDescription = "Movimientos del " + DayText(e.QFECHA);
+            described = true;
+            describedDate = e.QFECHA;
+          }
+          b.description = dayDescription;
+        } else {
+          b.description = rule.Line().description;
+        }
+        b.debit = rule.Debit() ? *amount : Number();
+        b.credit = rule.Debit() ? Number() : *amount;
+        journals_.Lines().Book(b);
       }
     }
     return journals_.Finish();
@@ -177,23 +293,24 @@ class Writing {
 
  private:
   // The parameter account of the kind for the source and value, kept for
-  // the run.
+  // the run (source looks into the definition's lines).
   std::optional<std::array<ULONG, 5>> Parameter(std::string_view source, ULONG value) {
-    auto key = std::make_pair(std::string(source), value);
+    const auto key = std::make_pair(source, value);
     const auto found = parameters_.find(key);
     if (found != parameters_.end()) return found->second;
     std::optional<std::array<ULONG, 5>> account;
-    if (Fetch(KVL08120::PKPARAMETROCUENTA, {definition_.kind, key.first, value}))
+    if (Fetch(KVL08120::PKPARAMETROCUENTA, {definition_.kind, std::string(source), value}))
       account = std::array<ULONG, 5>{PTCON.KVL081241, PTCON.KVL081242, PTCON.KVL081243, PTCON.KVL081244,
                                      PTCON.KVL081245};
-    parameters_.emplace(std::move(key), account);
+    parameters_.emplace(key, account);
     return account;
   }
 
   const Definition& definition_;
+  std::vector<LineRule> rules_;
   journals::AccountTexts accounts_;
   journals::GroupedJournals journals_;
-  std::map<std::pair<std::string, ULONG>, std::optional<std::array<ULONG, 5>>> parameters_;
+  std::map<std::pair<std::string_view, ULONG>, std::optional<std::array<ULONG, 5>>> parameters_;
 };
 
 }  // namespace

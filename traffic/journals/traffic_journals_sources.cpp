@@ -2,7 +2,6 @@
 // entries, each record given its group index first.
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <map>
 #include <utility>
 
@@ -105,51 +104,54 @@ class Sources {
 
   // Fills e from the advance in TANT (the "Anticipos" column).
   void FromAdvance(Paso& e) {
+    const KVL03950& r = TANT;  // the buffer looked up once
     e.QCONCEPTO = "Anticipos";
-    e.QOFICINA = Clip(TANT.KVL03952.View());
-    e.QVFOLIO = TANT.KVL03953;
+    e.QOFICINA.assign(text::Clip(r.KVL03952.View()));
+    e.QVFOLIO = r.KVL03953;
     e.QSERIE = "A";
-    e.QFOLIO = TANT.KVL03951;
-    e.QTOTAL = TANT.KVL03958;
+    e.QFOLIO = r.KVL03951;
+    e.QTOTAL = r.KVL03958;
     e.QSUBTOTAL = e.QIVA = e.QIEPS = Number();
     e.QNPROVEEDOR = 0;
     e.QAPROVEEDOR.clear();
-    e.QUNIDAD = TANT.KVL03957;
-    e.QOPERADOR = TANT.KVL03956;
+    e.QUNIDAD = r.KVL03957;
+    e.QOPERADOR = r.KVL03956;
     e.QFORMA.clear();
     e.QGASTO.clear();
   }
   void FromFuel(Paso& e) {
+    const KVL03940& r = CVIA;  // the buffer looked up once
     e.QCONCEPTO = "Notas de Combustible";
-    e.QOFICINA = Clip(CVIA.KVL03941.View());
-    e.QVFOLIO = CVIA.KVL03942;
-    e.QSERIE = Clip(CVIA.KVL03953.View());
-    e.QFOLIO = CVIA.KVL03954;
-    e.QTOTAL = CVIA.KVL03959;
-    e.QSUBTOTAL = CVIA.KVL03947;
-    e.QIVA = CVIA.KVL03958;
-    e.QIEPS = CVIA.KVL03965;
-    e.QNPROVEEDOR = CVIA.KVL03951;
-    e.QAPROVEEDOR = Clip(CVIA.KVL03952.View());
-    e.QUNIDAD = CVIA.KVL03956;
-    e.QOPERADOR = CVIA.KVL03957;
-    e.QFORMA = Clip(CVIA.KVL03962.View());
-    e.QGASTO = CVIA.KVL03963 != 0 ? "Interno" : "Externo";
+    e.QOFICINA.assign(text::Clip(r.KVL03941.View()));
+    e.QVFOLIO = r.KVL03942;
+    e.QSERIE.assign(text::Clip(r.KVL03953.View()));
+    e.QFOLIO = r.KVL03954;
+    e.QTOTAL = r.KVL03959;
+    e.QSUBTOTAL = r.KVL03947;
+    e.QIVA = r.KVL03958;
+    e.QIEPS = r.KVL03965;
+    e.QNPROVEEDOR = r.KVL03951;
+    e.QAPROVEEDOR.assign(text::Clip(r.KVL03952.View()));
+    e.QUNIDAD = r.KVL03956;
+    e.QOPERADOR = r.KVL03957;
+    e.QFORMA.assign(text::Clip(r.KVL03962.View()));
+    e.QGASTO = r.KVL03963 != 0 ? "Interno" : "Externo";
   }
   void FromMovement(Paso& e, const std::string& conceptName) {
+    const KVL03930& r = MVIA;  // the buffer looked up once
     e.QCONCEPTO = conceptName;
-    e.QOFICINA = Clip(MVIA.KVL03931.View());
-    e.QVFOLIO = MVIA.KVL03932;
-    e.QSERIE = Clip(MVIA.KVL03936.View());
-    e.QFOLIO = MVIA.KVL03937;
-    e.QTOTAL = MVIA.KVL03944;
-    e.QSUBTOTAL = Number(MVIA.KVL03944) - Number(MVIA.KVL03943);
-    e.QIVA = MVIA.KVL03943;
+    e.QOFICINA.assign(text::Clip(r.KVL03931.View()));
+    e.QVFOLIO = r.KVL03932;
+    e.QSERIE.assign(text::Clip(r.KVL03936.View()));
+    e.QFOLIO = r.KVL03937;
+    e.QTOTAL = r.KVL03944;
+    e.QSUBTOTAL = Number(r.KVL03944) - Number(r.KVL03943);
+    e.QIVA = r.KVL03943;
     e.QIEPS = Number();
-    e.QNPROVEEDOR = MVIA.KVL03935;
-    e.QAPROVEEDOR = Clip(MVIA.KVL03935A.View());
-    e.QUNIDAD = MVIA.KVL03941;
-    e.QOPERADOR = MVIA.KVL03942;
+    e.QNPROVEEDOR = r.KVL03935;
+    e.QAPROVEEDOR.assign(text::Clip(r.KVL03935A.View()));
+    e.QUNIDAD = r.KVL03941;
+    e.QOPERADOR = r.KVL03942;
     e.QFORMA.clear();
     e.QGASTO.clear();
   }
@@ -284,19 +286,18 @@ class Sources {
     using F = KVL03950::F;
     const storage::FieldId fields[] = {F::KVL03951, F::KVL03952, F::KVL03953, F::KVL03955,
                                        F::KVL03956, F::KVL03957, F::KVL03958};
-    std::deque<Paso> read;  // grows without moving its entries
+    const std::size_t from = list_.size();
     journals::ByDate(
         *Access::KVL03950, KVL03950::AKFOPER, [&] { TANT.KVL03955 = static_cast<ULONG>(range_.first); },
         [] { return static_cast<LONG>(TANT.KVL03955); }, range_.last,
         [&] {
-          Paso e;
+          const LONG date = static_cast<LONG>(TANT.KVL03955);
+          Paso& e = NewEntry(*Access::KVL03950, date);
           FromAdvance(e);
-          e.QFECHA = static_cast<LONG>(TANT.KVL03955);
-          read.push_back(std::move(e));
+          e.QFECHA = date;
         },
         {}, fields);
-    list_.reserve(list_.size() + read.size());
-    for (Paso& e : read) Add(std::move(e), true);
+    Grouped(from);
   }
 
   void Loans() {
@@ -312,7 +313,7 @@ class Sources {
           e.QFECHA = static_cast<LONG>(POPE.KVL03615);
           e.QTOTAL = POPE.KVL03617;
           e.QOPERADOR = POPE.KVL03616;
-          Add(std::move(e), false);
+          Add(std::move(e));
         },
         {}, fields);
   }
@@ -322,19 +323,18 @@ class Sources {
     const storage::FieldId fields[] = {F::KVL03941, F::KVL03942, F::KVL03947, F::KVL03951, F::KVL03952,
                                        F::KVL03953, F::KVL03954, F::KVL03955, F::KVL03956, F::KVL03957,
                                        F::KVL03958, F::KVL03959, F::KVL03962, F::KVL03963, F::KVL03965};
-    std::deque<Paso> read;  // grows without moving its entries
+    const std::size_t from = list_.size();
     journals::ByDate(
         *Access::KVL03940, KVL03940::AKFOPERACION, [&] { CVIA.KVL03955 = static_cast<ULONG>(range_.first); },
         [] { return static_cast<LONG>(CVIA.KVL03955); }, range_.last,
         [&] {
-          Paso e;
+          const LONG date = static_cast<LONG>(CVIA.KVL03955);
+          Paso& e = NewEntry(*Access::KVL03940, date);
           FromFuel(e);
-          e.QFECHA = static_cast<LONG>(CVIA.KVL03955);
-          read.push_back(std::move(e));
+          e.QFECHA = date;
         },
         {}, fields);
-    list_.reserve(list_.size() + read.size());
-    for (Paso& e : read) Add(std::move(e), true);
+    Grouped(from);
   }
 
   void WorkOrders() {
@@ -369,7 +369,7 @@ class Sources {
       } else if (Fetch(KVL03310::PKID_REMOLQUE, {o.KVL09806})) {
         e.QSOCIO = REM.KVL03317;
       }
-      Add(std::move(e), false);
+      Add(std::move(e));
     }
   }
 
@@ -394,7 +394,7 @@ class Sources {
       e.QTOTAL = e.QSUBTOTAL + e.QIVA;
       e.QNPROVEEDOR = t.KVL04113;
       e.QAPROVEEDOR = Clip(t.KVL04113A.View());
-      Add(std::move(e), false);
+      Add(std::move(e));
     }
   }
 
@@ -431,7 +431,7 @@ class Sources {
         e.QAPROVEEDOR = Clip(r.KVL04804A.View());
         e.QFORMA = payment;
         e.QGASTO = service;
-        Add(std::move(e), false);
+        Add(std::move(e));
       }
     }
   }
@@ -440,28 +440,57 @@ class Sources {
     const std::string* name = Concept(range_.id);
     if (name == nullptr) return;
     const std::string conceptName = *name;
-    std::deque<Paso> read;  // grows without moving its entries
     using F = KVL03930::F;
     const ReadFieldsOnly only(*Access::KVL03930, {F::KVL03931, F::KVL03932, F::KVL03934, F::KVL03935, F::KVL03935A,
                                                   F::KVL03936, F::KVL03937, F::KVL03940, F::KVL03941, F::KVL03942,
                                                   F::KVL03943, F::KVL03944});
+    const std::size_t from = list_.size();
     ReadEqual(*Access::KVL03930, KVL03930::FKID_CONCEPTO, 1, [&] { MVIA.KVL03934 = range_.id; }, [&] {
       const LONG date = static_cast<LONG>(MVIA.KVL03940);
       if (!InRange(date)) return true;
-      Paso e;
+      Paso& e = NewEntry(1);  // the concept's records of other dates are left out
       FromMovement(e, conceptName);
       e.QFECHA = date;
-      read.push_back(std::move(e));
       return true;
     });
-    list_.reserve(list_.size() + read.size());
-    for (Paso& e : read) Add(std::move(e), true);
+    Grouped(from);
   }
 
-  // The entry of one record: its group, and its route and partner.
-  void Add(Paso e, bool lookUps) {
+  // A new entry at the end of the list, the list making room for `more`
+  // entries at once when it is full (growing at least twice over, so that
+  // entries move seldom).
+  Paso& NewEntry(std::size_t more) {
+    if (list_.size() == list_.capacity())
+      list_.reserve(std::max(list_.size() + std::max<std::size_t>(more, 1), 2 * list_.capacity()));
+    return list_.emplace_back();
+  }
+  // The entry of a record of f's walk by date, dated `date`: every record
+  // the walk's read hands over is taken, and a full list makes room for
+  // the rest of the range at the rate of that read (within a bound), so
+  // that an even month's entries are placed once.
+  Paso& NewEntry(FileManager& f, LONG date) {
+    if (list_.size() < list_.capacity()) return list_.emplace_back();
+    constexpr std::size_t kMostAhead = std::size_t{1} << 18;
+    const std::size_t handed = RecordsHanded(f);
+    const std::size_t days = date < range_.last ? static_cast<std::size_t>(range_.last - date) + 1 : 1;
+    // An eighth more for days a little fuller than this one: room not
+    // written to takes no memory.
+    const std::size_t rest = handed * days + handed * days / 8;
+    return NewEntry(std::min(rest, std::max(handed, kMostAhead)));
+  }
+  // The entries from `from` on, read without them, given their groups and
+  // their routes and partners, in list order.
+  void Grouped(std::size_t from) {
+    for (std::size_t i = from; i < list_.size(); ++i) {
+      Paso& e = list_[i];
+      e.QIDEN = Group(e.QFECHA);
+      LookUps(e);
+    }
+  }
+
+  // The entry of one record, given its group.
+  void Add(Paso e) {
     e.QIDEN = Group(e.QFECHA);
-    if (lookUps) LookUps(e);
     list_.push_back(std::move(e));
   }
 
