@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -75,6 +76,17 @@ void RoundTrip(benchmark::State& state, const char* name, W&& work) {
 inline void CloseList(kvl::ui::HeadlessServer& server, const std::string& title) {
   server.Press(title, "&Cierra");
   kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+}
+
+// The list opened and closed once, before anything is timed: the tables it
+// opens are made then, in a first run's new folder too. A bare thread's new
+// connection reads the schema of every table made so far, so that the
+// opening's reference costs the same in every run.
+inline void OpenedOnce(kvl::ui::HeadlessServer& server, const kvl::ui::Procedure& list, const std::string& title) {
+  kvl::ui::START(list);
+  server.WaitWindow(title);
+  server.Settle();
+  CloseList(server, title);
 }
 
 // The list started as the menu starts it, timed until its first page shows
@@ -193,8 +205,23 @@ inline std::string InMain(std::string sql, const std::string& schema) {
   return sql;
 }
 
-// The ratios of window openings against a bare thread with its raw page.
+// A name kept until the program ends (ratio cases name their times by
+// pointer).
+inline const char* KeptName(std::string name) {
+  static auto* names = new std::deque<std::string>;
+  return names->emplace_back(std::move(name)).c_str();
+}
+
+// The ratios of window openings against a bare thread with its raw page, by
+// their means and again by their medians (the thread's start varies with
+// what else the machine runs).
 inline Ratios ThreadRatios(std::vector<RatioCase> cases) {
+  const std::size_t n = cases.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const RatioCase c = cases[i];
+    cases.push_back({c.label + ", medians", KeptName(std::string(c.measured) + kMedian),
+                     KeptName(std::string(c.raw) + kMedian)});
+  }
   return Ratios{"window thread", std::move(cases), 1e6, "us", "a bare thread with its raw page"};
 }
 

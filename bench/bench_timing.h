@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,25 @@ namespace kvl::bench {
 
 inline std::map<std::string, double> seconds;  // per iteration, by case
 
+// The median iteration of a case is kept too, under its name and this: on
+// a shared machine a few iterations taken by another process's work move
+// the mean, not the median.
+inline constexpr const char* kMedian = " (median)";
+
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), mid, v.end());
+  if (v.size() % 2 == 1) return *mid;
+  return (*mid + *std::max_element(v.begin(), mid)) / 2;
+}
+
+inline void KeepMedian(const char* name, std::vector<double> each) {
+  std::string key(name);
+  key.append(kMedian);
+  seconds[key] = Median(std::move(each));
+}
+
 // Times f once per iteration as the iteration's manual time, with before
 // and after run untimed around it: to the moment end() answers when that
 // falls within f's run (a list's page arriving), else to f's return. The
@@ -25,6 +46,7 @@ template <class B, class F, class A, class E>
 void TimedUntil(benchmark::State& state, const char* name, const char* whole, B&& before, F&& f, A&& after,
                 E&& end) {
   double total = 0, wholeTotal = 0;
+  std::vector<double> each;
   for (auto _ : state) {
     before();
     const auto start = std::chrono::steady_clock::now();
@@ -34,12 +56,14 @@ void TimedUntil(benchmark::State& state, const char* name, const char* whole, B&
     if (at <= start || at > done) at = done;
     const double s = std::chrono::duration<double>(at - start).count();
     state.SetIterationTime(s);
+    each.push_back(s);
     total += s;
     wholeTotal += std::chrono::duration<double>(done - start).count();
     after();
   }
   const double n = static_cast<double>(state.iterations());
   seconds[name] = total / n;
+  KeepMedian(name, std::move(each));
   if (whole) seconds[whole] = wholeTotal / n;
 }
 

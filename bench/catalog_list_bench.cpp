@@ -5,7 +5,7 @@
 // statement on the same database file. The window opens on a thread of its
 // own with its own connection, so its opening is also set against the raw
 // work of that: a new thread opening the database and reading the page.
-// The ratios are printed at the end (goal <= 1.5 each).
+// The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -38,25 +38,15 @@ constexpr int kRows = 1000000;
 const std::string kTitle = "Motivos de Baja";
 const char* kContains = "QUINCE 00";
 
-using kvl::bench::seconds;
 using kvl::bench::Timed;
 
-struct Ratios {
-  ~Ratios() {
-    const kvl::bench::RatioCase cases[] = {
-        {"OpenFirstPage", "List_OpenFirstPage", "Raw_OpenFirstPage"},
-        {"OpenFirstPage (new thread and connection)", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"},
-        {"FirstPageRead", "List_FirstPageRead", "Raw_OpenFirstPage"},
-        {"FirstPageRead, until the threads settled", "List_FirstPageRead_Settled", "Raw_OpenFirstPage"},
-        {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}};
-    for (const kvl::bench::RatioCase& c : cases) {
-      auto v = seconds.find(c.measured), r = seconds.find(c.raw);
-      if (v != seconds.end() && r != seconds.end() && r->second > 0)
-        std::printf("%s: catalog list / raw SQL = %.2f (goal <= 1.50; list %.1f us, raw %.1f us)\n", c.label.c_str(),
-                    v->second / r->second, v->second * 1e6, r->second * 1e6);
-    }
-  }
-} ratios;
+kvl::bench::Ratios ratios{"catalog list",
+                         {{"OpenFirstPage", "List_OpenFirstPage", "Raw_OpenFirstPage"},
+                          {"FirstPageRead", "List_FirstPageRead", "Raw_OpenFirstPage"},
+                          {"FirstPageRead, until the threads settled", "List_FirstPageRead_Settled", "Raw_OpenFirstPage"},
+                          {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"OpenFirstPage (new thread and connection)", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
 using kvl::bench::Name;
 

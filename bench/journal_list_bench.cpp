@@ -91,6 +91,7 @@ struct Data {
     GLO.ENTROSUPER = 1;
     server = std::make_shared<ui::HeadlessServer>();
     ui::SetWindowServer(server);
+    kvl::bench::OpenedOnce(*server, BrowseKVL01880, kTitle);
   }
 };
 

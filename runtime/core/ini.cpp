@@ -271,9 +271,8 @@ void EndLastLine(Document& d) {
   if (!d.lines.empty() && d.lines.back().end.empty()) d.lines.back().end = d.eol;
 }
 
-// The value of a key as Get reads it, from a document.
-std::optional<std::string> ValueOf(const Document& d, std::string_view section, std::string_view key) {
-  const auto r = FindSection(d, section);
+// The value of a key of a section found as Get reads it, from a document.
+std::optional<std::string> ValueIn(const Document& d, const std::optional<Range>& r, std::string_view key) {
   if (!r) return std::nullopt;
   const auto i = FindKey(d, *r, key);
   if (!i) return std::nullopt;
@@ -283,6 +282,10 @@ std::optional<std::string> ValueOf(const Document& d, std::string_view section, 
       v.back() == v.front())
     v = v.substr(1, v.size() - 2);
   return std::string(v);
+}
+
+std::optional<std::string> ValueOf(const Document& d, std::string_view section, std::string_view key) {
+  return ValueIn(d, FindSection(d, section), key);
 }
 
 // A whole number as GetLong reads it.
@@ -361,23 +364,35 @@ bool PutIn(const fs::path& target, Document& d, std::string_view section, std::s
 
 struct Snapshot::Read {
   Document document;
+  // The section last asked for, as asked, and where it lies: the values a
+  // window reads are mostly of one section, which is then found once.
+  mutable std::optional<std::string> asked;
+  mutable std::optional<Range> found;
+
+  std::optional<std::string> Value(std::string_view section, std::string_view key) const {
+    if (!asked || *asked != section) {
+      found = FindSection(document, section);
+      asked = std::string(section);
+    }
+    return ValueIn(document, found, key);
+  }
 };
 
 Snapshot::Snapshot(std::string_view file) {
-  if (const auto text = ReadAll(Locate(file))) read_ = std::make_unique<const Read>(Read{Parse(*text)});
+  if (const auto text = ReadAll(Locate(file))) read_ = std::make_unique<const Read>(Read{Parse(*text), {}, {}});
 }
 
 Snapshot::~Snapshot() = default;
 
 std::string Snapshot::Get(std::string_view section, std::string_view key, std::string_view fallback) const {
   if (!read_) return std::string(fallback);
-  auto v = ValueOf(read_->document, section, key);
+  auto v = read_->Value(section, key);
   return v ? std::move(*v) : std::string(fallback);
 }
 
 std::int64_t Snapshot::GetLong(std::string_view section, std::string_view key, std::int64_t fallback) const {
   if (!read_) return fallback;
-  const auto v = ValueOf(read_->document, section, key);
+  const auto v = read_->Value(section, key);
   return v ? NumberOf(*v) : fallback;
 }
 

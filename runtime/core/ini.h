@@ -67,7 +67,8 @@ bool DeleteSection(std::string_view file, std::string_view section);
 
 // A settings file read once, for several values taken together (a window's
 // stored layout): each answers as Get and GetLong would have answered when
-// the file was read, without reading it again.
+// the file was read, without reading it again. One snapshot serves one
+// thread.
 class Snapshot {
  public:
   explicit Snapshot(std::string_view file);

@@ -110,7 +110,9 @@ void HeadlessServer::Send(Message message) {
             w.parent = m.parent;
             w.blocks = m.blocks;
             w.model = std::move(m.model);
-            opened_.push_back(w.model);
+            opened_.push_back({w.model.title, w.model.controls.empty()
+                                                  ? std::nullopt
+                                                  : std::optional<std::string>(w.model.controls.front().text)});
             w.order = next_order_++;
             windows_[m.id] = std::move(w);
           } else if constexpr (std::is_same_v<M, CloseWindow>) {
@@ -338,7 +340,7 @@ std::vector<ShownMessage> HeadlessServer::Messages() const {
   return messages_;
 }
 
-std::vector<WindowModel> HeadlessServer::Opened() const {
+std::vector<HeadlessServer::OpenedWindow> HeadlessServer::Opened() const {
   std::lock_guard lock(mutex_);
   return opened_;
 }

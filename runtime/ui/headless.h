@@ -71,8 +71,16 @@ class HeadlessServer : public WindowServer, public Desk {
   // The box waiting for an answer, and every box shown so far.
   std::optional<ShownMessage> PendingMessage() const override;
   std::vector<ShownMessage> Messages() const;
-  // Every window opened so far (those closed since too), as declared, oldest first.
-  std::vector<WindowModel> Opened() const;
+  // A window as it opened: its title and its first control's text (none
+  // when it had no controls), what tells a small untitled window apart.
+  struct OpenedWindow {
+    std::string title;
+    std::optional<std::string> firstText;
+  };
+  // Every window opened so far (those closed since too), oldest first. Only
+  // this much of each is kept: a copy of every model would make each window
+  // opened cost a copy and memory that is never given back.
+  std::vector<OpenedWindow> Opened() const;
   // The beeps sounded so far.
   int Beeps() const;
   // The standard actions the server carried out for menu items, in order.
@@ -192,7 +200,7 @@ class HeadlessServer : public WindowServer, public Desk {
   std::map<WindowId, Shown> windows_;
   std::deque<Dialog> dialogs_;
   std::vector<ShownMessage> messages_;
-  std::vector<WindowModel> opened_;
+  std::vector<OpenedWindow> opened_;
   int beeps_ = 0;
   std::vector<StdAction> standardActions_;
   std::uint64_t next_order_ = 1;

@@ -58,6 +58,7 @@ TEST(IniRead, SectionsAndKeysIgnoreCaseAndBlanks) {
       {"control", "ruta", "C:\\Kavrel\\Control\\"},  // first section wins
       {" Control ", " Ruta ", "C:\\Kavrel\\Control\\"},
       {"Control", "Formula", "a=b=c"},          // value runs past later "="
+      {"Empresas", "Formula", "<default>"},     // not the section asked for before
       {"Control", "Vacio", ""},                 // present but empty: not the default
       {"Control", "Quoted", "  with blanks  "}, // one pair of quotes removed
       {"Control", "Single", "x"},

@@ -123,9 +123,9 @@ inline bool Has(const std::vector<std::string>& texts, const std::string& t) {
 // (the small windows a save shows while it writes).
 inline std::vector<std::string> SmallWindowsSince(const ui::HeadlessServer& server, std::size_t from) {
   std::vector<std::string> texts;
-  const std::vector<ui::WindowModel> opened = server.Opened();
+  const std::vector<ui::HeadlessServer::OpenedWindow> opened = server.Opened();
   for (std::size_t i = from; i < opened.size(); ++i)
-    if (opened[i].title.empty() && !opened[i].controls.empty()) texts.push_back(opened[i].controls.front().text);
+    if (opened[i].title.empty() && opened[i].firstText) texts.push_back(*opened[i].firstText);
   return texts;
 }
 

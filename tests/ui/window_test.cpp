@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "demo_fixture.h"
 #include "runtime/core/datetime.h"
@@ -314,6 +317,44 @@ TEST_F(HeadlessTest, ProcedureNamesActOnTheWindowInFront) {
   KVL_OK(server->Press("Suma", "Suma"));
   EXPECT_EQ(server->Text("Suma", "Total:").text, "    14");
   KVL_OK(server->CloseBox("Suma"));
+}
+
+// Every window opened stays on the record after it closed, in the order
+// they opened, with its title and its first control's text as it opened:
+// what changes while it is open does not change the record.
+TEST_F(HeadlessTest, WindowsOpenedAreRecordedAsTheyOpenedAfterTheyClose) {
+  namespace d = declare;
+  struct Case {
+    std::string title;
+    std::vector<Control> controls;
+    std::optional<std::string> recorded;
+  };
+  const std::vector<Case> cases = {
+      {"Lista", {d::Prompt(1, "Nombre:"), d::Entry(2, "NOM")}, "Nombre:"},
+      {"", {d::String(1, "Grabando...")}, "Grabando..."},  // a small window while a save writes
+      {"Sin controles", {}, std::nullopt},
+  };
+  const std::size_t before = server->Opened().size();
+  START([&] {
+    for (const Case& c : cases) {
+      WindowModel m;
+      m.title = c.title;
+      m.controls = c.controls;
+      Window w(std::move(m));
+      w.Open();
+      w.SetTitle("Otro título");
+      if (!c.controls.empty()) w.Set(1, Prop::Text, std::string("Otro texto"));
+      w.Close();
+    }
+  });
+  ASSERT_TRUE(activity::WaitThreadsEnded(5s));
+  const std::vector<HeadlessServer::OpenedWindow> opened = server->Opened();
+  ASSERT_EQ(opened.size(), before + cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(opened[before + i].title, cases[i].title) << i;
+    EXPECT_EQ(opened[before + i].firstText, cases[i].recorded) << i;
+  }
+  EXPECT_TRUE(server->Titles().empty());
 }
 
 TEST_F(HeadlessTest, ProgramRunsUntilItsLastThreadEnds) {
