@@ -8,8 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench_company.h"
 #include "bench_fill.h"
@@ -210,29 +212,55 @@ void BM_Report_FreeWaybills(benchmark::State& state) {
 }
 BENCHMARK(BM_Report_FreeWaybills)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Each unit's last trip that is not cancelled, and each trailer's last line
-// on a trip that is not cancelled, with the trips' lines.
+// Each unit's last trip that is not cancelled, with the trip's lines, and
+// each trailer's last line on a trip that is not cancelled, in the columns
+// the rows show (numbers, drivers, trailers, withdrawal); the open work
+// orders with their tasks' labour and last task; and, read once each, the
+// routes' cities and the catalogs' texts the rows name.
 void BM_Raw_Inventory(benchmark::State& state) {
   sqlite3_stmt* units = Prepare(
-      "SELECT u.KVL03211, t.KVL03915, t.KVL03916, t.KVL03919, t.KVL03925,"
-      " (SELECT SUM(l.KVL03927) FROM \"main\".\"KVL03920\" l WHERE l.KVL03921 COLLATE KVL_NOCASE = t.KVL03911"
-      "   AND l.KVL03922 = t.KVL03912)"
+      "SELECT u.KVL03211, u.KVL03212, u.KVL03213, u.KVL03220, u.KVL03232, u.KVL03233, u.KVL03235, u.KVL03236,"
+      " u.KVL03237, t.KVL03915, t.KVL03916, t.KVL03919, t.KVL03925, l.KVL03923, l.KVL03924, l.KVL03925, l.KVL03927"
       " FROM \"main\".\"KVL03210\" u LEFT JOIN \"main\".\"KVL03910\" t ON t._pos ="
       " (SELECT MAX(x._pos) FROM \"main\".\"KVL03910\" x WHERE x.KVL03918 = u.KVL03211 AND x.KVL03926 = 0)"
-      " ORDER BY u.KVL03213, u._pos");
+      " LEFT JOIN \"main\".\"KVL03920\" l ON l.KVL03921 COLLATE KVL_NOCASE = t.KVL03911 AND l.KVL03922 = t.KVL03912"
+      " ORDER BY u.KVL03213, u._pos, l._pos");
   sqlite3_stmt* trailers = Prepare(
-      "SELECT r.KVL03311, l.KVL03927, t.KVL03915, t.KVL03916 FROM \"main\".\"KVL03310\" r"
+      "SELECT r.KVL03311, r.KVL03312, r.KVL03314, r.KVL03324, r.KVL03325, l.KVL03923, l.KVL03924, l.KVL03927,"
+      " t.KVL03915, t.KVL03916, t.KVL03919, t.KVL03925 FROM \"main\".\"KVL03310\" r"
       " LEFT JOIN \"main\".\"KVL03920\" l ON l._pos = (SELECT MAX(y._pos) FROM \"main\".\"KVL03920\" y"
       "   JOIN \"main\".\"KVL03910\" z ON z.KVL03911 COLLATE KVL_NOCASE = y.KVL03921 AND z.KVL03912 = y.KVL03922 AND z.KVL03926 = 0"
       "   WHERE y.KVL03925 = r.KVL03311)"
       " LEFT JOIN \"main\".\"KVL03910\" t ON t.KVL03911 COLLATE KVL_NOCASE = l.KVL03921 AND t.KVL03912 = l.KVL03922"
       " ORDER BY r.KVL03314, r._pos");
-  if (units == nullptr || trailers == nullptr) return state.SkipWithError("the statements do not prepare");
+  sqlite3_stmt* orders = Prepare(
+      "SELECT o.KVL09801, o.KVL09802, o.KVL09803, o.KVL09805, o.KVL09806, o.KVL09809, o.KVL09809A,"
+      " (SELECT SUM(k.KVL09916) FROM \"main\".\"KVL09910\" k WHERE k.KVL09911 = o.KVL09801),"
+      " (SELECT k.KVL09912 FROM \"main\".\"KVL09910\" k WHERE k.KVL09911 = o.KVL09801 ORDER BY k._pos DESC LIMIT 1)"
+      " FROM \"main\".\"KVL09800\" o WHERE o.KVL09804 = 0 AND o.KVL09819 = 0 ORDER BY o._pos");
+  std::vector<sqlite3_stmt*> named;
+  for (const char* sql : {"SELECT KVL03401, KVL03403, KVL03404, KVL03405 FROM \"main\".\"KVL03400\"",
+                          "SELECT KVL03601, KVL03402 FROM \"main\".\"KVL03600\"",
+                          "SELECT KVL01201, KVL01202 FROM \"main\".\"KVL01200\"",
+                          "SELECT KVL03201, KVL03202 FROM \"main\".\"KVL03200\"",
+                          "SELECT KVL03301, KVL03302 FROM \"main\".\"KVL03300\"",
+                          "SELECT KVL00501, KVL00502 FROM \"main\".\"KVL00500\"",
+                          "SELECT KVL09101, KVL09102 FROM \"main\".\"KVL09100\""})
+    named.push_back(Prepare(sql));
+  if (units == nullptr || trailers == nullptr || orders == nullptr ||
+      std::find(named.begin(), named.end(), nullptr) != named.end())
+    return state.SkipWithError("the statements do not prepare");
   int rows = 0;
-  Timed(state, "Raw_Inventory", [&] { rows = kvl::bench::RawRows(units) + kvl::bench::RawRows(trailers); });
+  Timed(state, "Raw_Inventory", [&] {
+    for (sqlite3_stmt* st : named) kvl::bench::RawRows(st);
+    kvl::bench::RawRows(orders);
+    rows = kvl::bench::RawRows(units) + kvl::bench::RawRows(trailers);
+  });
   state.counters["rows"] = rows;
+  for (sqlite3_stmt* st : named) sqlite3_finalize(st);
   sqlite3_finalize(units);
   sqlite3_finalize(trailers);
+  sqlite3_finalize(orders);
 }
 BENCHMARK(BM_Raw_Inventory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

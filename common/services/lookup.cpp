@@ -1,9 +1,12 @@
 #include "common/services/lookup.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <optional>
 
 #include "common/services/lookup_support.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "tables/articles.h"
 #include "tables/catalogs.h"
@@ -144,15 +147,15 @@ double ValidaMovimientoCartera(const Bound& b, double key, std::string_view kind
 
 }  // namespace
 
-std::string BuscaDescripcion(double key, std::string_view label) {
-  const Bound b = Find(label);
+namespace {
+
+std::string Description(const Bound& b, double key) {
   if (b.catalog != nullptr && FetchKey(b, key))
     return lookup::Fit(b.description->getText(b.Buffer()), kDescriptionWidth);
   return lookup::Fit("", kDescriptionWidth);
 }
 
-std::optional<std::string> QuietDescription(double key, std::string_view label) {
-  const Bound b = Find(label);
+std::optional<std::string> QuietDescription(const Bound& b, double key) {
   if (b.catalog == nullptr) return lookup::Fit("", kDescriptionWidth);
   b.access->ClearBuffer();
   std::int64_t id = 0;
@@ -166,13 +169,25 @@ std::optional<std::string> QuietDescription(double key, std::string_view label) 
   return std::nullopt;
 }
 
+}  // namespace
+
+std::string BuscaDescripcion(double key, std::string_view label) { return Description(Find(label), key); }
+
+std::optional<std::string> QuietDescription(double key, std::string_view label) {
+  return QuietDescription(Find(label), key);
+}
+
 const std::string& KeptDescriptions::Of(const storage::TableDesc& catalog, ULONG id) {
   static const std::string blank;
   if (id == 0) return blank;
   std::unordered_map<ULONG, std::string>& known = kept_[&catalog];
   if (const auto at = known.find(id); at != known.end()) return at->second;
-  const std::optional<std::string> text =
-      quiet ? QuietDescription(id, catalog.label) : std::optional(BuscaDescripcion(id, catalog.label));
+  // A kept text needs no more of the row than its key and description.
+  const Bound b = Find(catalog.label);
+  std::optional<ReadFieldsOnly> only;
+  if (b.catalog != nullptr)
+    only.emplace(*b.access, std::initializer_list{b.catalog->keyField, b.catalog->descriptionField});
+  const std::optional<std::string> text = quiet ? QuietDescription(b, id) : std::optional(Description(b, id));
   if (!text) {
     failed = true;
     return blank;

@@ -9,6 +9,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/dictionary.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/table_access.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
@@ -196,6 +197,16 @@ TEST_F(LookupTest, EveryServedCatalog) {
     EXPECT_EQ(BuscaDescripcion(5, std::string(s.label) + "   "), five) << "trailing blanks of the label";
     for (const double key : {5.0, 5.9, 7.0, 6.0, 0.0, -5.0})
       EXPECT_EQ(QuietDescription(key, s.label), BuscaDescripcion(key, s.label)) << "read showing nothing, key " << key;
+    for (const bool quiet : {true, false}) {
+      KeptDescriptions kept;
+      kept.quiet = quiet;
+      EXPECT_EQ(kept.Of(Table(s.label), 5), text::Clipped(five)) << "kept, quiet " << quiet;
+      EXPECT_EQ(kept.Of(Table(s.label), 7), "Corta");
+      EXPECT_EQ(kept.Of(Table(s.label), 6), "");
+      EXPECT_FALSE(kept.failed);
+      EXPECT_TRUE(storage::TableAccess::fieldsRead(AccessOf(Table(s.label))->File()).empty())
+          << "whole rows are read again after a kept description";
+    }
 
     if (s.picker == nullptr) {
       EXPECT_EQ(ValidaClave(6.8, s.label, "", 0), 6) << "not validated: the key as a whole number";

@@ -145,6 +145,27 @@ TEST_F(InventoryTest, TrailersFollowTheirLastTripAsUnitsDo) {
   for (const auto& [trailer, row] : expected) EXPECT_EQ(listed[trailer], row) << trailer;
 }
 
+// Of an equipment's open work orders the last one written decides: its
+// dates, its tasks' labour and last task; a later one delivered counts not.
+TEST_F(InventoryTest, TheLastOpenWorkOrderOfAnEquipmentDecides) {
+  StoreUnit({.id = 1, .number = "U1"});
+  StoreTrailer({.id = 1, .number = "R1"});
+  StoreWorkOrder({.id = 1, .kind = "Unidad", .equipment = 1, .operation = 79990, .promised = 79995});
+  StoreTask(1, 1, "100.00");
+  StoreWorkOrder({.id = 2, .kind = "Remolque", .equipment = 1, .operation = 79991, .promised = 79996});
+  StoreTask(2, 2, "10.00");
+  StoreWorkOrder({.id = 3, .kind = "Unidad", .equipment = 1, .operation = 79998, .promised = 80004});
+  StoreTask(3, 1, "20.00");
+  StoreTask(3, 2, "30.00");
+  StoreWorkOrder({.id = 4, .kind = "Remolque", .equipment = 1, .operation = 79997, .promised = 80006});
+  StoreTask(4, 1, "75.25");
+  StoreWorkOrder({.id = 5, .kind = "Unidad", .equipment = 1, .operation = 79999, .delivered = 80000});
+  StoreTask(5, 1, "999.00");
+  const std::map<std::string, std::string> listed = Listed();
+  EXPECT_EQ(listed.at("U1"), "3||Frenos||79998|80004|||50.00");
+  EXPECT_EQ(listed.at("R1"), "7||Afinación||79997|80006|||75.25");
+}
+
 // A work order's kind reads as the fixed word or the noun in use, singular
 // or plural, case and trailing blanks ignored.
 TEST_F(InventoryTest, AWorkOrderIsTheEquipmentsWhenItsKindReadsAsItsKind) {

@@ -99,6 +99,52 @@ TEST_F(WaybillsTest, FreeDocumentsAmongManyCarriedKeepTheirOwnDataAndPlaces) {
                                             "60|T-01|Juan Pérez|Saltillo|Monterrey"}));
 }
 
+// Documents among stretches of carried folios, long and short, at the ends
+// of the range, the type and the folios: exactly those no line carries.
+TEST_F(WaybillsTest, FreeDocumentsAmongStretchesOfCarriedFolios) {
+  constexpr ULONG kTop = 4294967295u;  // the highest folio
+  struct Case {
+    const char* what;
+    std::vector<ULONG> documents, carried;  // folios of the type
+    std::vector<std::string> listed;
+    ULONG folioFrom = 0, folioTo = 0;
+    const char* type = "CP";
+  };
+  const auto folios = [](ULONG first, ULONG last, std::vector<ULONG> also = {}) {
+    for (ULONG f = first; f <= last && f >= first; ++f) also.push_back(f);
+    return also;
+  };
+  const Case cases[] = {
+      {"one folio between long stretches", folios(1, 14), {2, 3, 4, 5, 7, 8, 9, 10, 12, 13},
+       {"CP1", "CP6", "CP11", "CP14"}},
+      {"a stretch up to the last document", folios(1, 10), folios(3, 10), {"CP1", "CP2"}},
+      {"the first folio inside a stretch", folios(1, 10), folios(1, 4, folios(6, 9)), {"CP5", "CP10"}, 2},
+      {"the last folio inside a stretch", folios(1, 10), folios(2, 9), {"CP1"}, 0, 5},
+      {"no document between two stretches", folios(1, 5, folios(7, 12)), folios(2, 5, folios(7, 11)), {"CP1", "CP12"}},
+      {"a folio on several lines", folios(1, 6), {2, 2, 3, 3, 3, 4, 5}, {"CP1", "CP6"}},
+      {"short stretches", folios(1, 7), {2, 3, 5, 6}, {"CP1", "CP4", "CP7"}},
+      {"several folios between stretches, one without document", folios(1, 1, {6, 8, 9, 10, 11, 12, 13}),
+       folios(2, 5, folios(10, 13)), {"CP1", "CP6", "CP8", "CP9"}},
+      {"a stretch up to the last of the type", folios(1, 6), folios(3, 6), {"121", "122"}, 0, 0, "12"},
+      {"a stretch up to the highest folio", folios(kTop - 5, kTop), folios(kTop - 4, kTop),
+       {"CP" + std::to_string(kTop - 5)}, kTop - 5},
+      {"the highest folio after a stretch", folios(kTop - 5, kTop), folios(kTop - 5, kTop - 1),
+       {"CP" + std::to_string(kTop)}, kTop - 5},
+  };
+  for (const Case& c : cases) {
+    for (AccessRef t : {Access::KVL02800, Access::KVL02830, Access::KVL02840, Access::KVL03920}) Empty(t);
+    const bool other = std::string_view(c.type) != "CP";
+    for (ULONG folio : c.documents) {
+      StoreWaybill({.type = c.type, .folio = folio});
+      if (other) StoreWaybill({.folio = folio});  // free CP documents after the type's
+    }
+    for (ULONG folio : c.carried) StoreLine({.trip = folio, .type = c.type, .folio = folio});
+    EXPECT_EQ(Listed({.type = c.type, .folioFrom = c.folioFrom, .folioTo = c.folioTo, .dateFrom = 0, .dateTo = 0}),
+              c.listed)
+        << c.what;
+  }
+}
+
 TEST_F(WaybillsTest, AWaybillOfACancelledTripIsFreeAgain) {
   StoreWaybill({.folio = 1});
   StoreTrip({.number = 1, .cancelled = 1});

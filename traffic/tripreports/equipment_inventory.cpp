@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -100,20 +99,36 @@ void Join(std::string& joined, const std::string& part) {
   joined += (joined.empty() ? "" : "/") + part;
 }
 
+// What the report uses of an open work order.
+struct Order {
+  ULONG id = 0;
+  decltype(KVL09800::KVL09802) operation{};
+  decltype(KVL09800::KVL09803) promised{};
+  decltype(KVL09800::KVL09809) supplier{};
+  std::string supplierKey;
+};
+
 // The open work orders that are not cancelled, read once per run: the last
 // one of each unit and of each trailer (the orders of one equipment come in
 // the order they were written).
 struct OpenOrders {
-  std::map<ULONG, KVL09800> units, trailers;
+  std::unordered_map<ULONG, Order> units, trailers;
   OpenOrders() {
     FileManager& orders = *Access::KVL09800;
     orders.ClearBuffer();
     if (orders.Set() != Level::Benign) return;
+    using F = KVL09800::F;
+    const ReadFieldsOnly only(orders, {F::KVL09801, F::KVL09802, F::KVL09803, F::KVL09804, F::KVL09805, F::KVL09806,
+                                       F::KVL09809, F::KVL09809A, F::KVL09819});
     ReadPages({&orders}, 1000, [&] {
       return orders.File().nextPage(1000, [&] {
         if (EMAN.KVL09804 != 0 || EMAN.KVL09819 != 0) return true;
-        if (UnitKind(EMAN.KVL09805.View())) units[EMAN.KVL09806] = EMAN;
-        else if (TrailerKind(EMAN.KVL09805.View())) trailers[EMAN.KVL09806] = EMAN;
+        std::unordered_map<ULONG, Order>* kind = UnitKind(EMAN.KVL09805.View())      ? &units
+                                                 : TrailerKind(EMAN.KVL09805.View()) ? &trailers
+                                                                                     : nullptr;
+        if (kind)
+          (*kind)[EMAN.KVL09806] = {EMAN.KVL09801, EMAN.KVL09802, EMAN.KVL09803, EMAN.KVL09809,
+                                    std::string(EMAN.KVL09809A.View())};
         return true;
       });
     });
@@ -132,17 +147,19 @@ struct Tasks {
 struct Found {
   std::optional<Trip> trip;
   std::vector<Line> lines;
-  const KVL09800* order = nullptr;
+  const Order* order = nullptr;
   Tasks tasks;
 };
 
 // The reads of a run that show nothing, so that they may run under a read
-// lock: each route's cities read once per run.
+// lock: each route's cities read once per run. Its trips and lines are
+// read in the fields the report uses alone (TripFields, LineFields, set
+// for the run).
 struct Reads {
   const OpenOrders& orders;
   // A route's origin and destination cities (a round trip ends where it
   // began); none when it is not on file.
-  std::map<ULONG, std::optional<std::pair<ULONG, ULONG>>> routes;
+  std::unordered_map<ULONG, std::optional<std::pair<ULONG, ULONG>>> routes;
 
   const std::optional<std::pair<ULONG, ULONG>>& Route(ULONG route) {
     auto [at, added] = routes.try_emplace(route);
@@ -167,11 +184,11 @@ struct Reads {
   }
 
   // The open order of the equipment, if any, with its tasks.
-  void Workshop(ULONG equipment, const std::map<ULONG, KVL09800>& open, Found& found) {
+  void Workshop(ULONG equipment, const std::unordered_map<ULONG, Order>& open, Found& found) {
     const auto at = open.find(equipment);
     if (at == open.end()) return;
     found.order = &at->second;
-    ReadEqual(*Access::KVL09910, KVL09910::FKID_ORDEN, 1, [&] { TMAN.KVL09911 = found.order->KVL09801; }, [&] {
+    ReadEqual(*Access::KVL09910, KVL09910::FKID_ORDEN, 1, [&] { TMAN.KVL09911 = found.order->id; }, [&] {
       found.tasks.labour = found.tasks.labour + Number(TMAN.KVL09916);
       found.tasks.task = TMAN.KVL09912;
       return true;
@@ -184,19 +201,15 @@ struct Reads {
   Found Unit(ULONG unit) {
     Found found;
     FileManager& trips = *Access::KVL03910;
-    {
-      const ReadFieldsOnly only = TripFields();
-      trips.ClearBuffer();
-      TVIA.KVL03918 = unit;
-      if (trips.File().setAt(KVL03910::FKID_UNIDAD))
-        while (trips.TryPrevious() == Level::Benign && TVIA.KVL03918 == unit)
-          if (TVIA.KVL03926 == 0) {
-            found.trip = TripOf(TVIA);
-            break;
-          }
-    }
+    trips.ClearBuffer();
+    TVIA.KVL03918 = unit;
+    if (trips.File().setAt(KVL03910::FKID_UNIDAD))
+      while (trips.TryPrevious() == Level::Benign && TVIA.KVL03918 == unit)
+        if (TVIA.KVL03926 == 0) {
+          found.trip = TripOf(TVIA);
+          break;
+        }
     if (found.trip) {
-      const ReadFieldsOnly only = LineFields();
       ReadEqual(*Access::KVL03920, KVL03920::FKID_VIAJE, 2, [&] {
         DVIA.KVL03921 = found.trip->office;
         DVIA.KVL03922 = found.trip->folio;
@@ -219,16 +232,12 @@ struct Reads {
   Found Trailer(ULONG trailer) {
     Found found;
     FileManager& lines = *Access::KVL03920;
-    const ReadFieldsOnly only = LineFields();
     lines.ClearBuffer();
     DVIA.KVL03925 = trailer;
     const bool set = lines.File().setAt(KVL03920::FKID_REMUNO);
     while (set && lines.TryPrevious() == Level::Benign && DVIA.KVL03925 == trailer) {
       Line line = LineOf(DVIA);
-      {
-        const ReadFieldsOnly tripOnly = TripFields();
-        if (Fetch(KVL03910::PKVIAJE, {DVIA.KVL03921, DVIA.KVL03922}) && TVIA.KVL03926 == 0) found.trip = TripOf(TVIA);
-      }
+      if (Fetch(KVL03910::PKVIAJE, {DVIA.KVL03921, DVIA.KVL03922}) && TVIA.KVL03926 == 0) found.trip = TripOf(TVIA);
       if (!found.trip) continue;
       if (found.trip->route == 0) Places(line);
       else Route(found.trip->route);
@@ -267,13 +276,13 @@ void WaybillPlaces(const Line& line, Names& names, EquipmentRow& r) {
 // The open work order puts the row in the workshop: its tasks' labour, its
 // last task, supplier and dates. false when there is none.
 bool Workshop(const Found& found, Names& names, EquipmentRow& r) {
-  const KVL09800* open = found.order;
+  const Order* open = found.order;
   if (!open) return false;
   r.QIMPORTE = found.tasks.labour;
   r.QORIGEN = names.Of(desc::KVL09100, found.tasks.task);
-  r.QDESTINO = names.Supplier(static_cast<LONG>(open->KVL09809), open->KVL09809A.View());
-  r.QFSALIDA = static_cast<LONG>(open->KVL09802);
-  r.QFLLEGADA = static_cast<LONG>(open->KVL09803);
+  r.QDESTINO = names.Supplier(static_cast<LONG>(open->supplier), open->supplierKey);
+  r.QFSALIDA = static_cast<LONG>(open->operation);
+  r.QFLLEGADA = static_cast<LONG>(open->promised);
   return true;
 }
 
@@ -399,6 +408,7 @@ void ReadInBatches(const std::vector<Equipment>& all, ULONG partner, Names& name
     EquipmentRow row;
   };
   std::vector<Made> batch;
+  batch.reserve(kBatch);
   std::size_t next = 0;
   ReadPages({&*Access::KVL03910, &*Access::KVL03920, &*Access::KVL03400, &*Access::KVL02840, &*Access::KVL09910,
              &*Access::KVL03200, &*Access::KVL03300, &*Access::KVL03310, &*Access::KVL03600, &*Access::KVL01200,
@@ -481,6 +491,7 @@ void Fill(const Selection& s, EquipmentData& data) {
   const Equipment equipment = EquipmentOf(s.equipment);
   Names names;
   const OpenOrders orders;
+  const ReadFieldsOnly tripFields = TripFields(), lineFields = LineFields();
   Reads reads{orders, {}};
   std::array<std::optional<std::string>, 9> captions;  // each state's, made once
   const auto add = [&](EquipmentRow&& row) {

@@ -1,6 +1,8 @@
 #include "traffic/tripreports/waybills_without_trip.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -61,6 +63,30 @@ std::vector<ULONG> CarriedFolios(const Selection& s) {
     });
   });
   return carried;
+}
+
+// A stretch of consecutive folios that trip lines carry.
+struct CarriedRun {
+  ULONG first = 0, last = 0;
+};
+
+// Walking through a stretch of carried documents costs a read of each; a
+// stretch this long or longer is jumped over by setting the walk past it
+// (a read of its own).
+constexpr std::uint64_t kRunWorthJumping = 4;
+
+// The stretches of the carried folios (ascending, repeats allowed) worth
+// jumping over, ascending.
+std::vector<CarriedRun> LongRuns(const std::vector<ULONG>& carried) {
+  std::vector<CarriedRun> runs;
+  for (std::size_t i = 0; i < carried.size();) {
+    CarriedRun r{carried[i], carried[i]};
+    std::size_t j = i + 1;
+    for (; j < carried.size() && (carried[j] == r.last || carried[j] == r.last + 1); ++j) r.last = carried[j];
+    if (std::uint64_t{r.last} - r.first + 1 >= kRunWorthJumping) runs.push_back(r);
+    i = j;
+  }
+  return runs;
 }
 
 // Catalog texts read once per run.
@@ -338,12 +364,15 @@ void Fill(const Selection& s, WaybillData& data) {
     while (nextCarried != carried.end() && *nextCarried < folio) ++nextCarried;
     return nextCarried != carried.end() && *nextCarried == folio;
   };
+  const std::vector<CarriedRun> runs = LongRuns(carried);
+  auto run = runs.begin();
   std::string typeName;
   if (Fetch(KVL02100::PKID_TIPODOCTO, {s.type})) typeName = Clipped(TDOC.KVL02102.View());
   // The type's documents by folio from the first folio on (the rows take
   // their place by group, type and folio, so the reading order does not
-  // show); a batch at a time with the free ones' waybill data and places,
-  // described after each lock.
+  // show), jumping over the long stretches of carried folios; a batch at a
+  // time with the free ones' waybill data and places, described after each
+  // lock.
   FileManager& documents = *Access::KVL02800;
   documents.ClearBuffer();
   MDOC.KVL02801 = s.type;
@@ -352,6 +381,20 @@ void Fill(const Selection& s, WaybillData& data) {
   Names names;
   std::vector<Document> free;
   bool past = false;
+  std::uint64_t next = s.folioFrom;  // the lowest folio not read yet
+  const auto take = [&] {
+    const KVL02800& doc = MDOC;
+    if (text::CompareFolded(doc.KVL02801.View(), s.type) != 0 || (s.folioTo != 0 && doc.KVL02802 > s.folioTo)) {
+      past = true;
+      return false;
+    }
+    next = std::uint64_t{doc.KVL02802} + 1;
+    if (s.dateFrom != 0 && doc.KVL02805 < s.dateFrom) return true;
+    if (s.dateTo != 0 && doc.KVL02805 > s.dateTo) return true;
+    if (doc.KVL02831 != 0 || isCarried(doc.KVL02802)) return true;
+    free.push_back({doc.KVL02801, doc.KVL02802, doc.KVL02803, doc.KVL02803A, doc.KVL02805, doc.KVL02821, 0, 0, {}, {}});
+    return true;
+  };
   using F = KVL02800::F;
   const ReadFieldsOnly only(documents, {F::KVL02801, F::KVL02802, F::KVL02803, F::KVL02803A, F::KVL02805,
                                         F::KVL02821, F::KVL02831});
@@ -360,18 +403,41 @@ void Fill(const Selection& s, WaybillData& data) {
             kBatch, [&] {
     free.clear();
     if (past) return -1;
-    const int read = documents.File().nextPage(kBatch, [&] {
-      const KVL02800& doc = MDOC;
-      if (text::CompareFolded(doc.KVL02801.View(), s.type) != 0 || (s.folioTo != 0 && doc.KVL02802 > s.folioTo)) {
+    int read = 0;
+    while (!past && read < kBatch) {
+      if (s.folioTo != 0 && next > s.folioTo) {
         past = true;
-        return false;
+        break;
       }
-      if (s.dateFrom != 0 && doc.KVL02805 < s.dateFrom) return true;
-      if (s.dateTo != 0 && doc.KVL02805 > s.dateTo) return true;
-      if (doc.KVL02831 != 0 || isCarried(doc.KVL02802)) return true;
-      free.push_back({doc.KVL02801, doc.KVL02802, doc.KVL02803, doc.KVL02803A, doc.KVL02805, doc.KVL02821});
-      return true;
-    });
+      // Up to the next long stretch of carried folios, then past it.
+      while (run != runs.end() && run->last < next) ++run;
+      if (run != runs.end() && run->first <= next) {
+        next = std::uint64_t{run->last} + 1;
+        ++run;
+        if (next > std::numeric_limits<ULONG>::max()) {
+          past = true;
+          break;
+        }
+        MDOC.KVL02801 = s.type;
+        MDOC.KVL02802 = static_cast<ULONG>(next);
+        documents.File().setAt(KVL02800::PKDOCUMENTO);
+      }
+      int count = kBatch - read;
+      if (run != runs.end() && run->first - next < static_cast<std::uint64_t>(count))
+        count = static_cast<int>(run->first - next);
+      if (run != runs.end() && run->first - next == 1) {
+        // One folio before a stretch: its document, if any, read by its key.
+        MDOC.KVL02801 = s.type;
+        MDOC.KVL02802 = static_cast<ULONG>(next);
+        if (documents.File().get(KVL02800::PKDOCUMENTO)) take();
+        next = run->first;
+        ++read;
+        continue;
+      }
+      const int got = documents.File().nextPage(count, take);
+      read += got;
+      if (got < count) past = true;  // the range, the type or the table ended
+    }
     ReadWaybills(free);
     // What the rows name, read showing nothing while the lock lasts; a
     // text whose read failed is read again, with its message, as its row is
