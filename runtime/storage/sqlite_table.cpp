@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "runtime/core/path.h"
@@ -137,6 +138,14 @@ struct SqliteArea final : KeyedArea {
   const std::string& selectList() const { return select == 0 ? columns : selects[select - 1].second; }
   std::uint64_t selectCode() const { return static_cast<std::uint64_t>(select) << 26; }
   std::unordered_map<std::uint64_t, std::string> sqlTexts;
+  // The texts of reads by ranges after a position, one a range.
+  std::unordered_map<std::uint64_t, std::vector<std::string>> rangeTexts;
+  template <class Build>
+  const std::vector<std::string>& rangeSql(std::uint64_t id, Build&& build) {
+    auto it = rangeTexts.find(id);
+    if (it != rangeTexts.end()) return it->second;
+    return rangeTexts.emplace(id, build()).first->second;
+  }
   // The UPDATE texts of the sets of changed fields written (with the
   // schema's number), up to kPartialUpdatesKept sets.
   static constexpr std::size_t kPartialUpdatesKept = 32;
@@ -671,6 +680,7 @@ bool SqliteArea::upgrade(const std::string& schema, Connection* c) {
       }
     }
     im.sqlTexts.clear();
+    im.rangeTexts.clear();
     // The highest position ever given, so none is given again.
     std::int64_t seq = 0;
     {
@@ -853,20 +863,36 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   Route r = session().route(im.db);
   const KeyDesc* k = im.key;
   const int n = k ? static_cast<int>(k->parts.size()) : 0;
-  const std::string& sql = sqlFor(op | (static_cast<std::uint64_t>(r.schemaId) << 32) | selectCode(), [&] {
-    const std::string q = ident(r.schema) + "." + ident(im.name);
-    if (ranges.size() == 1) return Sql::select(t, q, selectList(), k, ranges[0], reverse);
-    std::string s;
-    for (const KeyRange& rg : ranges) {
-      if (!s.empty()) s += " UNION ALL ";
-      s += "SELECT * FROM (" + Sql::select(t, q, selectList(), k, rg, reverse) + ")";
-    }
-    return s + " LIMIT ?";
-  });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
-  if (!st) return -1;
-  int b = 1;
-  for (const KeyRange& rg : ranges) {
+  // A page reads its ranges one after the other, a statement each, while it
+  // is not full, all under one read of the database: a compound of the
+  // ranges would copy every row through its members' subqueries. One record
+  // is read by the compound, which stops at the first row it finds.
+  const bool apart = ranges.size() > 1 && count > 1;
+  const std::uint64_t id = op | (static_cast<std::uint64_t>(r.schemaId) << 32) | selectCode();
+  const auto table = [&] { return ident(r.schema) + "." + ident(im.name); };
+  const std::vector<std::string>* rangeStatements = nullptr;
+  const std::string* compound = nullptr;
+  if (apart) {
+    rangeStatements = &rangeSql(id, [&] {
+      const std::string q = table();
+      std::vector<std::string> each_range;
+      for (const KeyRange& rg : ranges) each_range.push_back(Sql::select(t, q, selectList(), k, rg, reverse));
+      return each_range;
+    });
+  } else {
+    compound = &sqlFor(id, [&] {
+      const std::string q = table();
+      if (ranges.size() == 1) return Sql::select(t, q, selectList(), k, ranges[0], reverse);
+      std::string s;
+      for (const KeyRange& rg : ranges) {
+        if (!s.empty()) s += " UNION ALL ";
+        s += "SELECT * FROM (" + Sql::select(t, q, selectList(), k, rg, reverse) + ")";
+      }
+      return s + " LIMIT ?";
+    });
+  }
+  // A range's values after the mark, and its count.
+  const auto bindRange = [&](sqlite3_stmt* st, const KeyRange& rg, int& b, int limit) {
     if (!rg.start) {
       if (!k) {
         sqlite3_bind_int64(st, b++, im.markPos);
@@ -878,10 +904,9 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
           bindKeyVal(st, b++, t.fields[k->parts[rg.level].field], im.vals[rg.level]);
       }
     }
-    if (!rg.equal) sqlite3_bind_int(st, b++, count);
-  }
-  if (ranges.size() > 1) sqlite3_bind_int(st, b++, count);
-  int got = 0, rc;
+    if (!rg.equal) sqlite3_bind_int(st, b++, limit);
+  };
+  int got = 0, rc = SQLITE_DONE;
   const std::vector<char>* fieldsRead = select == 0 ? nullptr : &selects[select - 1].first;
   // The rows are kept aside and handed over once the read has ended; with
   // readFields a row keeps the fields read alone (the others are blank).
@@ -909,32 +934,45 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   numbers.clear();
   texts.clear();
   std::size_t kept = 0;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    ++got;
-    if (!each) {
-      loadRow(st);
-      continue;
+  std::optional<ConnectionRead> together;
+  if (apart) together.emplace(r.conn);
+  const std::size_t statements = apart ? ranges.size() : 1;
+  for (std::size_t at = 0; at < statements && rc == SQLITE_DONE && (!apart || got < count); ++at) {
+    sqlite3_stmt* st = r.conn->prepare(apart ? (*rangeStatements)[at] : *compound, error_);
+    if (!st) return -1;
+    int b = 1;
+    if (apart) {
+      bindRange(st, ranges[at], b, count - got);
+    } else {
+      for (const KeyRange& rg : ranges) bindRange(st, rg, b, count);
+      if (ranges.size() > 1) sqlite3_bind_int(st, b++, count);
     }
-    ++kept;
-    numbers.push_back(sqlite3_column_int64(st, 0));
-    numbers.push_back(sqlite3_column_int64(st, 1));
-    for (const Read& f : read) {
-      const int col = static_cast<int>(f.at);
-      if (f.text) {
-        const unsigned char* p = sqlite3_column_text(st, col);
-        const int n = sqlite3_column_bytes(st, col);
-        if (p) texts.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
-        numbers.push_back(p ? n : 0);
-      } else {
-        numbers.push_back(sqlite3_column_int64(st, col));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      ++got;
+      if (!each) {
+        loadRow(st);
+        continue;
+      }
+      ++kept;
+      numbers.push_back(sqlite3_column_int64(st, 0));
+      numbers.push_back(sqlite3_column_int64(st, 1));
+      for (const Read& f : read) {
+        const int col = static_cast<int>(f.at);
+        if (f.text) {
+          const unsigned char* p = sqlite3_column_text(st, col);
+          const int n = sqlite3_column_bytes(st, col);
+          if (p) texts.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+          numbers.push_back(p ? n : 0);
+        } else {
+          numbers.push_back(sqlite3_column_int64(st, col));
+        }
       }
     }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) sqliteError(error_, r.conn->db, rc);
   }
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) {
-    sqliteError(error_, r.conn->db, rc);
-    return -1;
-  }
+  together.reset();
+  if (rc != SQLITE_DONE) return -1;
   if (!each) {
     if (got) markRecord();
     return got;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "incomes/incomes_fixture.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
 #include "report/report_fixture.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -142,6 +144,45 @@ TEST_F(IncomesTest, RowsOutsideTheTripsOfOneGroupKeepTheOrderOfTheirTablesKeys) 
                                              "0.00 0.00 2.00 0.00 -2.00", "0.00 0.00 4.00 0.00 -4.00",
                                              "0.00 0.00 3.00 0.00 -3.00", "0.00 0.00 1.00 0.00 -1.00",
                                              "0.00 0.00 0.00 6.00 -6.00", "0.00 0.00 0.00 5.00 -5.00"}));
+}
+
+// Enough trips that their lines are read in one walk, and movements and
+// fuel notes over several pages, each stored in the opposite order of its
+// key: every record reaches its trip once, and the rows outside the trips
+// keep their key's order across the pages.
+TEST_F(IncomesTest, LongReadsReachEveryTripOnceAndKeepTheKeyOrderAcrossPages) {
+  constexpr ULONG kFirst = 101, kTrips = 520, kLoose = 700;
+  const std::vector<FileManager*> stored = {&*Access::KVL03910, &*Access::KVL03920, &*Access::KVL03930,
+                                            &*Access::KVL03940};
+  OpenTables open(stored);
+  Transaction filling(stored);
+  for (ULONG n = kFirst + kTrips - 1; n >= kFirst; --n) {
+    StoreTrip({.number = n, .departure = kDay + 1, .unit = 1, .driver = 1, .route = 1});
+    StoreLine("MTY", n, n, std::to_string(n).c_str(), "1");
+    StoreMovement({.trip = n, .charge = 2, .total = "1", .date = kDay + 1, .folio = n});
+    StoreMovement({.trip = n, .charge = 1, .total = "2", .date = kDay + 1, .folio = n});
+    StoreFuel({.trip = n, .amount = "3", .date = kDay + 1, .folio = n});
+  }
+  for (ULONG folio = kLoose; folio >= 1; --folio)
+    StoreMovement({.office = "", .trip = 0, .charge = 1, .total = std::to_string(folio).c_str(), .date = kDay + 1,
+                   .folio = 1000 + folio});
+  ASSERT_EQ(filling.Commit(), Level::Benign);
+  std::vector<std::string> trips, loose;
+  for (const std::string& row : Rows(incomes::Grouping::Date, 0, kDay + 1, kDay + 1)) {
+    const std::string amounts = row.substr(row.rfind('|') + 1);
+    if (row.find("|MTY") == std::string::npos)
+      loose.push_back(amounts);
+    else if (row.find("|MTY3|") == std::string::npos)
+      trips.push_back(amounts);
+  }
+  std::vector<std::string> expectedTrips, expectedLoose;
+  for (ULONG n = kFirst; n < kFirst + kTrips; ++n)
+    expectedTrips.push_back(std::to_string(n) + ".00 1.00 1.00 3.00 " + std::to_string(n - 5) + ".00");
+  expectedLoose = {"0.00 0.00 30.00 0.00 -30.00", "0.00 0.00 40.00 0.00 -40.00"};
+  for (ULONG folio = 1; folio <= kLoose; ++folio)
+    expectedLoose.push_back("0.00 0.00 " + std::to_string(folio) + ".00 0.00 -" + std::to_string(folio) + ".00");
+  EXPECT_EQ(trips, expectedTrips);
+  EXPECT_EQ(loose, expectedLoose);
 }
 
 TEST_F(IncomesTest, NoDatesTakeEveryTripMovementAndFuelNote) {

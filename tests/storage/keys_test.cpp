@@ -236,6 +236,48 @@ TEST_F(Keys, NavigationAcrossDuplicatesWithADescendingComponent) {
   EXPECT_EQ(key(MOV), fwd[3]);
 }
 
+// A page that ends inside a duplicate group, or reaches past it into the
+// next date or the next company, holds exactly the records next() gives
+// from the same place, never more than asked for: from the start, from key
+// values in the middle of a group, and from a record read.
+TEST_F(Keys, PagesAcrossGroupsHoldWhatNextGivesAndNoMore) {
+  for (int i = 0; i < 23; ++i) {
+    MOV = TST00200{};
+    MOV.TST00201 = static_cast<ULONG>(1 + i % 3);
+    MOV.TST00202 = static_cast<LONG>(80000 + i % 4);
+    MOV.TST00203 = "F" + std::to_string(i);
+    ASSERT_TRUE(mov.add()) << mov.error().text;
+  }
+  auto key = [](TST00200& r) { return std::to_string(r.TST00201) + "/" + std::to_string(r.TST00202) + "/" + std::string(r.TST00203.Clip()); };
+  enum class From { Start, KeyValues, Record };
+  const auto place = [&](From from) {
+    if (from == From::Start) return mov.set(&TST00200::AKFECHA);
+    MOV = TST00200{};
+    MOV.TST00201 = 2;
+    MOV.TST00202 = 80002;
+    if (!mov.setAt(TST00200::AKFECHA)) return false;
+    if (from == From::KeyValues) return true;
+    return mov.next() && mov.setAtCurrent(&TST00200::AKFECHA);
+  };
+  for (const From from : {From::Start, From::KeyValues, From::Record}) {
+    ASSERT_TRUE(place(from));
+    std::vector<std::string> one;
+    while (mov.next()) one.push_back(key(MOV));
+    ASSERT_FALSE(one.empty());
+    for (const int count : {1, 2, 3, 5, 7, 8, 23, 40}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(from)) + " pages of " + std::to_string(count));
+      ASSERT_TRUE(place(from));
+      std::vector<std::string> paged;
+      std::vector<int> sizes;
+      int got;
+      while ((got = mov.nextPage(count, [&] { paged.push_back(key(MOV)); return true; })) > 0) sizes.push_back(got);
+      EXPECT_EQ(paged, one);
+      for (std::size_t i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(sizes[i], i + 1 < sizes.size() ? count : static_cast<int>(one.size() - i * count)) << i;
+    }
+  }
+}
+
 TEST_F(Keys, RemoveKeepsThePositionAndGetPositionReadsARecordAgain) {
   for (ULONG i = 1; i <= 5; ++i) ASSERT_TRUE(addEmp(i, "E" + std::to_string(i)));
   emp.set(&TST00100::PKID);

@@ -1,6 +1,9 @@
 #include "traffic/reports/incomes.h"
 
 #include <deque>
+#include <functional>
+#include <initializer_list>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "common/trips/trips.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -273,6 +277,22 @@ class TripIndex {
   } last_;
 };
 
+// Every record of a long table in key's order, in pages of the table's own
+// walk with only the fields given (and its keys'): a statement a key range,
+// with no compound of ranges to copy every row through. each() reads
+// nothing else.
+void InKeyOrder(FileManager& file, const storage::KeyDesc& key, std::initializer_list<storage::FieldId> fields,
+                const std::function<void()>& each) {
+  if (file.UseFile() != Level::Benign || file.Set(&key) != Level::Benign) return;
+  ReadOn(
+      file,
+      [&each] {
+        each();
+        return true;
+      },
+      {}, std::span<const storage::FieldId>(fields.begin(), fields.size()));
+}
+
 // A record outside the listed trips passes the driver and unit chosen.
 bool PassesParameter(const Selection& s, ULONG driver, ULONG unit) {
   if (s.parameter == 0) return true;
@@ -329,9 +349,9 @@ void Fill(const Selection& s, IncomesData& data) {
       for (const KVL03920& line : trips::TripLines(t->office, t->folio))
         addLine(t->office, t->folio, line.KVL03927, line.KVL03928);
   } else {
-    ScanRows(*Access::KVL03920, KVL03920::FKID_VIAJE,
-                      {KVL03920::F::KVL03921, KVL03920::F::KVL03922, KVL03920::F::KVL03927, KVL03920::F::KVL03928},
-                      std::nullopt, [&] { addLine(DVIA.KVL03921.View(), DVIA.KVL03922, DVIA.KVL03927, DVIA.KVL03928); });
+    InKeyOrder(*Access::KVL03920, KVL03920::FKID_VIAJE,
+               {KVL03920::F::KVL03921, KVL03920::F::KVL03922, KVL03920::F::KVL03927, KVL03920::F::KVL03928},
+               [&] { addLine(DVIA.KVL03921.View(), DVIA.KVL03922, DVIA.KVL03927, DVIA.KVL03928); });
   }
   for (IncomeRow& r : rows) Recompute(r);
 
@@ -363,10 +383,10 @@ void Fill(const Selection& s, IncomesData& data) {
     }
   };
   std::deque<Loose> loose;
-  ScanRows(*Access::KVL03930, KVL03930::PKMOVIMIENTO,
-                    {KVL03930::F::KVL03931, KVL03930::F::KVL03932, KVL03930::F::KVL03934, KVL03930::F::KVL03938,
-                     KVL03930::F::KVL03940, KVL03930::F::KVL03941, KVL03930::F::KVL03942},
-                    std::nullopt, [&] {
+  InKeyOrder(*Access::KVL03930, KVL03930::PKMOVIMIENTO,
+             {KVL03930::F::KVL03931, KVL03930::F::KVL03932, KVL03930::F::KVL03934, KVL03930::F::KVL03938,
+              KVL03930::F::KVL03940, KVL03930::F::KVL03941, KVL03930::F::KVL03942},
+             [&] {
     const auto charge = credit.find(MVIA.KVL03934);
     if (charge == credit.end()) return;
     const Number amount = charge->second ? -Number(MVIA.KVL03938) : Number(MVIA.KVL03938);
@@ -377,10 +397,10 @@ void Fill(const Selection& s, IncomesData& data) {
   });
   addLoose(loose, &IncomeRow::QGASTOS);
   loose.clear();
-  ScanRows(*Access::KVL03940, KVL03940::PKNOTA,
-                    {KVL03940::F::KVL03941, KVL03940::F::KVL03942, KVL03940::F::KVL03947, KVL03940::F::KVL03955,
-                     KVL03940::F::KVL03956, KVL03940::F::KVL03957},
-                    std::nullopt, [&] {
+  InKeyOrder(*Access::KVL03940, KVL03940::PKNOTA,
+             {KVL03940::F::KVL03941, KVL03940::F::KVL03942, KVL03940::F::KVL03947, KVL03940::F::KVL03955,
+              KVL03940::F::KVL03956, KVL03940::F::KVL03957},
+             [&] {
     const Number amount = CVIA.KVL03947;
     if (join(CVIA.KVL03941.View(), CVIA.KVL03942, amount, &IncomeRow::QCOMBUSTIBLE)) return;
     const LONG date = static_cast<LONG>(CVIA.KVL03955);
