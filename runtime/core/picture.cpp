@@ -2,9 +2,11 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/format_into.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -405,22 +407,28 @@ bool PictureEngine::Number(bool negative, std::string_view digits, int scale, co
   if (p.width_ != 0 && len > p.width_) return false;
   std::size_t fill = p.width_ > len ? p.width_ - len : 0;
 
-  out.clear();
-  out.reserve(p.display_width_ + 4);
-  if (!p.zero_fill_) out.append(fill, ' ');
-  out.append(p.prefix_);
-  out.append(lead);
-  if (p.zero_fill_) out.append(fill, '0');
+  // Written in one piece over out's room: a list formats a number for every
+  // cell of every row it shows.
+  out.resize(fill + p.prefix_.size() + len + p.suffix_.size());
+  char* o = out.data();
+  // Byte by byte: the pieces are a few characters, most often none.
+  const auto put = [&o](std::string_view s) {
+    for (char c : s) *o++ = c;
+  };
+  if (!p.zero_fill_) o = std::fill_n(o, fill, ' ');
+  put(p.prefix_);
+  put(lead);
+  if (p.zero_fill_) o = std::fill_n(o, fill, '0');
   for (std::size_t k = 0; k < int_part.size(); ++k) {
-    if (p.grouping_ && k != 0 && (int_part.size() - k) % 3 == 0) out.push_back(',');
-    out.push_back(int_part[k]);
+    if (p.grouping_ && k != 0 && (int_part.size() - k) % 3 == 0) *o++ = ',';
+    *o++ = int_part[k];
   }
   if (places) {
-    out.push_back('.');
-    out.append(frac_part);
+    *o++ = '.';
+    put(frac_part);
   }
-  out.append(trail);
-  out.append(p.suffix_);
+  put(trail);
+  put(p.suffix_);
   return true;
 }
 
@@ -662,6 +670,16 @@ void PictureEngine::Text(std::string_view value, const Picture& p, std::string& 
   }
   if (p.width_ == 0) {
     out.assign(value);
+    return;
+  }
+  // Plain ASCII (most texts) is cut and padded by its bytes, without
+  // walking it for its characters.
+  const std::size_t cut = std::min(value.size(), p.width_);
+  if (std::all_of(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(cut),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.resize(p.width_);
+    if (cut) std::memcpy(out.data(), value.data(), cut);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(cut), out.end(), ' ');
     return;
   }
   out.assign(text::Truncate(value, p.width_));

@@ -153,6 +153,13 @@ TEST_F(ListTest, NameTabFilterLocatorContainsAndTabColours) {
   KVL_OK(server->PickTab(kList, "&1) Por Identificador"));
   EXPECT_EQ(Cell(1, 1), "1");
   EXPECT_FALSE(server->State(kList, "&Reporte")->disabled);
+  // The tab showing again is painted again, the one left is as declared.
+  snap = server->Snapshot(kList);
+  ASSERT_TRUE(snap);
+  EXPECT_EQ(ui::FindControl(*snap, 11)->fontWeight, 700);
+  EXPECT_EQ(ui::FindControl(*snap, 11)->fore, ui::Rgb(0, 0, 160));
+  EXPECT_EQ(ui::FindControl(*snap, 12)->fontWeight, 400);
+  EXPECT_EQ(ui::FindControl(*snap, 12)->fore, ui::None);
 }
 
 TEST_F(ListTest, FamilyTabHoldsTheRangeAndSelectModeAnswersTheRow) {

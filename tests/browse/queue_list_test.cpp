@@ -257,6 +257,65 @@ TEST_F(QueueListTest, TheThumbLeadsBothListsToTheSameRows) {
   Relate::BRW00400->Close();
 }
 
+// The colours of a page's cells come from the list's palette: the rows'
+// backgrounds alternate, a selected row's colour of None takes the row's own
+// background, and without row colours the cells carry none; each cell shows
+// its column's text.
+TEST_F(QueueListTest, CellsTakeTheListsPaletteRowByRow) {
+  Fill();
+  ui::WindowModel m;
+  m.controls = {d::At(d::List(30, {d::Col("Id", 40), d::Col("Días", 30)}, "?Lista"), 0, 0, 200, 60)};
+  ui::Window window(m);
+  WindowManager wm;
+  wm.Win = &window;
+  QueueSource<Tipo> queue(Rows());
+  queue.AddField("BRW00401", &Tipo::id).AddField("BRW00403", &Tipo::dias);
+  constexpr ui::Colour odd = BrowseColours::OddRow, even = BrowseColours::EvenRow, text = BrowseColours::Text;
+  constexpr ui::Colour blue = BrowseColours::SelectedBack, black = ui::Rgb(0, 0, 0), none = ui::None;
+  struct Case {
+    const char* palette;
+    bool rowColours;
+    ui::Colour selectedText, selectedBackground;
+    ui::Cell oddCell, evenCell;  // the colours of the first and of the second row's cells
+  };
+  const auto drawn = [](ui::Colour fore, ui::Colour back, ui::Colour selectedFore, ui::Colour selectedBack) {
+    ui::Cell c;
+    c.textColour = fore;
+    c.background = back;
+    c.selectedText = selectedFore;
+    c.selectedBackground = selectedBack;
+    return c;
+  };
+  const Case cases[] = {
+      {"standard", true, none, blue, drawn(text, odd, odd, blue), drawn(text, even, even, blue)},
+      {"black on the row's own", true, black, none, drawn(text, odd, black, odd), drawn(text, even, black, even)},
+      {"the list's own", false, black, blue, drawn(none, none, none, none), drawn(none, none, none, none)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.palette);
+    BrowseClass list(static_cast<RowSource&>(queue), wm, 30);
+    list.LinesInPage = 3;
+    list.AddField([] { return std::to_string(Rows()->id); });
+    list.AddField([] { return Format(Number(Rows()->dias), Picture::Of("n_3")); });
+    list.AddSortOrder("BRW00401");
+    list.Colours.selectedText = c.selectedText;
+    list.Colours.selectedBackground = c.selectedBackground;
+    list.RowColours = c.rowColours;
+    list.ResetSort(true);
+    list.ResetFromStart();
+    const std::vector<ui::ListRow>& shown = window.Rows(30);
+    ASSERT_EQ(shown.size(), 3u);
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+      ASSERT_EQ(shown[r].cells.size(), 2u);
+      ui::Cell want = r % 2 == 0 ? c.oddCell : c.evenCell;
+      want.text = std::to_string(r + 1);
+      EXPECT_EQ(shown[r].cells[0], want) << "row " << r + 1;
+      want.text = "  " + std::to_string(r + 1);  // the days of the first rows: 1, 2, 3
+      EXPECT_EQ(shown[r].cells[1], want) << "row " << r + 1;
+    }
+  }
+}
+
 // A top bound of the data's sentinel characters ("ÿ", or the single byte
 // 0xFF) means no bound, whatever the collation: folded for the keys, "ÿ"
 // sorts as "Ÿ", below a description that starts with "€".

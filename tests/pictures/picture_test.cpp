@@ -462,6 +462,10 @@ TEST(TextPicture, CutsAndPadsToTheWidth) {
       {"abcdefgh", "s5", "abcde"},
       {"Pérez Ñúñez", "s7", "Pérez Ñ"},
       {"año", "@s2", "añ"},
+      {"año", "s5", "año  "},  // padded by characters, not bytes
+      {"abcdeñ", "s5", "abcde"},
+      {"abcdñ", "s5", "abcdñ"},
+      {"ñ", "s1", "ñ"},
       {"", "s3", "   "},
       {" x", "s3", " x "},
       {"sin ancho", "s", "sin ancho"},

@@ -370,10 +370,13 @@ void BrowseClass::ApplyTabColours(int) {
   const ui::Control* s = w->Find(Sheet);
   if (!s) return;
   const ui::ControlId showing = ShowingTab(*w, Sheet);
+  // Only a tab whose look changes is sent: the window server holds the others as they are.
   for (const ui::Control& t : s->children) {
     const bool on = t.id == showing;
-    w->Set(t.id, ui::Prop::Fore, std::int64_t{on ? Colours.tab : ui::None});
-    w->Set(t.id, ui::Prop::FontWeight, std::int64_t{on ? 700 : 400});
+    const ui::Colour fore = on ? Colours.tab : ui::None;
+    const int weight = on ? 700 : 400;
+    if (t.fore != fore) w->Set(t.id, ui::Prop::Fore, std::int64_t{fore});
+    if (t.fontWeight != weight) w->Set(t.id, ui::Prop::FontWeight, std::int64_t{weight});
   }
 }
 
@@ -732,14 +735,12 @@ void BrowseClass::ShowPage() {
     const std::vector<std::string>& texts = rows_[i].cells;
     std::vector<ui::Cell>& cells = out.emplace_back().cells;
     cells.reserve(texts.size());
-    for (const std::string& text : texts) {
-      ui::Cell& c = cells.emplace_back(ui::Cell{text});
-      if (RowColours) {
-        c.textColour = Colours.text;
-        c.background = back;
-        c.selectedText = Colours.selectedText != ui::None ? Colours.selectedText : back;
-        c.selectedBackground = Colours.selectedBackground != ui::None ? Colours.selectedBackground : back;
-      }
+    if (RowColours) {
+      const ui::Colour selectedText = Colours.selectedText != ui::None ? Colours.selectedText : back;
+      const ui::Colour selectedBack = Colours.selectedBackground != ui::None ? Colours.selectedBackground : back;
+      for (const std::string& text : texts) cells.emplace_back(text, Colours.text, back, selectedText, selectedBack);
+    } else {
+      for (const std::string& text : texts) cells.emplace_back(text);
     }
   }
   // Shaped first, so that the control is sent the page once.
