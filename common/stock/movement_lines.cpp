@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <type_traits>
+#include <utility>
 #include <unordered_map>
 
 #include "runtime/abc/browse/view_filter.h"
@@ -156,75 +156,42 @@ struct LineReader::Impl {
     }
   }
 
-  // A field of a row's cells into its member, as the field's own accessor
-  // puts it in a buffer (a number that does not fit leaves the member as
-  // it was).
-  template <class T>
-  static void Put(T& to, const SqlValue& cell) {
-    if constexpr (requires { to.View(); })
-      to.Set(std::get<std::string>(cell));
-    else
-      storage::Codec<T>::setInt(to, std::get<std::int64_t>(cell));
-  }
-  // Calls f with each member Take reads of a record and its field's index.
-  template <class F>
-  static void Members(KVL05810& r, F&& f) {
-    using L = KVL05810::F;
-    f(r.KVL05811, L::KVL05811.index);
-    f(r.KVL05812, L::KVL05812.index);
-    f(r.KVL05813, L::KVL05813.index);
-    f(r.KVL05813A, L::KVL05813A.index);
-    f(r.KVL05814, L::KVL05814.index);
-    f(r.KVL05815, L::KVL05815.index);
-    f(r.KVL05816, L::KVL05816.index);
-  }
-  template <class F>
-  static void Members(KVL05800& r, F&& f) {
-    using H = KVL05800::F;
-    f(r.KVL05801, H::KVL05801.index);
-    f(r.KVL05802, H::KVL05802.index);
-    f(r.KVL05804, H::KVL05804.index);
-    f(r.KVL05805, H::KVL05805.index);
-    f(r.KVL05805A, H::KVL05805A.index);
-    f(r.KVL05806, H::KVL05806.index);
-    f(r.KVL05807, H::KVL05807.index);
-    f(r.KVL05808, H::KVL05808.index);
-    f(r.KVL05809, H::KVL05809.index);
-    f(r.KVL05811, H::KVL05811.index);
-    f(r.KVL05812, H::KVL05812.index);
-  }
-
   // One table's part of a row as the statement lays it out: where each
   // field stands among the cells (-1: not read) and, for the header, where
   // its row's position does (0 there: no header).
   template <class Rec>
   struct Part {
     Rec record{};
-    std::vector<int> cell;
+    // Each field read with the cell it stands in.
+    std::vector<std::pair<const storage::FieldDesc*, int>> read;
     int rowCell = -1;
     // The cells' layout taken from the view; the fields not read hold
     // what the buffer holds for them then: blank, or the unread mark.
     void Lay(const ViewManager& view, const FileManager& file, bool joined, bool marking) {
       const storage::TableDesc& t = file.Stored();
-      cell.assign(t.fields.size(), -1);
-      for (std::size_t i = 0; i < t.fields.size(); ++i) cell[i] = view.CellOf(file, static_cast<int>(i));
+      read.clear();
       rowCell = joined ? view.RowCellOf(file) : -1;
       record = Rec{};
-      for (std::size_t i = 0; i < t.fields.size(); ++i)
-        if (cell[i] < 0) LeaveUnread(t.fields[i], &record, marking);
+      for (std::size_t i = 0; i < t.fields.size(); ++i) {
+        const int at = view.CellOf(file, static_cast<int>(i));
+        if (at < 0)
+          LeaveUnread(t.fields[i], &record, marking);
+        else
+          read.emplace_back(&t.fields[i], at);
+      }
     }
-    // The row's fields read, from its cells; a missing joined row leaves
-    // them blank, as its buffer then is. Answers whether the row was found.
+    // The row's fields read, from its cells, through each field's own
+    // setter as a buffer is filled (a number that does not fit leaves the
+    // field as it was); a missing joined row leaves them blank, as its
+    // buffer then is. Answers whether the row was found.
     bool Fill(const SqlValue* row) {
       const bool found = rowCell < 0 || std::get<std::int64_t>(row[rowCell]) != 0;
-      Members(record, [&](auto& member, int field) {
-        const int at = cell[static_cast<std::size_t>(field)];
-        if (at < 0) return;
-        if (found)
-          Put(member, row[at]);
+      for (const auto& [f, at] : read) {
+        if (storage::IsText(f->type))
+          f->setText(&record, found ? std::string_view(std::get<std::string>(row[at])) : std::string_view());
         else
-          member = std::remove_reference_t<decltype(member)>{};
-      });
+          f->setInt(&record, found ? std::get<std::int64_t>(row[at]) : 0);
+      }
       return found;
     }
   };
