@@ -1,8 +1,9 @@
 // The document clean-up over KAVREL_BENCH_ROWS documents (10,000 unless
 // given; 100,000 for the long run), against the raw SQLite work beneath it:
 // deleting every document of the type with its party header, waybill data,
-// invoice data and item line in one transaction (the raw run deletes each
-// document's rows by key); and the substitution walk over every document,
+// invoice data and item line in one transaction (the raw run reads what the
+// run lists of each document, looks for a review batch naming it and deletes
+// its rows by key); and the substitution walk over every document,
 // one in a hundred a substitute whose replaced document gets its note (the
 // raw run reads every document in key order and updates the replaced ones
 // by key); and cancelling as many unused folios of an empty type (the raw
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench_company.h"
 #include "bench_timing.h"
@@ -119,22 +121,42 @@ void BM_Raw_Delete(benchmark::State& state) {
                              -1, &st, nullptr);
           deletes.push_back(st);
         }
+        // What the run lists of each document, and whether a review batch
+        // still names it.
         sqlite3_stmt* all = nullptr;
-        sqlite3_prepare_v2(d.db, ("SELECT KVL02802 FROM " + s + "\"KVL02800\" WHERE KVL02801 = 'CP'" + key +
+        sqlite3_prepare_v2(d.db, ("SELECT KVL02802, KVL02803, KVL02803A, KVL02805, KVL02825 FROM " + s +
+                                  "\"KVL02800\" WHERE KVL02801 = 'CP'" + key +
                                   " AND KVL02805 <= " + std::to_string(kDay) + " ORDER BY KVL02802")
                                      .c_str(),
                            -1, &all, nullptr);
-        std::vector<sqlite3_int64> folios;
-        while (sqlite3_step(all) == SQLITE_ROW) folios.push_back(sqlite3_column_int64(all, 0));
-        sqlite3_finalize(all);
+        sqlite3_stmt* named = nullptr;
+        sqlite3_prepare_v2(d.db, ("SELECT 1 FROM " + s + "\"KVL02880\" WHERE KVL02882 = 'CP'" + key +
+                                  " AND KVL02883 = ?1 LIMIT 1").c_str(),
+                           -1, &named, nullptr);
+        struct Listed {
+          sqlite3_int64 folio, client, date, total;
+          std::string key;
+        };
+        std::vector<Listed> listed;
         d.Exec("BEGIN IMMEDIATE");
-        for (sqlite3_int64 f : folios)
+        while (sqlite3_step(all) == SQLITE_ROW)
+          listed.push_back({sqlite3_column_int64(all, 0), sqlite3_column_int64(all, 1), sqlite3_column_int64(all, 3),
+                            sqlite3_column_int64(all, 4),
+                            reinterpret_cast<const char*>(sqlite3_column_text(all, 2))});
+        sqlite3_finalize(all);
+        for (const Listed& l : listed) {
+          sqlite3_bind_int64(named, 1, l.folio);
+          const bool kept = sqlite3_step(named) == SQLITE_ROW;
+          sqlite3_reset(named);
+          if (kept) continue;
           for (sqlite3_stmt* st : deletes) {
-            sqlite3_bind_int64(st, 1, f);
+            sqlite3_bind_int64(st, 1, l.folio);
             sqlite3_step(st);
             sqlite3_reset(st);
           }
+        }
         d.Exec("COMMIT");
+        sqlite3_finalize(named);
         for (sqlite3_stmt* st : deletes) sqlite3_finalize(st);
       },
       [] {});

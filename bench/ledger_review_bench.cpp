@@ -16,6 +16,7 @@
 #include "bench_company.h"
 #include "bench_timing.h"
 #include "receivables/maintenance/maintenance.h"
+#include "runtime/core/text.h"
 #include "tables/clients.h"
 #include "tables/receivables.h"
 
@@ -84,7 +85,8 @@ void BM_Review_Ledger(benchmark::State& state) {
 }
 BENCHMARK(BM_Review_Ledger)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same reads on raw statements, summed in cents.
+// The same reads on raw statements, summed in cents, each child's client
+// compared with its parent's.
 void BM_Raw_Ledger(benchmark::State& state) {
   Data& d = data();
   const std::string& s = d.schema;
@@ -141,6 +143,9 @@ void BM_Raw_Ledger(benchmark::State& state) {
                           SQLITE_TRANSIENT);
         sqlite3_bind_int64(children, 3, sqlite3_column_int64(parents, 2));
         while (sqlite3_step(children) == SQLITE_ROW) {
+          // A child of another client is told of, as the review tells it.
+          const auto* childKey = reinterpret_cast<const char*>(sqlite3_column_text(children, 1));
+          if (sqlite3_column_int64(children, 0) != client || kvl::text::CompareFolded(childKey, key) != 0) ++found;
           const int c = sign(sqlite3_column_int64(children, 2));
           computed += (c > 0 ? 1 : -1) * sqlite3_column_int64(children, 3);
         }

@@ -35,19 +35,28 @@ bool SameClient(ULONG a, std::string_view aKey, ULONG b, std::string_view bKey) 
   return a == b && text::CompareFolded(aKey, bKey) == 0;
 }
 
+// Amounts and balances are summed exactly as their stored cents: every one
+// has the same places.
+constexpr int kPlaces = decltype(KVL01800::KVL01808)::kPlaces;
+static_assert(decltype(KVL01800::KVL01813)::kPlaces == kPlaces && decltype(KVL01820::KVL01829)::kPlaces == kPlaces &&
+              decltype(KVL00120::KVL00124)::kPlaces == kPlaces);
+
 struct ParentSum {
   KVL01800 parent;
-  Number computed;
+  Int128 cents = 0;  // the computed balance
+  Number Computed() const { return Number::FromScaled(cents, kPlaces); }
+  bool Agrees() const { return cents == parent.KVL01813.Scaled(); }
 };
 
 // A client's movements as read: the totals, each counted parent and what
 // the reading noted.
 struct Ledger {
   Number stored;  // the terms' balance, 0 without terms
-  Number charges, credits;
+  Int128 charges = 0, credits = 0;
   std::vector<ParentSum> parents;
   std::vector<Finding> notes;
-  Number Computed() const { return charges - credits; }
+  // 0 without places while no parent counts.
+  Number Computed() const { return parents.empty() ? Number() : Number::FromScaled(charges - credits, kPlaces); }
 };
 
 // Clients whose movements are read under one read lock: another station's
@@ -94,13 +103,13 @@ class Reviewer {
     for (Finding& f : read.notes) run_.findings.push_back(std::move(f));
     bool wrong = false;
     for (const ParentSum& p : read.parents) {
-      if (p.computed == Number(p.parent.KVL01813)) continue;
+      if (p.Agrees()) continue;
       wrong = true;
       if (!correct_)
         Add(run_.findings,
             "El Saldo del Movimiento " + Movement(p.parent.KVL01802, p.parent.KVL01803.View(), p.parent.KVL01804) +
                 " no checa con sus hijos",
-            Number(p.parent.KVL01813), p.computed);
+            Number(p.parent.KVL01813), p.Computed());
     }
     if (read.Computed() != read.stored) {
       wrong = true;
@@ -134,10 +143,9 @@ class Reviewer {
               Number(), Number());
         continue;
       }
-      const Number amount(parent.KVL01808);
-      Number computed = type->sign > 0 ? amount : -amount;
-      Number& side = type->sign > 0 ? l.charges : l.credits;
-      side = side + amount;
+      const Int128 amount = parent.KVL01808.Scaled();
+      Int128 computed = type->sign > 0 ? amount : -amount;
+      (type->sign > 0 ? l.charges : l.credits) += amount;
       EachChild(parent, [&](const KVL01820& child) {
         if (note && !SameClient(child.KVL01821, child.KVL01821A.View(), parent.KVL01801, parent.KVL01801A.View()))
           Add(l.notes,
@@ -150,13 +158,13 @@ class Reviewer {
               "El Tipo de Movimiento " + std::to_string(child.KVL01825) + " del movimiento " + movement() +
                   " no esta registrado",
               Number(), Number());
-        const Number c(child.KVL01829);
+        const Int128 c = child.KVL01829.Scaled();
         if (own && own->sign > 0) {
-          l.charges = l.charges + c;
-          computed = computed + c;
+          l.charges += c;
+          computed += c;
         } else {
-          l.credits = l.credits + c;
-          computed = computed - c;
+          l.credits += c;
+          computed -= c;
         }
       });
       l.parents.push_back({parent, computed});
@@ -173,9 +181,9 @@ class Reviewer {
     const Ledger now = Read(false);
     std::size_t parents = 0;
     for (const ParentSum& p : now.parents) {
-      if (p.computed == Number(p.parent.KVL01813)) continue;
+      if (p.Agrees()) continue;
       if (!FetchForUpdate(KVL01800::PKMPASEFO, p.parent.KVL01802, p.parent.KVL01803.View(), p.parent.KVL01804) ||
-          MPCAR.KVL01813.Assign(p.computed) != DecimalStatus::Ok || Access::KVL01800->TryUpdate() != Level::Benign)
+          MPCAR.KVL01813.Assign(p.Computed()) != DecimalStatus::Ok || Access::KVL01800->TryUpdate() != Level::Benign)
         return Fail(kMovementsNotSaved);
       ++parents;
     }

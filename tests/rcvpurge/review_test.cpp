@@ -83,6 +83,14 @@ TEST_F(ReviewTest, EachFindingIsListedWithItsStoredAndComputedBalances) {
        },
        {"10|El Saldo del Movimiento 1A   1 no checa con sus hijos|1100.00|900.00",
         "10|El Saldo del Cliente no checa con sus Movimientos|1100.00|900.00"}},
+      {"cents count to the cent",
+       [] {
+         Client(10, true, "1000.05");
+         Parent(1, 1, "1000.10", "1000.05");
+         Child(1, 1, 5, 3, "0.03");
+       },
+       {"10|El Saldo del Movimiento 1A   1 no checa con sus hijos|1000.05|1000.07",
+        "10|El Saldo del Cliente no checa con sus Movimientos|1000.05|1000.07"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

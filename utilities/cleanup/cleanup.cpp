@@ -153,6 +153,8 @@ DeletionRun DeleteDocuments(const DeletionRequest& rq, const Progress& progress)
   const ranges::DocumentRange range{type, static_cast<LONG>(rq.folioFrom), static_cast<LONG>(rq.folioTo), 0,
                                     rq.cutoff};
   std::vector<DeletedDocument> taken;
+  // Where each document is stored: read again whole by its position.
+  std::vector<std::int64_t> positions;
   {
     // The walk reads what it lists; each document is read whole before its deletion.
     using D = KVL02800::F;
@@ -168,6 +170,7 @@ DeletionRun DeleteDocuments(const DeletionRequest& rq, const Progress& progress)
       row.folio = d.KVL02802;
       row.total = static_cast<Number>(d.KVL02825);
       taken.push_back(std::move(row));
+      positions.push_back(Access::KVL02800->Position());
       return false;
     });
   }
@@ -175,7 +178,7 @@ DeletionRun DeleteDocuments(const DeletionRequest& rq, const Progress& progress)
   for (std::size_t i = 0; i < taken.size(); ++i) {
     DeletedDocument& row = taken[i];
     if (progress) progress(i + 1, taken.size());
-    if (!Fetch(KVL02800::PKDOCUMENTO, {row.type, row.folio})) continue;
+    if (Access::KVL02800->TryReget(positions[i]) != Level::Benign) continue;
     // A real run's deletion searches the restricting relations itself and
     // deletes nothing of a document they hold.
     if (!rq.real && Restricted()) {
