@@ -22,6 +22,7 @@
 namespace {
 
 constexpr kvl::LONG kToday = 81000;
+constexpr int kColumns = 17;  // of the query's rows; texts at 1, 3 and 7
 
 kvl::bench::Ratios ratios{"follow-up rebuild", {{"Rebuild", "Followup_Rebuild", "Raw_Rebuild"}}, 1e3, "ms"};
 
@@ -102,9 +103,21 @@ void BM_Raw_Rebuild(benchmark::State& state) {
   bool right = true;
   kvl::bench::Timed(state, "Raw_Rebuild", [&] {
     sqlite3_bind_int64(s, 1, kToday);
-    long long n = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) ++n;
+    long long n = 0, sum = 0;
+    // Every column of a row read, as the program's rows take them.
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      ++n;
+      for (int c = 0; c < kColumns; ++c) {
+        if (c == 1 || c == 3 || c == 7) {
+          const unsigned char* t = sqlite3_column_text(s, c);
+          sum += t ? sqlite3_column_bytes(s, c) + t[0] : 0;
+        } else {
+          sum += sqlite3_column_int64(s, c);
+        }
+      }
+    }
     sqlite3_reset(s);
+    benchmark::DoNotOptimize(sum);
     right = right && n == d.expected;
   });
   sqlite3_finalize(s);

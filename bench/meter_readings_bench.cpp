@@ -110,10 +110,12 @@ void BM_Raw_Resum(benchmark::State& state) {
   sqlite3_stmt* unit = RawPrepare(d.db, "SELECT * FROM " + d.T(Access::KVL03210) + " WHERE KVL03211 = 1");
   sqlite3_stmt* walk = RawPrepare(d.db, "SELECT KVL09721, KVL09722, KVL09731, KVL09732, KVL09729, KVL09730 FROM " +
                                             d.T(Access::KVL09720) + " WHERE KVL09723 = 1 ORDER BY KVL09723, KVL09721");
-  sqlite3_stmt* reading =
-      RawPrepare(d.db, "UPDATE " + d.T(Access::KVL09720) + " SET KVL09729 = ?1, KVL09730 = ?2 WHERE KVL09721 = ?3");
-  sqlite3_stmt* hours =
-      RawPrepare(d.db, "UPDATE " + d.T(Access::KVL03210) + " SET KVL03239 = ?1, KVL03240 = ?2 WHERE KVL03211 = 1");
+  // A row written counts as changed (its change counter), so another
+  // station's copy read before cannot overwrite it.
+  sqlite3_stmt* reading = RawPrepare(d.db, "UPDATE " + d.T(Access::KVL09720) +
+                                               " SET _chg = _chg + 1, KVL09729 = ?1, KVL09730 = ?2 WHERE KVL09721 = ?3");
+  sqlite3_stmt* hours = RawPrepare(d.db, "UPDATE " + d.T(Access::KVL03210) +
+                                             " SET _chg = _chg + 1, KVL03239 = ?1, KVL03240 = ?2 WHERE KVL03211 = 1");
   kvl::bench::Timed(
       state, "Raw_Resum", [&] { d.ChangeFirstReading(); },
       [&] {

@@ -34,19 +34,21 @@ bool EachReading(ULONG number, Visit visit) {
 }
 
 // Whether a reading's kind is a unit's, the last kind's answer kept: a
-// walk meets the same few kinds again and again.
+// walk meets the same few kinds again and again. The kinds' nouns are
+// taken once for the walk.
 class UnitKind {
  public:
   bool operator()(std::string_view kind) {
     if (!known_ || kind != kind_) {
       kind_.assign(kind);
-      unit_ = IsUnitKind(kind);
+      unit_ = kinds_.Of(kind) == fleet::EquipmentKind::Unit;
       known_ = true;
     }
     return unit_;
   }
 
  private:
+  fleet::EquipmentKinds kinds_;
   std::string kind_;
   bool unit_ = false, known_ = false;
 };

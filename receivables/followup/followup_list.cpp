@@ -26,6 +26,8 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/field_ref.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -61,6 +63,9 @@ struct LastStatus {
   std::string series;
   ULONG folio = 0;
   std::string_view status;
+  // False when a later entry of the same movement lies further on in the
+  // entries' key order (its case variants of series lie between).
+  bool last = true;
 };
 
 // Orders keys by type, series as stored (bytes) and folio.
@@ -71,33 +76,63 @@ int CompareKey(const LastStatus& e, ULONG type, std::string_view series, ULONG f
   return 0;
 }
 
-// The last statuses in key order, one per movement. Movements are looked up
-// in the order of their own key, which agrees with this one but for the
-// case of series: a lookup goes on from the last one found, and searches
-// the whole list only when the key went back.
+// The last statuses, one per movement, kept two ways: in the entries' key
+// order (which is the movements' own key order, both keys comparing the
+// same fields alike) and, for lookups, in byte order of the key. The two
+// agree but for the case of series. A lookup goes on from the last one
+// found, and searches the whole list only when the key went back.
 class LastStatuses {
  public:
-  explicit LastStatuses(std::vector<LastStatus> entries) : entries_(std::move(entries)) {}
+  // read: in the order of FKMOVIMIENTO, a movement's consecutive entries in
+  // one, the status of the last of them.
+  explicit LastStatuses(std::vector<LastStatus> read) : inOrder_(std::move(read)) {
+    const auto less = [](const LastStatus& a, const LastStatus& b) {
+      return CompareKey(a, b.type, b.series, b.folio) < 0;
+    };
+    if (std::is_sorted(inOrder_.begin(), inOrder_.end(), less)) return;
+    // Entries of one movement may lie apart: a stable sort keeps them in
+    // the order read, so the last of each movement is its status.
+    std::vector<std::size_t> order(inOrder_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return less(inOrder_[a], inOrder_[b]); });
+    sorted_.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      LastStatus& e = inOrder_[order[i]];
+      if (i + 1 < order.size() && !less(e, inOrder_[order[i + 1]])) {
+        e.last = false;
+        continue;
+      }
+      sorted_.push_back(e);
+    }
+  }
 
   // The status of the movement; none when it has no entry.
   std::optional<std::string_view> Find(ULONG type, std::string_view series, ULONG folio) {
+    const std::vector<LastStatus>& entries = Sorted();
     const auto below = [&](const LastStatus& e) { return CompareKey(e, type, series, folio) < 0; };
-    const std::size_t n = entries_.size();
+    const std::size_t n = entries.size();
     // The first entry not below the key: a few steps on from the last one
     // when the key moved forward, else searched.
-    if (at_ > 0 && !below(entries_[at_ - 1])) at_ = 0;
+    if (at_ > 0 && !below(entries[at_ - 1])) at_ = 0;
     std::size_t steps = 0;
-    while (at_ < n && below(entries_[at_]) && ++steps <= 8) ++at_;
-    if (at_ < n && below(entries_[at_]))
-      at_ = static_cast<std::size_t>(std::partition_point(entries_.begin() + static_cast<std::ptrdiff_t>(at_),
-                                                          entries_.end(), below) -
-                                     entries_.begin());
-    if (at_ < n && CompareKey(entries_[at_], type, series, folio) == 0) return entries_[at_].status;
+    while (at_ < n && below(entries[at_]) && ++steps <= 8) ++at_;
+    if (at_ < n && below(entries[at_]))
+      at_ = static_cast<std::size_t>(std::partition_point(entries.begin() + static_cast<std::ptrdiff_t>(at_),
+                                                          entries.end(), below) -
+                                     entries.begin());
+    if (at_ < n && CompareKey(entries[at_], type, series, folio) == 0) return entries[at_].status;
     return std::nullopt;
   }
 
+  // Every movement's last status, in the entries' key order.
+  const std::vector<LastStatus>& InKeyOrder() const { return inOrder_; }
+
  private:
-  std::vector<LastStatus> entries_;
+  const std::vector<LastStatus>& Sorted() const { return sorted_.empty() ? inOrder_ : sorted_; }
+
+  std::vector<LastStatus> inOrder_;
+  std::vector<LastStatus> sorted_;  // empty when inOrder_ is in byte order already
   std::size_t at_ = 0;
 };
 
@@ -116,24 +151,6 @@ LastStatuses LastEntries(FileManager& entries) {
              else
                read.push_back({SEG.KVL01812, std::string(series), SEG.KVL01814, status});
            });
-  // The index orders series without regard to case: entries of one movement
-  // may then lie apart. A stable sort keeps each one's entries in stored
-  // order, its last one last.
-  const auto less = [](const LastStatus& a, const LastStatus& b) {
-    return CompareKey(a, b.type, b.series, b.folio) < 0;
-  };
-  if (!std::is_sorted(read.begin(), read.end(), less)) {
-    std::stable_sort(read.begin(), read.end(), less);
-    std::vector<LastStatus> last;
-    last.reserve(read.size());
-    for (LastStatus& e : read) {
-      if (!last.empty() && CompareKey(last.back(), e.type, e.series, e.folio) == 0)
-        last.back().status = e.status;
-      else
-        last.push_back(std::move(e));
-    }
-    read.swap(last);
-  }
   return LastStatuses(std::move(read));
 }
 
@@ -166,48 +183,81 @@ void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
       onMovements = CCAR.KVL01021.Clip() == "Movimientos";
   }
   LastStatuses last = LastEntries(*Access::KVL01810);
-  // The movements of the status, the fixed filter held by the statement.
-  using F = KVL01800::F;
-  std::vector<ScanRange> ranges{{F::KVL01827, std::int64_t{0}, std::int64_t{0}}};
-  if (fixed) ranges.push_back({*fixed, std::int64_t{selection.parameter}, std::int64_t{selection.parameter}});
-  // The rows a classifier filter decides on, kept until the scan is over.
+  // The rows a classifier filter decides on, kept until the reads are over.
   const bool classified = filtered && !fixed && classifierType != 0;
   std::vector<KVL01850> kept;
   const std::string_view wanted = text::Clip(selection.status);
-  ScanRows(*Access::KVL01800, KVL01800::PKMPASEFO,
-           {F::KVL01801, F::KVL01801A, F::KVL01802, F::KVL01803, F::KVL01804, F::KVL01805, F::KVL01806, F::KVL01807,
-            F::KVL01808, F::KVL01809, F::KVL01810, F::KVL01813, F::KVL01817, F::KVL01818, F::KVL01819, F::KVL01820,
-            F::KVL01827},
-           ranges, [&] {
-             const KVL01800& p = MPCAR;
-             if (p.KVL01813 == 0) return;
-             const std::string_view status =
-                 last.Find(p.KVL01802, text::Clip(p.KVL01803.View()), p.KVL01804).value_or(Status("", 0));
-             if (status != wanted) return;
-             KVL01850 r{};
-             r.KVL01851 = p.KVL01801;
-             r.KVL01851A = p.KVL01801A;
-             r.KVL01852 = p.KVL01802;
-             r.KVL01853 = p.KVL01803;
-             r.KVL01854 = p.KVL01804;
-             r.KVL01855 = p.KVL01805;
-             r.KVL01856 = p.KVL01806;
-             r.KVL01857 = p.KVL01807;
-             r.KVL01858 = p.KVL01808;
-             r.KVL01859 = p.KVL01809;
-             r.KVL01860 = p.KVL01810;
-             r.KVL01861 = p.KVL01813;
-             r.KVL01862 = today - p.KVL01806;
-             r.KVL01863 = p.KVL01817;
-             r.KVL01864 = p.KVL01818;
-             r.KVL01865 = p.KVL01819;
-             r.KVL01866 = p.KVL01820;
-             if (classified)
-               kept.push_back(r);
-             else
-               rows.Add(r);
-           });
-  // A classifier filter, read once the scan is over.
+  // The movement in the buffer as a working row, when open.
+  const auto take = [&](const KVL01800& p) {
+    if (p.KVL01813 == 0) return;
+    KVL01850 r{};
+    r.KVL01851 = p.KVL01801;
+    r.KVL01851A = p.KVL01801A;
+    r.KVL01852 = p.KVL01802;
+    r.KVL01853 = p.KVL01803;
+    r.KVL01854 = p.KVL01804;
+    r.KVL01855 = p.KVL01805;
+    r.KVL01856 = p.KVL01806;
+    r.KVL01857 = p.KVL01807;
+    r.KVL01858 = p.KVL01808;
+    r.KVL01859 = p.KVL01809;
+    r.KVL01860 = p.KVL01810;
+    r.KVL01861 = p.KVL01813;
+    r.KVL01862 = today - p.KVL01806;
+    r.KVL01863 = p.KVL01817;
+    r.KVL01864 = p.KVL01818;
+    r.KVL01865 = p.KVL01819;
+    r.KVL01866 = p.KVL01820;
+    if (classified)
+      kept.push_back(r);
+    else
+      rows.Add(r);
+  };
+  using F = KVL01800::F;
+  static constexpr storage::FieldId kRead[] = {F::KVL01801, F::KVL01801A, F::KVL01802, F::KVL01803, F::KVL01804,
+                                               F::KVL01805, F::KVL01806, F::KVL01807, F::KVL01808, F::KVL01809,
+                                               F::KVL01810, F::KVL01813, F::KVL01817, F::KVL01818, F::KVL01819,
+                                               F::KVL01820, F::KVL01827};
+  FileManager& movements = *Access::KVL01800;
+  if (wanted == Status("", 0)) {
+    // Movements without entries stand in this status too: all of them are
+    // read, the uncollectable ones and the fixed filter held by the
+    // statement.
+    std::vector<ScanRange> ranges{{F::KVL01827, std::int64_t{0}, std::int64_t{0}}};
+    if (fixed) ranges.push_back({*fixed, std::int64_t{selection.parameter}, std::int64_t{selection.parameter}});
+    ScanRows(movements, KVL01800::PKMPASEFO, std::vector<storage::FieldName>(std::begin(kRead), std::end(kRead)),
+             ranges, [&] {
+               const KVL01800& p = MPCAR;
+               if (last.Find(p.KVL01802, text::Clip(p.KVL01803.View()), p.KVL01804).value_or(Status("", 0)) ==
+                   wanted)
+                 take(p);
+             });
+  } else if (movements.UseFile() == Level::Benign) {
+    // Only movements with entries stand in any other status: each one read
+    // by its key, in the entries' key order, which is the movements' own; a
+    // page of them under one read lock. A key names the movement whose
+    // series differs only in case, whose status its own entries give.
+    const std::vector<LastStatus>& statuses = last.InKeyOrder();
+    const ReadFieldsOnly only(movements, kRead);
+    const storage::FieldDesc* field = fixed ? &fixed->id()->desc() : nullptr;
+    constexpr int kPage = 1000;
+    std::size_t next = 0;
+    ReadPages({&movements}, kPage, [&] {
+      int looked = 0;
+      for (; next < statuses.size() && looked < kPage; ++next) {
+        const LastStatus& e = statuses[next];
+        if (!e.last || e.status != wanted) continue;
+        ++looked;
+        if (!Fetch(KVL01800::PKMPASEFO, e.type, e.series, e.folio)) continue;
+        const KVL01800& p = MPCAR;
+        if (p.KVL01803.Clip() != e.series || p.KVL01827 != 0) continue;
+        if (field && field->getInt(&p) != std::int64_t{selection.parameter}) continue;
+        take(p);
+      }
+      return looked;
+    });
+  }
+  // A classifier filter, read once the movements are.
   for (const KVL01850& r : kept) {
     const bool found =
         onMovements ? Fetch(KVL01840::PKCLASIFICADORMOVIMIENTO, r.KVL01852, r.KVL01853, r.KVL01854, classifierType)

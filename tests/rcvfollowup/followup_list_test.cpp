@@ -136,6 +136,91 @@ TEST_F(FollowupListTest, FiltersKeepTheMovementsWithTheValue) {
   EXPECT_EQ(choices[6], "Giro");
 }
 
+// A movement stands in a status by the entries of its own series alone,
+// case included: entries of a series that differs only in case (stored
+// between its own), or of no movement, give it nothing. The rows come in
+// key order (series without regard to case), open ones only, and a fixed
+// filter holds for every status.
+TEST_F(FollowupListTest, EveryStatusTakesTheMovementsItsOwnEntriesGive) {
+  Parent(3, "a", 1);
+  Parent(3, "a", 2);
+  Parent(3, "B", 1);
+  Parent(3, "b", 5, "-20.00");
+  Parent(3, "B", 6);
+  Parent(3, "c", 3);
+  Parent(3, "C", 4, "0.00");
+  Parent(4, "A", 1);
+  Change("c", 3, [] { MPCAR.KVL01827 = 1; });
+  Change("B", 6, [] { MPCAR.KVL01819 = 110; });
+  Entry(3, "a", 1, "Labor de cobranza");
+  Entry(3, "A", 1, "Cobranza Detenida");
+  Entry(3, "a", 1, "Confirmación de pago");
+  Entry(3, "A", 2, "Labor de cobranza");
+  Entry(3, "B", 6, "Labor de cobranza");
+  Entry(3, "b", 5, "Labor de cobranza");
+  Entry(3, "B", 1, "Entrega de documento", GLO.CARFECHA);
+  Entry(3, "c", 3, "Labor de cobranza");
+  Entry(3, "C", 4, "Labor de cobranza");
+  Entry(3, "Z", 9, "Labor de cobranza");
+  Entry(4, "A", 1, "Cobranza Detenida");
+  struct Case {
+    followup::Selection selection;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {{"Por Confirmar"}, {"B 1", "b 5", "B 6"}},
+      {{"Por Cobrar"}, {"a 1"}},
+      {{"Detenido"}, {"A 1"}},
+      {{"Por Entregar"}, {"a 2"}},
+      {{"Por Confirmar", "Ciudad", 110}, {"B 6"}},
+      {{"Por Confirmar", "Ciudad", 0}, {"B 1", "b 5"}},
+      {{"Detenido", "Ciudad", 110}, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Rows(c.selection), c.rows) << c.selection.status << " " << c.selection.filter << " "
+                                         << c.selection.parameter;
+}
+
+// A working row carries its movement's fields whether the movement has
+// entries or not.
+TEST_F(FollowupListTest, ARowCarriesItsMovementsFields) {
+  for (ULONG folio : {1u, 2u}) {
+    Parent(3, "A", folio, "75.50");
+    Change("A", folio, [] {
+      MPCAR.KVL01801A = "X9";
+      MPCAR.KVL01805 = GLO.CARFECHA - 30;
+      MPCAR.KVL01806 = GLO.CARFECHA - 3;
+      MPCAR.KVL01807 = "Flete Monterrey";
+      MPCAR.KVL01808 = Decimal<11, 2>("120.25");
+      MPCAR.KVL01809 = Decimal<11, 6>("17.123456");
+      MPCAR.KVL01810 = Decimal<11, 2>("7.02");
+      MPCAR.KVL01817 = 21;
+      MPCAR.KVL01818 = 22;
+      MPCAR.KVL01819 = 23;
+      MPCAR.KVL01820 = 24;
+    });
+  }
+  Entry(3, "A", 2, "Labor de cobranza");
+  const auto fields = [](const KVL01850& r) {
+    return std::to_string(r.KVL01851) + "|" + std::string(r.KVL01851A.Clip()) + "|" + std::to_string(r.KVL01852) +
+           "|" + std::string(r.KVL01853.Clip()) + "|" + std::to_string(r.KVL01855 - GLO.CARFECHA) + "|" +
+           std::to_string(r.KVL01856 - GLO.CARFECHA) + "|" + std::string(r.KVL01857.Clip()) + "|" +
+           r.KVL01858.ToString() + "|" + r.KVL01859.ToString() + "|" +
+           r.KVL01860.ToString() + "|" + r.KVL01861.ToString() + "|" + std::to_string(r.KVL01862) +
+           "|" + std::to_string(r.KVL01863) + "|" + std::to_string(r.KVL01864) + "|" + std::to_string(r.KVL01865) +
+           "|" + std::to_string(r.KVL01866);
+  };
+  const std::string expected = "10|X9|3|A|-30|-3|Flete Monterrey|120.25|17.123456|7.02|75.50|3|21|22|23|24";
+  for (const auto& [status, folio] : {std::pair{"Por Entregar", 1u}, std::pair{"Por Confirmar", 2u}}) {
+    Queue<KVL01850> rows;
+    followup::Rebuild(rows, {status}, GLO.CARFECHA);
+    ASSERT_EQ(rows.Records(), 1u) << status;
+    rows.Get(1);
+    EXPECT_EQ(rows->KVL01854, folio) << status;
+    EXPECT_EQ(fields(*rows), expected) << status;
+  }
+}
+
 // The window: a status fills its own rows; one with none disables the
 // filter; the form opens the entry form for its row's movement and marks
 // it uncollectable, which the next rebuild leaves out.

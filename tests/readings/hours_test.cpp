@@ -12,6 +12,8 @@
 
 #include "maintenance/readings/hours.h"
 #include "maintenance/readings/readings.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
 #include "support/scoped_procedure.h"
 #include "tests/readings/readings_fixture.h"
@@ -309,6 +311,34 @@ TEST_F(HourReadingsTest, KindTabsAndTheReportsTotalTime) {
   EXPECT_FALSE(has("04:00")) << "the trailer's reading is not printed";
   EXPECT_EQ(server->RowCount(kList, "?Browse:1"), 2) << "the tab keeps its unit after printing";
   Close();
+}
+
+// The re-sum counts every reading whose kind reads as a unit's, however it
+// is written (the unit noun, "Unidad", singular or plural, any case,
+// trailing blanks), the kinds alternating from reading to reading; the
+// trailer's and other kinds' readings keep what they hold.
+TEST_F(HourReadingsTest, TheUnitsHoursCountEveryReadingWrittenAsAUnitsKind) {
+  GLO.NOMBRES[1] = "Tractor";
+  const struct {
+    const char* kind;
+    ULONG hours;
+  } stored[] = {{"Unidad", 1},     {"remolque", 2},  {"UNIDADES  ", 4}, {"Ninguno", 8},
+                {"tractores", 16}, {"Remolques", 32}, {"Tractor", 64},   {"", 128}};
+  for (const auto& r : stored)
+    StoreHours({.kind = r.kind, .equipment = 1, .elapsedHours = r.hours, .accumulatedHours = 3});
+  {
+    OpenTables open({&*Access::KVL09730, &*Access::KVL03210, &*Access::KVL03310});
+    Transaction t({Access::KVL09730, Access::KVL03210, Access::KVL03310}, 5);
+    ASSERT_TRUE(t.Begun());
+    SaveFailure failure;
+    ASSERT_TRUE(readings::KeepEquipmentHours("Unidad", 1, failure)) << failure.text;
+    ASSERT_EQ(t.Commit(), Level::Benign);
+  }
+  EXPECT_EQ(HourReadings(), (std::vector<std::string>{"1 Unidad 1 1:00 1:00", "2 remolque 1 2:00 3:00",
+                                                      "3 UNIDADES 1 4:00 5:00", "4 Ninguno 1 8:00 3:00",
+                                                      "5 tractores 1 16:00 21:00", "6 Remolques 1 32:00 3:00",
+                                                      "7 Tractor 1 64:00 85:00", "8  1 128:00 3:00"}));
+  EXPECT_EQ(UnitHours(1), "85:00");
 }
 
 }  // namespace
