@@ -137,6 +137,11 @@ struct PictureEngine {
   // Number pictures. False when the value does not fit the width.
   static bool Number(bool negative, std::string_view digits, int scale, const Picture& p,
                      std::string& out);
+  // The number's whole digits (no leading zeros, none for 0) and its
+  // fraction at the picture's places, written under p.
+  static bool WriteNumber(bool negative, std::string_view int_part, std::string_view frac_part, const Picture& p,
+                          std::string& out);
+  static bool Scaled(std::int64_t scaled, int scale, const Picture& p, std::string& out);
   static void Digits(bool negative, std::string_view digits, int scale, const Picture& p, std::string& out);
   static void Date(std::int64_t value, const Picture& p, std::string& out);
   static void Time(std::int64_t value, const Picture& p, std::string& out);
@@ -387,8 +392,13 @@ bool PictureEngine::Number(bool negative, std::string_view digits, int scale, co
   std::string_view all(buf.data(), n);
   std::size_t first = 0;
   while (first + places < all.size() && all[first] == '0') ++first;
-  std::string_view int_part = all.substr(first, all.size() - places - first);
-  std::string_view frac_part = all.substr(all.size() - places);
+  return WriteNumber(negative, all.substr(first, all.size() - places - first), all.substr(all.size() - places), p,
+                     out);
+}
+
+bool PictureEngine::WriteNumber(bool negative, std::string_view int_part, std::string_view frac_part,
+                                const Picture& p, std::string& out) {
+  const std::size_t places = frac_part.size();
   bool zero = int_part.empty() && frac_part.find_first_not_of('0') == std::string_view::npos;
   if (zero && p.blank_zero_) {
     Blank(p, out);
@@ -430,6 +440,46 @@ bool PictureEngine::Number(bool negative, std::string_view digits, int scale, co
   put(trail);
   put(p.suffix_);
   return true;
+}
+
+// A whole number of the smallest unit (a field's stored value) at no more
+// places than the picture shows needs no rounding: its digits are written
+// straight, without a Number made and its digits written out and read back.
+bool PictureEngine::Scaled(std::int64_t scaled, int scale, const Picture& p, std::string& out) {
+  static constexpr std::uint64_t kPow10[] = {1ULL,
+                                             10ULL,
+                                             100ULL,
+                                             1000ULL,
+                                             10000ULL,
+                                             100000ULL,
+                                             1000000ULL,
+                                             10000000ULL,
+                                             100000000ULL,
+                                             1000000000ULL,
+                                             10000000000ULL,
+                                             100000000000ULL,
+                                             1000000000000ULL,
+                                             10000000000000ULL,
+                                             100000000000000ULL,
+                                             1000000000000000ULL,
+                                             10000000000000000ULL,
+                                             100000000000000000ULL,
+                                             1000000000000000000ULL};
+  const bool negative = scaled < 0;
+  const std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+  const std::uint64_t whole = mag / kPow10[scale];
+  std::uint64_t part = mag % kPow10[scale];
+  char int_buf[24];
+  std::size_t i = sizeof int_buf;
+  for (std::uint64_t w = whole; w != 0; w /= 10) int_buf[--i] = static_cast<char>('0' + w % 10);
+  // The stored places, then zeros up to the picture's.
+  const std::size_t places = static_cast<std::size_t>(p.decimals_);
+  char frac_buf[32];
+  std::fill_n(frac_buf, places, '0');
+  for (std::size_t k = static_cast<std::size_t>(scale); k-- > 0; part /= 10)
+    frac_buf[k] = static_cast<char>('0' + part % 10);
+  return WriteNumber(negative, std::string_view(int_buf + i, sizeof int_buf - i), std::string_view(frac_buf, places),
+                     p, out);
 }
 
 std::optional<Number> PictureEngine::ReadNumber(std::string_view text, const Picture& p) {
@@ -621,6 +671,14 @@ std::string Format(const Number& value, const Picture& picture) {
   std::string out;
   FormatInto(out, value, picture);
   return out;
+}
+
+void FormatScaledInto(std::string& out, std::int64_t scaled, int scale, const Picture& picture) {
+  if (picture.kind() == Picture::Kind::Number && scale >= 0 && scale <= 18 && scale <= picture.Decimals()) {
+    if (!PictureEngine::Scaled(scaled, scale, picture, out)) PictureEngine::Overflow(picture, out);
+    return;
+  }
+  FormatInto(out, Number::FromScaled(scaled, scale), picture);
 }
 
 std::string Format(double value, const Picture& picture) {

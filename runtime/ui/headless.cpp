@@ -21,36 +21,21 @@ bool HasValue(ControlKind k) {
   }
 }
 
-// Controls in declaration order with their parents.
-struct Flat {
-  std::vector<const Control*> controls;
-  std::vector<int> parent;  // index into controls, -1 at the top
-
-  explicit Flat(const WindowModel& m) {
-    Add(m.controls, -1);
-    Add(m.menubar, -1);
-    Add(m.toolbar, -1);
-  }
-  void Add(const std::vector<Control>& tree, int p) {
-    for (const Control& c : tree) {
-      controls.push_back(&c);
-      parent.push_back(p);
-      Add(c.children, static_cast<int>(controls.size()) - 1);
-    }
-  }
-  int IndexOf(const Control* c) const {
-    for (std::size_t i = 0; i < controls.size(); ++i)
-      if (controls[i] == c) return static_cast<int>(i);
-    return -1;
-  }
+// A control's place in its window: the containers above it, found when
+// asked. An action asks about a control or two, so the window's trees are
+// searched for them alone and never laid out whole.
+class Lineage {
+ public:
+  explicit Lineage(const WindowModel& m) : m_(m) {}
   // Hidden by itself, by a container, or on a tab that is not selected (a
   // tab itself, not selected, still shows its caption).
   bool Hidden(const Control* c) const {
-    for (int i = IndexOf(c); i >= 0; i = parent[i]) {
-      const Control* x = controls[i];
+    const std::vector<const Control*>& up = Above(c);
+    for (std::size_t i = up.size(); i-- > 0;) {
+      const Control* x = up[i];
       if (x->hidden) return true;
-      if (x->kind == ControlKind::Tab && x != c && parent[i] >= 0) {
-        const Control* sheet = controls[parent[i]];
+      if (x->kind == ControlKind::Tab && x != c && i > 0) {
+        const Control* sheet = up[i - 1];
         int pos = 0;
         for (std::size_t t = 0; t < sheet->children.size(); ++t)
           if (&sheet->children[t] == x) pos = static_cast<int>(t) + 1;
@@ -61,14 +46,35 @@ struct Flat {
     return false;
   }
   bool Disabled(const Control* c) const {
-    for (int i = IndexOf(c); i >= 0; i = parent[i])
-      if (controls[i]->disabled) return true;
+    for (const Control* x : Above(c))
+      if (x->disabled) return true;
     return false;
   }
   const Control* Parent(const Control* c) const {
-    const int i = IndexOf(c);
-    return i >= 0 && parent[i] >= 0 ? controls[parent[i]] : nullptr;
+    const std::vector<const Control*>& up = Above(c);
+    return up.size() >= 2 ? up[up.size() - 2] : nullptr;
   }
+
+ private:
+  // The containers from the top down to c, c last; empty when c is not in the window.
+  const std::vector<const Control*>& Above(const Control* c) const {
+    path_.clear();
+    if (c)
+      for (const std::vector<Control>* tree : {&m_.controls, &m_.menubar, &m_.toolbar})
+        if (Find(*tree, c)) return path_;
+    path_.clear();
+    return path_;
+  }
+  bool Find(const std::vector<Control>& tree, const Control* c) const {
+    for (const Control& x : tree) {
+      path_.push_back(&x);
+      if (&x == c || Find(x.children, c)) return true;
+      path_.pop_back();
+    }
+    return false;
+  }
+  const WindowModel& m_;
+  mutable std::vector<const Control*> path_;
 };
 
 const Control* Locate(const WindowModel& m, const std::string& what,
@@ -255,7 +261,7 @@ std::optional<ControlState> HeadlessServer::State(const std::string& title,
   if (!w) return std::nullopt;
   const Control* c = Locate(w->model, control, nullptr);
   if (!c) return std::nullopt;
-  Flat flat(w->model);
+  Lineage flat(w->model);
   ControlState s;
   s.hidden = flat.Hidden(c);
   s.disabled = flat.Disabled(c);
@@ -419,7 +425,7 @@ Outcome HeadlessServer::Post(const Shown& w, Event e) {
 static Outcome CheckControl(const WindowModel& m, const Control* c, const std::string& what,
                             const std::string& title) {
   if (!c) return Outcome::Fail("no control " + Quote(what) + " in " + Quote(title));
-  Flat flat(m);
+  Lineage flat(m);
   if (flat.Hidden(c)) return Outcome::Fail("control " + Quote(what) + " is hidden");
   if (flat.Disabled(c)) return Outcome::Fail("control " + Quote(what) + " is disabled");
   return {};
@@ -494,7 +500,7 @@ Outcome HeadlessServer::Choose(const std::string& title, const std::string& radi
   KVL_USABLE_WINDOW(title);
   const Control* r = Locate(w->model, radio, IsRadio);
   if (Outcome o = CheckControl(w->model, r, radio, title); !o) return o;
-  Flat flat(w->model);
+  Lineage flat(w->model);
   const Control* option = flat.Parent(r);
   while (option && option->kind != ControlKind::Option) option = flat.Parent(option);
   if (r->kind != ControlKind::Radio || !option)
@@ -517,9 +523,9 @@ Outcome HeadlessServer::PickTab(const std::string& title, const std::string& cap
   const Control* tab = Locate(w->model, caption, IsTab);
   if (Outcome o = CheckControl(w->model, tab, caption, title); !o) {
     // a tab that is not selected counts as hidden for its controls only
-    if (!tab || tab->hidden || Flat(w->model).Disabled(tab)) return o;
+    if (!tab || tab->hidden || Lineage(w->model).Disabled(tab)) return o;
   }
-  Flat flat(w->model);
+  Lineage flat(w->model);
   const Control* sheet = flat.Parent(tab);
   if (tab->kind != ControlKind::Tab || !sheet) return Outcome::Fail(Quote(caption) + " is not a tab");
   int pos = 0;
@@ -666,7 +672,7 @@ Outcome HeadlessServer::Key(const std::string& title, int key, const std::string
     // As on the widgets: a list takes Enter itself when the window shows no
     // default button.
     const Control* list = target ? FindControl(w->model, target) : nullptr;
-    if (list && list->kind == ControlKind::List && (!def || Flat(w->model).Hidden(def))) {
+    if (list && list->kind == ControlKind::List && (!def || Lineage(w->model).Hidden(def))) {
       e.kind = EventKind::Accepted;
       return Post(*w, std::move(e));
     }

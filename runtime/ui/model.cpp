@@ -182,8 +182,11 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
   return true;
 }
 
-std::string PlainCaption(std::string_view s) {
-  std::string out;
+namespace {
+
+// The plain caption of s written over out, its room used again.
+void PlainCaptionInto(std::string_view s, std::string& out) {
+  out.clear();
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '&') {
       if (i + 1 < s.size() && s[i + 1] == '&') out += s[++i];
@@ -191,20 +194,44 @@ std::string PlainCaption(std::string_view s) {
     }
     out += s[i];
   }
-  return std::string(text::Clip(out));
+  out.resize(text::Clip(out).size());
 }
 
-bool SameCaption(std::string_view a, std::string_view b) {
-  std::string pa = PlainCaption(a), pb = PlainCaption(b);
-  if (text::CompareFolded(pa, pb) == 0) return true;
-  auto strip_colon = [](std::string s) {
-    while (!s.empty() && (s.back() == ':' || s.back() == ' ')) s.pop_back();
-    return s;
-  };
-  pa = strip_colon(pa);
-  pb = strip_colon(pb);
-  return !pa.empty() && text::CompareFolded(pa, pb) == 0;
+std::string_view WithoutColon(std::string_view s) {
+  while (!s.empty() && (s.back() == ':' || s.back() == ' ')) s.remove_suffix(1);
+  return s;
 }
+
+// Whether captions name what one caption names (SameCaption), the wanted
+// one made plain once and each caption compared over the same room: a
+// lookup compares every control of a window.
+class CaptionMatch {
+ public:
+  explicit CaptionMatch(std::string_view wanted) {
+    PlainCaptionInto(wanted, wanted_);
+    bare_ = WithoutColon(wanted_).size();
+  }
+  bool operator()(std::string_view caption) {
+    PlainCaptionInto(caption, plain_);
+    if (text::CompareFolded(plain_, wanted_) == 0) return true;
+    const std::string_view bare = WithoutColon(plain_);
+    return !bare.empty() && text::CompareFolded(bare, std::string_view(wanted_).substr(0, bare_)) == 0;
+  }
+
+ private:
+  std::string wanted_, plain_;
+  std::size_t bare_ = 0;  // wanted_ without its trailing colons and blanks
+};
+
+}  // namespace
+
+std::string PlainCaption(std::string_view s) {
+  std::string out;
+  PlainCaptionInto(s, out);
+  return out;
+}
+
+bool SameCaption(std::string_view a, std::string_view b) { return CaptionMatch(b)(a); }
 
 namespace {
 // Kinds a prompt names: those that take input.
@@ -242,8 +269,10 @@ void Flatten(const std::vector<Control>& list, const Control* tab, bool off, boo
 const Control* LocateControl(const WindowModel& m, std::string_view what,
                              bool (*want)(ControlKind)) {
   std::vector<Placed> flat;
+  flat.reserve(128);
   for (const std::vector<Control>* part : {&m.controls, &m.menubar, &m.toolbar})
     Flatten(*part, nullptr, false, false, flat);
+  CaptionMatch captioned(what);
   for (const Placed& p : flat)
     if (!p.control->name.empty() && p.control->name == what) return p.control;
   for (const Placed& p : flat)
@@ -258,11 +287,11 @@ const Control* LocateControl(const WindowModel& m, std::string_view what,
   };
   for (const Placed& p : flat) {
     const Control* c = p.control;
-    if (c->kind != ControlKind::Prompt && (!want || want(c->kind)) && SameCaption(c->text, what) && found(p))
+    if (c->kind != ControlKind::Prompt && (!want || want(c->kind)) && captioned(c->text) && found(p))
       return c;
   }
   for (std::size_t i = 0; i < flat.size(); ++i) {
-    if (flat[i].control->kind != ControlKind::Prompt || !SameCaption(flat[i].control->text, what)) continue;
+    if (flat[i].control->kind != ControlKind::Prompt || !captioned(flat[i].control->text)) continue;
     for (std::size_t j = i + 1; j < flat.size(); ++j) {
       const Control* c = flat[j].control;
       if (c->kind == ControlKind::Prompt) break;

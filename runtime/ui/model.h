@@ -8,6 +8,7 @@
 // may lay such controls out itself.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -121,7 +122,7 @@ class ListRows {
 
   ListRows() = default;
   ListRows(std::vector<ListRow> rows)  // NOLINT(google-explicit-constructor): a page is made from its rows
-      : rows_(rows.empty() ? nullptr : std::make_shared<const std::vector<ListRow>>(std::move(rows))) {}
+      : rows_(rows.empty() ? nullptr : std::make_shared<std::vector<ListRow>>(std::move(rows))) {}
   ListRows(std::initializer_list<ListRow> rows) : ListRows(std::vector<ListRow>(rows)) {}
 
   const std::vector<ListRow>& All() const { return rows_ ? *rows_ : None(); }
@@ -138,12 +139,26 @@ class ListRows {
   friend bool operator==(const ListRows& a, const ListRows& b) { return a.rows_ == b.rows_ || a.All() == b.All(); }
   friend bool operator==(const ListRows& a, const std::vector<ListRow>& b) { return a.All() == b; }
 
+  // Lets go of the page; its rows come back, for the next page to be
+  // written over (their cells' room used again), when nothing else holds
+  // the page any more: no one ever sees a page change. Else none come back.
+  std::vector<ListRow> TakeBack() {
+    std::vector<ListRow> back;
+    if (rows_ && rows_.use_count() == 1) {
+      // Whatever another holder read of the page happened before it let go.
+      std::atomic_thread_fence(std::memory_order_acquire);
+      back = std::move(*rows_);
+    }
+    rows_.reset();
+    return back;
+  }
+
  private:
   static const std::vector<ListRow>& None() {
     static const std::vector<ListRow> none;
     return none;
   }
-  std::shared_ptr<const std::vector<ListRow>> rows_;
+  std::shared_ptr<std::vector<ListRow>> rows_;  // never changed while shared
 };
 
 // A control's standard action. Cut, Copy and Paste (on the focused control),

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include "runtime/core/text.h"
 
@@ -426,10 +427,21 @@ std::string Window::Status(int zone) const {
 void Window::SetRows(ControlId list, std::vector<ListRow> rows) {
   Control* c = FindControl(model_, list);
   if (!c) return;
-  c->rows = ListRows(std::move(rows));
+  // The page shown until now is kept: once the server has let go of it too,
+  // the next page but one is written over its room.
+  ListRows shown = std::exchange(c->rows, ListRows(std::move(rows)));
+  auto spare = std::find_if(spare_pages_.begin(), spare_pages_.end(), [list](const auto& s) { return s.first == list; });
+  if (spare == spare_pages_.end()) spare = spare_pages_.insert(spare_pages_.end(), {list, ListRows()});
+  spare->second = std::move(shown);
   if (open_) Send(ui::SetRows{id_, list, c->rows});
   if (c->selected > static_cast<int>(c->rows.size()))
     c->selected = static_cast<int>(c->rows.size());
+}
+
+std::vector<ListRow> Window::SpareRows(ControlId list) {
+  for (auto& [id, page] : spare_pages_)
+    if (id == list) return page.TakeBack();
+  return {};
 }
 
 const std::vector<ListRow>& Window::Rows(ControlId list) const {

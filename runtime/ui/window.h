@@ -145,6 +145,10 @@ class Window {
   std::string Status(int zone) const;
   void SetRows(ControlId list, std::vector<ListRow> rows);
   const std::vector<ListRow>& Rows(ControlId list) const;
+  // The rows of the page the list showed before the one it shows, for its
+  // next page to be written over once the server has let go of that page;
+  // none when it still holds it (or something else does).
+  std::vector<ListRow> SpareRows(ControlId list);
   // Window timer, in hundredths of a second (0: off).
   void SetTimer(int hundredths);
   int Timer() const { return timer_; }
@@ -190,7 +194,7 @@ class Window {
   bool focused_ = false;  // the procedure moved the focus since it took current_
   std::vector<std::pair<ControlId, Binding>> bindings_;
   std::vector<ControlId> untaken_;  // entries whose text Update left untaken
-  std::vector<std::pair<ControlId, std::vector<ListRow>>> rows_;
+  std::vector<std::pair<ControlId, ListRows>> spare_pages_;  // each list's page before the one shown
   int timer_ = 0;
   SteadyClock::time_point next_tick_;
   std::function<void()> tick_;

@@ -316,6 +316,86 @@ TEST_F(QueueListTest, CellsTakeTheListsPaletteRowByRow) {
   }
 }
 
+// A row as a line: each cell's text, colours, style and icon.
+std::string Described(const ui::ListRow& row) {
+  std::string out;
+  for (const ui::Cell& c : row.cells)
+    out += c.text + " " + std::to_string(c.textColour) + "/" + std::to_string(c.background) + "/" +
+           std::to_string(c.selectedText) + "/" + std::to_string(c.selectedBackground) + " " +
+           std::to_string(c.style) + " " + c.icon + "|";
+  return out;
+}
+
+// A list that marks the rows whose id leaves 1 over 3 as it shows them: an
+// icon and a style on the first cell, and a third cell.
+class MarkedList : public BrowseClass {
+ public:
+  using BrowseClass::BrowseClass;
+
+ protected:
+  void ShapeShown(std::vector<ui::ListRow>& rows) override {
+    for (ui::ListRow& r : rows)
+      if (std::stoi(r.cells[0].text) % 3 == 1) {
+        r.cells[0].icon = "nota";
+        r.cells[0].style = 2;
+        r.cells.push_back(ui::Cell{"*", ui::Rgb(255, 0, 0), ui::None, ui::None, ui::None, 0, {}});
+      }
+  }
+};
+
+// Page after page, up and down, each page shows its own rows alone: a page
+// written over the room of one shown before keeps nothing of it (a mark, a
+// cell, a colour, a longer text).
+TEST_F(QueueListTest, EveryPageShowsItsOwnRowsWhateverPageWentBefore) {
+  Fill();
+  ui::WindowModel m;
+  m.controls = {d::At(d::List(30, {d::Col("Id", 40), d::Col("Descripción", 160)}, "?Lista"), 0, 0, 200, 60)};
+  ui::Window window(m);
+  WindowManager wm;
+  wm.Win = &window;
+  QueueSource<Tipo> queue(Rows());
+  queue.AddField("BRW00401", &Tipo::id).AddField("BRW00402", &Tipo::descripcion);
+  MarkedList list(static_cast<RowSource&>(queue), wm, 30);
+  list.LinesInPage = 4;
+  list.AddField([] { return std::to_string(Rows()->id); });
+  list.AddField([] { return std::string(text::Clip(Rows()->descripcion.View())); });
+  list.AddSortOrder("BRW00401");
+  list.ResetSort(true);
+  const auto check = [&](const std::string& when, int firstId) {
+    const std::vector<ui::ListRow>& shown = window.Rows(30);
+    ASSERT_EQ(shown.size(), 4u) << when;
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+      const int id = firstId + static_cast<int>(r);
+      const ui::Colour back = r % 2 == 0 ? BrowseColours::OddRow : BrowseColours::EvenRow;
+      const ui::Cell plain{"", BrowseColours::Text, back, back, BrowseColours::SelectedBack, 0, {}};
+      ui::ListRow want{{plain, plain}};
+      want.cells[0].text = std::to_string(id);
+      want.cells[1].text = kDescriptions[static_cast<std::size_t>(id - 1)];
+      if (id % 3 == 1) {
+        want.cells[0].icon = "nota";
+        want.cells[0].style = 2;
+        want.cells.push_back(ui::Cell{"*", ui::Rgb(255, 0, 0), ui::None, ui::None, ui::None, 0, {}});
+      }
+      EXPECT_EQ(Described(shown[r]), Described(want)) << when << ", row " << r + 1;
+    }
+  };
+  list.ResetFromStart();
+  check("first page", 1);
+  for (int page = 2; page <= 6; ++page) {
+    list.ScrollPage(true);
+    check("page " + std::to_string(page), 4 * page - 3);
+  }
+  list.SetSelection(4);
+  list.ScrollOne(true);
+  check("a row down from the last", 22);
+  for (int page = 1; page <= 3; ++page) {
+    list.ScrollPage(false);
+    check(std::to_string(page) + " pages up", 22 - 4 * page);
+  }
+  list.ScrollEnd(true);
+  check("the end", static_cast<int>(kDescriptions.size()) - 3);
+}
+
 // A top bound of the data's sentinel characters ("ÿ", or the single byte
 // 0xFF) means no bound, whatever the collation: folded for the keys, "ÿ"
 // sorts as "Ÿ", below a description that starts with "€".

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
@@ -717,6 +718,41 @@ TEST(PictureText, FormattingOverAKeptStringGivesFormatsText) {
   std::string self = "Tornillo de acero";
   FormatInto(self, self, Picture::Of("s8"));
   EXPECT_EQ(self, "Tornillo");
+}
+
+// A field's stored value (a whole number of its smallest unit) formatted
+// over a kept string reads as the Number it stands for: every sign, fill,
+// grouping, literal, blank-zero and overflow of the number pictures, at
+// places below, at and above the picture's, and under the other kinds.
+TEST(PictureText, StoredValuesFormatAsTheirNumber) {
+  const char* const pictures[] = {"n-14.2", "n_6",     "n04",    "n(9.2)",  "n9.2-", "n-9.2b",  "n$10.2", "n~$~-12.3~ MXN~",
+                                  "n_3",    "n-3.1",   "n13.4",  "n-15.6",  "n_5.2", "n08.2",   "n.3",    "n-26.2",
+                                  "n(20)",  "n06b",    "n_10.2-", "s8",     "@s",    "d06",     "t4",     "p<<#-##p"};
+  const std::int64_t values[] = {0,      1,        -1,        5,         -5,        9,       10,         99,
+                                 -99,    100,      1234,      -1234,     12345,     99999,   -100000,    123456789,
+                                 999995, -999995,  1000000000000, -987654321012,   INT64_MAX, INT64_MIN, 738000};
+  const std::string leftover(40, 'x');
+  for (const char* picture : pictures)
+    for (const std::int64_t v : values)
+      for (const int scale : {0, 1, 2, 3, 4, 6}) {
+        std::string out = leftover;
+        FormatScaledInto(out, v, scale, Picture::Of(picture));
+        EXPECT_EQ(out, Format(Number::FromScaled(v, scale), picture)) << v << " at " << scale << " " << picture;
+      }
+  // What a list shows for a few of them.
+  const struct {
+    std::int64_t value;
+    int scale;
+    const char* picture;
+    const char* shown;
+  } shown[] = {{-123450, 2, "n-10.2", " -1,234.50"}, {7, 0, "n04", "0007"},       {5, 1, "n(9.2)", "    0.50 "},
+               {-5, 1, "n(9.2)", "   (0.50)"},    {0, 2, "n-9.2b", "         "}, {12345, 3, "n-9.1", "     12.3"},
+               {12355, 3, "n-9.1", "     12.4"},   {123456, 0, "n_3", "###"},     {-1, 2, "n9.2-", "    0.01-"}};
+  for (const auto& c : shown) {
+    std::string out = leftover;
+    FormatScaledInto(out, c.value, c.scale, Picture::Of(c.picture));
+    EXPECT_EQ(out, c.shown) << c.value << " at " << c.scale << " " << c.picture;
+  }
 }
 
 }  // namespace

@@ -693,6 +693,41 @@ TEST_F(HeadlessTest, AListsPageIsSharedByTheWindowAndTheServerNotCopied) {
   w.Close();
 }
 
+// The page a list showed before the one it shows comes back to be written
+// over only once nothing holds it: the server let go of it when the next
+// page came, but a look taken at it (a snapshot) keeps it as it was.
+TEST_F(HeadlessTest, AnEarlierPageComesBackOnlyWhenNothingHoldsIt) {
+  WindowModel m;
+  m.title = "Relevos";
+  m.controls = {declare::List(1, {declare::Col("Clave", 20), declare::Col("Nombre", 60)})};
+  Window w(m);
+  w.Open();
+  ASSERT_TRUE(w.Accept());
+  EXPECT_TRUE(w.SpareRows(1).empty()) << "no page before the first";
+  w.SetRows(1, {declare::Row({"1", "UNO"}), declare::Row({"2", "DOS"})});
+  w.SetRows(1, {declare::Row({"3", "TRES"})});
+  std::vector<ListRow> back = w.SpareRows(1);
+  EXPECT_EQ(back, (std::vector<ListRow>{declare::Row({"1", "UNO"}), declare::Row({"2", "DOS"})}));
+  EXPECT_TRUE(w.SpareRows(1).empty()) << "a page comes back once";
+  back[0].cells[0].text = "4";
+  back[0].cells[1].text = "CUATRO";
+  back.resize(1);
+  w.SetRows(1, std::move(back));
+  EXPECT_EQ(server->Cell("Relevos", "", 1, 2).text, "CUATRO");
+  EXPECT_EQ(server->RowCount("Relevos", ""), 1);
+
+  std::optional<WindowModel> held = server->Snapshot("Relevos");
+  ASSERT_TRUE(held);
+  w.SetRows(1, {declare::Row({"5", "CINCO"})});
+  EXPECT_TRUE(w.SpareRows(1).empty()) << "the page a snapshot holds is not given back";
+  EXPECT_EQ(FindControl(*held, 1)->rows, std::vector<ListRow>{declare::Row({"4", "CUATRO"})})
+      << "the held page stays as it was";
+  w.SetRows(1, {declare::Row({"6", "SEIS"})});
+  EXPECT_EQ(w.SpareRows(1), std::vector<ListRow>{declare::Row({"5", "CINCO"})});
+  EXPECT_EQ(server->Cell("Relevos", "", 1, 2).text, "SEIS");
+  w.Close();
+}
+
 // The server keeps when a list's rows last arrived, which a property set
 // afterwards does not move: a page read is timed to what the user sees.
 TEST_F(HeadlessTest, TheServerKeepsWhenAListsPageLastArrived) {

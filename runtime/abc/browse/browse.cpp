@@ -30,7 +30,7 @@ void FieldCellText(std::string& out, const storage::FieldDesc& f, const Picture*
     return;
   }
   if (storage::IsText(f.type)) return FormatInto(out, f.getText(rec), *pic);
-  FormatInto(out, Number::FromScaled(f.getInt(rec), f.places), *pic);
+  FormatScaledInto(out, f.getInt(rec), f.places, *pic);
 }
 
 
@@ -727,20 +727,31 @@ void BrowseClass::ShowPlace(ui::Window& w) {
 void BrowseClass::ShowPage() {
   ui::Window* w = wm_.Win;
   if (!w) return;
-  std::vector<ui::ListRow> out;
-  out.reserve(rows_.size());
+  // Written over the rows of a page the list no longer shows, when the
+  // window has one back: their cells' room is used again.
+  std::vector<ui::ListRow> out = w->SpareRows(list_);
+  out.resize(rows_.size());
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const ui::Colour back = (i % 2 == 0) ? Colours.oddRow : Colours.evenRow;
-    // Each cell made where it stays: its text is the one copy the page takes.
     const std::vector<std::string>& texts = rows_[i].cells;
-    std::vector<ui::Cell>& cells = out.emplace_back().cells;
-    cells.reserve(texts.size());
-    if (RowColours) {
-      const ui::Colour selectedText = Colours.selectedText != ui::None ? Colours.selectedText : back;
-      const ui::Colour selectedBack = Colours.selectedBackground != ui::None ? Colours.selectedBackground : back;
-      for (const std::string& text : texts) cells.emplace_back(text, Colours.text, back, selectedText, selectedBack);
-    } else {
-      for (const std::string& text : texts) cells.emplace_back(text);
+    std::vector<ui::Cell>& cells = out[i].cells;
+    cells.resize(texts.size());
+    const ui::Colour text = RowColours ? Colours.text : ui::None, rowBack = RowColours ? back : ui::None;
+    const ui::Colour selectedText =
+        !RowColours ? ui::None : Colours.selectedText != ui::None ? Colours.selectedText : back;
+    const ui::Colour selectedBack =
+        !RowColours ? ui::None : Colours.selectedBackground != ui::None ? Colours.selectedBackground : back;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      // Every part of the cell written, as a new cell has it (the text over its room).
+      static_assert(sizeof(ui::Cell) == 2 * sizeof(std::string) + 6 * sizeof(int), "a cell's parts are all written here");
+      ui::Cell& cell = cells[k];
+      cell.text.assign(texts[k]);
+      cell.textColour = text;
+      cell.background = rowBack;
+      cell.selectedText = selectedText;
+      cell.selectedBackground = selectedBack;
+      cell.style = 0;
+      cell.icon.clear();
     }
   }
   // Shaped first, so that the control is sent the page once.

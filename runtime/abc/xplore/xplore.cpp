@@ -942,7 +942,10 @@ XploreBrowse::XploreBrowse(RowSource& source, WindowManager& window, ui::Control
 void XploreBrowse::ShapeShown(std::vector<ui::ListRow>& rows) {
   ui::Window* w = Window().Win;
   if (!w || Xplore.Fields() == 0) return;
-  w->Set(ListControl(), ui::Prop::Columns, Xplore.ShownColumns());
+  // The columns go to the list when they change, not again with every page.
+  std::vector<ui::Column> shown = Xplore.ShownColumns();
+  const ui::Control* list = w->Find(ListControl());
+  if (!list || list->columns != shown) w->Set(ListControl(), ui::Prop::Columns, std::move(shown));
   rows = Xplore.ShapeRows(std::move(rows));
 }
 
