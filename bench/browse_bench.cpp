@@ -32,7 +32,7 @@ std::map<std::string, double> seconds;  // per iteration, by case
 
 struct Ratios {
   ~Ratios() {
-    for (const char* c : {"FirstPage", "LocatorJump", "ContainsPage"}) {
+    for (const char* c : {"FirstPage", "LocatorJump", "ContainsPage", "NextPage", "PreviousPage"}) {
       auto v = seconds.find(std::string("View_") + c), r = seconds.find(std::string("Raw_") + c);
       if (v != seconds.end() && r != seconds.end() && r->second > 0)
         std::printf("%s: list / raw SQL = %.2f (goal <= 1.50)\n", c, v->second / r->second);
@@ -165,6 +165,67 @@ void BM_View_LocatorJump(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(d.list->Rows().size());
 }
 BENCHMARK(BM_View_LocatorJump)->Unit(benchmark::kMicrosecond);
+
+// The page after a row in the middle of the names, and the page before it:
+// the rows after (or before) its name and stored position.
+constexpr const char* kPagedName = "MANGUERA 05";
+
+// The row in the middle the pages are read from: its name and position.
+std::pair<std::string, std::int64_t> PagedRow() {
+  sqlite3_stmt* st = Prepare(" WHERE BRW00102 COLLATE KVL_NOCASE >= ?");
+  sqlite3_bind_text(st, 1, kPagedName, -1, SQLITE_STATIC);
+  std::pair<std::string, std::int64_t> row;
+  if (sqlite3_step(st) == SQLITE_ROW)
+    row = {reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), sqlite3_column_int64(st, 0)};
+  sqlite3_finalize(st);
+  return row;
+}
+
+void RawPaged(benchmark::State& state, const char* name, bool backward) {
+  Data& d = data();
+  const auto [text, position] = PagedRow();
+  const std::string sql = std::string("SELECT _pos, BRW00101, BRW00102, BRW00103, BRW00104 FROM ") + d.table +
+                          " WHERE BRW00102 COLLATE KVL_NOCASE " + (backward ? "<=" : ">=") +
+                          " ?1 AND (BRW00102 COLLATE KVL_NOCASE " + (backward ? "<" : ">") + " ?1 OR _pos " +
+                          (backward ? "<" : ">") + " ?2) ORDER BY BRW00102 COLLATE KVL_NOCASE" +
+                          (backward ? " DESC, _pos DESC" : ", _pos") + " LIMIT 20";
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr);
+  Timed(state, name, [&] {
+    sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_int64(st, 2, position);
+    RawPage(st);
+  });
+  sqlite3_finalize(st);
+}
+
+// The list's page down (or up) from a page whose last (first) row is that row.
+void ViewPaged(benchmark::State& state, const char* name, bool backward) {
+  Data& d = data();
+  d.view->ClearFilter(kvl::FilterLocatorClass::FilterName);
+  const auto [text, position] = PagedRow();
+  kvl::ViewMark at;
+  at.values.push_back(kvl::SqlValue{text});
+  at.position = position;
+  std::vector<kvl::ViewMark> marks;
+  Timed(state, name, [&] {
+    marks.clear();
+    d.view->Read(kPage, backward, &at, false, [&](const kvl::ViewMark& m) {
+      marks.push_back(m);
+      return true;
+    });
+  });
+  state.counters["rows"] = static_cast<double>(marks.size());
+}
+
+void BM_Raw_NextPage(benchmark::State& state) { RawPaged(state, "Raw_NextPage", false); }
+BENCHMARK(BM_Raw_NextPage)->Unit(benchmark::kMicrosecond);
+void BM_View_NextPage(benchmark::State& state) { ViewPaged(state, "View_NextPage", false); }
+BENCHMARK(BM_View_NextPage)->Unit(benchmark::kMicrosecond);
+void BM_Raw_PreviousPage(benchmark::State& state) { RawPaged(state, "Raw_PreviousPage", true); }
+BENCHMARK(BM_Raw_PreviousPage)->Unit(benchmark::kMicrosecond);
+void BM_View_PreviousPage(benchmark::State& state) { ViewPaged(state, "View_PreviousPage", true); }
+BENCHMARK(BM_View_PreviousPage)->Unit(benchmark::kMicrosecond);
 
 void BM_Raw_ContainsPage(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(" WHERE BRW00102 LIKE ? ESCAPE '\\'");

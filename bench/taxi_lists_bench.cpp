@@ -59,6 +59,8 @@ kvl::bench::Ratios ratios{"taxi lists",
                             "Raw_ExpensesConceptPage"},
                            {"inventory", "Inventory_Fill", "Raw_InventoryReads"},
                            {"movements, driver's tab, the view alone", "View_MovementsDriverTab", "Raw_MovementsDriverPage"},
+                           {"movements, driver's tab, the view's page alone (the row not read again)",
+                            "View_MovementsDriverPage", "Raw_MovementsDriverPage"},
                            {"expenses, concept's tab, the view alone", "View_ExpensesConceptTab", "Raw_ExpensesConceptPage"}}};
 kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
     "taxi lists", {{"movements, driver's tab", "Movements_DriverTab", "Raw_MovementsDriverPage_RoundTrip"},
@@ -301,6 +303,20 @@ void BM_View_MovementsDriverTab(benchmark::State& state) {
               kvl::KVL20600::FKID_OPERADOR, kvl::KVL20600::F::KVL20605, kvl::Access::KVL03600);
 }
 BENCHMARK(BM_View_MovementsDriverTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The held tab's page alone: the order and the range set once, the page read
+// again and again (as a re-read at the same place), without reading the
+// highlighted row again.
+void BM_View_MovementsDriverPage(benchmark::State& state) {
+  data();
+  const kvl::catalog::Member& m = kvl::MovimientosDeOperadores();
+  kvl::bench::ListView list(m, kvl::KVL20600::FKID_OPERADOR);
+  list.View().AddRange(kvl::KVL20600::F::KVL20605.index, [] { return kvl::SqlValue{std::int64_t{2}}; });
+  int rows = 0;
+  Timed(state, "View_MovementsDriverPage", [&] { rows = list.Page(); });
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_View_MovementsDriverPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_View_ExpensesConceptTab(benchmark::State& state) {
   ViewHeldTab(state, "View_ExpensesConceptTab", kvl::GastosDeOficina(), kvl::KVL20830::PKMOVIMIENTO,

@@ -363,6 +363,7 @@ class SqliteDialect final : public SqlDialect {
   std::string foldedOperand(std::string_view expr) const override { return std::string(expr); }
   bool glob() const override { return true; }
   bool readsWithinBudget() const override { return true; }
+  bool readsRangesApart() const override { return true; }
 
   // ASCII text goes through LIKE (which folds ASCII letters), other text
   // through GLOB with a class per letter ("[Óó]"), which no index helps and

@@ -63,6 +63,11 @@ class SqlDialect {
   virtual bool glob() const = 0;
   // True when its reads stop at a ReadBudget's end.
   virtual bool readsWithinBudget() const { return false; }
+  // True when a read of several ranges one after the other is faster as a
+  // statement a range, run in turn under one read of the database while
+  // rows are still wanted, than as one compound of them (whose members'
+  // subqueries copy every row they give).
+  virtual bool readsRangesApart() const { return false; }
 };
 
 // SQLite's dialect: also the dialect of a condition written for no store.

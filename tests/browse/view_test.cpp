@@ -181,6 +181,120 @@ TEST_F(ViewTest, FreeOrderWithTiesPagesForwardAndBackwardWithoutLosingRows) {
   }
 }
 
+// Pages read from any row's mark of an order of two fields with many ties
+// (so a page crosses from the row's own value pair to the next name, and to
+// the next family), forward, backward and at the mark, give the rows that
+// follow that row in the order of one read of the whole view: without a
+// filter, under a condition of the statement and under a predicate that
+// rejects most rows; and from marks that name only some of the values.
+TEST_F(ViewTest, PagesFromEveryMarkCrossTiesAndValuesAsOneReadOfTheWhole) {
+  std::vector<std::tuple<unsigned, std::string, unsigned, int>> rows;
+  // 90 rows: families 0..2, names N0..N4 descending, 6 rows of each pair.
+  for (unsigned i = 1; i <= 90; ++i) rows.emplace_back(i, "N" + std::to_string(i % 5), i % 3, static_cast<int>(i % 4) * 100);
+  AddArticles(rows);
+  for (unsigned fam : {1u, 2u}) {  // family 0 has no row
+    FAM.BRW00201 = fam;
+    FAM.BRW00202 = "FAMILIA " + std::to_string(fam);
+    ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
+  }
+  ViewManager v(*Access::BRW00100);
+  v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+  ASSERT_TRUE(v.SetOrder("BRW00103, -BRW00102"));
+  struct Case {
+    const char* what;
+    bool sqlFilter;  // amounts other than 100, in the statement
+    bool predicate;  // every fifth id, checked on each row
+  };
+  const Case cases[] = {{"no filter", false, false}, {"a condition", true, false}, {"a predicate", false, true}};
+  for (const Case& c : cases) {
+    if (c.sqlFilter)
+      v.SetFilter("amount", std::make_shared<SqlFilter>([](const ViewColumns& cols, SqlCondition& out) {
+                    out.sql = *cols.Column("BRW00104") + " <> ?";
+                    out.values = {SqlValue{std::int64_t{100}}};  // as stored (scaled)
+                    return true;
+                  }));
+    else
+      v.ClearFilter("amount");
+    if (c.predicate)
+      v.SetFilter("fifth", [] { return ART.BRW00101 % 5 == 0; });
+    else
+      v.ClearFilter("fifth");
+    // The whole view in one read, from its start.
+    std::vector<ViewMark> marks;
+    std::vector<std::string> all;
+    auto row = [] { return std::to_string(ART.BRW00101) + " " + std::to_string(ART.BRW00103) + " " +
+                           std::string(text::Clip(ART.BRW00102.View())); };
+    v.Read(1000, false, nullptr, false, [&](const ViewMark& m) {
+      marks.push_back(m);
+      all.push_back(row());
+      return true;
+    });
+    std::vector<std::string> want;
+    auto sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+      if (std::get<2>(a) != std::get<2>(b)) return std::get<2>(a) < std::get<2>(b);
+      return std::get<1>(a) > std::get<1>(b);
+    });
+    for (const auto& [id, name, fam, amount] : sorted)
+      if ((!c.sqlFilter || amount != 100) && (!c.predicate || id % 5 == 0))
+        want.push_back(std::to_string(id) + " " + std::to_string(fam) + " " + name);
+    ASSERT_EQ(all, want) << c.what;
+    auto read = [&](int n, bool back, const ViewMark& from, bool at) {
+      std::vector<std::string> got;
+      v.Read(n, back, &from, at, [&](const ViewMark&) {
+        got.push_back(row());
+        EXPECT_EQ(FAM.BRW00201, ART.BRW00103) << "the row's own family";
+        return true;
+      });
+      return got;
+    };
+    auto slice = [&](std::size_t from, std::size_t to) {
+      to = std::min(to, all.size());
+      return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, to)),
+                                      all.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    for (int page : {1, 4, 7, 100}) {
+      const auto n = static_cast<std::size_t>(page);
+      for (std::size_t r = 0; r < marks.size(); ++r) {
+        EXPECT_EQ(read(page, false, marks[r], false), slice(r + 1, r + 1 + n)) << c.what << ", after " << all[r] << ", " << page;
+        EXPECT_EQ(read(page, false, marks[r], true), slice(r, r + n)) << c.what << ", at " << all[r] << ", " << page;
+        auto back = read(page, true, marks[r], false);
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, slice(r >= n ? r - n : 0, r)) << c.what << ", before " << all[r] << ", " << page;
+      }
+    }
+    // Marks of the values alone (no position): the family, or the family
+    // and the name, at or after those values, and strictly after them.
+    for (unsigned fam = 0; fam < 3; ++fam)
+      for (const char* name : {"", "N3", "N0"}) {
+        ViewMark m;
+        m.values.push_back(SqlValue{std::int64_t{fam}});
+        if (*name) m.values.push_back(SqlValue{std::string(name)});
+        auto after = [&](bool inclusive) {
+          std::size_t first = 0;
+          while (first < all.size()) {
+            const ViewMark& k = marks[first];
+            const auto f = std::get<std::int64_t>(k.values[0]);
+            const std::string& s = std::get<std::string>(k.values[1]);
+            const bool past = *name ? (f > fam || (f == fam && (inclusive ? s <= name : s < name))) : inclusive ? f >= fam : f > fam;
+            if (past) break;
+            ++first;
+          }
+          return first;
+        };
+        for (int page : {2, 30}) {
+          const auto n = static_cast<std::size_t>(page);
+          EXPECT_EQ(read(page, false, m, true), slice(after(true), after(true) + n)) << c.what << ", at " << fam << name;
+          EXPECT_EQ(read(page, false, m, false), slice(after(false), after(false) + n)) << c.what << ", after " << fam << name;
+          auto back = read(page, true, m, false);
+          std::reverse(back.begin(), back.end());
+          const std::size_t end = after(true);
+          EXPECT_EQ(back, slice(end >= n ? end - n : 0, end)) << c.what << ", before " << fam << name;
+        }
+      }
+  }
+}
+
 // One view read again and again while its range's bounds and its filter's
 // text change: every read follows the view as it stands then (a statement
 // written for an earlier read is not run for a later one of another shape).

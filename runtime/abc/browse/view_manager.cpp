@@ -214,6 +214,7 @@ struct ViewManager::Page {
   int marked = 0;  // the mark's values in use
   std::vector<Step> steps;
   int chunk = 0;
+  bool limitBound = false;  // the count a value of the statement (a step read on its own)
   std::string table;  // the primary, qualified
   std::string where;  // the conditions every read shares
   std::vector<SqlValue> whereValues;
@@ -689,7 +690,7 @@ const std::string& ViewManager::PageStatement(const Page& page, std::vector<SqlV
 std::string ViewManager::PageShape(const Page& page) {
   std::string s;
   s += page.backward ? 'b' : 'f';
-  s += std::to_string(page.marked) + ':' + std::to_string(page.chunk) + ':';
+  s += std::to_string(page.marked) + ':' + (page.limitBound ? std::string("?") : std::to_string(page.chunk)) + ':';
   for (const Page::Step& st : page.steps)
     s += std::to_string(st.equal) + (st.position ? 'p' : 'v') + (st.inclusive ? 'i' : 'x') + ',';
   s += '|';
@@ -701,7 +702,7 @@ std::string ViewManager::PageShape(const Page& page) {
 // the statement's text when text is given.
 void ViewManager::PageParts(const Page& page, std::vector<SqlValue>& vals, std::string* text) {
   const bool backward = page.backward;
-  const std::string limit = " LIMIT " + std::to_string(page.chunk);
+  const std::string limit = page.limitBound ? std::string(" LIMIT ?") : " LIMIT " + std::to_string(page.chunk);
   std::string* orderBy = nullptr;
   if (text) {
     if (plan_->from.empty()) {
@@ -742,6 +743,7 @@ void ViewManager::PageParts(const Page& page, std::vector<SqlValue>& vals, std::
         vals.push_back(mark->values[lv->equal]);
       }
     }
+    if (page.limitBound) vals.push_back(std::int64_t{page.chunk});
     if (!s) return;
     *s = "SELECT " + plan_->columns + " FROM " + plan_->from;
     if (!where.empty()) *s += " WHERE " + where;
@@ -1143,9 +1145,14 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
       at += fields.size();
     }
   };
+  // A read past a mark of several steps: on a store that reads them faster
+  // apart, a statement a step, each limited to the rows the read still
+  // lacks. A walk within a budget stays one statement (one budget).
+  Page step;
   while (more && handed < count) {
+    const bool apart = page.steps.size() > 1 && !scanning && dialect->readsRangesApart();
     std::vector<SqlValue> vals;
-    const std::string& sql = PageStatement(page, vals);
+    const std::string* sql = apart ? nullptr : &PageStatement(page, vals);
     // The rows and their joined rows are read under one read lock and taken
     // out before they are handed over: the lock is not held while the caller
     // works on them.
@@ -1172,7 +1179,31 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
       {
         std::optional<storage::ReadBudget> budget;
         if (scanning) budget.emplace(walkSteps);
-        read = storage::readRows(table, sql, vals, shape, cells, err);
+        if (apart) {
+          // The steps read as the compound reads them: under one read of the
+          // database (that of the page when it holds one already).
+          storage::Table* const primaryTable = &table;
+          storage::ReadTogether stepsTogether({&primaryTable, 1});
+          step.backward = page.backward;
+          step.from = page.from;
+          step.marked = page.marked;
+          step.table = page.table;
+          step.where = page.where;
+          step.whereValues = page.whereValues;
+          step.limitBound = true;
+          read = true;
+          for (std::size_t i = 0; read && i < page.steps.size(); ++i) {
+            const int lacking = page.chunk - static_cast<int>(cells.size() / width);
+            if (lacking <= 0) break;
+            step.steps.assign(1, page.steps[i]);
+            step.chunk = lacking;
+            vals.clear();
+            const std::string& text = PageStatement(step, vals);
+            read = storage::readRows(table, text, vals, shape, cells, err);
+          }
+        } else {
+          read = storage::readRows(table, *sql, vals, shape, cells, err);
+        }
         spent = budget && budget->spent();
       }
       if (!read && spent) {
