@@ -130,7 +130,10 @@ class Reviewer {
   Ledger Read(bool note) {
     Ledger l;
     if (Fetch(KVL00120::PKID_CLIENTE, client_->number, client_->key)) l.stored = Number(VCTE.KVL00124);
-    for (const KVL01800& parent : ParentsOf(*client_)) {
+    const std::vector<KVL01800> parents = ParentsOf(*client_);
+    // Every parent is held once, without the copies of a growing vector.
+    l.parents.reserve(parents.size());
+    for (const KVL01800& parent : parents) {
       // Named only in a finding.
       const auto movement = [&parent] { return Movement(parent.KVL01802, parent.KVL01803.View(), parent.KVL01804); };
       const std::optional<Types::Type>& type = types_.Of(parent.KVL01802);
