@@ -227,7 +227,7 @@ std::string ftsString(std::string_view s) {
 // did leave rows out (trigrams of one word are held by the same rows). The
 // rows it gives hold every trigram taken, a superset of the rows holding s,
 // which the condition then decides.
-std::pair<std::string, std::int64_t> trigramQuery(const std::string& rows, std::string_view s) {
+std::pair<std::string, std::int64_t> trigramQuery(const TextSearchIndex& index, std::string_view s) {
   struct Trigram {
     std::string text;
     std::size_t at;  // in characters
@@ -242,11 +242,10 @@ std::pair<std::string, std::int64_t> trigramQuery(const std::string& rows, std::
   constexpr std::size_t kMost = 4;   // trigrams taken
   constexpr int kMostTries = 6;      // weighings of a query with one more
   std::pair<std::string, std::int64_t> phrase{ftsString(s), -1};
-  // The table the trigram table indexes: its name without "__fts_<column>".
+  const std::string& rows = index.rows;
+  const std::string& table = index.table;
   Database* db = indexStore(rows);
-  const std::size_t cut = rows.rfind("__fts_");
-  if (!db || cut == std::string::npos) return phrase;
-  const std::string table = rows.substr(0, cut) + "\"";
+  if (!db) return phrase;
   const auto read = [db](const std::string& sql, std::span<const SqlValue> values, std::span<const Cell> columns,
                          std::vector<SqlValue>& cells) {
     Error err;
@@ -353,6 +352,41 @@ std::pair<std::string, std::int64_t> trigramQuery(const std::string& rows, std::
   return {query, expected};
 }
 
+// The least key of the column of index (folded, as its key orders it), for a
+// second on the thread; nothing when the column has no key that gives it
+// at once, or no rows.
+std::optional<std::string> leastKey(const TextSearchIndex& index) {
+  Database* db = indexStore(index.rows);
+  if (!db) return std::nullopt;
+  struct Kept {
+    const Database* db = nullptr;
+    std::string rows;
+    std::optional<std::string> key;
+    std::chrono::steady_clock::time_point when;
+  };
+  thread_local Kept kept;
+  const auto now = std::chrono::steady_clock::now();
+  if (kept.db == db && kept.rows == index.rows && now - kept.when < std::chrono::seconds(1)) return kept.key;
+  // A read of the key's first entry takes some tens of steps; without such
+  // a key it would read the whole table, and gives up.
+  constexpr std::uint64_t kSteps = 1000;
+  std::vector<SqlValue> cells;
+  const Cell one[] = {Cell::Text};
+  Error err;
+  bool read;
+  {
+    ReadBudget budget(kSteps);
+    read = db->driver->readRows(db,
+                                "SELECT x." + index.column + " FROM " + index.table + " AS x ORDER BY x." + index.column +
+                                    " COLLATE KVL_NOCASE LIMIT 1",
+                                {}, one, cells, err);
+  }
+  std::optional<std::string> key;
+  if (read && cells.size() == 1) key = std::get<std::string>(cells[0]);
+  kept = {db, index.rows, key, now};
+  return key;
+}
+
 // Statements of SQLite: "?" parameters, texts folded by the collation the
 // keys' indexes are built with.
 class SqliteDialect final : public SqlDialect {
@@ -377,7 +411,7 @@ class SqliteDialect final : public SqlDialect {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < s.size(); i += std::max<std::size_t>(1, text::CharLen(s, i))) ++characters;
     if (index && anywhere && characters >= 3) {
-      auto [query, expected] = trigramQuery(index->rows, s);
+      auto [query, expected] = trigramQuery(*index, s);
       noteIndexRows(expected);
       values.push_back(std::move(query));
       return "(" + index->position + " IN (SELECT rowid FROM " + index->rows + "(?)) AND " +
@@ -407,6 +441,36 @@ class SqliteDialect final : public SqlDialect {
     }
     values.push_back(p + "*");
     return std::string(expr) + " GLOB ?";
+  }
+
+  // A row holding the text at its start lies in the order from the text's
+  // first three characters on; any other row holding it is one the trigram
+  // table finds not beginning with them. The walk starts at the least of
+  // those characters and the keys of the few such rows (looked up), so it
+  // passes no row before the first that may hold the text; where there are
+  // more of them than kFewOthers, at the order's start, as without the
+  // index. The trigram table folds letters beyond ASCII by its own tables,
+  // which the keys' collation may not share: only a text whose first three
+  // characters are ASCII is walked from them.
+  std::string containsInOrder(std::string_view expr, std::string_view t, bool anywhere,
+                              std::vector<std::string>& values, const TextSearchIndex& index) const override {
+    const std::string_view s = text::Clip(t);
+    if (!anywhere || s.size() < 3 ||
+        std::any_of(s.begin(), s.begin() + 3, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+      return contains(expr, t, anywhere, values);
+    constexpr int kFewOthers = 64;
+    const std::string first(s.substr(0, 3));
+    // No key before those characters: the walk starts at the order's start
+    // either way.
+    if (const auto least = leastKey(index); least && compareNoCase(first, *least) <= 0)
+      return contains(expr, t, anywhere, values);
+    values.push_back(first);
+    values.push_back("(" + trigramQuery(index, s).first + ") NOT ^" + ftsString(first));
+    const std::string others = "SELECT x." + index.column + " FROM " + index.table + " AS x WHERE x._pos IN (SELECT rowid FROM " +
+                               index.rows + "(?) LIMIT " + std::to_string(kFewOthers + 1) + ")";
+    const std::string from = "(SELECT CASE WHEN count(*) > " + std::to_string(kFewOthers + 1) +
+                             " THEN '' ELSE min(v COLLATE KVL_NOCASE) END FROM (SELECT ? AS v UNION ALL " + others + "))";
+    return "(" + folded(expr) + " >= " + from + " AND " + contains(expr, t, anywhere, values) + ")";
   }
 
   // Through the Julian day of the date's midnight.

@@ -55,6 +55,15 @@ class SqlDialect {
   // rows, the same condition deciding among them.
   virtual std::string contains(std::string_view expr, std::string_view text, bool anywhere,
                                std::vector<std::string>& values, const TextSearchIndex* index = nullptr) const = 0;
+  // The same condition as a walk of an order led by expr (folded) reads it
+  // within a budget: the rows it keeps are contains()'s. Where the store can,
+  // the column's index tells where in that order the first row holding text
+  // can be, and the walk starts there. By default the condition without the
+  // index.
+  virtual std::string containsInOrder(std::string_view expr, std::string_view text, bool anywhere,
+                                      std::vector<std::string>& values, const TextSearchIndex&) const {
+    return contains(expr, text, anywhere, values, nullptr);
+  }
   // The day of the month, the month or the year ('d', 'm', 'Y') as a whole
   // number of the date dayExpr counts in days, day0 being the count of
   // 1 January 2000. dayExpr must be a valid date.

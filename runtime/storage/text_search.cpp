@@ -106,8 +106,10 @@ std::optional<TextSearchIndex> textSearchIndex(Table& t, int field, std::string_
   if (name.size() < 2 || name.back() != '"') return std::nullopt;
   name.pop_back();
   TextSearchIndex index;
+  index.table = name + "\"";
   index.rows = name + trigramTable("", column) + "\"";
   index.position = position;
+  index.column = "\"" + column + "\"";
   internal::noteIndexStore(index.rows, db->file);
   return index;
 }

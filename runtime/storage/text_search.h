@@ -39,10 +39,13 @@ std::vector<std::string> searchedColumns(const TableDesc& table);
 
 // What a "contains" condition over an indexed column needs besides the
 // column: the statement's name of the index's rows and the expression of the
-// position of the row read.
+// position of the row read, and the indexed table and column as a statement
+// names them.
 struct TextSearchIndex {
   std::string rows;      // SQLite: the trigram table of the column
   std::string position;  // "m._pos"
+  std::string table;     // "main"."KVL05100"
+  std::string column;    // "KVL05103", quoted
 };
 
 // The index of field of t as a statement on t's store reads it, the row's

@@ -432,6 +432,97 @@ TEST_F(ViewTest, ContainsThroughTheIndexGivesTheScansRowsUnderARangeAndAQuery) {
   Relate::BRW00400->Close();
 }
 
+// Through the index the walk of the order starts where the first row holding
+// the text may be: pages forward and backward give the rows and order of the
+// filter without the index, for texts held together at the start of the
+// order, in its middle, at its end, spread over it (by more rows than the
+// walk looks up before it starts, and by fewer), held at the start of some
+// rows and further in others before them, typed in another case or with
+// leading blanks; whether the walk gives up at once, soon or never.
+TEST_F(ViewTest, ContainsWalksTheOrderFromWhereTheTextMayFirstBe) {
+  SetSlots(folder);
+  ASSERT_EQ(Relate::BRW00400->Open(), Level::Benign);
+  const char* const words[] = {"Ancla", "Carro", "Polea", "Tarima", "Zapata"};
+  const char* const colours[] = {"Roja", "Azul", "Gris"};
+  std::vector<std::string> names;
+  for (int i = 1; i <= 600; ++i)
+    names.push_back(std::string(words[i % 5]) + " " + std::to_string(i * 37 % 1009) +
+                    (i % 2 ? "" : std::string(" ") + colours[i % 3]));
+  for (const char* special : {"Carro y Polea 3", "  Polea 35", "Ancla Verde 1", "Verde Zapata", "Polea verde 9",
+                              "ancla polea 3x", "Zapata Ancla 26", "  Ancla Roja"})
+    names.push_back(special);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Access::BRW00400->ClearBuffer();
+    TIP.BRW00401 = static_cast<ULONG>(i + 1);
+    TIP.BRW00402 = names[i];
+    TIP.BRW00403 = static_cast<LONG>(i % 9 + 1);
+    ASSERT_EQ(Access::BRW00400->TryInsert(), Level::Benign) << names[i];
+  }
+  ViewManager v(*Access::BRW00400);
+  v.SetOrder(BRW00400::AKDESCRIPCION);
+  std::string text;
+  bool indexed = false;
+  v.SetFilter("contains", std::make_shared<SqlFilter>([&](const ViewColumns& c, SqlCondition& out) {
+                const auto index = storage::textSearchIndex(Access::BRW00400->File(), 1, "m._pos");
+                out = ContainsCondition(c.Dialect(), "m.\"BRW00402\"", text, true, indexed && index ? &*index : nullptr);
+                return true;
+              }));
+  // Every page of 7 rows forward, then every page backward from the end
+  // (in the order), each row as "id description".
+  auto pages = [&](bool backward) {
+    std::vector<std::string> got;
+    ViewMark last;
+    while (got.size() <= names.size()) {
+      const std::size_t before = got.size();
+      v.Read(7, backward, got.empty() ? nullptr : &last, false, [&](const ViewMark& m) {
+        last = m;
+        got.push_back(std::to_string(TIP.BRW00401) + " " + std::string(text::Clip(TIP.BRW00402.View())));
+        return true;
+      });
+      if (got.size() - before < 7) break;
+    }
+    if (backward) std::reverse(got.begin(), got.end());
+    return got;
+  };
+  const std::uint64_t walk = ViewManager::SetScanSteps(0);
+  struct Restore {
+    std::uint64_t steps;
+    ~Restore() { ViewManager::SetScanSteps(steps); }
+  } restore{walk};
+  struct Case {
+    const char* text;
+    std::size_t least, most;  // rows shown
+  };
+  const Case cases[] = {
+      {"Ancla 1", 10, 999},  // together at the start, and "Zapata Ancla 26" further in
+      {"Polea 3", 5, 999},   // in the middle, and two rows holding it further in before it
+      {"zapata 9", 5, 999},  // at the end, typed in another case
+      {"Roja", 40, 999},     // spread, held further in by more rows than are looked up
+      {"verde", 3, 3},       // spread, by a few
+      {"  Polea", 1, 1},     // leading blanks
+      {"Tarima 1000", 0, 0},  // none holds it
+      {"a 10", 9, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    text = c.text;
+    indexed = false;
+    ViewManager::SetScanSteps(walk);
+    const std::vector<std::string> alone = pages(false);
+    EXPECT_GE(alone.size(), c.least);
+    EXPECT_LE(alone.size(), c.most);
+    EXPECT_EQ(pages(true), alone);
+    indexed = true;
+    for (const std::uint64_t steps : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2000}, walk}) {
+      SCOPED_TRACE("walk steps " + std::to_string(steps));
+      ViewManager::SetScanSteps(steps);
+      EXPECT_EQ(pages(false), alone);
+      EXPECT_EQ(pages(true), alone);
+    }
+  }
+  Relate::BRW00400->Close();
+}
+
 TEST_F(ViewTest, PredicateFiltersJoinsAndLiteralFilterText) {
   AddArticles({{1, "D'ARTAGNAN; --X", 1, 100}, {2, "PLAIN", 2, 200}, {3, "100% ALGODÓN", 9, 300},
                {4, "100 ALGODÓN", 1, 400}, {5, "A_B", 2, 500}, {6, "AXB", 1, 600}});

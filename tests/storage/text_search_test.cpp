@@ -31,14 +31,27 @@ class TextSearchTest : public StorageTest {
   // The labels of the rows whose code holds text anywhere, in the order of
   // their positions: through the index, or by the same condition alone.
   std::string found(const std::string& text, bool indexed) {
+    return read(text, indexed ? Form::Indexed : Form::Alone, "m._pos");
+  }
+  // The same in the order of the codes as their key folds them: by the form
+  // of the condition a walk of that order reads, or by the condition alone.
+  std::string inOrder(const std::string& text, bool walked) {
+    return read(text, walked ? Form::Walked : Form::Alone,
+                st::dialectOf(grp)->folded("m.\"TST00901\"") + ", m._pos");
+  }
+  enum class Form { Alone, Indexed, Walked };
+  std::string read(const std::string& text, Form form, const std::string& order) {
     const std::string table = st::tableIn(grp, grp);
     const auto index = st::textSearchIndex(grp, 0, "m._pos");
     EXPECT_TRUE(index.has_value()) << "the column's index is there";
     std::vector<std::string> values;
-    const std::string cond =
-        st::dialectOf(grp)->contains("m.\"TST00901\"", text, true, values, indexed && index ? &*index : nullptr);
-    const std::string sql = st::numberParams(
-        "SELECT m.\"TST00903\" FROM " + table + " AS m WHERE " + cond + " ORDER BY m._pos", *st::dialectOf(grp));
+    const st::SqlDialect& dialect = *st::dialectOf(grp);
+    const std::string column = "m.\"TST00901\"";
+    const std::string cond = form == Form::Walked && index
+                                 ? dialect.containsInOrder(column, text, true, values, *index)
+                                 : dialect.contains(column, text, true, values, form == Form::Indexed && index ? &*index : nullptr);
+    const std::string sql =
+        st::numberParams("SELECT m.\"TST00903\" FROM " + table + " AS m WHERE " + cond + " ORDER BY " + order, dialect);
     std::vector<st::SqlValue> params(values.begin(), values.end());
     const st::Cell shape[] = {st::Cell::Text};
     std::vector<st::SqlValue> cells;
@@ -209,6 +222,53 @@ TEST_F(TextSearchTest, AWordEveryRowHoldsIsLeftToTheCondition) {
   }
   EXPECT_EQ(found("Sur Ñox 12", true), "36");
   EXPECT_EQ(found("x 12", true), "36,37,38");
+}
+
+// The walk of the codes' order starts where the first row holding the text
+// may be: rows holding it at their start in any case, after blanks, further
+// in with a code before or after those, at the start and again further in;
+// then more rows holding it further in than are looked up before the walk,
+// the one with the lowest code added last. Whatever the start, the rows and
+// order are the condition's alone.
+TEST_F(TextSearchTest, TheWalkOfTheOrderStartsWhereTheTextMayFirstBe) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"Ola 10", "a"},  {"ola 11", "b"}, {"OLA 12", "c"}, {"Olaola 1", "d"}, {"Olas 1", "e"}, {"Bola 1", "f"},
+      {"  ola 1", "g"}, {"Zola 19", "h"}, {"Ol a 1", "i"}, {"Mola", "j"},    {"Óla 1", "k"},  {"1 ola", "l"},
+  };
+  for (const auto& [code, label] : rows) ASSERT_NO_FATAL_FAILURE(add(code, label));
+  struct Case {
+    const char* text;
+    const char* labels;  // in the codes' order
+  };
+  const Case cases[] = {
+      {"ola 1", "g,f,a,b,c,d,h"},
+      {"OLA 12", "c"},
+      {"ola 12", "c"},  // typed in another case than the rows hold it
+      {"la 1", "g,f,a,b,c,d,h,k"},
+      {"ola", "g,l,f,j,a,b,c,d,e,h"},
+      {"  ol", "g"},
+      {"1 o", "l"},
+      {"Óla", "k"},  // not ASCII: walked from the order's start
+      {"zzz", ""},
+      {"ola 19", "h"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    const std::string alone = inOrder(c.text, false);
+    EXPECT_EQ(alone, c.labels);
+    EXPECT_EQ(inOrder(c.text, true), alone);
+  }
+  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+  for (int i = 0; i < 70; ++i)
+    ASSERT_NO_FATAL_FAILURE(add(("Cola 1" + std::to_string(10 + i)).c_str(), ("c" + std::to_string(i)).c_str()));
+  ASSERT_NO_FATAL_FAILURE(add("  Aola 1", "z"));
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  for (const Case& c : {Case{"ola 1", "z,g,"}, Case{"ola 12", "c10,"}, Case{"la 17", "c60,"}}) {
+    SCOPED_TRACE(c.text);
+    const std::string alone = inOrder(c.text, false);
+    EXPECT_EQ(alone.substr(0, std::string(c.labels).size()), c.labels);
+    EXPECT_EQ(inOrder(c.text, true), alone);
+  }
 }
 
 TEST_F(TextSearchTest, TheIndexFollowsAddsChangesDeletesAndRollbacks) {

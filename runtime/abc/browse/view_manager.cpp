@@ -152,7 +152,7 @@ SqlCondition ContainsCondition(const storage::SqlDialect& dialect, const std::st
   c.values.assign(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
   if (index) {
     std::vector<std::string> scanValues;
-    std::string scan = dialect.contains(column, t, anywhere, scanValues, nullptr);
+    std::string scan = dialect.containsInOrder(column, t, anywhere, scanValues, *index);
     if (scan != c.sql) {
       c.scanSql = std::move(scan);
       c.scanValues.assign(std::make_move_iterator(scanValues.begin()), std::make_move_iterator(scanValues.end()));
