@@ -344,6 +344,52 @@ TEST_F(ViewTest, ReadsFollowRangesAndFiltersThatChangeBetweenThem) {
   }
 }
 
+// The types stored with these descriptions, numbered from 1, of queries 1
+// to 9 in turn.
+void AddTips(const std::vector<std::string>& names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Access::BRW00400->ClearBuffer();
+    TIP.BRW00401 = static_cast<ULONG>(i + 1);
+    TIP.BRW00402 = names[i];
+    TIP.BRW00403 = static_cast<LONG>(i % 9 + 1);
+    ASSERT_EQ(Access::BRW00400->TryInsert(), Level::Benign) << names[i];
+  }
+}
+
+// A "contains" filter on the types' descriptions, of the text and through
+// their index or not as the test sets them at each read.
+void FilterTipsContaining(ViewManager& v, const std::string& text, const bool& indexed) {
+  v.SetFilter("contains", std::make_shared<SqlFilter>([&text, &indexed](const ViewColumns& c, SqlCondition& out) {
+                const auto index = storage::textSearchIndex(Access::BRW00400->File(), 1, "m._pos");
+                out = ContainsCondition(c.Dialect(), "m.\"BRW00402\"", text, true, indexed && index ? &*index : nullptr);
+                return true;
+              }));
+}
+
+// Every page of 7 rows, forward from the start or backward from the end (in
+// the order either way), each row as "id description"; at most past most rows.
+std::vector<std::string> TipPages(ViewManager& v, std::size_t most, bool backward) {
+  std::vector<std::string> got;
+  ViewMark last;
+  while (got.size() <= most) {
+    const std::size_t before = got.size();
+    v.Read(7, backward, got.empty() ? nullptr : &last, false, [&](const ViewMark& m) {
+      last = m;
+      got.push_back(std::to_string(TIP.BRW00401) + " " + std::string(text::Clip(TIP.BRW00402.View())));
+      return true;
+    });
+    if (got.size() - before < 7) break;
+  }
+  if (backward) std::reverse(got.begin(), got.end());
+  return got;
+}
+
+// The walk's steps as a test sets them; those it found put back after it.
+struct WalkSteps {
+  const std::uint64_t walk = ViewManager::SetScanSteps(0);
+  ~WalkSteps() { ViewManager::SetScanSteps(walk); }
+};
+
 // A "contains" filter answered through the column's text index (the types'
 // descriptions are searched) gives, page by page, the rows and order of the
 // same filter without it, under a range of the order and a query: for texts
@@ -358,13 +404,8 @@ TEST_F(ViewTest, ContainsThroughTheIndexGivesTheScansRowsUnderARangeAndAQuery) {
   for (const char* special : {"ÁRBOL grande", "árbol chico", "Carro 50% ñandú", "Polea a_b\\c", "Rampa axb", "Tarima a\\c",
                               "Carro 12 Rampa"})
     names.push_back(special);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    Access::BRW00400->ClearBuffer();
-    TIP.BRW00401 = static_cast<ULONG>(i + 1);
-    TIP.BRW00402 = names[i];
-    TIP.BRW00403 = static_cast<LONG>(i % 9 + 1);
-    ASSERT_EQ(Access::BRW00400->TryInsert(), Level::Benign) << names[i];
-  }
+  AddTips(names);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(storage::textSearchIndex(Access::BRW00400->File(), 1, "m._pos")) << "the descriptions' index is there";
 
   ViewManager v(*Access::BRW00400);
@@ -377,31 +418,10 @@ TEST_F(ViewTest, ContainsThroughTheIndexGivesTheScansRowsUnderARangeAndAQuery) {
               }));
   std::string text;
   bool indexed = false;
-  v.SetFilter("contains", std::make_shared<SqlFilter>([&](const ViewColumns& c, SqlCondition& out) {
-                const auto index = storage::textSearchIndex(Access::BRW00400->File(), 1, "m._pos");
-                out = ContainsCondition(c.Dialect(), "m.\"BRW00402\"", text, true, indexed && index ? &*index : nullptr);
-                return true;
-              }));
-  // Every page of 7 rows, each row as "id description".
-  auto all = [&] {
-    std::vector<std::string> got;
-    ViewMark last;
-    while (got.size() <= names.size()) {
-      std::size_t before = got.size();
-      v.Read(7, false, got.empty() ? nullptr : &last, false, [&](const ViewMark& m) {
-        last = m;
-        got.push_back(std::to_string(TIP.BRW00401) + " " + std::string(text::Clip(TIP.BRW00402.View())));
-        return true;
-      });
-      if (got.size() - before < 7) break;
-    }
-    return got;
-  };
-  const std::uint64_t walk = ViewManager::SetScanSteps(0);
-  struct Restore {
-    std::uint64_t steps;
-    ~Restore() { ViewManager::SetScanSteps(steps); }
-  } restore{walk};
+  FilterTipsContaining(v, text, indexed);
+  auto all = [&] { return TipPages(v, names.size(), false); };
+  const WalkSteps kept;
+  const std::uint64_t walk = kept.walk;
   struct Case {
     const char* text;
     std::size_t least, most;  // rows shown
@@ -451,44 +471,16 @@ TEST_F(ViewTest, ContainsWalksTheOrderFromWhereTheTextMayFirstBe) {
   for (const char* special : {"Carro y Polea 3", "  Polea 35", "Ancla Verde 1", "Verde Zapata", "Polea verde 9",
                               "ancla polea 3x", "Zapata Ancla 26", "  Ancla Roja"})
     names.push_back(special);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    Access::BRW00400->ClearBuffer();
-    TIP.BRW00401 = static_cast<ULONG>(i + 1);
-    TIP.BRW00402 = names[i];
-    TIP.BRW00403 = static_cast<LONG>(i % 9 + 1);
-    ASSERT_EQ(Access::BRW00400->TryInsert(), Level::Benign) << names[i];
-  }
+  AddTips(names);
+  if (HasFatalFailure()) return;
   ViewManager v(*Access::BRW00400);
   v.SetOrder(BRW00400::AKDESCRIPCION);
   std::string text;
   bool indexed = false;
-  v.SetFilter("contains", std::make_shared<SqlFilter>([&](const ViewColumns& c, SqlCondition& out) {
-                const auto index = storage::textSearchIndex(Access::BRW00400->File(), 1, "m._pos");
-                out = ContainsCondition(c.Dialect(), "m.\"BRW00402\"", text, true, indexed && index ? &*index : nullptr);
-                return true;
-              }));
-  // Every page of 7 rows forward, then every page backward from the end
-  // (in the order), each row as "id description".
-  auto pages = [&](bool backward) {
-    std::vector<std::string> got;
-    ViewMark last;
-    while (got.size() <= names.size()) {
-      const std::size_t before = got.size();
-      v.Read(7, backward, got.empty() ? nullptr : &last, false, [&](const ViewMark& m) {
-        last = m;
-        got.push_back(std::to_string(TIP.BRW00401) + " " + std::string(text::Clip(TIP.BRW00402.View())));
-        return true;
-      });
-      if (got.size() - before < 7) break;
-    }
-    if (backward) std::reverse(got.begin(), got.end());
-    return got;
-  };
-  const std::uint64_t walk = ViewManager::SetScanSteps(0);
-  struct Restore {
-    std::uint64_t steps;
-    ~Restore() { ViewManager::SetScanSteps(steps); }
-  } restore{walk};
+  FilterTipsContaining(v, text, indexed);
+  auto pages = [&](bool backward) { return TipPages(v, names.size(), backward); };
+  const WalkSteps kept;
+  const std::uint64_t walk = kept.walk;
   struct Case {
     const char* text;
     std::size_t least, most;  // rows shown
