@@ -35,9 +35,10 @@ using SqlValue = storage::SqlValue;
 struct SqlCondition {
   std::string sql;
   std::vector<SqlValue> values;
-  // The same condition without the index it leans on (empty: none). Where
-  // the rows it keeps come early in the view's order, walking the order with
-  // it ends sooner than gathering every row the index finds.
+  // The same condition for a walk of the view's order (empty: none): it
+  // does not gather the rows the index finds, at most it asks the index
+  // where in the order the first of them can be. Where the rows it keeps
+  // come early in the order, the walk ends sooner than that gathering.
   std::string scanSql;
   std::vector<SqlValue> scanValues;
 };
