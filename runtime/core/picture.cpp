@@ -446,29 +446,11 @@ bool PictureEngine::WriteNumber(bool negative, std::string_view int_part, std::s
 // places than the picture shows needs no rounding: its digits are written
 // straight, without a Number made and its digits written out and read back.
 bool PictureEngine::Scaled(std::int64_t scaled, int scale, const Picture& p, std::string& out) {
-  static constexpr std::uint64_t kPow10[] = {1ULL,
-                                             10ULL,
-                                             100ULL,
-                                             1000ULL,
-                                             10000ULL,
-                                             100000ULL,
-                                             1000000ULL,
-                                             10000000ULL,
-                                             100000000ULL,
-                                             1000000000ULL,
-                                             10000000000ULL,
-                                             100000000000ULL,
-                                             1000000000000ULL,
-                                             10000000000000ULL,
-                                             100000000000000ULL,
-                                             1000000000000000ULL,
-                                             10000000000000000ULL,
-                                             100000000000000000ULL,
-                                             1000000000000000000ULL};
   const bool negative = scaled < 0;
   const std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
-  const std::uint64_t whole = mag / kPow10[scale];
-  std::uint64_t part = mag % kPow10[scale];
+  const auto unit = static_cast<std::uint64_t>(Pow10(scale));
+  const std::uint64_t whole = mag / unit;
+  std::uint64_t part = mag % unit;
   char int_buf[24];
   std::size_t i = sizeof int_buf;
   for (std::uint64_t w = whole; w != 0; w /= 10) int_buf[--i] = static_cast<char>('0' + w % 10);

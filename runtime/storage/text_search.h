@@ -44,8 +44,8 @@ std::vector<std::string> searchedColumns(const TableDesc& table);
 struct TextSearchIndex {
   std::string rows;      // SQLite: the trigram table of the column
   std::string position;  // "m._pos"
-  std::string table;     // "main"."KVL05100"
-  std::string column;    // "KVL05103", quoted
+  std::string table;     // schema and table, each quoted
+  std::string column;    // quoted
 };
 
 // The index of field of t as a statement on t's store reads it, the row's

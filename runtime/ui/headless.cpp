@@ -261,10 +261,10 @@ std::optional<ControlState> HeadlessServer::State(const std::string& title,
   if (!w) return std::nullopt;
   const Control* c = Locate(w->model, control, nullptr);
   if (!c) return std::nullopt;
-  Lineage flat(w->model);
+  Lineage lineage(w->model);
   ControlState s;
-  s.hidden = flat.Hidden(c);
-  s.disabled = flat.Disabled(c);
+  s.hidden = lineage.Hidden(c);
+  s.disabled = lineage.Disabled(c);
   s.readOnly = c->readOnly;
   s.checked = c->checked;
   s.required = c->required;
@@ -425,9 +425,9 @@ Outcome HeadlessServer::Post(const Shown& w, Event e) {
 static Outcome CheckControl(const WindowModel& m, const Control* c, const std::string& what,
                             const std::string& title) {
   if (!c) return Outcome::Fail("no control " + Quote(what) + " in " + Quote(title));
-  Lineage flat(m);
-  if (flat.Hidden(c)) return Outcome::Fail("control " + Quote(what) + " is hidden");
-  if (flat.Disabled(c)) return Outcome::Fail("control " + Quote(what) + " is disabled");
+  Lineage lineage(m);
+  if (lineage.Hidden(c)) return Outcome::Fail("control " + Quote(what) + " is hidden");
+  if (lineage.Disabled(c)) return Outcome::Fail("control " + Quote(what) + " is disabled");
   return {};
 }
 
@@ -500,9 +500,9 @@ Outcome HeadlessServer::Choose(const std::string& title, const std::string& radi
   KVL_USABLE_WINDOW(title);
   const Control* r = Locate(w->model, radio, IsRadio);
   if (Outcome o = CheckControl(w->model, r, radio, title); !o) return o;
-  Lineage flat(w->model);
-  const Control* option = flat.Parent(r);
-  while (option && option->kind != ControlKind::Option) option = flat.Parent(option);
+  Lineage lineage(w->model);
+  const Control* option = lineage.Parent(r);
+  while (option && option->kind != ControlKind::Option) option = lineage.Parent(option);
   if (r->kind != ControlKind::Radio || !option)
     return Outcome::Fail(Quote(radio) + " is not a radio of an option");
   int pos = 0;
@@ -525,8 +525,8 @@ Outcome HeadlessServer::PickTab(const std::string& title, const std::string& cap
     // a tab that is not selected counts as hidden for its controls only
     if (!tab || tab->hidden || Lineage(w->model).Disabled(tab)) return o;
   }
-  Lineage flat(w->model);
-  const Control* sheet = flat.Parent(tab);
+  Lineage lineage(w->model);
+  const Control* sheet = lineage.Parent(tab);
   if (tab->kind != ControlKind::Tab || !sheet) return Outcome::Fail(Quote(caption) + " is not a tab");
   int pos = 0;
   for (std::size_t i = 0; i < sheet->children.size(); ++i)

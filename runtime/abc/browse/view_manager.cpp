@@ -1184,12 +1184,8 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
           // database (that of the page when it holds one already).
           storage::Table* const primaryTable = &table;
           storage::ReadTogether stepsTogether({&primaryTable, 1});
-          step.backward = page.backward;
-          step.from = page.from;
-          step.marked = page.marked;
-          step.table = page.table;
-          step.where = page.where;
-          step.whereValues = page.whereValues;
+          // The page's read, one step at a time (the room of the last one's parts used again).
+          step = page;
           step.limitBound = true;
           read = true;
           for (std::size_t i = 0; read && i < page.steps.size(); ++i) {
