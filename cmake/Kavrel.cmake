@@ -21,26 +21,29 @@ endfunction()
 # about half of a file's compile time). The libraries share one such header
 # and the test programs another (with GoogleTest); their compile flags are
 # the same within each set, so the one made first is valid for the others.
+# The platform's headers are named as the sources name them, found through
+# the include path, so the header's text is the same in every checkout and
+# its compiler-cache entry is shared between checkouts side by side.
 set(KAVREL_PCH_STANDARD
   <algorithm> <atomic> <chrono> <cstdint> <filesystem> <fstream>
   <functional> <map> <memory> <mutex> <optional> <set> <sstream>
   <string> <string_view> <thread> <vector>)
 set(KAVREL_PCH_PLATFORM
-  ${PROJECT_SOURCE_DIR}/runtime/core/text.h
-  ${PROJECT_SOURCE_DIR}/runtime/core/datetime.h
-  ${PROJECT_SOURCE_DIR}/runtime/core/picture.h
-  ${PROJECT_SOURCE_DIR}/runtime/storage/storage.h
-  ${PROJECT_SOURCE_DIR}/runtime/abc/error/request.h
-  ${PROJECT_SOURCE_DIR}/runtime/abc/files/fetch.h
-  ${PROJECT_SOURCE_DIR}/runtime/abc/files/open_tables.h
-  ${PROJECT_SOURCE_DIR}/runtime/ui/thread.h
-  ${PROJECT_SOURCE_DIR}/runtime/ui/window.h
-  ${PROJECT_SOURCE_DIR}/runtime/ui/declare.h
-  ${PROJECT_SOURCE_DIR}/runtime/ui/registry.h
-  ${PROJECT_SOURCE_DIR}/runtime/ui/model.h
-  ${PROJECT_SOURCE_DIR}/runtime/abc/browse/browse.h
-  ${PROJECT_SOURCE_DIR}/runtime/report/report.h
-  ${PROJECT_SOURCE_DIR}/common/catalog/catalog.h)
+  <runtime/core/text.h>
+  <runtime/core/datetime.h>
+  <runtime/core/picture.h>
+  <runtime/storage/storage.h>
+  <runtime/abc/error/request.h>
+  <runtime/abc/files/fetch.h>
+  <runtime/abc/files/open_tables.h>
+  <runtime/ui/thread.h>
+  <runtime/ui/window.h>
+  <runtime/ui/declare.h>
+  <runtime/ui/registry.h>
+  <runtime/ui/model.h>
+  <runtime/abc/browse/browse.h>
+  <runtime/report/report.h>
+  <common/catalog/catalog.h>)
 
 # Gives a target the precompiled header of its set (`set` names a global
 # property holding the set's first target), making it for the first one.
