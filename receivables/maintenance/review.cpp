@@ -76,15 +76,18 @@ class Reviewer {
       for (FileManager* f : {&*Access::KVL00120, &*Access::KVL01700, &*Access::KVL01800, &*Access::KVL01820})
         tables.push_back(&f->File());
       const storage::ReadTogether lock(tables);
-      // The check reads the fields it sums and names; a repair reads whole
-      // records again.
+      // The check reads the fields it sums and names, by equal reads alone
+      // (it places no table from what it reads); a repair reads whole
+      // records again. A parent's client is the one its read holds equal.
+      const ReadFieldsOnly termsFields(*Access::KVL00120, {KVL00120::F::KVL00124}, ReadFieldsOnly::Alone);
       const ReadFieldsOnly parentFields(*Access::KVL01800,
-                                        {KVL01800::F::KVL01801, KVL01800::F::KVL01801A, KVL01800::F::KVL01802,
-                                         KVL01800::F::KVL01803, KVL01800::F::KVL01804, KVL01800::F::KVL01808,
-                                         KVL01800::F::KVL01813});
+                                        {KVL01800::F::KVL01802, KVL01800::F::KVL01803, KVL01800::F::KVL01804,
+                                         KVL01800::F::KVL01808, KVL01800::F::KVL01813},
+                                        ReadFieldsOnly::Alone);
       const ReadFieldsOnly childFields(*Access::KVL01820,
                                        {KVL01820::F::KVL01821, KVL01820::F::KVL01821A, KVL01820::F::KVL01825,
-                                        KVL01820::F::KVL01826, KVL01820::F::KVL01829});
+                                        KVL01820::F::KVL01826, KVL01820::F::KVL01829},
+                                       ReadFieldsOnly::Alone);
       for (std::size_t i = from; i < to; ++i) {
         client_ = &clients[i];
         read[i - from] = Read(true);
@@ -150,7 +153,7 @@ class Reviewer {
       Int128 computed = type->sign > 0 ? amount : -amount;
       (type->sign > 0 ? l.charges : l.credits) += amount;
       EachChild(parent, [&](const KVL01820& child) {
-        if (note && !SameClient(child.KVL01821, child.KVL01821A.View(), parent.KVL01801, parent.KVL01801A.View()))
+        if (note && !SameClient(child.KVL01821, child.KVL01821A.View(), client_->number, client_->key))
           Add(l.notes,
               "El cliente del movimiento hijo " + std::to_string(child.KVL01825) + std::to_string(child.KVL01826) +
                   " no corresponde al del movimiento padre " + movement(),

@@ -1,7 +1,7 @@
 #include "receivables/maintenance/walk.h"
 
 #include "common/ledger/ledger.h"
-#include "runtime/abc/browse/scan_rows.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "tables/clients.h"
@@ -15,16 +15,27 @@ bool ClientBounds::Holds(ULONG number, std::string_view key) const {
 }
 
 std::vector<Client> ClientsIn(const ClientBounds& bounds) {
-  using F = KVL00100::F;
   std::vector<Client> clients;
-  // The numbers bound the read itself; an open last end reads to the last
-  // client, whatever its number or key.
-  const std::vector<ScanRange> numbers{
-      {F::KVL00101, std::int64_t{bounds.fromNumber}, bounds.toNumber != 0 ? std::int64_t{bounds.toNumber} : kNoTop}};
-  ScanRows(*Access::KVL00100, KVL00100::PKCLAVE, {F::KVL00101, F::KVL00101A}, numbers, [&] {
+  FileManager& file = *Access::KVL00100;
+  if (file.UseFile() != Level::Benign) return clients;
+  // From the first number on, in the key's order, a page at a time up to
+  // the last number; an open last end reads to the last client, whatever
+  // its number or key. The walk reads the key alone.
+  file.ClearBuffer();
+  CTE.KVL00101 = bounds.fromNumber;
+  if (file.SetAt(KVL00100::PKCLAVE) != Level::Benign) return clients;
+  constexpr int kPage = 1000;
+  const ReadFieldsOnly key(file, {KVL00100::F::KVL00101, KVL00100::F::KVL00101A}, ReadFieldsOnly::Alone);
+  bool past = false;
+  const auto visit = [&] {
+    past = bounds.toNumber != 0 && CTE.KVL00101 > bounds.toNumber;
+    if (past) return false;
     if (bounds.Holds(CTE.KVL00101, CTE.KVL00101A.View()))
       clients.push_back({CTE.KVL00101, std::string(text::Clip(CTE.KVL00101A.View()))});
-  });
+    return true;
+  };
+  while (!past && file.File().nextPage(kPage, visit) == kPage) {
+  }
   return clients;
 }
 

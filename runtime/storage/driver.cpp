@@ -73,7 +73,21 @@ bool Table::Impl::putRange(const KeyDesc&, int, std::span<const int>, const void
 bool Table::Impl::removeRange(const KeyDesc&, int, std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::hold(int) { KVL_FAIL(ErrorCode::NotSupported); }
 void Table::Impl::release() { heldPos_ = 0; }
-void Table::Impl::readFields(const std::vector<int>&) {}
+void Table::Impl::readFields(const std::vector<int>&, bool) {}
+
+bool Table::Impl::holdsKey(const KeyDesc& k) const {
+  const std::vector<char>* holds = partRead.part ? partRead.holds : nullptr;
+  if (!holds) return true;
+  for (const KeyPart& p : k.parts) {
+    if ((*holds)[static_cast<std::size_t>(p.field)]) continue;
+    bool read = false;
+    if (partRead.key)
+      for (std::size_t i = static_cast<std::size_t>(partRead.from); i < partRead.key->parts.size() && !read; ++i)
+        read = partRead.key->parts[i].field == p.field;
+    if (!read) return false;
+  }
+  return true;
+}
 
 void Table::Impl::touch() {
   Session& s = session();
@@ -164,7 +178,7 @@ void KeyedArea::keepWrittenRow() {
 }
 
 bool KeyedArea::bufferAsStored() const {
-  if (partRead || storedRow.size() != desc_.fields.size() + 2 || pos_ == 0 || storedRow[0].i != pos_ ||
+  if (partRead.part || storedRow.size() != desc_.fields.size() + 2 || pos_ == 0 || storedRow[0].i != pos_ ||
       storedRow[1].i != chg_)
     return false;
   for (std::size_t i = 0; i < desc_.fields.size(); ++i)
@@ -213,6 +227,9 @@ bool KeyedArea::setAt(const KeyDesc& k) {
 bool KeyedArea::setAtCurrent(const KeyDesc* k) {
   if (k && k->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
   if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  // The place is the key's values in the buffer: blank ones would be another place.
+  if (k && !holdsKey(*k))
+    KVL_FAIL(ErrorCode::NotSupported, "El registro se leyó en parte: léalo entero antes de ubicarse en él por esa llave");
   key = k;
   markRecord();
   return succeed(error_);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -81,7 +82,9 @@ struct Table::Impl {
   virtual void release();
   // The fields the next reads fetch (TableAccess::readFields); every field
   // by default.
-  virtual void readFields(const std::vector<int>& fields);
+  virtual void readFields(const std::vector<int>& fields, bool alone);
+  // The key the position goes by (nullptr: stored order, or none).
+  virtual const KeyDesc* positionKey() const { return nullptr; }
 
   // Before a write: inside the thread's transaction, keeps the position and
   // change counter the table gets back when the write is undone.
@@ -89,7 +92,23 @@ struct Table::Impl {
 
   bool readOnly = false;
   std::vector<int> fieldsRead;  // TableAccess::readFields(); empty: every field
-  bool partRead = false;        // the current record was read in part
+  bool fieldsAlone = false;     // and read alone
+  // The current record as read: in part, and under fieldsAlone what it
+  // holds besides the fields listed in holds: the components of key from
+  // from on (nullptr holds: every key's fields as well).
+  struct PartRead {
+    bool part = false;
+    const std::vector<char>* holds = nullptr;
+    const KeyDesc* key = nullptr;
+    int from = 0;
+  };
+  PartRead partRead;
+  // The lists read alone so far, one flag a field (kept while the table is
+  // open: a record read points at its list).
+  std::deque<std::vector<char>> aloneLists;
+  const std::vector<char>* aloneList = nullptr;  // the one in force
+  // Whether the current record holds every component of k.
+  bool holdsKey(const KeyDesc& k) const;
   std::size_t handing = 0;      // the records the read handing them over holds in all (0: none, or not known)
   // Keyed tables: the folder's store as the thread sees it, and the stored
   // table ("KVL00100").
@@ -148,7 +167,10 @@ struct KeyedArea : Table::Impl {
 
   bool set(const KeyDesc* key) override;
   bool setAt(const KeyDesc& key) override;
+  // Fails with NotSupported on a key whose fields the current record, read
+  // alone, lacks.
   bool setAtCurrent(const KeyDesc* key) override;
+  const KeyDesc* positionKey() const override { return key; }
   // Set at the key's values in the buffer, reads the records whose first
   // parts components equal them (readEqualRange), and positions as
   // Table::readEqual tells.

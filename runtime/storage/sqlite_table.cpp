@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -104,7 +105,10 @@ struct SqliteArea final : KeyedArea {
   bool removeRange(const KeyDesc& key, int parts, std::int64_t& removed) override;
   bool hold(int seconds) override;
   void release() override;
-  void readFields(const std::vector<int>& fields) override;
+  void readFields(const std::vector<int>& fields, bool alone) override;
+  // The select list of a read by k (nullptr: by position) that takes the
+  // components from `from` on from the rows, for fields read alone.
+  void selectFor(const KeyDesc* k, int from);
 
   bool prepareStored(const OpenOptions& options);
   bool upgrade(const std::string& schema, Connection* c);
@@ -135,6 +139,17 @@ struct SqliteArea final : KeyedArea {
   static constexpr std::size_t kSelectsKept = 63;
   std::vector<std::pair<std::vector<char>, std::string>> selects;
   std::size_t select = 0;
+  // Fields read alone: the select of each kind of read met, by its key and
+  // the component its rows' values start from.
+  struct AloneSelect {
+    const KeyDesc* key;
+    int from;
+    std::size_t select;
+  };
+  std::vector<AloneSelect> aloneSelects;
+  // Moves whenever a read writes the buffer (a read from inside a handing
+  // may blank or fill fields the handing relies on).
+  std::uint64_t loads = 0;
   const std::string& selectList() const { return select == 0 ? columns : selects[select - 1].second; }
   std::uint64_t selectCode() const { return static_cast<std::uint64_t>(select) << 26; }
   std::unordered_map<std::uint64_t, std::string> sqlTexts;
@@ -167,6 +182,25 @@ struct SqliteArea final : KeyedArea {
     std::size_t room() const { return numbers.capacity() * sizeof(std::int64_t) + texts.capacity(); }
   };
   HeldRows held;
+  // What a read of a select fetches and hands over: each field read with
+  // its column (after _pos and _chg), the fields not read, and each field's
+  // place among those read (-1: not read). Kept by select, built once.
+  struct ReadPlan {
+    struct Read {
+      std::size_t field, at;
+      bool text;
+    };
+    std::vector<Read> read;
+    std::vector<std::size_t> blank;
+    std::vector<int> slot;
+  };
+  std::deque<ReadPlan> plans;  // by select; a deque, so a plan in use stays where it is
+  const ReadPlan& planOf(std::size_t select);
+  // The handings under way (a read from inside each() hands over its own),
+  // the mark's values each keeps, and a row's texts as read.
+  std::size_t handingDepth = 0;
+  std::vector<std::vector<KeyValue>> markRoom;
+  std::vector<std::string_view> textsAt;
   // The last highest() answers (a few groups of earlier components: a record
   // is often numbered before its group is set), each kept while it is
   // certainly still true: within one transaction (other users cannot write),
@@ -813,6 +847,7 @@ struct Sql {
 void SqliteArea::loadRow(void* stmt) {
   sqlite3_stmt* st = static_cast<sqlite3_stmt*>(stmt);
   const TableDesc& t = desc_;
+  ++loads;
   std::vector<KeyValue>& row = storedRowToFill();
   pos_ = row[0].i = sqlite3_column_int64(st, 0);
   chg_ = row[1].i = sqlite3_column_int64(st, 1);
@@ -843,8 +878,28 @@ void SqliteArea::loadRow(void* stmt) {
   }
 }
 
+const SqliteArea::ReadPlan& SqliteArea::planOf(std::size_t which) {
+  const TableDesc& t = desc_;
+  while (plans.size() <= which) {
+    const std::size_t n = plans.size();
+    const std::vector<char>* fields = n == 0 ? nullptr : &selects[n - 1].first;
+    ReadPlan& plan = plans.emplace_back();
+    plan.slot.assign(t.fields.size(), -1);
+    for (std::size_t i = 0; i < t.fields.size(); ++i) {
+      if (fields && !(*fields)[i]) {
+        plan.blank.push_back(i);
+        continue;
+      }
+      plan.slot[i] = static_cast<int>(plan.read.size());
+      plan.read.push_back({i, 2 + plan.read.size(), IsText(t.fields[i].type)});
+    }
+  }
+  return plans[which];
+}
+
 int SqliteArea::readRows(int count, bool reverse, const std::function<bool()>* each) {
   const KeyDesc* k = key;
+  selectFor(k, 0);
   // The ranges after the position, read by one statement (so one read of
   // the database, whatever the number of ranges).
   const std::uint64_t op = opKey(OpSelectLevel, 0, k ? k->index : 255, static_cast<int>(mark), reverse ? 1 : 0);
@@ -852,6 +907,8 @@ int SqliteArea::readRows(int count, bool reverse, const std::function<bool()>* e
 }
 
 int SqliteArea::readEqualRange(int parts, const std::function<bool()>& each) {
+  // The components held equal are the mark's: the rows need not bring them.
+  selectFor(key, parts);
   return readRanges(opKey(OpEqual, 0, key ? key->index : 255, parts), {KeyRange{parts, false, false, true}}, 0, false,
                     &each);
 }
@@ -907,27 +964,10 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
     if (!rg.equal) sqlite3_bind_int(st, b++, limit);
   };
   int got = 0, rc = SQLITE_DONE;
-  const std::vector<char>* fieldsRead = select == 0 ? nullptr : &selects[select - 1].first;
   // The rows are kept aside and handed over once the read has ended; with
   // readFields a row keeps the fields read alone (the others are blank).
-  // Each field read with where a held row keeps it, and the fields not read
-  // (blank in the stored row and the buffer), are set apart once for the
-  // read: the handing may read this table again.
-  struct Read {
-    std::size_t field, at;
-    bool text;
-  };
-  std::vector<Read> read;
-  std::vector<std::size_t> blank;
-  if (each) {
-    read.reserve(t.fields.size());
-    for (std::size_t i = 0; i < t.fields.size(); ++i) {
-      if (!fieldsRead || (*fieldsRead)[i])
-        read.push_back({i, 2 + read.size(), IsText(t.fields[i].type)});
-      else
-        blank.push_back(i);
-    }
-  }
+  const ReadPlan& plan = planOf(select);
+  const std::vector<ReadPlan::Read>& read = plan.read;
   const std::size_t width = read.size() + 2;
   std::vector<std::int64_t>& numbers = im.held.numbers;
   std::string& texts = im.held.texts;
@@ -956,7 +996,7 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
       ++kept;
       numbers.push_back(sqlite3_column_int64(st, 0));
       numbers.push_back(sqlite3_column_int64(st, 1));
-      for (const Read& f : read) {
+      for (const ReadPlan::Read& f : read) {
         const int col = static_cast<int>(f.at);
         if (f.text) {
           const unsigned char* p = sqlite3_column_text(st, col);
@@ -983,46 +1023,105 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   int handed = 0;
   const std::size_t outer = handing;
   handing = kept;
-  std::size_t text = 0;  // where the row's first text starts
+  ++loads;
+  const bool whole = plan.blank.empty();
+  // A row read in part is not the stored row (nothing is written back from
+  // it). With the keys' fields the fields not read are blanked on every row;
+  // read alone, once, and again only after a read of this table from inside
+  // each() wrote the buffer.
+  const bool blankEveryRow = !whole && !fieldsAlone;
+  const PartRead handedAs = partRead;
+  // The components the rows do not bring (read alone, those the read holds
+  // equal) keep the mark's values, kept apart from reads inside each().
+  bool marked = true;
+  if (k)
+    for (const KeyPart& p : k->parts) marked = marked && plan.slot[static_cast<std::size_t>(p.field)] >= 0;
+  const std::size_t depth = handingDepth++;
+  if (!marked) {
+    if (markRoom.size() <= depth) markRoom.resize(depth + 1);
+    markRoom[depth] = im.vals;
+  }
+  std::uint64_t blanked = 0;  // loads when the fields not read were last blanked (0: never)
+  std::size_t text = 0;       // where the row's first text starts
   for (std::size_t at = 0; at < kept; ++at) {
     const std::int64_t* row = taken.numbers.data() + at * width;
-    // The row read becomes the stored row and the buffer, blank where no
-    // field was read.
-    std::vector<KeyValue>& stored = storedRowToFill();
-    pos_ = stored[0].i = row[0];
-    chg_ = stored[1].i = row[1];
-    for (const std::size_t i : blank) {
-      KeyValue& v = stored[i + 2];
-      v.s.clear();
-      v.i = 0;
-      if (IsText(t.fields[i].type))
-        t.fields[i].setText(record_, {});
-      else
-        t.fields[i].setInt(record_, 0);
-    }
-    for (const Read& f : read) {
-      KeyValue& v = stored[f.field + 2];
-      if (f.text) {
-        const auto n = static_cast<std::size_t>(row[f.at]);
-        v.s.assign(taken.texts, text, n);
-        v.i = 0;
-        text += n;
-        t.fields[f.field].setText(record_, v.s);
-      } else {
-        v.i = row[f.at];
-        v.s.clear();
-        t.fields[f.field].setInt(record_, v.i);
+    pos_ = row[0];
+    chg_ = row[1];
+    partRead = handedAs;
+    if (whole) {
+      // The row read becomes the stored row and the buffer.
+      std::vector<KeyValue>& stored = storedRowToFill();
+      stored[0].i = row[0];
+      stored[1].i = row[1];
+      for (const ReadPlan::Read& f : read) {
+        KeyValue& v = stored[f.field + 2];
+        if (f.text) {
+          const auto n = static_cast<std::size_t>(row[f.at]);
+          v.s.assign(taken.texts, text, n);
+          v.i = 0;
+          text += n;
+          t.fields[f.field].setText(record_, v.s);
+        } else {
+          v.i = row[f.at];
+          v.s.clear();
+          t.fields[f.field].setInt(record_, v.i);
+        }
+      }
+    } else {
+      if (!storedRow.empty()) storedRow[0].i = 0;
+      if (blankEveryRow || blanked != loads) {
+        for (const std::size_t i : plan.blank) {
+          if (IsText(t.fields[i].type))
+            t.fields[i].setText(record_, {});
+          else
+            t.fields[i].setInt(record_, 0);
+        }
+        blanked = loads;
+      }
+      textsAt.resize(read.size());
+      for (std::size_t j = 0; j < read.size(); ++j) {
+        const ReadPlan::Read& f = read[j];
+        if (f.text) {
+          const auto n = static_cast<std::size_t>(row[f.at]);
+          const std::string_view v(taken.texts.data() + text, n);
+          textsAt[j] = v;
+          text += n;
+          t.fields[f.field].setText(record_, v);
+        } else {
+          t.fields[f.field].setInt(record_, row[f.at]);
+        }
       }
     }
     ++handed;
     // The position is the last record handed over.
     im.mark = Mark::Record;
     im.markPos = pos_;
-    im.vals.clear();
-    if (k)
-      for (const KeyPart& p : k->parts) im.vals.push_back(stored[p.field + 2]);
+    if (k) {
+      im.vals.resize(k->parts.size());
+      for (std::size_t i = 0; i < k->parts.size(); ++i) {
+        const std::size_t field = static_cast<std::size_t>(k->parts[i].field);
+        KeyValue& v = im.vals[i];
+        if (whole) {
+          v = storedRow[field + 2];
+          continue;
+        }
+        const int j = plan.slot[field];
+        if (j < 0) {
+          v = markRoom[depth][i];
+        } else if (read[static_cast<std::size_t>(j)].text) {
+          v.s.assign(textsAt[static_cast<std::size_t>(j)]);
+          v.i = 0;
+        } else {
+          v.i = row[read[static_cast<std::size_t>(j)].at];
+          v.s.clear();
+        }
+      }
+    } else {
+      im.vals.clear();
+    }
     if (!(*each)()) break;
   }
+  --handingDepth;
   handing = outer;
   // The larger room serves the next read (a read from inside each() may
   // have left its own), unless a long read made it larger than a table
@@ -1038,6 +1137,7 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
 bool SqliteArea::get(const KeyDesc& key) {
   const TableDesc& t = desc_;
   if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  selectFor(nullptr, 0);
   Route r = session().route(db);
   const std::string& sql = sqlFor(opKey(OpGet, r.schemaId, key.index) | selectCode(), [&] {
     std::string s = "SELECT " + selectList() + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE ";
@@ -1062,6 +1162,7 @@ bool SqliteArea::get(const KeyDesc& key) {
 }
 
 bool SqliteArea::getPosition(std::int64_t position) {
+  selectFor(nullptr, 0);
   Route r = session().route(db);
   const std::string& sql = sqlFor(opKey(OpGetPos, r.schemaId) | selectCode(), [&] {
     return "SELECT " + selectList() + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE _pos = ?";
@@ -1319,6 +1420,7 @@ bool SqliteArea::add() {
 bool SqliteArea::addRows(std::span<const void* const> records, std::size_t& added) {
   constexpr std::size_t kRowsAtOnce = 64;
   const TableDesc& t = desc_;
+  ++loads;  // the buffer takes the records written
   Route r = session().route(db);
   const std::size_t fields = t.fields.size();
   const std::size_t variables = static_cast<std::size_t>(sqlite3_limit(r.conn->db, SQLITE_LIMIT_VARIABLE_NUMBER, -1));
@@ -1421,9 +1523,29 @@ std::string SqliteArea::updateSql(const std::string& schema, const std::vector<i
   return s + " WHERE _pos = ? AND _chg = ?";
 }
 
-void SqliteArea::readFields(const std::vector<int>& fields) {
+namespace {
+
+// The select among selects reading the fields flagged in read (0: the whole
+// row), added when missing and there is room.
+std::size_t selectOf(const TableDesc& t, std::vector<char> read,
+                     std::vector<std::pair<std::vector<char>, std::string>>& selects, std::size_t most) {
+  if (std::find(read.begin(), read.end(), 0) == read.end()) return 0;
+  for (std::size_t i = 0; i < selects.size(); ++i)
+    if (selects[i].first == read) return i + 1;
+  if (selects.size() >= most) return 0;  // the whole row, as without
+  std::string list = "_pos, _chg";
+  for (std::size_t i = 0; i < t.fields.size(); ++i)
+    if (read[i]) list += ", " + ident(t.fields[i].column);
+  selects.emplace_back(std::move(read), std::move(list));
+  return selects.size();
+}
+
+}  // namespace
+
+void SqliteArea::readFields(const std::vector<int>& fields, bool alone) {
   select = 0;
-  if (fields.empty()) return;
+  aloneSelects.clear();
+  if (fields.empty() || alone) return;  // alone: chosen by each read (selectFor)
   const TableDesc& t = desc_;
   std::vector<char> read(t.fields.size(), 0);
   for (int f : fields)
@@ -1431,18 +1553,22 @@ void SqliteArea::readFields(const std::vector<int>& fields) {
   // The keys' fields always: a read's position is kept by its key's values.
   for (const KeyDesc& k : t.keys)
     for (const KeyPart& p : k.parts) read[static_cast<std::size_t>(p.field)] = 1;
-  if (std::find(read.begin(), read.end(), 0) == read.end()) return;
-  for (std::size_t i = 0; i < selects.size(); ++i)
-    if (selects[i].first == read) {
-      select = i + 1;
+  select = selectOf(t, std::move(read), selects, kSelectsKept);
+}
+
+void SqliteArea::selectFor(const KeyDesc* k, int from) {
+  if (!fieldsAlone || !aloneList) return;
+  for (const AloneSelect& a : aloneSelects)
+    if (a.key == k && a.from == from) {
+      select = a.select;
       return;
     }
-  if (selects.size() >= kSelectsKept) return;  // the whole row, as without
-  std::string list = "_pos, _chg";
-  for (std::size_t i = 0; i < t.fields.size(); ++i)
-    if (read[i]) list += ", " + ident(t.fields[i].column);
-  selects.emplace_back(std::move(read), std::move(list));
-  select = selects.size();
+  std::vector<char> read = *aloneList;
+  if (k)
+    for (std::size_t i = static_cast<std::size_t>(from); i < k->parts.size(); ++i)
+      read[static_cast<std::size_t>(k->parts[i].field)] = 1;
+  select = selectOf(desc_, std::move(read), selects, kSelectsKept);
+  aloneSelects.push_back({k, from, select});
 }
 
 bool SqliteArea::put() {

@@ -17,24 +17,42 @@ using namespace internal;
 
 Database* TableAccess::database(Table& t) { return t.impl_ ? t.impl_->db : nullptr; }
 
-void TableAccess::readFields(Table& t, std::vector<int> fields) {
+void TableAccess::readFields(Table& t, std::vector<int> fields, bool alone) {
   if (!t.impl_) return;
+  Table::Impl& im = *t.impl_;
   std::sort(fields.begin(), fields.end());
   fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
-  t.impl_->fieldsRead = std::move(fields);
-  t.impl_->readFields(t.impl_->fieldsRead);
+  im.fieldsRead = std::move(fields);
+  im.fieldsAlone = alone && !im.fieldsRead.empty();
+  im.aloneList = nullptr;
+  if (im.fieldsAlone) {
+    std::vector<char> listed(im.desc_.fields.size(), 0);
+    for (int f : im.fieldsRead)
+      if (f >= 0 && static_cast<std::size_t>(f) < listed.size()) listed[static_cast<std::size_t>(f)] = 1;
+    for (const std::vector<char>& l : im.aloneLists)
+      if (l == listed) im.aloneList = &l;
+    if (!im.aloneList) im.aloneList = &im.aloneLists.emplace_back(std::move(listed));
+  }
+  im.readFields(im.fieldsRead, im.fieldsAlone);
 }
 
 std::vector<int> TableAccess::fieldsRead(Table& t) { return t.impl_ ? t.impl_->fieldsRead : std::vector<int>(); }
+
+bool TableAccess::fieldsAlone(Table& t) { return t.impl_ && t.impl_->fieldsAlone; }
 
 std::size_t TableAccess::handing(Table& t) { return t.impl_ ? t.impl_->handing : 0; }
 
 namespace {
 
 // Records read under a field list (in a page, while it is handed over) are
-// read in part.
-bool noteRead(Table::Impl& im, bool ok) {
-  if (ok) im.partRead = !im.fieldsRead.empty();
+// read in part; read alone, they hold the fields listed and the components
+// of key from from on.
+bool noteRead(Table::Impl& im, bool ok, const KeyDesc* key = nullptr, int from = 0) {
+  if (!ok) return ok;
+  im.partRead.part = !im.fieldsRead.empty();
+  im.partRead.holds = im.partRead.part && im.fieldsAlone ? im.aloneList : nullptr;
+  im.partRead.key = key;
+  im.partRead.from = from;
   return ok;
 }
 
@@ -171,12 +189,12 @@ bool Table::setAtCurrent(const KeyDesc* key) {
 
 bool Table::next() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  return noteRead(*impl_, impl_->next());
+  return noteRead(*impl_, impl_->next(), impl_->positionKey());
 }
 
 bool Table::previous() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  return noteRead(*impl_, impl_->previous());
+  return noteRead(*impl_, impl_->previous(), impl_->positionKey());
 }
 
 int Table::nextPage(int count, const std::function<bool()>& each) {
@@ -185,8 +203,8 @@ int Table::nextPage(int count, const std::function<bool()>& each) {
     return 0;
   }
   if (count <= 0) return 0;
-  const bool before = impl_->partRead;
-  noteRead(*impl_, true);
+  const Impl::PartRead before = impl_->partRead;
+  noteRead(*impl_, true, impl_->positionKey());
   const int read = impl_->nextPage(count, each);
   if (read <= 0) impl_->partRead = before;
   return read;
@@ -197,8 +215,8 @@ int Table::readEqual(const KeyDesc& key, int parts, const std::function<bool()>&
     fail(error_, ErrorCode::NotOpen);
     return 0;
   }
-  const bool before = impl_->partRead;
-  noteRead(*impl_, true);
+  const Impl::PartRead before = impl_->partRead;
+  noteRead(*impl_, true, &key, parts);
   const int read = impl_->readEqual(key, parts, each);
   if (read <= 0) impl_->partRead = before;
   return read;
@@ -250,7 +268,7 @@ bool Table::add() {
   if (impl_->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
   if (refuseInvalidText(desc_, record_, error_)) return false;
   if (!impl_->add()) return false;
-  impl_->partRead = false;
+  impl_->partRead = {};
   return true;
 }
 
@@ -264,7 +282,7 @@ bool Table::addRows(std::span<const void* const> records, std::size_t& added) {
   std::size_t valid = 0;
   while (valid < records.size() && invalidTextField(desc_, records[valid]) < 0) ++valid;
   const bool ok = valid == 0 || impl_->addRows(records.first(valid), added);
-  if (added > 0) impl_->partRead = false;
+  if (added > 0) impl_->partRead = {};
   if (!ok || valid == records.size()) return ok;
   internal::copyRecord(desc_.stored(), record_, records[valid]);
   refuseInvalidText(desc_, record_, error_);
@@ -275,7 +293,7 @@ bool Table::bufferAsStored() { return impl_ && impl_->bufferAsStored(); }
 
 bool Table::put() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->partRead) KVL_FAIL(ErrorCode::NotSupported, "El registro se leyó en parte: léalo entero antes de escribirlo");
+  if (impl_->partRead.part) KVL_FAIL(ErrorCode::NotSupported, "El registro se leyó en parte: léalo entero antes de escribirlo");
   if (refuseInvalidText(desc_, record_, error_)) return false;
   return impl_->put();
 }

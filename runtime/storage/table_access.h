@@ -34,9 +34,20 @@ struct TableAccess {
   // record read so is not written back: put() fails with NotSupported until
   // the record is read whole (the fields not read would be lost). A driver
   // may read every field all the same.
-  static void readFields(Table& t, std::vector<int> fields);
-  // The fields of readFields() in force (empty: every field).
+  //
+  // With alone, the reads fetch the fields given and only what the table
+  // needs to keep its place: next(), previous() and a page also the fields
+  // of the key they go by, readEqual() those of its key after the
+  // components it holds equal; get() and getPosition() nothing more. A key
+  // field outside that reads blank, so setAtCurrent() on a key whose fields
+  // the current record lacks fails with NotSupported (put() as above).
+  // Inside each() of a read handing records over, a field outside them is
+  // blank unless each() wrote it itself.
+  static void readFields(Table& t, std::vector<int> fields, bool alone = false);
+  // The fields of readFields() in force (empty: every field), and whether
+  // they are read alone.
   static std::vector<int> fieldsRead(Table& t);
+  static bool fieldsAlone(Table& t);
   // Inside each() of a read that hands records over: how many it hands over
   // in all; 0 outside one, or when the driver does not say.
   static std::size_t handing(Table& t);

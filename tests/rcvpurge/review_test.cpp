@@ -75,6 +75,29 @@ TEST_F(ReviewTest, EachFindingIsListedWithItsStoredAndComputedBalances) {
          Child(1, 1, 5, 3, "600", 20);
        },
        {"10|El cliente del movimiento hijo 53 no corresponde al del movi|0.00|0.00"}},
+      {"a child of the client under another alphanumeric key is told of",
+       [] {
+         Client(10, true, "400");
+         Parent(1, 1, "1000", "400");
+         Child(1, 1, 5, 3, "600", 10, "X");
+       },
+       {"10|El cliente del movimiento hijo 53 no corresponde al del movi|0.00|0.00"}},
+      {"a client's key in other letters is the same client throughout",
+       [] {
+         Store(Access::KVL00100, [] {
+           CTE.KVL00101 = 10;
+           CTE.KVL00101A = "ñu";
+           CTE.KVL00102 = "Cliente ñu";
+         });
+         Store(Access::KVL00120, [] {
+           VCTE.KVL00121 = 10;
+           VCTE.KVL00121A = "ÑU";
+           VCTE.KVL00124 = Decimal<11, 2>("400");
+         });
+         Parent(1, 1, "1000", "400", 1000, 1030, 10, "Ñu");
+         Child(1, 1, 5, 3, "600", 10, "ñU");
+       },
+       {}},
       {"a nature in other letter case is a credit",
        [] {
          Client(10, true, "1100");

@@ -1,8 +1,10 @@
 // Reads that fetch a few fields: the fields asked and the keys' fields come
 // whole whichever read brings the record, the walk keeps its place, a record
 // read so is never written back, and an empty list reads whole rows again.
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fixture.h"
@@ -178,6 +180,214 @@ TEST_F(ReadFields, AWalkKeepsItsPlaceAndARecordReadInPartIsNotWrittenBack) {
   EXPECT_EQ(Number(MOV.TST00204[2]), Number(99));
   EXPECT_EQ(Number(MOV.TST00204[1]), Number(3));
   EXPECT_EQ(MOV.SEG[1].TST00205.Clip(), "S3");
+}
+
+
+// The form that reads the fields listed alone: each later step that relied
+// on the keys' fields coming along either works as after a whole read or
+// is refused, on either store; SQLite reads no more than the list and the
+// place of the walk.
+TEST_F(ReadFields, AfterAReadAloneEachStepWorksAsAfterAWholeReadOrIsRefused) {
+  for (const auto& [number, date, folio] : {std::tuple<ULONG, LONG, const char*>{6, 104, "E1"}, {8, 100, "G1"}}) {
+    MOV = TST00200{};
+    MOV.TST00201 = number;
+    MOV.TST00202 = date;
+    MOV.TST00203 = folio;
+    ASSERT_TRUE(mov.add()) << mov.error().text;
+  }
+  const int second = TST00200::F::TST00204[2].index, company = TST00200::F::TST00201.index;
+  const st::KeyDesc* const keys[] = {&TST00200::FKEMPRESA, &TST00200::AKFECHA, &TST00200::AKFOLIO};
+  // Where a whole read of day 102 is, and what next() on k then reads.
+  TST00200 other{};
+  st::Table whole(desc::TST00200, &other);
+  ASSERT_TRUE(whole.open());
+  const auto at102 = [&] {
+    other = TST00200{};
+    other.TST00203 = "F2";
+    return whole.get(TST00200::AKFOLIO) ? whole.position() : 0;
+  };
+  const auto nextAfter102 = [&](const st::KeyDesc* k) {
+    return at102() && whole.setAtCurrent(k) && whole.next() ? whole.position() : 0;
+  };
+  const struct {
+    const char* read;
+    std::vector<int> fields;
+    std::function<bool(st::Table&)> run;  // leaves the movement of day 102 in the buffer
+    const st::KeyDesc* by;                // the key next() goes on by (nullptr: the read does not move it)
+    std::vector<const st::KeyDesc*> held;  // the keys whose fields the record holds
+    bool company, date;                    // the key fields SQLite reads with the list
+  } cases[] = {
+      {"get", {second}, [](st::Table& t) { MOV.TST00203 = "F2"; return t.get(TST00200::AKFOLIO); }, nullptr, {}, false, false},
+      {"by position",
+       {second},
+       [&](st::Table& t) {
+         const std::int64_t p = at102();
+         return p != 0 && t.getPosition(p);
+       },
+       nullptr,
+       {},
+       false,
+       false},
+      {"next by date",
+       {second},
+       [](st::Table& t) { return t.set(&TST00200::AKFECHA) && t.next() && t.next() && t.next(); },
+       &TST00200::AKFECHA,
+       {&TST00200::FKEMPRESA, &TST00200::AKFECHA},
+       true,
+       true},
+      {"a page by date",
+       {second},
+       [](st::Table& t) {
+         bool seen = false;
+         t.set(&TST00200::AKFECHA);
+         t.nextPage(5, [&] { return !(seen = Number(MOV.TST00204[2]) == Number(20)); });
+         return seen;
+       },
+       &TST00200::AKFECHA,
+       {&TST00200::FKEMPRESA, &TST00200::AKFECHA},
+       true,
+       true},
+      {"equal records of the company",
+       {second},
+       [](st::Table& t) {
+         MOV.TST00201 = 7;
+         bool seen = false;
+         t.readEqual(TST00200::FKEMPRESA, 1, [&] { return !(seen = Number(MOV.TST00204[2]) == Number(20)); });
+         return seen;
+       },
+       &TST00200::FKEMPRESA,
+       {},
+       false,
+       false},
+      {"equal records of the company by date",
+       {second},
+       [](st::Table& t) {
+         MOV.TST00201 = 7;
+         bool seen = false;
+         t.readEqual(TST00200::AKFECHA, 1, [&] { return !(seen = Number(MOV.TST00204[2]) == Number(20)); });
+         return seen;
+       },
+       &TST00200::AKFECHA,
+       {},
+       false,
+       true},
+      {"equal records by date, the company listed",
+       {second, company},
+       [](st::Table& t) {
+         MOV.TST00201 = 7;
+         bool seen = false;
+         t.readEqual(TST00200::AKFECHA, 1, [&] { return !(seen = Number(MOV.TST00204[2]) == Number(20)); });
+         return seen;
+       },
+       &TST00200::AKFECHA,
+       {&TST00200::FKEMPRESA, &TST00200::AKFECHA},
+       true,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read);
+    const auto read = [&] {
+      st::TableAccess::readFields(mov, c.fields, true);
+      MOV = TST00200{};
+      return c.run(mov);
+    };
+    ASSERT_TRUE(read()) << mov.error().text;
+    EXPECT_EQ(mov.position(), at102());
+    EXPECT_EQ(Number(MOV.TST00204[2]), Number(20));
+    if (!onServer()) {
+      EXPECT_EQ(MOV.TST00201, c.company ? 7u : 0u);
+      EXPECT_EQ(MOV.TST00202, c.date ? 102 : 0);
+      EXPECT_EQ(MOV.TST00203.Clip(), "");
+      EXPECT_TRUE(Number(MOV.TST00204[1]).IsZero());
+      EXPECT_EQ(MOV.SEG[1].TST00205.Clip(), "");
+    }
+    // The walk goes on by its key from the record read.
+    if (c.by) {
+      ASSERT_TRUE(mov.next()) << mov.error().text;
+      EXPECT_EQ(mov.position(), nextAfter102(c.by));
+    }
+    // On a key the record holds, as after a whole read; on another, refused.
+    for (const st::KeyDesc* k : keys) {
+      SCOPED_TRACE(k->name);
+      ASSERT_TRUE(read());
+      const bool held = std::find(c.held.begin(), c.held.end(), k) != c.held.end();
+      EXPECT_EQ(mov.setAtCurrent(k), held);
+      if (held) {
+        ASSERT_TRUE(mov.next()) << mov.error().text;
+        EXPECT_EQ(mov.position(), nextAfter102(k));
+      } else {
+        EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
+      }
+    }
+    // A changed record is not written back.
+    ASSERT_TRUE(read());
+    MOV.TST00204[2] = Number(99);
+    EXPECT_FALSE(mov.put());
+    EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
+    // Read again by its position once the list has ended: whole, as stored.
+    const std::int64_t p = mov.position();
+    st::TableAccess::readFields(mov, {});
+    ASSERT_TRUE(mov.getPosition(p)) << mov.error().text;
+    EXPECT_EQ(MOV.TST00203.Clip(), "F2");
+    EXPECT_EQ(Number(MOV.TST00204[2]), Number(20));
+    EXPECT_EQ(Number(MOV.TST00204[1]), Number(2));
+    EXPECT_EQ(MOV.SEG[1].TST00205.Clip(), "S2");
+  }
+}
+
+// A record handed over by a read in part stays read in part when each()
+// reads the table whole meanwhile: its put is refused (it would write the
+// fields not read as blanks), and nothing stored changes.
+TEST_F(ReadFields, ARecordHandedInPartIsNotWrittenBackAfterAWholeReadInsideTheHanding) {
+  for (const bool alone : {false, true}) {
+    for (const auto& c : kHandedReads) {
+      SCOPED_TRACE(std::string(c.read) + (alone ? ", alone" : ""));
+      const auto part = [alone, this] { st::TableAccess::readFields(mov, {TST00200::F::TST00204[2].index}, alone); };
+      part();
+      std::vector<st::ErrorCode> puts;
+      c.run(mov, [&] {
+        MOV.TST00204[2] = Number(99);
+        puts.push_back(mov.put() ? st::ErrorCode::None : mov.error().code);
+        st::TableAccess::readFields(mov, {});
+        MOV.TST00203 = "F1";
+        EXPECT_TRUE(mov.get(TST00200::AKFOLIO)) << mov.error().text;
+        part();
+        return true;
+      });
+      EXPECT_EQ(puts, std::vector<st::ErrorCode>(3, st::ErrorCode::NotSupported));
+      st::TableAccess::readFields(mov, {});
+      std::string stored;
+      ASSERT_TRUE(mov.set(&TST00200::AKFOLIO));
+      while (mov.next())
+        stored += std::string(MOV.TST00203.Clip()) + ":" + Number(MOV.TST00204[1]).ToString() + "/" +
+                  Number(MOV.TST00204[2]).ToString() + "/" + std::string(MOV.SEG[1].TST00205.Clip()) + " ";
+      EXPECT_EQ(stored, "F1:1.00/10.00/S1 F2:2.00/20.00/S2 F3:3.00/30.00/S3 ");
+    }
+  }
+}
+
+// Read alone, the fields not read are blank in every record handed over,
+// also after a whole read from inside the handing filled them.
+TEST_F(ReadFields, ReadAloneTheFieldsNotReadStayBlankAfterAWholeReadInsideTheHanding) {
+  if (onServer()) GTEST_SKIP() << "a driver may bring every field";
+  for (const auto& c : kHandedReads) {
+    SCOPED_TRACE(c.read);
+    c.run(mov, [] { return true; });
+    const auto alone = [this] { st::TableAccess::readFields(mov, {TST00200::F::TST00204[2].index}, true); };
+    alone();
+    std::string rows;
+    c.run(mov, [&] {
+      rows += Number(MOV.TST00204[2]).ToString() + "[" + std::string(MOV.SEG[1].TST00205.Clip()) +
+              Number(MOV.TST00204[1]).ToString() + "] ";
+      st::TableAccess::readFields(mov, {});
+      MOV.TST00203 = "F3";
+      EXPECT_TRUE(mov.get(TST00200::AKFOLIO)) << mov.error().text;
+      alone();
+      return true;
+    });
+    EXPECT_EQ(rows, "10.00[0.00] 20.00[0.00] 30.00[0.00] ");
+    st::TableAccess::readFields(mov, {});
+  }
 }
 
 

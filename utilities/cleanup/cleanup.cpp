@@ -156,10 +156,13 @@ DeletionRun DeleteDocuments(const DeletionRequest& rq, const Progress& progress)
   // Where each document is stored: read again whole by its position.
   std::vector<std::int64_t> positions;
   {
-    // The walk reads what it lists; each document is read whole before its deletion.
+    // The walk reads what it lists, alone (it goes on by the documents' key
+    // alone); each document is read whole before its deletion.
     using D = KVL02800::F;
-    const ReadFieldsOnly only(*Access::KVL02800, {D::KVL02801, D::KVL02802, D::KVL02803, D::KVL02803A, D::KVL02805,
-                                                  D::KVL02825, D::KVL02829, D::KVL02830, D::KVL02831});
+    const ReadFieldsOnly only(*Access::KVL02800,
+                              {D::KVL02801, D::KVL02802, D::KVL02803, D::KVL02803A, D::KVL02805, D::KVL02825,
+                               D::KVL02829, D::KVL02830, D::KVL02831},
+                              ReadFieldsOnly::Alone);
     ranges::DocumentFolios(range, [&](const KVL02800& d) {
       if (rq.protectAffected && Affected(d)) return false;
       DeletedDocument row;
@@ -248,7 +251,7 @@ std::map<std::pair<std::string, ULONG>, std::vector<std::string>> GoodsTexts() {
   if (lines.Set(&KVL02910::FKID_DOCUMENTO) != Level::Benign) return texts;
   constexpr int kPage = 256;
   using G = KVL02910::F;
-  const ReadFieldsOnly only(lines, {G::KVL02911, G::KVL02912, G::KVL02914});
+  const ReadFieldsOnly only(lines, {G::KVL02911, G::KVL02912, G::KVL02914}, ReadFieldsOnly::Alone);
   while (lines.File().nextPage(kPage, [&] {
     std::string line = text::Clipped(DCPOR.KVL02914.View());
     if (line.find(kCancelWord) != std::string::npos)
@@ -277,9 +280,10 @@ SubstitutionRun WriteSubstitutionNotes(const Progress& progress, int waitSeconds
   documents.ClearBuffer();
   if (documents.Set(&KVL02800::PKDOCUMENTO) == Level::Benign) {
     constexpr int kPage = 256;
-    // The walk reads only what it looks at; notes are written through the alias.
+    // The walk reads only what it looks at, alone (it goes on by the
+    // documents' key alone); notes are written through the alias.
     using D = KVL02800::F;
-    const ReadFieldsOnly only(documents, {D::KVL02801, D::KVL02802, D::KVL02820});
+    const ReadFieldsOnly only(documents, {D::KVL02801, D::KVL02802, D::KVL02820}, ReadFieldsOnly::Alone);
     const auto visit = [&] {
       ++read;
       const std::string_view notes = MDOC.KVL02820.View();

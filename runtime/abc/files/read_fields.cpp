@@ -7,11 +7,13 @@
 
 namespace kvl {
 
-ReadFieldsOnly::ReadFieldsOnly(FileManager& file, std::initializer_list<storage::FieldId> fields)
-    : ReadFieldsOnly(file, std::span<const storage::FieldId>(fields.begin(), fields.size())) {}
+ReadFieldsOnly::ReadFieldsOnly(FileManager& file, std::initializer_list<storage::FieldId> fields, Form form)
+    : ReadFieldsOnly(file, std::span<const storage::FieldId>(fields.begin(), fields.size()), form) {}
 
-ReadFieldsOnly::ReadFieldsOnly(FileManager& file, std::span<const storage::FieldId> fields)
-    : table_(file.File()), before_(storage::TableAccess::fieldsRead(table_)) {
+ReadFieldsOnly::ReadFieldsOnly(FileManager& file, std::span<const storage::FieldId> fields, Form form)
+    : table_(file.File()),
+      before_(storage::TableAccess::fieldsRead(table_)),
+      beforeAlone_(storage::TableAccess::fieldsAlone(table_)) {
   std::vector<int> read;
   for (const storage::FieldId& f : fields) {
     if (!f.of(file.Stored()))
@@ -19,9 +21,9 @@ ReadFieldsOnly::ReadFieldsOnly(FileManager& file, std::span<const storage::Field
                              file.Stored().label);
     read.push_back(f.index);
   }
-  storage::TableAccess::readFields(table_, std::move(read));
+  storage::TableAccess::readFields(table_, std::move(read), form == Alone);
 }
 
-ReadFieldsOnly::~ReadFieldsOnly() { storage::TableAccess::readFields(table_, before_); }
+ReadFieldsOnly::~ReadFieldsOnly() { storage::TableAccess::readFields(table_, before_, beforeAlone_); }
 
 }  // namespace kvl

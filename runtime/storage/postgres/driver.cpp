@@ -535,7 +535,11 @@ int ServerArea::handOver(const Result& r, const std::function<bool()>* each) {
   int handed = 0;
   const std::size_t outer = handing;
   handing = static_cast<std::size_t>(r.rows());
+  // Each record handed is read as the read reads (a read from inside each()
+  // may read another way).
+  const PartRead handedAs = partRead;
   for (int i = 0; i < r.rows(); ++i) {
+    partRead = handedAs;
     sql.load(r, i, record_, pos_, chg_);
     keepStoredRow(r, i);
     ++handed;
