@@ -2,7 +2,6 @@
 
 #include <map>
 #include <mutex>
-#include <set>
 #include <utility>
 
 #include "runtime/storage/session.h"
@@ -16,7 +15,7 @@ namespace {
 struct Declared {
   std::mutex lock;
   std::vector<FieldId> fields;
-  std::set<std::string> present;  // store, table and column of the indexes found
+  std::map<std::string, std::string> present;  // store, table and column of the indexes found: their folded column
 };
 
 std::string placeOf(const std::string& store, const std::string& table, const std::string& column) {
@@ -54,11 +53,12 @@ std::string trigramTable(std::string_view table, std::string_view column) {
   return std::string(table) + "__fts_" + std::string(column);
 }
 
-void noteTextIndex(const std::string& store, const std::string& table, const std::string& column, bool present) {
+void noteTextIndex(const std::string& store, const std::string& table, const std::string& column, bool present,
+                   const std::string& folded) {
   Declared& d = declared();
   std::lock_guard<std::mutex> hold(d.lock);
   if (present)
-    d.present.insert(placeOf(store, table, column));
+    d.present[placeOf(store, table, column)] = folded;
   else
     d.present.erase(placeOf(store, table, column));
 }
@@ -96,10 +96,13 @@ std::optional<TextSearchIndex> textSearchIndex(Table& t, int field, std::string_
   const std::string column = desc.fields[static_cast<std::size_t>(field)].column;
   internal::Database* db = TableAccess::database(t);
   if (!db) return std::nullopt;
+  std::string folded;
   {
     Declared& d = declared();
     std::lock_guard<std::mutex> hold(d.lock);
-    if (!d.present.count(placeOf(db->file, TableAccess::stored(t), column))) return std::nullopt;
+    const auto found = d.present.find(placeOf(db->file, TableAccess::stored(t), column));
+    if (found == d.present.end()) return std::nullopt;
+    folded = found->second;
   }
   // The store's name of the table, its last quoted part the table's own.
   std::string name = tableIn(t, t);
@@ -110,6 +113,7 @@ std::optional<TextSearchIndex> textSearchIndex(Table& t, int field, std::string_
   index.rows = name + trigramTable("", column) + "\"";
   index.position = position;
   index.column = "\"" + column + "\"";
+  if (!folded.empty()) index.folded = "\"" + folded + "\"";
   internal::noteIndexStore(index.rows, db->file);
   return index;
 }

@@ -8,8 +8,9 @@
 // Every store then keeps an index of the column's texts, built when the
 // table is first opened and kept in step by the store itself in the same
 // transaction as every write (SQLite: an FTS5 trigram table filled by
-// triggers; the server: a trigram GIN index of the folded column, where its
-// trigram extension can be had). The index is only a first filter: the
+// triggers; the server: a trigram GIN index of a stored column of the folded
+// text that the server computes as it writes each row, where its trigram
+// extension can be had). The index is only a first filter: the
 // condition of the dialect stays on top of it, so the rows are those of a
 // scan.
 //
@@ -46,6 +47,7 @@ struct TextSearchIndex {
   std::string position;  // "m._pos"
   std::string table;     // schema and table, each quoted
   std::string column;    // quoted
+  std::string folded;    // the server: the stored column of the folded text the index is on (quoted); empty: none
 };
 
 // The index of field of t as a statement on t's store reads it, the row's
@@ -56,7 +58,9 @@ std::optional<TextSearchIndex> textSearchIndex(Table& t, int field, std::string_
 std::string trigramTable(std::string_view table, std::string_view column);
 
 // Notes whether the store whose key is store holds the index of column of
-// table (stored name), as its open found or built it.
-void noteTextIndex(const std::string& store, const std::string& table, const std::string& column, bool present);
+// table (stored name), as its open found or built it, and the stored column
+// of the folded text it is built on (empty: none).
+void noteTextIndex(const std::string& store, const std::string& table, const std::string& column, bool present,
+                   const std::string& folded = {});
 
 }  // namespace kvl::storage

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -127,14 +128,33 @@ TEST(PgFold, TheServerFoldsAndOrdersAsTheProgram) {
 
 // The bodies of kvl_fold that older programs set their schemas up with (and
 // put back when they open a schema): the first translated every letter, the
-// second upper-cased a text of ASCII alone.
+// second upper-cased a text of ASCII alone, the third translated the letters
+// beyond ASCII alone.
 const std::string kAllLetters[2] = {"abcdefghijklmnopqrstuvwxyzàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ",
                                     "ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞŸ"};
 const std::string kOlderFolds[] = {
     "SELECT translate(rtrim($1, ' '), '" + kAllLetters[0] + "', '" + kAllLetters[1] + "')",
     " SELECT CASE WHEN octet_length($1) = char_length($1) THEN upper(rtrim($1, ' ') COLLATE \"C\") ELSE translate(rtrim($1, "
     "' '), '" + kAllLetters[0] + "', '" + kAllLetters[1] + "') END ",
+    " SELECT CASE WHEN octet_length($1) = char_length($1) THEN upper(rtrim($1, ' ') COLLATE \"C\") ELSE "
+    "translate(upper(rtrim($1, ' ') COLLATE \"C\"), '" + kAllLetters[0].substr(26) + "', '" + kAllLetters[1].substr(26) +
+        "') END ",
 };
+
+// The collations a fold may use, as foldCollation() takes them.
+std::vector<std::string> foldCollationNames() {
+  const auto names = pg::foldCollations();
+  return {names.begin(), names.end()};
+}
+
+// The folds a schema on the test server may be given: the one of no
+// collation, and one of each collation the server has that folds alike.
+std::vector<std::string> serverFolds(pg::Connection& c) {
+  std::vector<std::string> bodies = {pg::foldBody()};
+  for (const std::string& name : foldCollationNames())
+    if (!pg::foldCollation(c, std::span(&name, 1)).empty()) bodies.push_back(pg::foldBody(name));
+  return bodies;
+}
 
 // The statement that makes name in schema fold with body (the first one was
 // declared STRICT).
@@ -165,26 +185,56 @@ TEST_F(PgStatements, TheFoldGivesEveryTextWhatTheOlderFoldsAndTheProgramGive) {
                         err))
       << err.text;
   const std::string fold = pg::quoteName(schema, "kvl_fold");
-  for (std::size_t i = 0; i < std::size(kOlderFolds); ++i) {
-    SCOPED_TRACE("older fold " + std::to_string(i));
-    const std::string older = pg::quoteName(schema, "older_fold" + std::to_string(i));
-    EXPECT_EQ(value("SELECT count(*) FROM " + texts + " WHERE " + fold + "(v) IS DISTINCT FROM " + older + "(v)"), "0");
-    EXPECT_EQ(value("SELECT string_agg(v, '|') FROM (SELECT v FROM " + texts + " WHERE " + fold + "(v) IS DISTINCT FROM " +
-                    older + "(v) LIMIT 10) d"),
-              "");
-  }
-  pg::Result r;
-  ASSERT_TRUE(conn.run("SELECT v, " + fold + "(v) FROM " + texts + " WHERE v IS NOT NULL", &r, err)) << err.text;
-  ASSERT_GT(r.rows(), 1100000);
-  int differing = 0;
-  for (int i = 0; i < r.rows() && differing < 10; ++i) {
-    const std::string v(r.text(i, 0));
-    if (r.text(i, 1) != kvl::text::Fold(v)) {
-      ++differing;
-      ADD_FAILURE() << "\"" << v << "\": the server gives \"" << r.text(i, 1) << "\"";
+  for (const std::string& body : serverFolds(conn)) {
+    SCOPED_TRACE("the fold " + body);
+    ASSERT_TRUE(conn.exec(foldWith(schema, "kvl_fold", body), err)) << err.text;
+    for (std::size_t i = 0; i < std::size(kOlderFolds); ++i) {
+      SCOPED_TRACE("older fold " + std::to_string(i));
+      const std::string older = pg::quoteName(schema, "older_fold" + std::to_string(i));
+      EXPECT_EQ(value("SELECT count(*) FROM " + texts + " WHERE " + fold + "(v) IS DISTINCT FROM " + older + "(v)"), "0");
+      EXPECT_EQ(value("SELECT string_agg(v, '|') FROM (SELECT v FROM " + texts + " WHERE " + fold +
+                      "(v) IS DISTINCT FROM " + older + "(v) LIMIT 10) d"),
+                "");
     }
+    pg::Result r;
+    ASSERT_TRUE(conn.run("SELECT v, " + fold + "(v) FROM " + texts + " WHERE v IS NOT NULL", &r, err)) << err.text;
+    ASSERT_GT(r.rows(), 1100000);
+    int differing = 0;
+    for (int i = 0; i < r.rows() && differing < 10; ++i) {
+      const std::string v(r.text(i, 0));
+      if (r.text(i, 1) != kvl::text::Fold(v)) {
+        ++differing;
+        ADD_FAILURE() << "\"" << v << "\": the server gives \"" << r.text(i, 1) << "\"";
+      }
+    }
+    EXPECT_EQ(value("SELECT " + fold + "(NULL) IS NULL"), "t");
   }
-  EXPECT_EQ(value("SELECT " + fold + "(NULL) IS NULL"), "t");
+}
+
+// A collation is taken for the fold only where its upper() gives every
+// character up to U+00FF but µ what the fold gives: one that upper-cases ASCII
+// alone, or a name the server lacks, is passed over for the next.
+TEST_F(PgStatements, TheFoldTakesACollationOnlyWhereItFoldsAlike) {
+  const bool utf8 = value("SELECT count(*) FROM pg_collation WHERE collname = 'C.utf8'") != "0";
+  struct Case {
+    std::vector<std::string> names;
+    std::string taken;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"C"}, ""},
+      {{"POSIX", "ucs_basic"}, ""},
+      {{"kvl_no_such"}, ""},
+      {{"C", "kvl_no_such", "C.utf8", "POSIX"}, utf8 ? "C.utf8" : ""},
+  };
+  for (const Case& c : cases) {
+    std::string names;
+    for (const std::string& n : c.names) names += n + " ";
+    SCOPED_TRACE(names);
+    EXPECT_EQ(pg::foldCollation(conn, c.names), c.taken);
+  }
+  // The connection is still usable after the names it lacked.
+  EXPECT_EQ(value("SELECT 1"), "1");
 }
 
 // Key indexes built under one fold and read under another: an older
@@ -199,11 +249,16 @@ TEST_F(PgStatements, KeysBuiltUnderOneFoldServeUnderAnother) {
     std::string built;        // the fold the indexes were built with
     const std::string* back;  // the fold put back once the table is open (nullptr: none)
   };
+  // The fold a store's open gives the schema: the one of the first collation
+  // the server has that folds alike.
+  const std::string current = pg::foldBody(pg::foldCollation(conn, foldCollationNames()));
   const Case cases[] = {
       {"built under the first fold", kOlderFolds[0], nullptr},
       {"built under the second fold", kOlderFolds[1], nullptr},
-      {"the first fold put back", pg::foldBody(), &kOlderFolds[0]},
-      {"the second fold put back", pg::foldBody(), &kOlderFolds[1]},
+      {"built under the third fold", kOlderFolds[2], nullptr},
+      {"the first fold put back", current, &kOlderFolds[0]},
+      {"the second fold put back", current, &kOlderFolds[1]},
+      {"the third fold put back", current, &kOlderFolds[2]},
   };
   const std::vector<std::string> names = {"compañía", "Árbol", "zeta   ", "ÿ final", "ABC", "abd", "Ñu", "nu", "o", "ö", "€uro"};
   std::vector<std::string> program(names.begin(), names.end());
@@ -245,7 +300,7 @@ TEST_F(PgStatements, KeysBuiltUnderOneFoldServeUnderAnother) {
                    "AND f.proname = 'kvl_fold'",
                    pg::Params().add(schema));
     };
-    EXPECT_EQ(folding(), pg::foldBody());
+    EXPECT_EQ(folding(), current);
     EXPECT_TRUE(t.checkKeys()) << t.error().text;
     if (c.back) {
       ASSERT_TRUE(conn.exec(foldWith(schema, "kvl_fold", *c.back), err)) << err.text;

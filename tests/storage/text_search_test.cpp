@@ -40,12 +40,14 @@ class TextSearchTest : public StorageTest {
                 st::dialectOf(grp)->folded("m.\"TST00901\"") + ", m._pos");
   }
   enum class Form { Alone, Indexed, Walked };
-  std::string read(const std::string& text, Form form, const std::string& order) {
-    const std::string table = st::tableIn(grp, grp);
-    const auto index = st::textSearchIndex(grp, 0, "m._pos");
+  // On the table on (grp when none).
+  std::string read(const std::string& text, Form form, const std::string& order, st::Table* on = nullptr) {
+    st::Table& t = on ? *on : grp;
+    const std::string table = st::tableIn(t, t);
+    const auto index = st::textSearchIndex(t, 0, "m._pos");
     EXPECT_TRUE(index.has_value()) << "the column's index is there";
     std::vector<std::string> values;
-    const st::SqlDialect& dialect = *st::dialectOf(grp);
+    const st::SqlDialect& dialect = *st::dialectOf(t);
     const std::string column = "m.\"TST00901\"";
     const std::string cond = form == Form::Walked && index
                                  ? dialect.containsInOrder(column, text, true, values, *index)
@@ -56,7 +58,7 @@ class TextSearchTest : public StorageTest {
     const st::Cell shape[] = {st::Cell::Text};
     std::vector<st::SqlValue> cells;
     st::Error err;
-    EXPECT_TRUE(st::readRows(grp, sql, params, shape, cells, err)) << sql << ": " << err.text;
+    EXPECT_TRUE(st::readRows(t, sql, params, shape, cells, err)) << sql << ": " << err.text;
     std::string out;
     for (const st::SqlValue& c : cells) out += (out.empty() ? "" : ",") + std::string(text::Clip(std::get<std::string>(c)));
     return out;
@@ -224,6 +226,64 @@ TEST_F(TextSearchTest, AWordEveryRowHoldsIsLeftToTheCondition) {
   EXPECT_EQ(found("x 12", true), "36,37,38");
 }
 
+// Once the store has statistics of the column, a word many rows hold is asked
+// of the index by three of its letters that the sampled codes hold only where
+// they hold the word ("uta" of "Ruta": "Rut" is also "Bruto"'s). Rows added
+// since hold those letters without the word, or the word with other letters
+// around it: the condition leaves them out, so the rows and their order
+// (codes that fold alike in stored order) are the scan's, with the text at the
+// start of a code, inside it or at its end.
+TEST_F(TextSearchTest, AWordManyRowsHoldIsAskedForByThreeOfItsLetters) {
+  const char* words[] = {"Ruta", "Bruto", "Sol"};
+  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+  for (int i = 0; i < 300; ++i)
+    ASSERT_NO_FATAL_FAILURE(add((std::string(words[i % 3]) + " Ñ " + std::to_string(i / 3)).c_str(), std::to_string(i).c_str()));
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  if (onServer()) {
+    storedValue(dir, "ANALYZE \"TST00900\"");
+    const auto index = st::textSearchIndex(grp, 0, "m._pos");
+    ASSERT_TRUE(index.has_value());
+    std::vector<std::string> values;
+    st::dialectOf(grp)->contains("m.\"TST00901\"", "Ruta Ñ 12", true, values, &*index);
+    EXPECT_NE(std::find(values.begin(), values.end(), "uta"), values.end()) << "the word is asked for by three letters";
+  }
+  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+  for (const auto& [code, label] : {std::pair{"RUTA Ñ 12", "a"}, {"ruta ñ 12", "b"}, {"12 Ruta", "c"}, {"Lutar 12", "d"},
+                                    {"Rutas Ñ 12", "e"}, {"xRuta Ñ 1", "f"}, {"Brutal 12", "g"}, {"Ruta", "h"}})
+    ASSERT_NO_FATAL_FAILURE(add(code, label));
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  const std::string byCode = st::dialectOf(grp)->folded("m.\"TST00901\"") + ", m._pos";
+  struct Case {
+    const char* text;
+    const char* labels;  // in the codes' order; nullptr: many
+  };
+  const Case cases[] = {
+      {"Ruta Ñ 12", "36,a,b"},
+      {"uta Ñ 12", "36,a,b"},
+      {"ruta ñ 1", "3,30,33,36,a,b,39,42,45,48,51,54,57,f"},
+      {"Bruto Ñ 12", "37"},
+      {"ruto Ñ 9", "28,271,274,277,280,283,286,289,292,295,298"},
+      {"12 Ruta", "c"},
+      {"2 Ruta", "c"},
+      {"x Ruta", ""},
+      {"Rutas", "e"},
+      {"Ruta", nullptr},
+      {"Lutar 12", "d"},
+      {"utal 12", "g"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    const std::string alone = read(c.text, Form::Alone, byCode);
+    if (c.labels) {
+      EXPECT_EQ(alone, c.labels);
+    } else {
+      EXPECT_GT(std::count(alone.begin(), alone.end(), ','), 100);
+    }
+    EXPECT_EQ(read(c.text, Form::Indexed, byCode), alone);
+    EXPECT_EQ(found(c.text, true), found(c.text, false));
+  }
+}
+
 // The walk of the codes' order starts where the first row holding the text
 // may be: rows holding it at their start in any case, after blanks, further
 // in with a code before or after those, at the start and again further in;
@@ -333,6 +393,72 @@ TEST_F(TextSearchTest, ATableOpenedAgainIndexesTheRowsItHolds) {
   ASSERT_TRUE(grp.open()) << grp.error().text;
   expectFound({{"ente", "a,b"}, {"cci", "b"}});
   indexInStep();
+}
+
+// A table whose index is on the fold of the column (as an older program built
+// it, and as an open inside a transaction still builds it, a rollback being
+// able to take a new column away) is brought to the stored folded column by
+// its next open outside a transaction; the rows added before and after are
+// found through either index as the scan finds them.
+TEST_F(TextSearchTest, AnIndexOnTheFoldIsBroughtToTheFoldedColumn) {
+  if (!onServer()) GTEST_SKIP() << "the server's index";
+  st::Table late(desc::TST00900, &GRP);
+  const std::string name = file("TST00900B.Kdt");
+  const auto addLate = [&](const char* code, const char* label) {
+    GRP = TST00900{};
+    GRP.TST00901 = code;
+    GRP.TST00903 = label;
+    ASSERT_TRUE(late.add()) << late.error().text;
+  };
+  const auto layout = [&] {
+    const std::string table = "'" + st::tableIn(late, late) + "'";
+    return storedValue(dir, "SELECT count(*) FROM pg_attribute WHERE attrelid = to_regclass(" + table +
+                                ") AND attname = '_fold_TST00901' AND NOT attisdropped") +
+           " " +
+           storedValue(dir, "SELECT string_agg(pg_get_indexdef(indexrelid), ' ') FROM pg_index WHERE indrelid = "
+                            "to_regclass(" + table + ") AND pg_get_indexdef(indexrelid) LIKE '%gin%'");
+  };
+  const auto sameAsScan = [&](const char* text, const char* labels) {
+    SCOPED_TRACE(text);
+    const std::string scanned = read(text, Form::Alone, "m._pos", &late);
+    EXPECT_EQ(scanned, labels);
+    EXPECT_EQ(read(text, Form::Indexed, "m._pos", &late), scanned);
+  };
+  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+  ASSERT_TRUE(late.open(name)) << late.error().text;
+  for (const auto& [code, label] : {std::pair{"Oriente", "a"}, {"Occidente", "b"}, {"ORIENTAL", "c"}})
+    ASSERT_NO_FATAL_FAILURE(addLate(code, label));
+  {
+    const auto index = st::textSearchIndex(late, 0, "m._pos");
+    ASSERT_TRUE(index.has_value());
+    EXPECT_EQ(index->folded, "");
+  }
+  sameAsScan("rient", "a,c");
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  const std::string before = layout();
+  EXPECT_EQ(before.substr(0, 2), "0 ") << before;
+  EXPECT_NE(before.find("kvl_fold"), std::string::npos) << before;
+
+  late.close();
+  ASSERT_TRUE(late.open(name)) << late.error().text;
+  const std::string after = layout();
+  EXPECT_EQ(after.substr(0, 2), "1 ") << after;
+  EXPECT_NE(after.find("_fold_TST00901"), std::string::npos) << after;
+  EXPECT_EQ(after.find("kvl_fold"), std::string::npos) << after;
+  {
+    const auto index = st::textSearchIndex(late, 0, "m._pos");
+    ASSERT_TRUE(index.has_value());
+    EXPECT_EQ(index->folded, "\"_fold_TST00901\"");
+  }
+  ASSERT_NO_FATAL_FAILURE(addLate("Suroriente", "d"));
+  GRP.TST00901 = "Occidente";
+  ASSERT_TRUE(late.get(TST00900::AKGRUPO)) << late.error().text;
+  GRP.TST00901 = "Orient Sur";
+  ASSERT_TRUE(late.put()) << late.error().text;
+  sameAsScan("rient", "a,b,c,d");
+  sameAsScan("ORIENTE", "a,d");
+  sameAsScan("idente", "");
+  sameAsScan("t sur", "b");
 }
 
 // A read within a budget stops once its statement has done that much work

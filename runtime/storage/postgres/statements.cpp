@@ -9,6 +9,7 @@
 #include "runtime/storage/driver.h"
 #include "runtime/storage/internal.h"
 #include "runtime/storage/session.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/storage/text_search_weight.h"
 
 namespace kvl::storage::pg {
@@ -55,8 +56,9 @@ constexpr std::size_t kMaxName = 63;
 
 }  // namespace
 
-std::string foldBody() {
+std::string foldBody(std::string_view collation) {
   const auto [from, to] = foldedLetters();
+  const std::string translated = "translate(upper(rtrim($1, ' ') COLLATE \"C\"), " + literal(from) + ", " + literal(to) + ")";
   // upper() in byte order folds the letters a-z alone, at a fraction of
   // translate()'s cost, which grows with the letters it is given: a text of
   // ASCII characters alone (as many bytes as characters) needs nothing more,
@@ -64,23 +66,65 @@ std::string foldBody() {
   // text what translating all the letters at once gave, so the indexes built
   // on an older fold stay valid. Not STRICT, so that the server inlines the
   // CASE into the statements and the key indexes; a null still gives a null.
-  return " SELECT CASE WHEN octet_length($1) = char_length($1) THEN upper(rtrim($1, ' ') COLLATE \"C\") ELSE "
-         "translate(upper(rtrim($1, ' ') COLLATE \"C\"), " +
-         literal(from) + ", " + literal(to) + ") END ";
+  if (collation.empty())
+    return " SELECT CASE WHEN octet_length($1) = char_length($1) THEN upper(rtrim($1, ' ') COLLATE \"C\") ELSE " +
+           translated + " END ";
+  // A collation whose upper() gives every character up to U+00FF but µ what
+  // the translation gives (foldCollation() checks it) folds a text of those
+  // characters alone several times faster; the characters beyond, whose
+  // cases the collation may know, are still translated.
+  return " SELECT CASE WHEN octet_length($1) = char_length($1) THEN upper(rtrim($1, ' ') COLLATE \"C\") "
+         "WHEN $1 COLLATE \"C\" !~ '[^\\u0001-\\u00b4\\u00b6-\\u00ff]' THEN upper(rtrim($1, ' ') COLLATE " +
+         quoteName(collation) + ") COLLATE \"C\" ELSE " + translated + " END ";
 }
 
-std::string foldFunctionSql(std::string_view schema) {
+std::string foldFunctionSql(std::string_view schema, std::string_view collation) {
   return "CREATE OR REPLACE FUNCTION " + quoteName(schema, "kvl_fold") +
-         "(text) RETURNS text LANGUAGE sql IMMUTABLE CALLED ON NULL INPUT PARALLEL SAFE AS $kvl$" + foldBody() + "$kvl$";
+         "(text) RETURNS text LANGUAGE sql IMMUTABLE CALLED ON NULL INPUT PARALLEL SAFE AS $kvl$" + foldBody(collation) +
+         "$kvl$";
 }
 
-std::string schemaSetupSql(std::string_view schema) {
+std::span<const std::string_view> foldCollations() {
+  // The server's own (from version 17), then those of the system's locales
+  // that are everywhere alike.
+  static constexpr std::string_view kNames[] = {"pg_c_utf8", "C.utf8", "C.UTF-8", "en_US.utf8", "es_MX.utf8"};
+  return kNames;
+}
+
+bool foldUsesOneOf(std::string_view body, std::span<const std::string> names) {
+  for (const std::string& name : names)
+    if (body == foldBody(name)) return true;
+  return false;
+}
+
+std::string foldCollation(Connection& c, std::span<const std::string> names) {
+  const auto [from, to] = foldedLetters();
+  for (const std::string& name : names) {
+    // Every character up to U+00FF but µ alone and all of them together:
+    // upper() maps character by character, so a text of them is folded alike.
+    const std::string q = quoteName(name);
+    const std::string chars = "SELECT chr(i) AS c FROM generate_series(1, 255) i WHERE i <> 181";
+    Result r;
+    Error err;
+    if (c.run("SELECT bool_and(upper(x.c COLLATE " + q + ") COLLATE \"C\" = translate(upper(x.c COLLATE \"C\"), " + literal(from) + ", " +
+                  literal(to) + ")) FROM (" + chars + " UNION ALL SELECT string_agg(c, '' ORDER BY c COLLATE \"C\") FROM (" +
+                  chars + ") a) x",
+              &r, err) &&
+        r.rows() == 1 && r.text(0, 0) == "t")
+      return name;
+  }
+  return {};
+}
+
+std::string schemaSetupSql(std::string_view schema, std::string_view collation) {
   const std::string q = quoteName(schema);
   return "CREATE SCHEMA IF NOT EXISTS " + q + ";\n" +
          "CREATE TABLE IF NOT EXISTS " + quoteName(schema, "_kvl_tables") +
          "(name text COLLATE \"C\" PRIMARY KEY, version integer NOT NULL, layout text NOT NULL);\n" +
-         foldFunctionSql(schema) + ";\n";
+         foldFunctionSql(schema, collation) + ";\n";
 }
+
+std::string foldedColumn(std::string_view column) { return "_fold_" + std::string(column); }
 
 std::string layoutText(const TableDesc& t) {
   std::string s;
@@ -512,8 +556,10 @@ struct Sampled {
   std::string text;
   double share;
 };
-std::vector<Sampled> sampledTexts(const std::string& rows) {
-  // rows: "<schema>"."<table>__fts_<column>"; the index: <table>__trgm_<column>.
+std::vector<Sampled> sampledTexts(const TextSearchIndex& on) {
+  // rows: "<schema>"."<table>__fts_<column>"; the index: <table>__trgm_<column>,
+  // on the table's folded column or on the fold of the column.
+  const std::string& rows = on.rows;
   const std::size_t dot = rows.find("\".\"");
   const std::size_t cut = rows.rfind("__fts_");
   storage::internal::Database* db = storage::internal::indexStore(rows);
@@ -521,19 +567,22 @@ std::vector<Sampled> sampledTexts(const std::string& rows) {
       rows.back() != '"' || cut < dot)
     return {};
   const std::string schema = rows.substr(1, dot - 1);
-  const std::string index = rows.substr(dot + 3, cut - dot - 3) + "__trgm_" + rows.substr(cut + 6, rows.size() - cut - 7);
+  const std::string table = rows.substr(dot + 3, cut - dot - 3), column = rows.substr(cut + 6, rows.size() - cut - 7);
+  const bool stored = !on.folded.empty();
 
   // Statistics change with the server's analysis, seldom: a thread keeps what
   // it read of a table for a minute.
   struct Kept {
     const storage::internal::Database* db = nullptr;
     std::string rows;
+    bool stored = false;
     std::vector<Sampled> texts;
     std::chrono::steady_clock::time_point when;
   };
   thread_local Kept kept;
   const auto now = std::chrono::steady_clock::now();
-  if (kept.db == db && kept.rows == rows && now - kept.when < std::chrono::minutes(1)) return kept.texts;
+  if (kept.db == db && kept.rows == rows && kept.stored == stored && now - kept.when < std::chrono::minutes(1))
+    return kept.texts;
   // Inside a transaction a failed read would end it: the whole text is asked
   // for instead.
   if (!storage::internal::sessionAlive() || storage::internal::session().txMain) return {};
@@ -544,8 +593,9 @@ std::vector<Sampled> sampledTexts(const std::string& rows) {
       "UNION ALL SELECT unnest(CAST(CAST(s.histogram_bounds AS text) AS text[])), "
       "(1 - coalesce((SELECT sum(f) FROM unnest(s.most_common_freqs) f), 0)) / "
       "greatest(1, cardinality(CAST(CAST(s.histogram_bounds AS text) AS text[])))) z "
-      "WHERE s.schemaname = $1 AND s.tablename = $2 AND s.attname = 'kvl_fold' AND z.v IS NOT NULL";
-  const SqlValue values[] = {schema, index};
+      "WHERE s.schemaname = $1 AND s.tablename = $2 AND s.attname = $3 AND z.v IS NOT NULL";
+  const SqlValue values[] = {schema, stored ? table : table + "__trgm_" + column,
+                             stored ? foldedColumn(column) : std::string("kvl_fold")};
   const Cell shape[] = {Cell::Text, Cell::Number};
   std::vector<SqlValue> cells;
   Error err;
@@ -553,23 +603,25 @@ std::vector<Sampled> sampledTexts(const std::string& rows) {
   if (db->driver->readRows(db, sql, values, shape, cells, err))
     for (std::size_t i = 0; i + 1 < cells.size(); i += 2)
       texts.push_back({std::get<std::string>(cells[i]), static_cast<double>(std::get<std::int64_t>(cells[i + 1])) / 1e6});
-  kept = {db, rows, texts, now};
+  kept = {db, rows, stored, texts, now};
   return texts;
 }
 
 // The parts of text value (clipped) the trigram index is asked for, in their
-// order, each with the blank before it: the words the server's statistics show
-// to be rare enough to be worth their trigrams' lists, the rarest first and
-// another while the rows it is expected to leave out (were it independent of
-// those taken) cost more than its lists. Every row holding the text holds
-// them in that order, so the rows the index gives are a superset, which the
-// condition beside it decides. Empty when every word is taken (the whole text
-// is asked for, as without statistics).
-std::vector<std::string> indexedParts(const std::string& rows, const std::string& value) {
+// order, each a word with the blank before it or three letters or digits of
+// one: the words the server's statistics show to be rare enough to be worth
+// their trigrams' lists, the rarest first and another while the rows it is
+// expected to leave out (were it independent of those taken) cost more than
+// its lists. Every row holding the text holds them in that order, so the rows
+// the index gives are a superset, which the condition beside it decides.
+// Empty when every word is taken whole (the whole text is asked for, as
+// without statistics).
+std::vector<std::string> indexedParts(const TextSearchIndex& index, const std::string& value) {
   struct Word {
     std::size_t from, to;  // in bytes, the blank before it included
     double share = 1;
     bool taken = false;
+    bool piece = false;  // from and to hold three letters or digits of the word
   };
   std::vector<Word> words;
   for (std::size_t i = 0; i < value.size();) {
@@ -599,15 +651,37 @@ std::vector<std::string> indexedParts(const std::string& rows, const std::string
     }
     return ascii >= 2 && (characters >= 3 || (s.front() == ' ' && characters >= 2));
   };
-  const std::vector<Sampled> sampled = sampledTexts(rows);
+  const std::vector<Sampled> sampled = sampledTexts(index);
   if (sampled.empty()) return {};
-  std::vector<Word*> order;
-  for (Word& w : words) {
-    if (!answerable(w)) continue;
-    const std::string folded = text::Upper(std::string_view(value).substr(w.from, w.to - w.from));
+  const auto shareOf = [&](std::size_t from, std::size_t to) {
+    const std::string folded = text::Upper(std::string_view(value).substr(from, to - from));
     double share = 0;
     for (const Sampled& t : sampled)
       if (t.text.find(folded) != std::string::npos) share += t.share;
+    return share;
+  };
+  const auto alnum = [&](std::size_t i) {
+    const char c = value[i];
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  std::vector<Word*> order;
+  for (Word& w : words) {
+    if (!answerable(w)) continue;
+    const double share = shareOf(w.from, w.to);
+    // Each trigram of a word is a list the index reads, and the trigrams of
+    // one word mostly come together: three letters or digits of it that the
+    // sampled texts hold only where they hold the whole word are asked for
+    // instead, one list for all. A word no sampled text holds keeps all of
+    // its trigrams.
+    if (share > 0)
+      for (std::size_t i = w.from; i + 3 <= w.to; ++i) {
+        if (!alnum(i) || !alnum(i + 1) || !alnum(i + 2)) continue;
+        if (shareOf(i, i + 3) > share) continue;
+        w.from = i;
+        w.to = i + 3;
+        w.piece = true;
+        break;
+      }
     // A word no sampled text holds may still be held by some rows: about
     // half of a histogram's bucket.
     w.share = std::clamp(share, 0.005, 1.0);
@@ -629,13 +703,13 @@ std::vector<std::string> indexedParts(const std::string& rows, const std::string
     w.taken = true;
     expected *= w.share;
   }
-  if (std::all_of(words.begin(), words.end(), [](const Word& w) { return w.taken; })) return {};
-  // Words taken one after another make one part.
+  if (std::all_of(words.begin(), words.end(), [](const Word& w) { return w.taken && !w.piece; })) return {};
+  // Whole words taken one after another make one part.
   std::vector<std::string> parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (!words[i].taken) continue;
     std::size_t last = i;
-    while (last + 1 < words.size() && words[last + 1].taken) ++last;
+    while (!words[last].piece && last + 1 < words.size() && words[last + 1].taken && !words[last + 1].piece) ++last;
     parts.push_back(value.substr(words[i].from, words[last].to - words[i].from));
     i = last;
   }
@@ -651,21 +725,27 @@ std::vector<std::string> indexedParts(const std::string& rows, const std::string
 // with only its ASCII letters upper-cased (any other letter may be either
 // case: one character of any kind) first leaves out most rows cheaply.
 //
-// An indexed column (its trigram index built on the folded column) is
-// narrowed by a LIKE of the folded text, which that index answers and which
-// decides by itself (its pattern's own characters escaped); the cheap LIKE
-// stays beside it, so the server still sees a condition that few rows meet
-// and reads the index rather than the order. Without the trigram extension
-// the same LIKE is one more check of a scan.
+// An indexed column (its trigram index built on the table's folded column,
+// or by an older program on the fold of the column) is narrowed by a LIKE of
+// that folded text, which the index answers and which decides by itself (its
+// pattern's own characters escaped); the cheap LIKE stays beside it, so the
+// server still sees a condition that few rows meet and reads the index rather
+// than the order. Without the trigram extension the same LIKE is one more
+// check of a scan.
 std::string ServerDialect::contains(std::string_view expr, std::string_view t, bool anywhere,
                                     std::vector<std::string>& values, const TextSearchIndex* index) const {
   const std::string value(text::Clip(t));
-  const std::string e = folded(expr), v = folded("?");
+  std::string e = folded(expr);
+  const std::string v = folded("?");
   const std::string ascii = "upper(" + std::string(expr) + " COLLATE \"C\") LIKE ?";
   // The folded text of a mark as a LIKE pattern's literal part.
   const std::string escaped = "replace(replace(replace(" + v + ", '\\', '\\\\'), '%', '\\%'), '_', '\\_')";
   if (anywhere && index) {
-    const std::vector<std::string> parts = indexedParts(index->rows, value);
+    // The table's folded column beside the one searched, which the index is on.
+    const std::size_t cut = expr.size() - std::min(expr.size(), index->column.size());
+    if (!index->folded.empty() && expr.ends_with(index->column) && (cut == 0 || expr[cut - 1] == '.'))
+      e = std::string(expr.substr(0, cut)) + index->folded;
+    const std::vector<std::string> parts = indexedParts(*index, value);
     if (!parts.empty()) {
       // The index asked for the rare words alone; the whole text decides by
       // strpos(), which the index does not answer.
