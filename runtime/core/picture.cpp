@@ -23,6 +23,19 @@ namespace {
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether every byte of s is ASCII, looked at eight bytes at a time.
+bool Ascii(std::string_view s) {
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (w & 0x8080808080808080ULL) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+  return true;
+}
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -142,6 +155,7 @@ struct PictureEngine {
   static bool WriteNumber(bool negative, std::string_view int_part, std::string_view frac_part, const Picture& p,
                           std::string& out);
   static bool Scaled(std::int64_t scaled, int scale, const Picture& p, std::string& out);
+  static bool PlainWhole(std::string_view digits, const Picture& p, std::string& out);
   static void Digits(bool negative, std::string_view digits, int scale, const Picture& p, std::string& out);
   static void Date(std::int64_t value, const Picture& p, std::string& out);
   static void Time(std::int64_t value, const Picture& p, std::string& out);
@@ -226,6 +240,8 @@ bool PictureEngine::ParseNumber(std::string_view s, Picture& p) {
   if (p.width_ != 0) {
     p.display_width_ = p.width_ + text::CharCount(p.prefix_) + text::CharCount(p.suffix_);
   }
+  p.plain_whole_ = p.decimals_ == 0 && !p.grouping_ && !p.zero_fill_ && p.prefix_.empty() && p.suffix_.empty() &&
+                   p.sign_ == Picture::Sign::Leading;
   return true;
 }
 
@@ -396,9 +412,24 @@ bool PictureEngine::Number(bool negative, std::string_view digits, int scale, co
                      out);
 }
 
+// A positive whole number's digits under a plain whole picture: right
+// aligned in the width, as WriteNumber writes them.
+bool PictureEngine::PlainWhole(std::string_view digits, const Picture& p, std::string& out) {
+  const std::size_t len = digits.size();
+  if (p.width_ != 0 && len > p.width_) return false;
+  const std::size_t fill = p.width_ > len ? p.width_ - len : 0;
+  out.resize(fill + len);
+  char* o = out.data();
+  // Byte by byte: a few characters.
+  for (std::size_t k = 0; k < fill; ++k) *o++ = ' ';
+  for (const char c : digits) *o++ = c;
+  return true;
+}
+
 bool PictureEngine::WriteNumber(bool negative, std::string_view int_part, std::string_view frac_part,
                                 const Picture& p, std::string& out) {
   const std::size_t places = frac_part.size();
+  if (!negative && places == 0 && !int_part.empty() && p.plain_whole_) return PlainWhole(int_part, p, out);
   bool zero = int_part.empty() && frac_part.find_first_not_of('0') == std::string_view::npos;
   if (zero && p.blank_zero_) {
     Blank(p, out);
@@ -446,11 +477,21 @@ bool PictureEngine::WriteNumber(bool negative, std::string_view int_part, std::s
 // places than the picture shows needs no rounding: its digits are written
 // straight, without a Number made and its digits written out and read back.
 bool PictureEngine::Scaled(std::int64_t scaled, int scale, const Picture& p, std::string& out) {
+  if (scaled > 0 && scale == 0 && p.plain_whole_) {
+    char digits[20];
+    std::size_t i = sizeof digits;
+    for (auto w = static_cast<std::uint64_t>(scaled); w != 0; w /= 10) digits[--i] = static_cast<char>('0' + w % 10);
+    return PlainWhole(std::string_view(digits + i, sizeof digits - i), p, out);
+  }
   const bool negative = scaled < 0;
   const std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
-  const auto unit = static_cast<std::uint64_t>(Pow10(scale));
-  const std::uint64_t whole = mag / unit;
-  std::uint64_t part = mag % unit;
+  // A whole number (most fields) is its own whole part: no division by the unit.
+  std::uint64_t whole = mag, part = 0;
+  if (scale > 0) {
+    const auto unit = static_cast<std::uint64_t>(Pow10(scale));
+    whole = mag / unit;
+    part = mag % unit;
+  }
   char int_buf[24];
   std::size_t i = sizeof int_buf;
   for (std::uint64_t w = whole; w != 0; w /= 10) int_buf[--i] = static_cast<char>('0' + w % 10);
@@ -715,8 +756,7 @@ void PictureEngine::Text(std::string_view value, const Picture& p, std::string& 
   // Plain ASCII (most texts) is cut and padded by its bytes, without
   // walking it for its characters.
   const std::size_t cut = std::min(value.size(), p.width_);
-  if (std::all_of(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(cut),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if (Ascii(value.substr(0, cut))) {
     out.resize(p.width_);
     if (cut) std::memcpy(out.data(), value.data(), cut);
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(cut), out.end(), ' ');

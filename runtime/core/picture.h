@@ -86,6 +86,9 @@ class Picture {
   bool signed_ = false;      // numbers: the picture writes the sign
   bool zero_fill_ = false;   // numbers: leading zeros; dates/times: zero first field
   bool grouping_ = true;     // numbers: thousands separated by ","
+  // numbers: no places, grouping, fill, literals, nor a sign written apart
+  // from the digits (an identifier's picture): a value shows as its digits
+  bool plain_whole_ = false;
   bool currency_ = false;    // numbers: "$" in front
   std::uint8_t layout_ = 0;  // dates and times: layout number
   char separator_ = 0;       // dates and times: separator replacing the layout's

@@ -56,8 +56,12 @@ class Lineage {
   }
 
  private:
-  // The containers from the top down to c, c last; empty when c is not in the window.
+  // The containers from the top down to c, c last; empty when c is not in the
+  // window. An action asks about one control several times: it is found once.
   const std::vector<const Control*>& Above(const Control* c) const {
+    if (c == last_ && searched_) return path_;
+    last_ = c;
+    searched_ = true;
     path_.clear();
     if (c)
       for (const std::vector<Control>* tree : {&m_.controls, &m_.menubar, &m_.toolbar})
@@ -75,6 +79,8 @@ class Lineage {
   }
   const WindowModel& m_;
   mutable std::vector<const Control*> path_;
+  mutable const Control* last_ = nullptr;  // whose containers path_ holds
+  mutable bool searched_ = false;
 };
 
 const Control* Locate(const WindowModel& m, const std::string& what,
@@ -422,13 +428,17 @@ Outcome HeadlessServer::Post(const Shown& w, Event e) {
   const Shown* w = nullptr;                          \
   if (Outcome o = Usable(w, title); !o) return o
 
-static Outcome CheckControl(const WindowModel& m, const Control* c, const std::string& what,
+static Outcome CheckControl(const Lineage& lineage, const Control* c, const std::string& what,
                             const std::string& title) {
   if (!c) return Outcome::Fail("no control " + Quote(what) + " in " + Quote(title));
-  Lineage lineage(m);
   if (lineage.Hidden(c)) return Outcome::Fail("control " + Quote(what) + " is hidden");
   if (lineage.Disabled(c)) return Outcome::Fail("control " + Quote(what) + " is disabled");
   return {};
+}
+
+static Outcome CheckControl(const WindowModel& m, const Control* c, const std::string& what,
+                            const std::string& title) {
+  return CheckControl(Lineage(m), c, what, title);
 }
 
 Outcome HeadlessServer::Type(const std::string& title, const std::string& control,
@@ -521,11 +531,11 @@ Outcome HeadlessServer::Choose(const std::string& title, const std::string& radi
 Outcome HeadlessServer::PickTab(const std::string& title, const std::string& caption) {
   KVL_USABLE_WINDOW(title);
   const Control* tab = Locate(w->model, caption, IsTab);
-  if (Outcome o = CheckControl(w->model, tab, caption, title); !o) {
+  const Lineage lineage(w->model);
+  if (Outcome o = CheckControl(lineage, tab, caption, title); !o) {
     // a tab that is not selected counts as hidden for its controls only
-    if (!tab || tab->hidden || Lineage(w->model).Disabled(tab)) return o;
+    if (!tab || tab->hidden || lineage.Disabled(tab)) return o;
   }
-  Lineage lineage(w->model);
   const Control* sheet = lineage.Parent(tab);
   if (tab->kind != ControlKind::Tab || !sheet) return Outcome::Fail(Quote(caption) + " is not a tab");
   int pos = 0;

@@ -186,14 +186,18 @@ namespace {
 
 // The plain caption of s written over out, its room used again.
 void PlainCaptionInto(std::string_view s, std::string& out) {
-  out.clear();
+  // Written over out's room in one piece: a lookup makes every caption of a
+  // window plain.
+  out.resize(s.size());
+  char* o = out.data();
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '&') {
-      if (i + 1 < s.size() && s[i + 1] == '&') out += s[++i];
+      if (i + 1 < s.size() && s[i + 1] == '&') *o++ = s[++i];
       continue;
     }
-    out += s[i];
+    *o++ = s[i];
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   out.resize(text::Clip(out).size());
 }
 
@@ -264,11 +268,27 @@ void Flatten(const std::vector<Control>& list, const Control* tab, bool off, boo
             out);
   }
 }
+
+// The room of the thread's last flattened window, taken by a lookup while
+// it runs (one nested in it gets a room of its own).
+thread_local std::vector<Placed> kept_flat;
+
+struct FlatRoom {
+  std::vector<Placed> flat;
+  FlatRoom() {
+    flat.swap(kept_flat);
+    flat.clear();
+  }
+  ~FlatRoom() {
+    if (flat.capacity() > kept_flat.capacity()) flat.swap(kept_flat);
+  }
+};
 }  // namespace
 
 const Control* LocateControl(const WindowModel& m, std::string_view what,
                              bool (*want)(ControlKind)) {
-  std::vector<Placed> flat;
+  FlatRoom room;
+  std::vector<Placed>& flat = room.flat;
   flat.reserve(128);
   for (const std::vector<Control>* part : {&m.controls, &m.menubar, &m.toolbar})
     Flatten(*part, nullptr, false, false, flat);

@@ -684,6 +684,16 @@ TEST(PictureText, FormattingOverAKeptStringGivesFormatsText) {
   const std::vector<std::pair<const char*, const char*>> texts = {
       {"Tornillo de acero", "s8"}, {"Ñandú", "s8"}, {"libre", "@s"}, {" 12.50 ", "n-9.2"}, {"", "s3"},
   };
+  // Texts cut and padded under a width: plain ASCII of every length around
+  // eight bytes, and a character of two bytes before, at and past the cut.
+  const struct {
+    const char* value;
+    const char* picture;
+    const char* shown;
+  } widths[] = {{"ABCDEFGH", "s8", "ABCDEFGH"},         {"ABCDEFGHI", "s8", "ABCDEFGH"},
+                {"ABCDEFG", "s8", "ABCDEFG "},          {"ABCDEFGHIJKLMNOPQ", "s20", "ABCDEFGHIJKLMNOPQ   "},
+                {"ABCDEFGH\xc3\x91IJ", "s12", "ABCDEFGH\xc3\x91IJ "}, {"ABCDEFGH\xc3\x91IJ", "s8", "ABCDEFGH"},
+                {"ABCDEFG\xc3\x91IJ", "s8", "ABCDEFG\xc3\x91"},      {"\xc3\x91", "s3", "\xc3\x91  "}};
   const std::string leftover(40, 'x');
   for (const Case& c : numbers) {
     std::string out = leftover;
@@ -694,6 +704,11 @@ TEST(PictureText, FormattingOverAKeptStringGivesFormatsText) {
     std::string out = leftover;
     FormatInto(out, value, Picture::Of(picture));
     EXPECT_EQ(out, Format(value, picture)) << value << " " << picture;
+  }
+  for (const auto& c : widths) {
+    std::string out = leftover;
+    FormatInto(out, c.value, Picture::Of(c.picture));
+    EXPECT_EQ(out, c.shown) << c.value << " " << c.picture;
   }
   // A whole Number shows under a date, time or pattern picture as its day,
   // time or digits do.
@@ -747,7 +762,14 @@ TEST(PictureText, StoredValuesFormatAsTheirNumber) {
     const char* shown;
   } shown[] = {{-123450, 2, "n-10.2", " -1,234.50"}, {7, 0, "n04", "0007"},       {5, 1, "n(9.2)", "    0.50 "},
                {-5, 1, "n(9.2)", "   (0.50)"},    {0, 2, "n-9.2b", "         "}, {12345, 3, "n-9.1", "     12.3"},
-               {12355, 3, "n-9.1", "     12.4"},   {123456, 0, "n_3", "###"},     {-1, 2, "n9.2-", "    0.01-"}};
+               {12355, 3, "n-9.1", "     12.4"},   {123456, 0, "n_3", "###"},     {-1, 2, "n9.2-", "    0.01-"},
+               // whole numbers under pictures of no sign, grouping or literals
+               {5, 0, "n_3", "  5"},              {0, 0, "n_3", "  0"},          {999, 0, "n_3", "999"},
+               {1000, 0, "n_3", "###"},           {1234567, 0, "n_10", "   1234567"}, {0, 0, "n_10b", "          "},
+               {42, 0, "n_10b", "        42"},   {-12, 0, "n_6", "   -12"},     {1234, 0, "n6", " 1,234"},
+               {7, 0, "n03", "007"},              {7, 2, "n_3", "  0"},          {50, 2, "n_3", "  1"},
+               {5, 0, "n-4", "   5"},             {-5, 0, "n-4", "  -5"},        {123, 0, "n_", "123"},
+               {INT64_MAX, 0, "n_20", " 9223372036854775807"}, {5, 0, "n_3~%~", "  5%"}, {5, 0, "n(4)", "  5 "}};
   for (const auto& c : shown) {
     std::string out = leftover;
     FormatScaledInto(out, c.value, c.scale, Picture::Of(c.picture));

@@ -422,19 +422,26 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
     // The statement's layout changed (or the columns did): each column's cell found again.
     cellsKnown_ = true;
     cellsLayout_ = view_->CellsLayout();
-    columnCells_.assign(columns_.size(), -1);
-    columnRowCells_.assign(columns_.size(), -1);
+    cellPlan_.assign(columns_.size(), CellPlan{});
     fromBuffers_ = false;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
+      CellPlan& p = cellPlan_[i];
       const auto& [file, field] = columnFields_[i];
       if (file) {
-        columnCells_[i] = view_->CellOf(*file, field);
-        columnRowCells_[i] = view_->RowCellOf(*file);
+        p.cell = view_->CellOf(*file, field);
+        p.rowCell = view_->RowCellOf(*file);
       }
-      if (columnCells_[i] < 0 || (file != &view_->Primary() && columnRowCells_[i] < 0)) {
-        columnCells_[i] = -1;  // read from the buffers
+      if (p.cell < 0 || (file != &view_->Primary() && p.rowCell < 0)) {
+        p.cell = -1;  // read from the buffers
         fromBuffers_ = true;
+        continue;
       }
+      p.field = &file->Stored().fields[static_cast<std::size_t>(field)];
+      p.picture = columnPictures_[i];
+      p.text = storage::IsText(p.field->type);
+      auto held = std::find_if(held_.begin(), held_.end(), [file](const auto& h) { return h.first == file; });
+      if (held == held_.end()) held = held_.insert(held_.end(), {file, RecordCopy(file->Stored())});
+      p.held = held->second.data();  // a record's room stays where it is as held_ grows
     }
   }
   row.MarkInto(r.mark);
@@ -442,37 +449,32 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   // Columns showing a field the statement read take it from the cells; the
   // others (computed, or a field read by key) from the buffers, filled once.
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    if (columnCells_[i] < 0) {
+    const CellPlan& p = cellPlan_[i];
+    if (p.cell < 0) {
       row.Fill();
       r.cells[i] = columns_[i]();
       continue;
     }
-    const FileManager* file = columnFields_[i].first;
-    const storage::FieldDesc& f = file->Stored().fields[static_cast<std::size_t>(columnFields_[i].second)];
-    const Picture* pic = columnPictures_[i];
-    const SqlValue& v = row.cells[columnCells_[i]];
+    const storage::FieldDesc& f = *p.field;
+    const SqlValue& v = row.cells[p.cell];
     // A missing joined row's fields are blank, as its buffer then is.
-    const bool missing = columnRowCells_[i] >= 0 && std::get<std::int64_t>(row.cells[columnRowCells_[i]]) == 0;
-    if (storage::IsText(f.type)) {
+    const bool missing = p.rowCell >= 0 && std::get<std::int64_t>(row.cells[p.rowCell]) == 0;
+    if (p.text) {
       const std::string_view t = missing ? std::string_view() : std::string_view(std::get<std::string>(v));
       // A text of no more bytes than the field has characters is held as it is.
       if (t.size() <= static_cast<std::size_t>(f.size)) {
-        if (pic)
-          FormatInto(r.cells[i], t, *pic);
+        if (p.picture)
+          FormatInto(r.cells[i], t, *p.picture);
         else
           r.cells[i].assign(text::Clip(t));
         continue;
       }
+      // The value held as the buffer would hold it, then formatted as the column formats the buffer's.
+      f.setText(p.held, t);
+    } else {
+      f.setInt(p.held, missing ? 0 : std::get<std::int64_t>(v));
     }
-    // The value held as the buffer would hold it, then formatted as the column formats the buffer's.
-    auto held = std::find_if(held_.begin(), held_.end(), [file](const auto& h) { return h.first == file; });
-    if (held == held_.end()) held = held_.insert(held_.end(), {file, RecordCopy(file->Stored())});
-    void* rec = held->second.data();
-    if (storage::IsText(f.type))
-      f.setText(rec, std::get<std::string>(v));
-    else
-      f.setInt(rec, missing ? 0 : std::get<std::int64_t>(v));
-    FieldCellText(r.cells[i], f, pic, rec);
+    FieldCellText(r.cells[i], f, p.picture, p.held);
   }
   CheckUnread(r);
 }

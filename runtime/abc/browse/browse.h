@@ -296,10 +296,19 @@ class BrowseClass : public WindowComponent {
   std::vector<std::pair<const FileManager*, int>> columnFields_;
   std::vector<const Picture*> columnPictures_;
   // Where each column's field stands among a page row's cells (-1: the
-  // column reads the buffers), for the view's cells layout cellsLayout_;
-  // fromBuffers_: some column does.
-  std::vector<int> columnCells_;
-  std::vector<int> columnRowCells_;  // its joined row's position (-1: the primary's field)
+  // column reads the buffers), for the view's cells layout cellsLayout_,
+  // with the field, its picture, whether it is a text and the record its
+  // value is held in when it is not shown as the statement read it;
+  // fromBuffers_: some column reads the buffers.
+  struct CellPlan {
+    int cell = -1;
+    int rowCell = -1;  // its joined row's position (-1: the primary's field)
+    const storage::FieldDesc* field = nullptr;
+    const Picture* picture = nullptr;
+    bool text = false;
+    void* held = nullptr;
+  };
+  std::vector<CellPlan> cellPlan_;
   unsigned cellsLayout_ = 0;
   bool cellsKnown_ = false;
   bool fromBuffers_ = true;

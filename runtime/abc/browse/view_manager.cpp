@@ -467,12 +467,12 @@ namespace {
 std::string JoinAlias(std::size_t join) { return "j" + std::to_string(join); }
 }  // namespace
 
-bool ViewManager::Joinable(std::size_t join) const {
+bool ViewManager::Joinable(std::size_t join, const std::vector<std::string>* named) const {
   const Join& j = *joins_[join];
   if (primary_.UseFile() != Level::Benign || j.file->UseFile() != Level::Benign) return false;
   // A statement on the primary's store reads the joined table as the thread does.
-  if (storage::tableIn(primary_.File(), j.file->File()).empty()) return false;
-  if (j.parent >= 0 && !Joinable(static_cast<std::size_t>(j.parent))) return false;
+  if (named ? (*named)[join].empty() : storage::tableIn(primary_.File(), j.file->File()).empty()) return false;
+  if (j.parent >= 0 && !Joinable(static_cast<std::size_t>(j.parent), named)) return false;
   // Linked values compare in SQL as the buffers would hold them.
   const storage::TableDesc& from = j.parent < 0 ? primary_.Stored() : joins_[j.parent]->file->Stored();
   const storage::TableDesc& to = j.file->Stored();
@@ -951,7 +951,16 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     plan_.reset();
   }
   const storage::TableDesc& t = primary_.Stored();
-  for (std::size_t i = 0; i < joins_.size(); ++i) joins_[i]->inStatement = Joinable(i);
+  // Each joined table's name in the page's statement, found once for the read.
+  joinTables_.resize(joins_.size());
+  for (std::size_t i = 0; i < joins_.size(); ++i) {
+    FileManager& joined = *joins_[i]->file;
+    if (primary_.UseFile() == Level::Benign && joined.UseFile() == Level::Benign)
+      joinTables_[i] = storage::tableIn(primary_.File(), joined.File());
+    else
+      joinTables_[i].clear();
+  }
+  for (std::size_t i = 0; i < joins_.size(); ++i) joins_[i]->inStatement = Joinable(i, &joinTables_);
 
   Page page;
   page.backward = backward;
@@ -1077,7 +1086,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     // The statements kept name the tables as the store named them then.
     std::string tables = page.table;
     for (std::size_t i = 0; i < joins_.size(); ++i)
-      if (joins_[i]->inStatement) tables += '\n' + JoinTable(i);
+      if (joins_[i]->inStatement) (tables += '\n') += joinTables_[i];
     if (tables != plan_->tables) {
       plan_->tables = std::move(tables);
       plan_->from.clear();

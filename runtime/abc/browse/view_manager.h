@@ -247,7 +247,9 @@ class ViewManager : public ViewColumns, public RowSource {
   int FindPrimaryField(std::string_view label) const;
   // Joins in the page statement: join i can be (its table reached through
   // the primary's connection, its links comparable in SQL, its parent too).
-  bool Joinable(std::size_t join) const;
+  // named: each join's table as the primary's statements name it, found
+  // already for a read (none: found here).
+  bool Joinable(std::size_t join, const std::vector<std::string>* named = nullptr) const;
   std::string JoinTable(std::size_t join) const;
   std::string JoinOn(std::size_t join) const;
   // The statement of one read of a page, and its values.
@@ -284,6 +286,7 @@ class ViewManager : public ViewColumns, public RowSource {
   std::unique_ptr<Plan> plan_;
   unsigned layoutSerial_ = 0;  // of the plan last made
   std::vector<SqlValue> keptCells_;  // room for a read's cells
+  std::vector<std::string> joinTables_;  // each join's table, named once a read (empty: it cannot be)
   std::string orderBy_[2];  // forward, backward; empty when the order changed
   std::string orderKey_;    // the order and its key, as the kept statements were written for them
 };
