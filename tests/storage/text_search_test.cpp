@@ -28,6 +28,17 @@ class TextSearchTest : public StorageTest {
     GRP.TST00903 = label;
     ASSERT_TRUE(grp.add()) << grp.error().text;
   }
+  // 300 rows coded "<word> <middle> <n>", the words in turn and n rising
+  // every three rows, labelled by their number; on the server the table's
+  // statistics are taken.
+  void addCodes(const char* const (&words)[3], const char* middle) {
+    ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+    for (int i = 0; i < 300; ++i)
+      ASSERT_NO_FATAL_FAILURE(
+          add((std::string(words[i % 3]) + " " + middle + " " + std::to_string(i / 3)).c_str(), std::to_string(i).c_str()));
+    ASSERT_TRUE(st::commit()) << st::lastError().text;
+    if (onServer()) storedValue(dir, "ANALYZE \"TST00900\"");
+  }
   // The labels of the rows whose code holds text anywhere, in the order of
   // their positions: through the index, or by the same condition alone.
   std::string found(const std::string& text, bool indexed) {
@@ -202,13 +213,8 @@ TEST_F(TextSearchTest, AWeighingFollowsTheRowsAdded) {
 // (" Ñox") is left to the condition and the index is read for the others
 // alone; the rows and order stay the scan's, whichever words are left out.
 TEST_F(TextSearchTest, AWordEveryRowHoldsIsLeftToTheCondition) {
-  const char* words[] = {"Sur", "Par", "Ola"};
-  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
-  for (int i = 0; i < 300; ++i)
-    ASSERT_NO_FATAL_FAILURE(add((std::string(words[i % 3]) + " Ñox " + std::to_string(i / 3)).c_str(), std::to_string(i).c_str()));
-  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  ASSERT_NO_FATAL_FAILURE(addCodes({"Sur", "Par", "Ola"}, "Ñox"));
   if (onServer()) {
-    storedValue(dir, "ANALYZE \"TST00900\"");
     const auto index = st::textSearchIndex(grp, 0, "m._pos");
     ASSERT_TRUE(index.has_value());
     std::vector<std::string> values;
@@ -234,13 +240,8 @@ TEST_F(TextSearchTest, AWordEveryRowHoldsIsLeftToTheCondition) {
 // (codes that fold alike in stored order) are the scan's, with the text at the
 // start of a code, inside it or at its end.
 TEST_F(TextSearchTest, AWordManyRowsHoldIsAskedForByThreeOfItsLetters) {
-  const char* words[] = {"Ruta", "Bruto", "Sol"};
-  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
-  for (int i = 0; i < 300; ++i)
-    ASSERT_NO_FATAL_FAILURE(add((std::string(words[i % 3]) + " Ñ " + std::to_string(i / 3)).c_str(), std::to_string(i).c_str()));
-  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  ASSERT_NO_FATAL_FAILURE(addCodes({"Ruta", "Bruto", "Sol"}, "Ñ"));
   if (onServer()) {
-    storedValue(dir, "ANALYZE \"TST00900\"");
     const auto index = st::textSearchIndex(grp, 0, "m._pos");
     ASSERT_TRUE(index.has_value());
     std::vector<std::string> values;
