@@ -92,7 +92,6 @@ struct Table::Impl {
 
   bool readOnly = false;
   std::vector<int> fieldsRead;  // TableAccess::readFields(); empty: every field
-  bool fieldsAlone = false;     // and read alone
   // The current record as read: in part, and under fieldsAlone what it
   // holds besides the fields listed in holds: the components of key from
   // from on (nullptr holds: every key's fields as well).
@@ -107,6 +106,7 @@ struct Table::Impl {
   // open: a record read points at its list).
   std::deque<std::vector<char>> aloneLists;
   const std::vector<char>* aloneList = nullptr;  // the one in force
+  bool fieldsAlone() const { return aloneList != nullptr; }  // fieldsRead is read alone
   // Whether the current record holds every component of k.
   bool holdsKey(const KeyDesc& k) const;
   std::size_t handing = 0;      // the records the read handing them over holds in all (0: none, or not known)

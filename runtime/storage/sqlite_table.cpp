@@ -1029,7 +1029,7 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   // it). With the keys' fields the fields not read are blanked on every row;
   // read alone, once, and again only after a read of this table from inside
   // each() wrote the buffer.
-  const bool blankEveryRow = !whole && !fieldsAlone;
+  const bool blankEveryRow = !whole && !fieldsAlone();
   const PartRead handedAs = partRead;
   // The components the rows do not bring (read alone, those the read holds
   // equal) keep the mark's values, kept apart from reads inside each().
@@ -1557,7 +1557,7 @@ void SqliteArea::readFields(const std::vector<int>& fields, bool alone) {
 }
 
 void SqliteArea::selectFor(const KeyDesc* k, int from) {
-  if (!fieldsAlone || !aloneList) return;
+  if (!aloneList) return;
   for (const AloneSelect& a : aloneSelects)
     if (a.key == k && a.from == from) {
       select = a.select;

@@ -23,9 +23,8 @@ void TableAccess::readFields(Table& t, std::vector<int> fields, bool alone) {
   std::sort(fields.begin(), fields.end());
   fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
   im.fieldsRead = std::move(fields);
-  im.fieldsAlone = alone && !im.fieldsRead.empty();
   im.aloneList = nullptr;
-  if (im.fieldsAlone) {
+  if (alone && !im.fieldsRead.empty()) {
     std::vector<char> listed(im.desc_.fields.size(), 0);
     for (int f : im.fieldsRead)
       if (f >= 0 && static_cast<std::size_t>(f) < listed.size()) listed[static_cast<std::size_t>(f)] = 1;
@@ -33,12 +32,12 @@ void TableAccess::readFields(Table& t, std::vector<int> fields, bool alone) {
       if (l == listed) im.aloneList = &l;
     if (!im.aloneList) im.aloneList = &im.aloneLists.emplace_back(std::move(listed));
   }
-  im.readFields(im.fieldsRead, im.fieldsAlone);
+  im.readFields(im.fieldsRead, im.fieldsAlone());
 }
 
 std::vector<int> TableAccess::fieldsRead(Table& t) { return t.impl_ ? t.impl_->fieldsRead : std::vector<int>(); }
 
-bool TableAccess::fieldsAlone(Table& t) { return t.impl_ && t.impl_->fieldsAlone; }
+bool TableAccess::fieldsAlone(Table& t) { return t.impl_ && t.impl_->fieldsAlone(); }
 
 std::size_t TableAccess::handing(Table& t) { return t.impl_ ? t.impl_->handing : 0; }
 
@@ -50,7 +49,7 @@ namespace {
 bool noteRead(Table::Impl& im, bool ok, const KeyDesc* key = nullptr, int from = 0) {
   if (!ok) return ok;
   im.partRead.part = !im.fieldsRead.empty();
-  im.partRead.holds = im.partRead.part && im.fieldsAlone ? im.aloneList : nullptr;
+  im.partRead.holds = im.partRead.part ? im.aloneList : nullptr;
   im.partRead.key = key;
   im.partRead.from = from;
   return ok;

@@ -954,9 +954,8 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
   // Each joined table's name in the page's statement, found once for the read.
   joinTables_.resize(joins_.size());
   for (std::size_t i = 0; i < joins_.size(); ++i) {
-    FileManager& joined = *joins_[i]->file;
-    if (primary_.UseFile() == Level::Benign && joined.UseFile() == Level::Benign)
-      joinTables_[i] = storage::tableIn(primary_.File(), joined.File());
+    if (primary_.UseFile() == Level::Benign && joins_[i]->file->UseFile() == Level::Benign)
+      joinTables_[i] = JoinTable(i);
     else
       joinTables_[i].clear();
   }
