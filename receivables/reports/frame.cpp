@@ -9,6 +9,7 @@
 #include "receivables/kvlcar.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -134,6 +135,13 @@ std::optional<Group> Walk::OfClient(const KVL00100& c) const {
   return Group{};
 }
 
+std::span<const storage::FieldId> Walk::MovementGroupFields() {
+  using F = KVL01800::F;
+  static constexpr storage::FieldId kFields[] = {F::KVL01802, F::KVL01803, F::KVL01804, F::KVL01817,
+                                                 F::KVL01818, F::KVL01819, F::KVL01820};
+  return kFields;
+}
+
 std::optional<Group> Walk::OfMovement(const KVL01800& m) const {
   switch (p_.Grouping()) {
     case GroupKind::None: return Group{};
@@ -186,7 +194,8 @@ std::vector<KVL01820> Walk::Children(const KVL01800& parent) {
   return RowsEqual<KVL01820>(f, KVL01820::FKID_MOVIMIENTO, 3);
 }
 
-void Walk::Clients(const std::function<void(const KVL00100&, const Group&)>& each) const {
+void Walk::Clients(const std::function<void(const KVL00100&, const Group&)>& each,
+                   std::span<const storage::FieldId> fields) const {
   FileManager& clients = *Access::KVL00100;
   clients.ClearBuffer();
   // A numeric range starts at its first number; an open upper end is no bound.
@@ -199,6 +208,31 @@ void Walk::Clients(const std::function<void(const KVL00100&, const Group&)>& eac
     at = clients.Set(&KVL00100::PKCLAVE);
   }
   if (at != Level::Benign) return;
+  // A client past the numeric range ends the walk.
+  const auto visit = [&](const KVL00100& c) {
+    if (numbered && p_.clients.toNumber != 0 && c.KVL00101 > p_.clients.toNumber) return false;
+    if (!InRange(p_.clients, c.KVL00101, c.KVL00101A.View())) return true;
+    if (p_.GroupByMovement())
+      each(c, Group{});
+    else if (const std::optional<Group> g = OfClient(c))
+      each(c, *g);
+    return true;
+  };
+  if (!fields.empty()) {
+    // Read alone, the pages bring the fields asked for and those OfClient
+    // reads (its look-ups go by the key, which the page's walk brings); each
+    // client is visited as its page hands it over, each() reading nothing
+    // of the clients.
+    std::vector<storage::FieldId> read(fields.begin(), fields.end());
+    read.insert(read.end(), {KVL00100::F::KVL00101, KVL00100::F::KVL00101A, KVL00100::F::KVL00109,
+                             KVL00100::F::KVL00110});
+    const ReadFieldsOnly only(clients, read, ReadFieldsOnly::Alone);
+    bool past = false;
+    while (!past && clients.File().nextPage(kPage, [&] { return !(past = !visit(CTE)); }) == kPage) {
+    }
+    return;
+  }
+  // Whole, a page is kept apart first: each() may read the clients again.
   std::vector<KVL00100> page;
   page.reserve(kPage);
   for (;;) {
@@ -207,15 +241,8 @@ void Walk::Clients(const std::function<void(const KVL00100&, const Group&)>& eac
       page.push_back(CTE);
       return true;
     });
-    for (const KVL00100& c : page) {
-      if (numbered && p_.clients.toNumber != 0 && c.KVL00101 > p_.clients.toNumber) return;
-      if (!InRange(p_.clients, c.KVL00101, c.KVL00101A.View())) continue;
-      if (p_.GroupByMovement()) {
-        each(c, Group{});
-        continue;
-      }
-      if (const std::optional<Group> g = OfClient(c)) each(c, *g);
-    }
+    for (const KVL00100& c : page)
+      if (!visit(c)) return;
     if (read < kPage) return;
   }
 }

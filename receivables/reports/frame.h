@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,10 +172,15 @@ class Walk {
   // Each client of the range in key order that the client-level group keeps,
   // with its group; the group is value 0 and blank under an ungrouped order
   // and when groups come from the movements (OfMovement then gives it).
-  void Clients(const std::function<void(const KVL00100& client, const Group& group)>& each) const;
+  // With fields given, each client holds those, its key and what its group
+  // reads, every other field blank (each() then names no other field).
+  void Clients(const std::function<void(const KVL00100& client, const Group& group)>& each,
+               std::span<const storage::FieldId> fields = {}) const;
   // The group of a parent movement when groups come from the movements;
   // none when the parameter leaves it out.
   std::optional<Group> OfMovement(const KVL01800& parent) const;
+  // The fields of a parent movement OfMovement reads.
+  static std::span<const storage::FieldId> MovementGroupFields();
   // The group of a client; none when the parameter leaves it out.
   std::optional<Group> OfClient(const KVL00100& client) const;
   // The parent movements of the client, in key order.

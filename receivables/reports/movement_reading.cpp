@@ -2,6 +2,7 @@
 
 #include "common/ledger/ledger.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -13,13 +14,17 @@ void EachClient(const Parameters& p,
                 const std::function<void(const ClientOf&, const Group&, const ParentGroup* byMovement)>& each) {
   const Walk walk(p);
   const ParentGroup byMovement = [&walk](const KVL01800& parent) { return walk.OfMovement(parent); };
-  walk.Clients([&](const KVL00100& c, const Group& group) {
-    ClientOf client;
-    client.number = c.KVL00101;
-    client.key = c.KVL00101A.View();
-    client.name = c.KVL00102.View();
-    each(client, group, p.GroupByMovement() ? &byMovement : nullptr);
-  });
+  static constexpr storage::FieldId kClient[] = {KVL00100::F::KVL00101, KVL00100::F::KVL00101A,
+                                                 KVL00100::F::KVL00102};
+  walk.Clients(
+      [&](const KVL00100& c, const Group& group) {
+        ClientOf client;
+        client.number = c.KVL00101;
+        client.key = c.KVL00101A.View();
+        client.name = c.KVL00102.View();
+        each(client, group, p.GroupByMovement() ? &byMovement : nullptr);
+      },
+      kClient);
 }
 
 Currency CurrencyOf(std::string_view choice) {
@@ -70,7 +75,9 @@ const KVL01800* Parents::Find(ULONG type, std::string_view series, ULONG folio) 
   return at->second ? &*at->second : nullptr;
 }
 
-void ReadParents(const ClientOf& client, const std::function<void(const KVL01800&)>& each) {
+void ReadParents(const ClientOf& client, std::span<const storage::FieldId> fields,
+                 const std::function<void(const KVL01800&)>& each) {
+  const ReadFieldsOnly only(*Access::KVL01800, fields, ReadFieldsOnly::Alone);
   ReadEqual(*Access::KVL01800, KVL01800::FKID_CLIENTE, 2, [&] {
     MPCAR.KVL01801 = client.number;
     MPCAR.KVL01801A = client.key;
@@ -80,7 +87,9 @@ void ReadParents(const ClientOf& client, const std::function<void(const KVL01800
   });
 }
 
-void ReadChildren(const ClientOf& client, const std::function<void(const KVL01820&)>& each) {
+void ReadChildren(const ClientOf& client, std::span<const storage::FieldId> fields,
+                  const std::function<void(const KVL01820&)>& each) {
+  const ReadFieldsOnly only(*Access::KVL01820, fields, ReadFieldsOnly::Alone);
   ReadEqual(*Access::KVL01820, KVL01820::FKID_CLIENTE, 2, [&] {
     MHCAR.KVL01821 = client.number;
     MHCAR.KVL01821A = client.key;
@@ -88,6 +97,11 @@ void ReadChildren(const ClientOf& client, const std::function<void(const KVL0182
     each(MHCAR);
     return true;
   });
+}
+
+ParentFields::ParentFields(std::initializer_list<storage::FieldId> fields) : plain_(fields), grouped_(fields) {
+  const std::span<const storage::FieldId> groups = Walk::MovementGroupFields();
+  grouped_.insert(grouped_.end(), groups.begin(), groups.end());
 }
 
 std::string PeriodHeading(std::string_view title, std::string_view kind, LONG from, LONG to) {
