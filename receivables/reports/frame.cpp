@@ -10,6 +10,7 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_fields.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -195,7 +196,7 @@ std::vector<KVL01820> Walk::Children(const KVL01800& parent) {
 }
 
 void Walk::Clients(const std::function<void(const KVL00100&, const Group&)>& each,
-                   std::span<const storage::FieldId> fields) const {
+                   std::span<const storage::FieldId> fields, const std::vector<FileManager*>& together) const {
   FileManager& clients = *Access::KVL00100;
   clients.ClearBuffer();
   // A numeric range starts at its first number; an open upper end is no bound.
@@ -228,7 +229,19 @@ void Walk::Clients(const std::function<void(const KVL00100&, const Group&)>& eac
                              KVL00100::F::KVL00110});
     const ReadFieldsOnly only(clients, read, ReadFieldsOnly::Alone);
     bool past = false;
-    while (!past && clients.File().nextPage(kPage, [&] { return !(past = !visit(CTE)); }) == kPage) {
+    const auto page = [&] {
+      const int handed = clients.File().nextPage(kPage, [&] { return !(past = !visit(CTE)); });
+      return past ? 0 : handed;
+    };
+    // A group's description may show a message: the lock is shared only
+    // while the walk looks up none.
+    if (together.empty() || p_.Grouped()) {
+      while (page() == kPage) {
+      }
+    } else {
+      std::vector<FileManager*> tables = together;
+      tables.push_back(&clients);
+      ReadPages(tables, kPage, page);
     }
     return;
   }

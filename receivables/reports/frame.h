@@ -173,9 +173,14 @@ class Walk {
   // with its group; the group is value 0 and blank under an ungrouped order
   // and when groups come from the movements (OfMovement then gives it).
   // With fields given, each client holds those, its key and what its group
-  // reads, every other field blank (each() then names no other field).
+  // reads, every other field blank (each() then names no other field and
+  // reads nothing of the clients); with tables together as well, under an
+  // ungrouped order (no group looked up), each page of clients and what
+  // each() reads of them share one read lock of their database (ReadPages:
+  // each() then reads only, and shows nothing).
   void Clients(const std::function<void(const KVL00100& client, const Group& group)>& each,
-               std::span<const storage::FieldId> fields = {}) const;
+               std::span<const storage::FieldId> fields = {},
+               const std::vector<FileManager*>& together = {}) const;
   // The group of a parent movement when groups come from the movements;
   // none when the parameter leaves it out.
   std::optional<Group> OfMovement(const KVL01800& parent) const;

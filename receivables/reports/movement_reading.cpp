@@ -24,7 +24,7 @@ void EachClient(const Parameters& p,
         client.name = c.KVL00102.View();
         each(client, group, p.GroupByMovement() ? &byMovement : nullptr);
       },
-      kClient);
+      kClient, {&*Access::KVL01800, &*Access::KVL01820, &*Access::KVL01700});
 }
 
 Currency CurrencyOf(std::string_view choice) {

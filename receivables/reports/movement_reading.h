@@ -100,7 +100,9 @@ std::string PeriodHeading(std::string_view title, std::string_view kind, LONG fr
 
 // Each client of the range with its group and, when groups come from the
 // movements, the group of each parent movement (null otherwise). The
-// clients are read for what ClientOf holds alone.
+// clients are read for what ClientOf holds alone; under an ungrouped order
+// each page of them shares one read lock with the movements and types
+// each() reads of them (each() reads only, and shows nothing).
 void EachClient(const Parameters& p,
                 const std::function<void(const ClientOf&, const Group&, const ParentGroup* byMovement)>& each);
 
