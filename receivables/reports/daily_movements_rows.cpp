@@ -8,8 +8,12 @@ namespace kvl::rcvreports {
 
 namespace {
 
-// a / b held with two decimals; 0 when b is 0.
-Number Quotient(const Number& a, const Number& b) { return b == Number() ? Number() : Round(a / b, 2); }
+// a / b held with two decimals; 0 when b is 0. Most rows are in pesos, a
+// rate of 1: a itself, without the division.
+Number Quotient(const Number& a, const Number& b) {
+  if (b == Number()) return Number();
+  return Round(b == Number(1) ? a : a / b, 2);
+}
 
 bool Grouping(std::string_view order) {
   const std::string_view o = text::Clip(order);

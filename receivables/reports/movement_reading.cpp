@@ -1,5 +1,7 @@
 #include "receivables/reports/movement_reading.h"
 
+#include <algorithm>
+
 #include "common/ledger/ledger.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/read_fields.h"
@@ -60,19 +62,33 @@ bool Types::Passes(const TypeOf& t, Currency c) {
   return true;
 }
 
-void Parents::Keep(const KVL01800& parent) {
-  rows_[{parent.KVL01802, text::Fold(parent.KVL01803.View()), parent.KVL01804}] = parent;
+void Parents::Clear() {
+  own_.clear();
+  keys_.clear();
+  sorted_ = 0;
+  others_.clear();
 }
 
+void Parents::Keep(const KVL01800& parent) { own_.push_back(parent); }
+
 const KVL01800* Parents::Find(ULONG type, std::string_view series, ULONG folio) {
-  const Key key{type, text::Fold(series), folio};
-  auto at = rows_.find(key);
-  if (at == rows_.end()) {
+  if (sorted_ != own_.size()) {
+    for (std::size_t i = sorted_; i < own_.size(); ++i)
+      keys_.push_back({{own_[i].KVL01802, text::Fold(own_[i].KVL01803.View()), own_[i].KVL01804}, i});
+    std::sort(keys_.begin(), keys_.end());
+    sorted_ = own_.size();
+  }
+  Key key{type, text::Fold(series), folio};
+  const auto at = std::lower_bound(keys_.begin(), keys_.end(), key,
+                                   [](const std::pair<Key, std::size_t>& k, const Key& v) { return k.first < v; });
+  if (at != keys_.end() && at->first == key) return &own_[at->second];
+  auto other = others_.find(key);
+  if (other == others_.end()) {
     std::optional<KVL01800> p;
     if (Fetch(KVL01800::PKMPASEFO, {type, series, folio})) p = MPCAR;
-    at = rows_.emplace(key, p).first;
+    other = others_.emplace(std::move(key), p).first;
   }
-  return at->second ? &*at->second : nullptr;
+  return other->second ? &*other->second : nullptr;
 }
 
 void ReadParents(const ClientOf& client, std::span<const storage::FieldId> fields,

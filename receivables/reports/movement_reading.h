@@ -64,13 +64,19 @@ class Types {
 // another client. Each parent fetched is kept for the client.
 class Parents {
  public:
-  void Clear() { rows_.clear(); }
+  void Clear();
   void Keep(const KVL01800& parent);
   const KVL01800* Find(ULONG type, std::string_view series, ULONG folio);
 
  private:
   using Key = std::tuple<ULONG, std::string, ULONG>;
-  std::map<Key, std::optional<KVL01800>> rows_;
+  // The client's own, in the order read, found through their keys sorted
+  // once the first child asks (the room kept from client to client).
+  std::vector<KVL01800> own_;
+  std::vector<std::pair<Key, std::size_t>> keys_;
+  std::size_t sorted_ = 0;  // of own_, in keys_
+  // Those of other clients, fetched (none: not there).
+  std::map<Key, std::optional<KVL01800>> others_;
 };
 
 // Calls each with every parent (in MPCAR) and then every child (in MHCAR)
