@@ -33,14 +33,19 @@ GroupKind GroupOf(std::string_view order) {
   return GroupKind::Classifier;
 }
 
-const char* GroupTable(GroupKind kind) {
+const storage::TableDesc* GroupCatalog(GroupKind kind) {
   switch (kind) {
-    case GroupKind::City: return "KVL01200";
-    case GroupKind::State: return "KVL01300";
+    case GroupKind::City: return &desc::KVL01200;
+    case GroupKind::State: return &desc::KVL01300;
     case GroupKind::SalesCollaborator:
-    case GroupKind::CollectionCollaborator: return "KVL01600";
-    default: return "";
+    case GroupKind::CollectionCollaborator: return &desc::KVL01600;
+    default: return nullptr;
   }
+}
+
+const char* GroupTable(GroupKind kind) {
+  const storage::TableDesc* catalog = GroupCatalog(kind);
+  return catalog ? catalog->label : "";
 }
 
 std::vector<FileManager*> ReportTables() {
@@ -99,12 +104,16 @@ std::optional<Group> Walk::Kept(bool found, ULONG value) const {
   Group g;
   g.value = value;
   const GroupKind kind = p_.Grouping();
-  if (value == 0)
+  if (value == 0) {
     g.description = kUndefined;
-  else if (kind == GroupKind::Classifier)
-    g.description = text::Clipped(BuscaClasificador(value, text::Clipped(p_.order)));
-  else
-    g.description = text::Clipped(BuscaDescripcion(value, GroupTable(kind)));
+  } else if (kind == GroupKind::Classifier) {
+    auto at = classifiers_.find(value);
+    if (at == classifiers_.end())
+      at = classifiers_.emplace(value, text::Clipped(BuscaClasificador(value, text::Clipped(p_.order)))).first;
+    g.description = at->second;
+  } else if (const storage::TableDesc* catalog = GroupCatalog(kind)) {
+    g.description = descriptions_.Of(*catalog, value);
+  }
   return g;
 }
 

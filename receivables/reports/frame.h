@@ -27,9 +27,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/ranges/client_range.h"
+#include "common/services/lookup.h"
 #include "runtime/abc/files/file_manager.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
@@ -67,6 +69,8 @@ enum class GroupKind { None, City, State, SalesCollaborator, CollectionCollabora
 GroupKind GroupOf(std::string_view order);
 // The catalog label of a fixed group kind ("KVL01200"); "" for none and a classifier.
 const char* GroupTable(GroupKind kind);
+// The catalog of a fixed group kind; null for none and a classifier.
+const storage::TableDesc* GroupCatalog(GroupKind kind);
 
 enum class Dates { Report, Period, None };          // "Fecha del Reporte:", "Fecha Inicial:"/"Fecha Final:"
 enum class MovementTypes { None, Parents, Every };  // the "Tipo de Movimiento:" list
@@ -199,6 +203,9 @@ class Walk {
   ULONG ClassifierType() const;
   const Parameters& p_;
   mutable std::optional<ULONG> classifierType_;
+  // The groups' descriptions, each read once a walk (a run changes no catalog).
+  mutable KeptDescriptions descriptions_;
+  mutable std::unordered_map<ULONG, std::string> classifiers_;
 };
 
 // Whether the client's number and key lie within the range (an open end is no bound).

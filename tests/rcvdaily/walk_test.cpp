@@ -147,5 +147,39 @@ TEST_F(Walk, TheRangeAndTheGroupsChooseTheClientsAndTheirMovements) {
   }
 }
 
+TEST_F(Walk, EachGroupIsDescribedByItsOwnValue) {
+  City(5, "Monterrey");
+  City(6, "Saltillo");
+  for (const auto& [value, text] : {std::pair{21u, "Norte"}, {22u, "Sur"}})
+    Store(Access::KVL01110, [&] {
+      MCLA.KVL01111 = 1;
+      MCLA.KVL01112 = value;
+      MCLA.KVL01113 = text;
+    });
+  struct Case {
+    const char* order;
+    bool onMovements;
+    const char* described;  // "folio:group description" of each daily row
+  } cases[] = {
+      {"Ciudad", true, "4: *** NO DEFINIDO 1:Monterrey 11:Monterrey 12:Monterrey 2:Saltillo"},
+      {"Zona", true, "4: *** NO DEFINIDO 1:Norte 11:Norte 12:Norte 2:Sur"},
+      {"Ciudad", false, "1: *** NO DEFINIDO 2: *** NO DEFINIDO 4: *** NO DEFINIDO 11: *** NO DEFINIDO 12: *** NO DEFINIDO"},
+  };
+  for (const Case& c : cases) {
+    Settings("Numérica", c.onMovements ? "Movimientos" : "Clientes");
+    rcvreports::Parameters p = Opening(Day(5), Day(6));
+    p.order = c.order;
+    rcvreports::Headings h;
+    Queue<rcvreports::DailyRow> q;
+    rcvreports::FillDaily(p, h, q);
+    std::string s;
+    for (std::size_t i = 1; i <= q.Records(); ++i) {
+      q.Get(i);
+      s += (s.empty() ? "" : " ") + std::to_string(q->QFOLIO) + ":" + std::string(q->QNIVEL1.View());
+    }
+    EXPECT_EQ(s, c.described) << c.order << (c.onMovements ? " on movements" : "");
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test
