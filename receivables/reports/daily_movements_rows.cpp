@@ -8,8 +8,12 @@ namespace kvl::rcvreports {
 
 namespace {
 
-// a / b held with two decimals; 0 when b is 0.
-Number Quotient(const Number& a, const Number& b) { return b == Number() ? Number() : Round(a / b, 2); }
+// a / b held with two decimals; 0 when b is 0. Most rows are in pesos, a
+// rate of 1: a itself, without the division.
+Number Quotient(const Number& a, const Number& b) {
+  if (b == Number()) return Number();
+  return Round(b == Number(1) ? a : a / b, 2);
+}
 
 bool Grouping(std::string_view order) {
   const std::string_view o = text::Clip(order);
@@ -26,6 +30,17 @@ void Client(DailyRow& r, const ClientOf& client, const Group& group) {
   r.QNIVEL1 = group.description;
   r.QNIVEL1TOT = GroupTotalText(group, {});
 }
+
+// The fields of the movements the rows name; a parent's also give its
+// children's shares.
+using MP = KVL01800::F;
+using MH = KVL01820::F;
+const ParentFields kParentFields{MP::KVL01802, MP::KVL01803, MP::KVL01804, MP::KVL01805,
+                                 MP::KVL01806, MP::KVL01807, MP::KVL01808, MP::KVL01809,
+                                 MP::KVL01810, MP::KVL01815, MP::KVL01822};
+constexpr storage::FieldId kChildFields[] = {MH::KVL01822, MH::KVL01823, MH::KVL01824, MH::KVL01825, MH::KVL01826,
+                                             MH::KVL01827, MH::KVL01828, MH::KVL01829, MH::KVL01830, MH::KVL01837,
+                                             MH::KVL01838, MH::KVL01840, MH::KVL01841};
 
 MovementAmounts AmountsOf(const KVL01800& p) {
   return {p.KVL01808, p.KVL01810, p.KVL01809, p.KVL01815, p.KVL01822};
@@ -133,7 +148,7 @@ void AddDailyRows(const ClientOf& client, const Group& group, const ParentGroup*
   const bool movementGroups = byMovement != nullptr && Grouping(choice.order);
   parents.Clear();
 
-  ReadParents(client, [&](const KVL01800& p) {
+  ReadParents(client, kParentFields.Listed(movementGroups), [&](const KVL01800& p) {
     parents.Keep(p);
     if (choice.incomes || !InPeriod(p.KVL01805, choice)) return;
     if (choice.type && p.KVL01802 != choice.type) return;
@@ -159,7 +174,7 @@ void AddDailyRows(const ClientOf& client, const Group& group, const ParentGroup*
     AddDailyOrdered(queue, r, choice);
   });
 
-  ReadChildren(client, [&](const KVL01820& c) {
+  ReadChildren(client, kChildFields, [&](const KVL01820& c) {
     if (!InPeriod(c.KVL01827, choice)) return;
     if (choice.incomes && c.KVL01840 == 0) return;
     if (choice.type && c.KVL01825 != choice.type) return;

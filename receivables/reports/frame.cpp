@@ -9,6 +9,8 @@
 #include "receivables/kvlcar.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -31,14 +33,19 @@ GroupKind GroupOf(std::string_view order) {
   return GroupKind::Classifier;
 }
 
-const char* GroupTable(GroupKind kind) {
+const storage::TableDesc* GroupCatalog(GroupKind kind) {
   switch (kind) {
-    case GroupKind::City: return "KVL01200";
-    case GroupKind::State: return "KVL01300";
+    case GroupKind::City: return &desc::KVL01200;
+    case GroupKind::State: return &desc::KVL01300;
     case GroupKind::SalesCollaborator:
-    case GroupKind::CollectionCollaborator: return "KVL01600";
-    default: return "";
+    case GroupKind::CollectionCollaborator: return &desc::KVL01600;
+    default: return nullptr;
   }
+}
+
+const char* GroupTable(GroupKind kind) {
+  const storage::TableDesc* catalog = GroupCatalog(kind);
+  return catalog ? catalog->label : "";
 }
 
 std::vector<FileManager*> ReportTables() {
@@ -97,12 +104,16 @@ std::optional<Group> Walk::Kept(bool found, ULONG value) const {
   Group g;
   g.value = value;
   const GroupKind kind = p_.Grouping();
-  if (value == 0)
+  if (value == 0) {
     g.description = kUndefined;
-  else if (kind == GroupKind::Classifier)
-    g.description = text::Clipped(BuscaClasificador(value, text::Clipped(p_.order)));
-  else
-    g.description = text::Clipped(BuscaDescripcion(value, GroupTable(kind)));
+  } else if (kind == GroupKind::Classifier) {
+    auto at = classifiers_.find(value);
+    if (at == classifiers_.end())
+      at = classifiers_.emplace(value, text::Clipped(BuscaClasificador(value, text::Clipped(p_.order)))).first;
+    g.description = at->second;
+  } else if (const storage::TableDesc* catalog = GroupCatalog(kind)) {
+    g.description = descriptions_.Of(*catalog, value);
+  }
   return g;
 }
 
@@ -132,6 +143,13 @@ std::optional<Group> Walk::OfClient(const KVL00100& c) const {
     }
   }
   return Group{};
+}
+
+std::span<const storage::FieldId> Walk::MovementGroupFields() {
+  using F = KVL01800::F;
+  static constexpr storage::FieldId kFields[] = {F::KVL01802, F::KVL01803, F::KVL01804, F::KVL01817,
+                                                 F::KVL01818, F::KVL01819, F::KVL01820};
+  return kFields;
 }
 
 std::optional<Group> Walk::OfMovement(const KVL01800& m) const {
@@ -186,7 +204,8 @@ std::vector<KVL01820> Walk::Children(const KVL01800& parent) {
   return RowsEqual<KVL01820>(f, KVL01820::FKID_MOVIMIENTO, 3);
 }
 
-void Walk::Clients(const std::function<void(const KVL00100&, const Group&)>& each) const {
+void Walk::Clients(const std::function<void(const KVL00100&, const Group&)>& each,
+                   std::span<const storage::FieldId> fields, const std::vector<FileManager*>& together) const {
   FileManager& clients = *Access::KVL00100;
   clients.ClearBuffer();
   // A numeric range starts at its first number; an open upper end is no bound.
@@ -199,6 +218,43 @@ void Walk::Clients(const std::function<void(const KVL00100&, const Group&)>& eac
     at = clients.Set(&KVL00100::PKCLAVE);
   }
   if (at != Level::Benign) return;
+  // A client past the numeric range ends the walk.
+  const auto visit = [&](const KVL00100& c) {
+    if (numbered && p_.clients.toNumber != 0 && c.KVL00101 > p_.clients.toNumber) return false;
+    if (!InRange(p_.clients, c.KVL00101, c.KVL00101A.View())) return true;
+    if (p_.GroupByMovement())
+      each(c, Group{});
+    else if (const std::optional<Group> g = OfClient(c))
+      each(c, *g);
+    return true;
+  };
+  if (!fields.empty()) {
+    // Read alone, the pages bring the fields asked for and those OfClient
+    // reads (its look-ups go by the key, which the page's walk brings); each
+    // client is visited as its page hands it over, each() reading nothing
+    // of the clients.
+    std::vector<storage::FieldId> read(fields.begin(), fields.end());
+    read.insert(read.end(), {KVL00100::F::KVL00101, KVL00100::F::KVL00101A, KVL00100::F::KVL00109,
+                             KVL00100::F::KVL00110});
+    const ReadFieldsOnly only(clients, read, ReadFieldsOnly::Alone);
+    bool past = false;
+    const auto page = [&] {
+      const int handed = clients.File().nextPage(kPage, [&] { return !(past = !visit(CTE)); });
+      return past ? 0 : handed;
+    };
+    // A group's description may show a message: the lock is shared only
+    // while the walk looks up none.
+    if (together.empty() || p_.Grouped()) {
+      while (page() == kPage) {
+      }
+    } else {
+      std::vector<FileManager*> tables = together;
+      tables.push_back(&clients);
+      ReadPages(tables, kPage, page);
+    }
+    return;
+  }
+  // Whole, a page is kept apart first: each() may read the clients again.
   std::vector<KVL00100> page;
   page.reserve(kPage);
   for (;;) {
@@ -207,15 +263,8 @@ void Walk::Clients(const std::function<void(const KVL00100&, const Group&)>& eac
       page.push_back(CTE);
       return true;
     });
-    for (const KVL00100& c : page) {
-      if (numbered && p_.clients.toNumber != 0 && c.KVL00101 > p_.clients.toNumber) return;
-      if (!InRange(p_.clients, c.KVL00101, c.KVL00101A.View())) continue;
-      if (p_.GroupByMovement()) {
-        each(c, Group{});
-        continue;
-      }
-      if (const std::optional<Group> g = OfClient(c)) each(c, *g);
-    }
+    for (const KVL00100& c : page)
+      if (!visit(c)) return;
     if (read < kPage) return;
   }
 }

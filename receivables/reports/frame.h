@@ -24,11 +24,14 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/ranges/client_range.h"
+#include "common/services/lookup.h"
 #include "runtime/abc/files/file_manager.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
@@ -66,6 +69,8 @@ enum class GroupKind { None, City, State, SalesCollaborator, CollectionCollabora
 GroupKind GroupOf(std::string_view order);
 // The catalog label of a fixed group kind ("KVL01200"); "" for none and a classifier.
 const char* GroupTable(GroupKind kind);
+// The catalog of a fixed group kind; null for none and a classifier.
+const storage::TableDesc* GroupCatalog(GroupKind kind);
 
 enum class Dates { Report, Period, None };          // "Fecha del Reporte:", "Fecha Inicial:"/"Fecha Final:"
 enum class MovementTypes { None, Parents, Every };  // the "Tipo de Movimiento:" list
@@ -171,10 +176,20 @@ class Walk {
   // Each client of the range in key order that the client-level group keeps,
   // with its group; the group is value 0 and blank under an ungrouped order
   // and when groups come from the movements (OfMovement then gives it).
-  void Clients(const std::function<void(const KVL00100& client, const Group& group)>& each) const;
+  // With fields given, each client holds those, its key and what its group
+  // reads, every other field blank (each() then names no other field and
+  // reads nothing of the clients); with tables together as well, under an
+  // ungrouped order (no group looked up), each page of clients and what
+  // each() reads of them share one read lock of their database (ReadPages:
+  // each() then reads only, and shows nothing).
+  void Clients(const std::function<void(const KVL00100& client, const Group& group)>& each,
+               std::span<const storage::FieldId> fields = {},
+               const std::vector<FileManager*>& together = {}) const;
   // The group of a parent movement when groups come from the movements;
   // none when the parameter leaves it out.
   std::optional<Group> OfMovement(const KVL01800& parent) const;
+  // The fields of a parent movement OfMovement reads.
+  static std::span<const storage::FieldId> MovementGroupFields();
   // The group of a client; none when the parameter leaves it out.
   std::optional<Group> OfClient(const KVL00100& client) const;
   // The parent movements of the client, in key order.
@@ -188,6 +203,9 @@ class Walk {
   ULONG ClassifierType() const;
   const Parameters& p_;
   mutable std::optional<ULONG> classifierType_;
+  // The groups' descriptions, each read once a walk (a run changes no catalog).
+  mutable KeptDescriptions descriptions_;
+  mutable std::unordered_map<ULONG, std::string> classifiers_;
 };
 
 // Whether the client's number and key lie within the range (an open end is no bound).

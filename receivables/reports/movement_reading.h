@@ -6,12 +6,15 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "receivables/reports/frame.h"
 #include "runtime/core/decimal.h"
@@ -61,26 +64,51 @@ class Types {
 // another client. Each parent fetched is kept for the client.
 class Parents {
  public:
-  void Clear() { rows_.clear(); }
+  void Clear();
   void Keep(const KVL01800& parent);
   const KVL01800* Find(ULONG type, std::string_view series, ULONG folio);
 
  private:
   using Key = std::tuple<ULONG, std::string, ULONG>;
-  std::map<Key, std::optional<KVL01800>> rows_;
+  // The client's own, in the order read, found through their keys sorted
+  // once the first child asks (the room kept from client to client).
+  std::vector<KVL01800> own_;
+  std::vector<std::pair<Key, std::size_t>> keys_;
+  std::size_t sorted_ = 0;  // of own_, in keys_
+  // Those of other clients, fetched (none: not there).
+  std::map<Key, std::optional<KVL01800>> others_;
 };
 
 // Calls each with every parent (in MPCAR) and then every child (in MHCAR)
-// of the client, in key order.
-void ReadParents(const ClientOf& client, const std::function<void(const KVL01800&)>& each);
-void ReadChildren(const ClientOf& client, const std::function<void(const KVL01820&)>& each);
+// of the client, in key order. Each record holds the fields given alone
+// (not even the client's, which the read holds equal), every other field
+// blank: each() names no other field of it and reads nothing of its table.
+void ReadParents(const ClientOf& client, std::span<const storage::FieldId> fields,
+                 const std::function<void(const KVL01800&)>& each);
+void ReadChildren(const ClientOf& client, std::span<const storage::FieldId> fields,
+                  const std::function<void(const KVL01820&)>& each);
+
+// The fields of a parent a report names, and those with the fields a
+// parent's group reads (Walk::MovementGroupFields) for groups from the
+// movements.
+class ParentFields {
+ public:
+  explicit ParentFields(std::initializer_list<storage::FieldId> fields);
+  std::span<const storage::FieldId> Listed(bool movementGroups) const { return movementGroups ? grouped_ : plain_; }
+
+ private:
+  std::vector<storage::FieldId> plain_, grouped_;
+};
 
 // title, ", (" kind ")", then ", ( " the first date " -" and " " the last
 // date " )" (dd/mm/yyyy; "Fecha Inicial" and "Fecha Final" for a date 0).
 std::string PeriodHeading(std::string_view title, std::string_view kind, LONG from, LONG to);
 
 // Each client of the range with its group and, when groups come from the
-// movements, the group of each parent movement (null otherwise).
+// movements, the group of each parent movement (null otherwise). The
+// clients are read for what ClientOf holds alone; under an ungrouped order
+// each page of them shares one read lock with the movements and types
+// each() reads of them (each() reads only, and shows nothing).
 void EachClient(const Parameters& p,
                 const std::function<void(const ClientOf&, const Group&, const ParentGroup* byMovement)>& each);
 

@@ -16,6 +16,14 @@ bool Grouping(std::string_view order) {
 
 std::string First15(const Str<30>& name) { return std::string(text::Truncate(name.View(), 15)); }
 
+// The fields of the movements the rows name.
+using MP = KVL01800::F;
+using MH = KVL01820::F;
+const ParentFields kParentFields{MP::KVL01802, MP::KVL01803, MP::KVL01804, MP::KVL01805,
+                                 MP::KVL01806, MP::KVL01807, MP::KVL01808, MP::KVL01810};
+constexpr storage::FieldId kChildFields[] = {MH::KVL01822, MH::KVL01823, MH::KVL01824, MH::KVL01825, MH::KVL01826,
+                                             MH::KVL01827, MH::KVL01828, MH::KVL01829, MH::KVL01838};
+
 void AddOrdered(Queue<StatementRow>& q, const StatementRow& row, std::string_view order) {
   const std::string_view o = text::Clip(order);
   if (o == "Numérico")
@@ -69,7 +77,7 @@ void AddStatementRows(const ClientOf& client, const Group& group, const ParentGr
     rows.push_back(r);
   };
 
-  ReadParents(client, [&](const KVL01800& p) {
+  ReadParents(client, kParentFields.Listed(movementGroups), [&](const KVL01800& p) {
     parents.Keep(p);
     if (choice.to != 0 && p.KVL01805 > choice.to) return;
     if (!groupOf(p)) return;
@@ -87,7 +95,7 @@ void AddStatementRows(const ClientOf& client, const Group& group, const ParentGr
     count(r, *type, dollars ? Number(p.KVL01810) : Number(p.KVL01808));
   });
 
-  ReadChildren(client, [&](const KVL01820& c) {
+  ReadChildren(client, kChildFields, [&](const KVL01820& c) {
     if (choice.to != 0 && c.KVL01827 > choice.to) return;
     const KVL01800* parent = parents.Find(c.KVL01822, c.KVL01823.View(), c.KVL01824);
     if (parent == nullptr) return;
