@@ -96,10 +96,13 @@ struct Store {
     return ready;
   }
 
-  // The page's statement with cond, and its rows read.
-  int page(const std::string& cond, const std::vector<std::string>& values) {
+  // The page's statement with cond, in the name's order as a list orders
+  // it (by order, when the condition lets it read that order another way),
+  // and its rows read.
+  int page(const std::string& cond, const std::vector<std::string>& values, const std::string& order = {}) {
     const std::string sql = st::numberParams("SELECT m._pos, m.\"TST00702\" FROM " + from + " AS m WHERE " + cond +
-                                                 " ORDER BY " + dialect->folded("m.\"TST00702\"") + ", m._pos LIMIT 20",
+                                                 " ORDER BY " + (order.empty() ? dialect->folded("m.\"TST00702\"") : order) +
+                                                 ", m._pos LIMIT 20",
                                              *dialect);
     std::vector<st::SqlValue> params(values.begin(), values.end());
     const st::Cell shape[] = {st::Cell::Number, st::Cell::Text};
@@ -115,7 +118,7 @@ struct Store {
     std::vector<std::string> values;
     const auto index = st::textSearchIndex(*table, 1, "m._pos");
     const std::string cond = dialect->contains("m.\"TST00702\"", text, true, values, indexed ? &*index : nullptr);
-    return page(cond, values);
+    return page(cond, values, indexed ? dialect->orderedAs("m.\"TST00702\"", text, *index) : std::string());
   }
   int rawLike(const char* text) { return page("m.\"TST00702\" LIKE ?", {std::string("%") + text + "%"}); }
 };

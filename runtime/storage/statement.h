@@ -64,6 +64,12 @@ class SqlDialect {
                                       std::vector<std::string>& values, const TextSearchIndex&) const {
     return contains(expr, text, anywhere, values, nullptr);
   }
+  // What an order by folded(expr) may read instead among the rows of
+  // contains(expr, text, true, values, &index): a column of the same values
+  // the store keeps with each row, where sorting those rows by it costs less
+  // than the order's own index; empty: folded(expr). A comparison with a
+  // mark in that order reads the same column.
+  virtual std::string orderedAs(std::string_view, std::string_view, const TextSearchIndex&) const { return {}; }
   // The day of the month, the month or the year ('d', 'm', 'Y') as a whole
   // number of the date dayExpr counts in days, day0 being the count of
   // 1 January 2000. dayExpr must be a valid date.

@@ -452,6 +452,65 @@ TEST_F(ViewTest, ContainsThroughTheIndexGivesTheScansRowsUnderARangeAndAQuery) {
   Relate::BRW00400->Close();
 }
 
+// Once the server has statistics of the descriptions, the rows of a text
+// few of them hold are sorted by the stored fold: pages forward and backward
+// (each after the last one's mark) give the rows and order of the filter
+// without the index, descriptions whose fold is not their upper case ("ş" is
+// left as it is) where the fold puts them, in the order of the descriptions
+// and in the order of the exact descriptions (not folded, kept as written).
+TEST_F(ViewTest, ContainsOfARareTextPagesInTheFoldsOrder) {
+  SetSlots(folder);
+  ASSERT_EQ(Relate::BRW00400->Open(), Level::Benign);
+  const char* const words[] = {"Rampa", "Carro", "Polea", "Tarima", "Cable", "Muelle", "Ancla"};
+  std::vector<std::string> names;
+  for (int i = 1; i <= 700; ++i) names.push_back(std::string(words[i % 7]) + " " + std::to_string(i * 37 % 1009));
+  for (const char* special : {"şampa 12", "Şampa 12", "RAMPA 12 ş", "rampa 12 Ş", "Rampa 125 a", "xrampa 12", "Rampa 12"})
+    names.push_back(special);
+  AddTips(names);
+  if (HasFatalFailure()) return;
+  const auto index = storage::textSearchIndex(Access::BRW00400->File(), 1, "m._pos");
+  ASSERT_TRUE(index) << "the descriptions' index is there";
+  if (test::onServer()) {
+    storage::pg::ServerPlace place;
+    storage::pg::Connection c;
+    storage::Error err;
+    ASSERT_TRUE(storage::pg::readConnectionFile(folder, place, err) && c.open(place, err) &&
+                c.exec("ANALYZE " + storage::pg::quoteName(place.schema, "BRW00400"), err))
+        << err.text;
+  }
+  std::string text;
+  bool indexed = false;
+  const WalkSteps kept;
+  for (const storage::KeyDesc* order : {&BRW00400::AKDESCRIPCION, &BRW00400::AKEXACTA}) {
+    ViewManager v(*Access::BRW00400);
+    v.SetOrder(*order);
+    FilterTipsContaining(v, text, indexed);
+    for (const char* t : {"ampa 12", "Rampa 12", "AMPA 12 ş", "Carro 5"}) {
+      SCOPED_TRACE(std::string("\"") + t + "\" in the order " + order->name);
+      text = t;
+      indexed = false;
+      const std::vector<std::string> forward = TipPages(v, names.size(), false);
+      EXPECT_EQ(TipPages(v, names.size(), true), forward);
+      indexed = true;
+      EXPECT_EQ(TipPages(v, names.size(), false), forward);
+      EXPECT_EQ(TipPages(v, names.size(), true), forward);
+    }
+    if (order == &BRW00400::AKDESCRIPCION) {
+      text = "ampa 12";
+      indexed = false;
+      EXPECT_EQ(TipPages(v, names.size(), false),
+                (std::vector<std::string>{"707 Rampa 12", "704 rampa 12 Ş", "703 RAMPA 12 ş", "705 Rampa 125 a",
+                                          "706 xrampa 12", "702 Şampa 12", "701 şampa 12"}))
+          << "the descriptions' fold's order";
+    }
+  }
+  if (test::onServer()) {
+    const storage::SqlDialect& dialect = *storage::dialectOf(Access::BRW00400->File());
+    EXPECT_EQ(dialect.orderedAs("m.\"BRW00402\"", "ampa 12", *index), "m.\"_fold_BRW00402\"") << "the stored fold sorts";
+  }
+  Relate::BRW00400->Close();
+}
+
 // Through the index the walk of the order starts where the first row holding
 // the text may be: pages forward and backward give the rows and order of the
 // filter without the index, for texts held together at the start of the

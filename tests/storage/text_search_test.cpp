@@ -285,6 +285,55 @@ TEST_F(TextSearchTest, AWordManyRowsHoldIsAskedForByThreeOfItsLetters) {
   }
 }
 
+// Once the store has statistics of the column, the rows of a text few rows
+// hold may be sorted by the server's stored fold instead of folding each:
+// they come in the fold's order all the same, codes that fold alike in stored
+// order, a code whose fold is not its upper case ("ş" is left as it is) where
+// the fold puts it. A text many rows hold, or one the statistics cannot
+// weigh, keeps the order as written (its index serves it).
+TEST_F(TextSearchTest, TheRowsOfARareTextSortedByTheStoredFoldComeInTheFoldsOrder) {
+  ASSERT_NO_FATAL_FAILURE(addCodes({"Ruta", "Bruto", "Sol"}, "x"));
+  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+  for (const auto& [code, label] : {std::pair{"şuta x 12", "a"}, {"RUTA X 12", "b"}, {"Şuta x 12", "c"},
+                                    {"ruta x 12", "d"}, {"xRuta x 12", "e"}, {"Ruta x 1", "f"}})
+    ASSERT_NO_FATAL_FAILURE(add(code, label));
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  const auto index = st::textSearchIndex(grp, 0, "m._pos");
+  ASSERT_TRUE(index.has_value());
+  const st::SqlDialect& dialect = *st::dialectOf(grp);
+  const std::string column = "m.\"TST00901\"";
+  const std::string byFold = dialect.folded(column) + ", m._pos";
+  struct Case {
+    const char* text;
+    bool sorted;         // by the stored fold, on the server
+    const char* labels;  // in the fold's order
+  };
+  const Case cases[] = {
+      {"uta x 12", true, "36,b,d,e,c,a"},
+      {"Ruta x 12", true, "36,b,d,e"},
+      {"Ruta", false, nullptr},  // a third of the rows
+      {"x 12", true, "37,36,b,d,38,e,c,a"},  // " 12" asked for, "x" left to the condition
+      {"12", false, "37,36,b,d,38,e,c,a"},   // one word: the whole text asked for
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    const std::string as = dialect.orderedAs(column, c.text, *index);
+    EXPECT_EQ(as, c.sorted && onServer() ? "m.\"_fold_TST00901\"" : "");
+    const std::string alone = read(c.text, Form::Alone, byFold);
+    if (c.labels) {
+      EXPECT_EQ(alone, c.labels);
+    } else {
+      EXPECT_GT(std::count(alone.begin(), alone.end(), ','), 90);
+    }
+    EXPECT_EQ(read(c.text, Form::Indexed, as.empty() ? byFold : as + ", m._pos"), alone);
+    const std::string backward = as.empty() ? dialect.folded(column) + " DESC, m._pos DESC" : as + " DESC, m._pos DESC";
+    EXPECT_EQ(read(c.text, Form::Indexed, backward), read(c.text, Form::Alone, dialect.folded(column) + " DESC, m._pos DESC"));
+  }
+  // Not beside a column that is not the searched one, nor for a start.
+  EXPECT_EQ(dialect.orderedAs("m.\"TST00903\"", "uta x 12", *index), "");
+  EXPECT_EQ(dialect.orderedAs("m.\"xTST00901\"", "uta x 12", *index), "");
+}
+
 // The walk of the codes' order starts where the first row holding the text
 // may be: rows holding it at their start in any case, after blanks, further
 // in with a code before or after those, at the start and again further in;
@@ -460,6 +509,65 @@ TEST_F(TextSearchTest, AnIndexOnTheFoldIsBroughtToTheFoldedColumn) {
   sameAsScan("ORIENTE", "a,d");
   sameAsScan("idente", "");
   sameAsScan("t sur", "b");
+}
+
+// The server's index keeps few entries pending (every search reads them
+// all): so it is built inside a transaction and out of it, and an index
+// built on the folded column without that bound (by an earlier program) is
+// brought to it by an open outside a transaction, the entries pending put in
+// place; rows written since leave no more pending than the bound. The rows
+// found through it stay the scan's.
+TEST_F(TextSearchTest, TheIndexKeepsFewEntriesPending) {
+  if (!onServer()) GTEST_SKIP() << "the server's index";
+  st::Table late(desc::TST00900, &GRP);
+  const std::string name = file("TST00900B.Kdt");
+  const auto addLate = [&](const char* code, const char* label) {
+    GRP = TST00900{};
+    GRP.TST00901 = code;
+    GRP.TST00903 = label;
+    ASSERT_TRUE(late.add()) << late.error().text;
+  };
+  const std::string index = "to_regclass('\"TST00900B__trgm_TST00901\"')";
+  const auto options = [&] {
+    return storedValue(dir, "SELECT coalesce(array_to_string(reloptions, ','), '') FROM pg_class WHERE oid = " + index);
+  };
+  const auto pendingPages = [&] { return storedValue(dir, "SELECT gin_clean_pending_list(" + index + ")"); };
+  const auto sameAsScan = [&](const char* text, const char* labels) {
+    SCOPED_TRACE(text);
+    const std::string scanned = read(text, Form::Alone, "m._pos", &late);
+    EXPECT_EQ(scanned, labels);
+    EXPECT_EQ(read(text, Form::Indexed, "m._pos", &late), scanned);
+  };
+  // Opened inside a transaction: the index on the fold of the column.
+  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+  ASSERT_TRUE(late.open(name)) << late.error().text;
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  EXPECT_EQ(options(), "gin_pending_list_limit=64");
+  // As an earlier program left it: on the folded column, keeping entries
+  // pending, some of them there.
+  const std::string ops =
+      storedValue(dir, "SELECT quote_ident(n.nspname) || '.gin_trgm_ops' FROM pg_extension e JOIN pg_namespace n ON "
+                       "n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'");
+  ASSERT_FALSE(ops.empty());
+  storedValue(dir, "ALTER TABLE \"TST00900B\" ADD COLUMN \"_fold_TST00901\" text COLLATE \"C\" GENERATED ALWAYS AS "
+                   "(kvl_fold(\"TST00901\")) STORED");
+  storedValue(dir, "DROP INDEX \"TST00900B__trgm_TST00901\"");
+  storedValue(dir, "CREATE INDEX \"TST00900B__trgm_TST00901\" ON \"TST00900B\" USING gin (\"_fold_TST00901\" " + ops + ")");
+  EXPECT_EQ(options(), "");
+  for (const auto& [code, label] : {std::pair{"Oriente", "a"}, {"Occidente", "b"}, {"ORIENTAL", "c"}})
+    ASSERT_NO_FATAL_FAILURE(addLate(code, label));
+  late.close();
+  ASSERT_TRUE(late.open(name)) << late.error().text;
+  EXPECT_EQ(options(), "gin_pending_list_limit=64");
+  EXPECT_EQ(pendingPages(), "0") << "the entries pending were put in place by the open";
+  // About 150 kB of entries: without the bound all of them would wait.
+  ASSERT_TRUE(st::logout(5, {&late})) << st::lastError().text;
+  for (int i = 0; i < 1000; ++i) ASSERT_NO_FATAL_FAILURE(addLate(("Zq" + std::to_string(i * 7919 % 100003)).c_str(), "z"));
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  EXPECT_LE(std::stoi(pendingPages()), 9) << "the entries wait 64 kB at most";
+  ASSERT_NO_FATAL_FAILURE(addLate("Suroriente", "d"));
+  sameAsScan("rient", "a,c,d");
+  sameAsScan("cciden", "b");
 }
 
 // A read within a budget stops once its statement has done that much work

@@ -41,6 +41,10 @@ struct SqlCondition {
   // come early in the order, the walk ends sooner than that gathering.
   std::string scanSql;
   std::vector<SqlValue> scanValues;
+  // Where the store keeps the order's folded column beside it: while the
+  // condition holds, the order (and a mark's place in it) reads orderAs
+  // instead of orderOf (SqlDialect::orderedAs). Empty: as written.
+  std::string orderOf, orderAs;
 };
 
 // The fields of a view that a filter may name.

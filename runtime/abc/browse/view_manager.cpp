@@ -157,6 +157,10 @@ SqlCondition ContainsCondition(const storage::SqlDialect& dialect, const std::st
       c.scanSql = std::move(scan);
       c.scanValues.assign(std::make_move_iterator(scanValues.begin()), std::make_move_iterator(scanValues.end()));
     }
+    if (anywhere) {
+      c.orderAs = dialect.orderedAs(column, t, *index);
+      if (!c.orderAs.empty()) c.orderOf = dialect.folded(column);
+    }
   }
   return c;
 }
@@ -218,6 +222,7 @@ struct ViewManager::Page {
   std::string table;  // the primary, qualified
   std::string where;  // the conditions every read shares
   std::vector<SqlValue> whereValues;
+  std::vector<std::pair<std::string, std::string>> orderAs;  // the order's columns read another way (Where)
 };
 
 struct ViewManager::Range {
@@ -610,7 +615,8 @@ ViewMark ViewManager::SeekMark(int n) const {
 }
 
 // The conditions every read shares: the key's blank rule, ranges, filters.
-bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values, bool scan, bool* scanned) {
+bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values, bool scan, bool* scanned,
+                        std::vector<std::pair<std::string, std::string>>* orderAs) {
   const storage::TableDesc& t = primary_.Stored();
   std::vector<std::string> conds;
   if (key_ && key_->excludeBlank) {
@@ -655,6 +661,7 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values, bool sc
       continue;
     }
     if (c.sql.empty()) continue;
+    if (orderAs && !c.orderAs.empty()) orderAs->emplace_back(std::move(c.orderOf), std::move(c.orderAs));
     conds.push_back("(" + c.sql + ")");
     values.insert(values.end(), c.values.begin(), c.values.end());
   }
@@ -695,6 +702,7 @@ std::string ViewManager::PageShape(const Page& page) {
     s += std::to_string(st.equal) + (st.position ? 'p' : 'v') + (st.inclusive ? 'i' : 'x') + ',';
   s += '|';
   s += page.where;
+  for (const auto& [of, as] : page.orderAs) s += '|' + of + '>' + as;
   return s;
 }
 
@@ -703,6 +711,15 @@ std::string ViewManager::PageShape(const Page& page) {
 void ViewManager::PageParts(const Page& page, std::vector<SqlValue>& vals, std::string* text) {
   const bool backward = page.backward;
   const std::string limit = page.limitBound ? std::string(" LIMIT ?") : " LIMIT " + std::to_string(page.chunk);
+  // The order's column as the conditions let the read take it (the same
+  // values), in the order and in the comparisons with the mark alike.
+  const auto orderColumn = [&](int field) {
+    std::string c = ColumnOf(field);
+    for (const auto& [of, as] : page.orderAs)
+      if (c == of) return as;
+    return c;
+  };
+  std::string ownOrderBy;
   std::string* orderBy = nullptr;
   if (text) {
     if (plan_->from.empty()) {
@@ -712,9 +729,10 @@ void ViewManager::PageParts(const Page& page, std::vector<SqlValue>& vals, std::
           plan_->from += " LEFT JOIN " + JoinTable(i) + " AS " + JoinAlias(i) + " ON " + JoinOn(i);
     }
     orderBy = &orderBy_[backward ? 1 : 0];
+    if (!page.orderAs.empty()) orderBy = &ownOrderBy;
     if (orderBy->empty()) {
       *orderBy = " ORDER BY ";
-      for (const OrderPart& p : order_) *orderBy += ColumnOf(p.field) + ((p.descending != backward) ? " DESC, " : ", ");
+      for (const OrderPart& p : order_) *orderBy += orderColumn(p.field) + ((p.descending != backward) ? " DESC, " : ", ");
       *orderBy += backward ? "m._pos DESC" : "m._pos";
     }
   }
@@ -727,7 +745,7 @@ void ViewManager::PageParts(const Page& page, std::vector<SqlValue>& vals, std::
     vals.insert(vals.end(), page.whereValues.begin(), page.whereValues.end());
     if (lv) {
       for (int i = 0; i < lv->equal && i < page.marked; ++i) {
-        if (s) add(ColumnOf(order_[i].field) + " = " + ValueMark(order_[i].field));
+        if (s) add(orderColumn(order_[i].field) + " = " + ValueMark(order_[i].field));
         vals.push_back(mark->values[i]);
       }
       if (lv->position) {
@@ -737,7 +755,7 @@ void ViewManager::PageParts(const Page& page, std::vector<SqlValue>& vals, std::
         const int field = order_[lv->equal].field;
         if (s) {
           const bool up = order_[lv->equal].descending == backward;
-          add(ColumnOf(field) + (up ? (lv->inclusive ? " >= " : " > ") : (lv->inclusive ? " <= " : " < ")) +
+          add(orderColumn(field) + (up ? (lv->inclusive ? " >= " : " > ") : (lv->inclusive ? " <= " : " < ")) +
               ValueMark(field));
         }
         vals.push_back(mark->values[lv->equal]);
@@ -967,7 +985,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
   // What the indexed conditions expect their indexes to give, as they are
   // written.
   storage::takeIndexRows();
-  if (!Where(page.where, page.whereValues, false, &scannable)) {
+  if (!Where(page.where, page.whereValues, false, &scannable, &page.orderAs)) {
     // A filter that cannot be written for this view: message 43, and the
     // view goes on without it.
     if (!reported_) {
@@ -982,9 +1000,10 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     }
     page.where.clear();
     page.whereValues.clear();
+    page.orderAs.clear();
     scannable = false;
     storage::takeIndexRows();
-    Where(page.where, page.whereValues, false, &scannable);
+    Where(page.where, page.whereValues, false, &scannable, &page.orderAs);
   }
   // A condition that has a form leaning on no index is read that way first,
   // within a budget: its rows often come early in the order, where the index
@@ -993,6 +1012,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
   // is expected to give, the sooner it takes over.
   std::string indexedWhere;
   std::vector<SqlValue> indexedValues;
+  std::vector<std::pair<std::string, std::string>> indexedOrderAs;
   bool scanning = false;
   const std::uint64_t walkSteps = WalkSteps(storage::takeIndexRows());
   if (scannable && dialect->readsWithinBudget() && walkSteps > 0) {
@@ -1002,6 +1022,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     scanning = true;
     indexedWhere = std::exchange(page.where, std::move(where));
     indexedValues = std::exchange(page.whereValues, std::move(values));
+    indexedOrderAs = std::exchange(page.orderAs, {});
   }
 
   if (cachedFile_ != table.fileName()) {
@@ -1215,6 +1236,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
         scanning = false;
         page.where = std::move(indexedWhere);
         page.whereValues = std::move(indexedValues);
+        page.orderAs = std::move(indexedOrderAs);
         err = {};
         continue;
       }

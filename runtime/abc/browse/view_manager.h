@@ -242,8 +242,10 @@ class ViewManager : public ViewColumns, public RowSource {
   bool Folds(int field) const;
   std::string ValueMark(int field) const;
   // The conditions of a read; with scan, those that have one in the form
-  // that leans on no index. scanned says whether any has that form.
-  bool Where(std::string& sql, std::vector<SqlValue>& values, bool scan = false, bool* scanned = nullptr);
+  // that leans on no index. scanned says whether any has that form; orderAs
+  // gets the order's columns the conditions let it read another way.
+  bool Where(std::string& sql, std::vector<SqlValue>& values, bool scan = false, bool* scanned = nullptr,
+             std::vector<std::pair<std::string, std::string>>* orderAs = nullptr);
   int FindPrimaryField(std::string_view label) const;
   // Joins in the page statement: join i can be (its table reached through
   // the primary's connection, its links comparable in SQL, its parent too).

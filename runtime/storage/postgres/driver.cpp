@@ -393,7 +393,14 @@ std::string checkedState(std::int64_t version, std::int64_t id) { return std::to
 // that index. Where the extension is missing and may not be created, or the
 // index may not be built, the column has none and its condition reads every
 // row, as it gives the same rows either way.
+//
+// The entries of the rows written wait in the index's pending list at most
+// 64 kB before they are put in place: every search reads that list whole,
+// and the server's own bound (4 MB, until its maintenance or a writer empties
+// it) would cost each a few milliseconds. Putting each row's entries in place
+// at once would cost every write several times more.
 void ServerArea::prepareTextSearch() {
+  static constexpr const char* kBounded = " WITH (gin_pending_list_limit = 64)";
   const std::vector<std::string> columns = searchedColumns(desc_);
   if (columns.empty()) return;
   Connection& c = conn();
@@ -401,20 +408,23 @@ void ServerArea::prepareTextSearch() {
   for (const std::string& column : columns) {
     const std::string index = sql.name() + "__trgm_" + column;
     const std::string folded = foldedColumn(column);
-    bool present = false, onFolded = false;
-    // Whether the index is there, and built on the folded column.
+    bool present = false, onFolded = false, pending = false;
+    // Whether the index is there, built on the folded column, and keeping
+    // its entries pending beyond the bound.
     const auto look = [&] {
       Error err;
       Result found;
-      present = onFolded = false;
+      present = onFolded = pending = false;
       if (!c.run("SELECT to_regclass($1) IS NOT NULL, EXISTS (SELECT 1 FROM pg_index i JOIN pg_attribute a ON "
                  "a.attrelid = i.indrelid AND a.attnum = i.indkey[0] WHERE i.indexrelid = to_regclass($1) AND "
-                 "a.attname = $2)",
+                 "a.attname = $2), NOT EXISTS (SELECT 1 FROM pg_class r WHERE r.oid = to_regclass($1) AND "
+                 "'gin_pending_list_limit=64' = ANY (r.reloptions))",
                  Params().add(quoteName(schema, index)).add(folded), &found, err) ||
           found.rows() == 0)
         return;
       present = found.text(0, 0) == "t";
       onFolded = found.text(0, 1) == "t";
+      pending = present && found.text(0, 2) == "t";
     };
     look();
     const bool alone = !inTx(db) && !c.inTransaction();
@@ -439,16 +449,26 @@ void ServerArea::prepareTextSearch() {
               "SET LOCAL lock_timeout = 200; ALTER TABLE " + sql.qualified() + " ADD COLUMN IF NOT EXISTS " +
                   quoteName(folded) + " text COLLATE \"C\" GENERATED ALWAYS AS (" + quoteName(schema, "kvl_fold") + "(" +
                   quoteName(column) + ")) STORED; DROP INDEX IF EXISTS " + quoteName(schema, index) + "; CREATE INDEX " + quoteName(index) +
-                  " ON " + sql.qualified() + " USING gin (" + quoteName(folded) + " " + ops + ")",
+                  " ON " + sql.qualified() + " USING gin (" + quoteName(folded) + " " + ops + ")" + kBounded,
               ignored);
         look();
       }
       if (extension && !present) {
         present = setUp(c, schema,
                         "CREATE INDEX IF NOT EXISTS " + quoteName(index) + " ON " + sql.qualified() + " USING gin (" +
-                            quoteName(schema, "kvl_fold") + "(" + quoteName(column) + ") " + ops + ")",
+                            quoteName(schema, "kvl_fold") + "(" + quoteName(column) + ") " + ops + ")" + kBounded,
                         ignored);
       }
+    }
+    if (!readOnly && alone && pending) {
+      // An index of an earlier open: the bound is set and its entries pending
+      // so far are put in place. A lock another station's maintenance holds
+      // is not waited for.
+      Error ignored;
+      if (setUp(c, schema,
+                "SET LOCAL lock_timeout = 200; ALTER INDEX " + quoteName(schema, index) + " SET (gin_pending_list_limit = 64)",
+                ignored))
+        c.run("SELECT gin_clean_pending_list(to_regclass($1))", Params().add(quoteName(schema, index)), nullptr, ignored);
     }
     noteTextIndex(db->file, sql.name(), column, present, onFolded ? folded : std::string());
   }

@@ -551,12 +551,13 @@ std::string asciiPattern(const std::string& value) {
 // The folded texts the server's statistics hold of the trigram index's
 // expression (its most common ones and the bounds of its histogram), each with
 // the share of the rows it stands for; empty when the server has none (a table
-// never analysed) or they cannot be read.
+// never analysed) or they cannot be read. tableRows: the table's rows as the
+// same analysis counted them (0 when unknown).
 struct Sampled {
   std::string text;
   double share;
 };
-std::vector<Sampled> sampledTexts(const TextSearchIndex& on) {
+std::vector<Sampled> sampledTexts(const TextSearchIndex& on, double* tableRows = nullptr) {
   // rows: "<schema>"."<table>__fts_<column>"; the index: <table>__trgm_<column>,
   // on the table's folded column or on the fold of the column.
   const std::string& rows = on.rows;
@@ -577,12 +578,15 @@ std::vector<Sampled> sampledTexts(const TextSearchIndex& on) {
     std::string rows;
     bool stored = false;
     std::vector<Sampled> texts;
+    double counted = 0;
     std::chrono::steady_clock::time_point when;
   };
   thread_local Kept kept;
   const auto now = std::chrono::steady_clock::now();
-  if (kept.db == db && kept.rows == rows && kept.stored == stored && now - kept.when < std::chrono::minutes(1))
+  if (kept.db == db && kept.rows == rows && kept.stored == stored && now - kept.when < std::chrono::minutes(1)) {
+    if (tableRows != nullptr) *tableRows = kept.counted;
     return kept.texts;
+  }
   // Inside a transaction a failed read would end it: the whole text is asked
   // for instead.
   if (!storage::internal::sessionAlive() || storage::internal::session().txMain) return {};
@@ -603,7 +607,17 @@ std::vector<Sampled> sampledTexts(const TextSearchIndex& on) {
   if (db->driver->readRows(db, sql, values, shape, cells, err))
     for (std::size_t i = 0; i + 1 < cells.size(); i += 2)
       texts.push_back({std::get<std::string>(cells[i]), static_cast<double>(std::get<std::int64_t>(cells[i + 1])) / 1e6});
-  kept = {db, rows, stored, texts, now};
+  double counted = 0;
+  cells.clear();
+  const SqlValue named[] = {on.table};
+  const Cell count[] = {Cell::Number};
+  if (!texts.empty() &&
+      db->driver->readRows(db, "SELECT CAST(greatest(reltuples, 0) AS bigint) FROM pg_class WHERE oid = to_regclass($1)",
+                           named, count, cells, err) &&
+      !cells.empty())
+    counted = static_cast<double>(std::get<std::int64_t>(cells[0]));
+  kept = {db, rows, stored, texts, counted, now};
+  if (tableRows != nullptr) *tableRows = counted;
   return texts;
 }
 
@@ -615,8 +629,8 @@ std::vector<Sampled> sampledTexts(const TextSearchIndex& on) {
 // its lists. Every row holding the text holds them in that order, so the rows
 // the index gives are a superset, which the condition beside it decides.
 // Empty when every word is taken whole (the whole text is asked for, as
-// without statistics).
-std::vector<std::string> indexedParts(const TextSearchIndex& index, const std::string& value) {
+// without statistics). rows: the rows the parts are expected to give.
+std::vector<std::string> indexedParts(const TextSearchIndex& index, const std::string& value, double* rows = nullptr) {
   struct Word {
     std::size_t from, to;  // in bytes, the blank before it included
     double share = 1;
@@ -651,7 +665,8 @@ std::vector<std::string> indexedParts(const TextSearchIndex& index, const std::s
     }
     return ascii >= 2 && (characters >= 3 || (s.front() == ' ' && characters >= 2));
   };
-  const std::vector<Sampled> sampled = sampledTexts(index);
+  double counted = 0;
+  const std::vector<Sampled> sampled = sampledTexts(index, &counted);
   if (sampled.empty()) return {};
   const auto shareOf = [&](std::size_t from, std::size_t to) {
     const std::string folded = text::Upper(std::string_view(value).substr(from, to - from));
@@ -704,6 +719,7 @@ std::vector<std::string> indexedParts(const TextSearchIndex& index, const std::s
     expected *= w.share;
   }
   if (std::all_of(words.begin(), words.end(), [](const Word& w) { return w.taken && !w.piece; })) return {};
+  if (rows != nullptr) *rows = expected * counted;
   // Whole words taken one after another make one part.
   std::vector<std::string> parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -769,6 +785,22 @@ std::string ServerDialect::contains(std::string_view expr, std::string_view t, b
   }
   values.insert(values.end(), 3, value);
   return "(" + e + " >= " + v + " AND " + e + " < (" + v + " || chr(1114111)) AND starts_with(" + e + ", " + v + "))";
+}
+
+// The stored fold holds each row's folded text, so the rows sort alike by it,
+// without folding each again. An order by the stored column is one no index
+// serves: it is only taken where the statistics show the index to give few
+// rows (a few thousand, and a small share of the table), which a sort of
+// them costs less than a walk of the order's index would.
+std::string ServerDialect::orderedAs(std::string_view expr, std::string_view t, const TextSearchIndex& index) const {
+  constexpr double kFewestRows = 4096, kShare = 0.02;
+  const std::size_t cut = expr.size() - std::min(expr.size(), index.column.size());
+  if (index.folded.empty() || !expr.ends_with(index.column) || (cut > 0 && expr[cut - 1] != '.')) return {};
+  double rows = -1, counted = 0;
+  if (indexedParts(index, std::string(text::Clip(t)), &rows).empty()) return {};
+  sampledTexts(index, &counted);
+  if (rows < 0 || counted <= 0 || rows > std::min(kFewestRows, counted * kShare)) return {};
+  return std::string(expr.substr(0, cut)) + index.folded;
 }
 
 // The date as 1 January 2000 and the days from it.

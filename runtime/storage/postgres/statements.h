@@ -214,6 +214,7 @@ class ServerDialect final : public SqlDialect {
   std::string foldedOperand(std::string_view expr) const override { return folded(expr); }
   std::string contains(std::string_view expr, std::string_view text, bool anywhere, std::vector<std::string>& values,
                        const TextSearchIndex* index = nullptr) const override;
+  std::string orderedAs(std::string_view expr, std::string_view text, const TextSearchIndex& index) const override;
   std::string calendarPart(char part, std::string_view dayExpr, std::int64_t day0) const override;
   bool glob() const override { return false; }
 
