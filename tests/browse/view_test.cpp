@@ -118,6 +118,33 @@ TEST_F(ViewTest, SeekInTheMiddleAndRangeOnTheFamily) {
   EXPECT_TRUE(Page(v, 5, true, &start, false).empty());
 }
 
+// A number's "contains" and "starts with" are of its digits as written, on
+// both stores (the server compares only texts: the column is read as one).
+TEST_F(ViewTest, ContainsOfANumberFindsItsDigits) {
+  OpenBig();
+  const storage::FieldDesc& id = BRW00100::F::BRW00101.desc();
+  for (const bool anywhere : {true, false}) {
+    SCOPED_TRACE(anywhere ? "anywhere" : "at the start");
+    std::vector<long long> expected;
+    for (long long i = 1; i <= kBigRows && expected.size() < 8; ++i) {
+      const std::size_t at = std::to_string(i).find("234");
+      if (anywhere ? at != std::string::npos : at == 0) expected.push_back(i);
+    }
+    ViewManager v(*Access::BRW00100);
+    v.SetOrder(BRW00100::PKID);
+    v.SetFilter("3 Locator", std::make_shared<SqlFilter>([&](const ViewColumns& c, SqlCondition& out) {
+                  out = ContainsCondition(c.Dialect(), ContainsColumn(id, "m"), "234", anywhere);
+                  return true;
+                }));
+    std::vector<long long> ids;
+    v.Read(8, false, nullptr, false, [&](const ViewMark&) {
+      ids.push_back(ART.BRW00101);
+      return true;
+    });
+    EXPECT_EQ(ids, expected);
+  }
+}
+
 TEST_F(ViewTest, ContainsFilterCountsExactlyTheMatchingRows) {
   OpenBig();
   int expected = 0;

@@ -157,8 +157,7 @@ void FilterLocatorClass::Locate() {
                   // The primary table is the statement's "m".
                   const auto index = storage::textSearchIndex(self.Primary().File(), field, "m._pos");
                   // Named by its alias: a joined table may have a column of the same name.
-                  c = ContainsCondition(cols.Dialect(), "m.\"" + std::string(f.column) + "\"", text, anywhere,
-                                        index ? &*index : nullptr);
+                  c = ContainsCondition(cols.Dialect(), ContainsColumn(f, "m"), text, anywhere, index ? &*index : nullptr);
                   return true;
                 }));
   }

@@ -95,4 +95,9 @@ class SqlFilter : public CompiledFilter {
 SqlCondition ContainsCondition(const storage::SqlDialect& dialect, const std::string& column, std::string_view text,
                                bool anywhere = true, const storage::TextSearchIndex* index = nullptr);
 
+// The text a "contains" condition searches in field, a column of the table
+// the statement names alias: a number is searched in its digits, as it is
+// written, on every store (the server compares and folds only texts).
+std::string ContainsColumn(const storage::FieldDesc& field, std::string_view alias);
+
 }  // namespace kvl

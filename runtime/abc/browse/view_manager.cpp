@@ -144,6 +144,11 @@ bool OpenTopBound(const SqlValue& high) {
   return true;
 }
 
+std::string ContainsColumn(const storage::FieldDesc& field, std::string_view alias) {
+  std::string column = std::string(alias) + ".\"" + std::string(field.column) + "\"";
+  return storage::IsText(field.type) ? column : "CAST(" + column + " AS TEXT)";
+}
+
 SqlCondition ContainsCondition(const storage::SqlDialect& dialect, const std::string& column, std::string_view t,
                                bool anywhere, const storage::TextSearchIndex* index) {
   SqlCondition c;
