@@ -7,8 +7,12 @@
 #include "tables/tools_and_taxi_expenses.h"
 #include "taxis/taxi_lists.h"
 #include "taxis/taxi_reports.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL20720::F::KVL20722};
 
 using namespace catalog;
 

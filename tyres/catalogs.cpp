@@ -4,8 +4,15 @@
 // the row first.
 #include "tables/tyres.h"
 #include "tyres/tyres.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedBrands{KVL04200::F::KVL04202};
+const storage::TextSearch kSearchedModels{KVL04300::F::KVL04302};
+const storage::TextSearch kSearchedSizes{KVL04400::F::KVL04402};
+const storage::TextSearch kSearchedTreads{KVL04500::F::KVL04502};
 
 using namespace catalog;
 

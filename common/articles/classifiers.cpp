@@ -5,8 +5,12 @@
 
 #include "common/catalog/classifiers.h"
 #include "tables/articles.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedTypes{KVL05200::F::KVL05202};
 
 using namespace catalog;
 

@@ -3,8 +3,12 @@
 // window edits the same rows through the same form.
 #include "common/catalogs/collaborators.h"
 #include "tables/collaborators.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL01500::F::KVL01502};
 
 using namespace catalog;
 

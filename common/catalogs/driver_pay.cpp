@@ -6,8 +6,14 @@
 #include "tables/driver_catalogs.h"
 #include "tables/drivers_routes.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDriverTypes{KVL03620::F::KVL03622};
+const storage::TextSearch kSearchedAreas{KVL07420::F::KVL07422};
+const storage::TextSearch kSearchedBanks{KVL03700::F::KVL03702};
 
 using namespace catalog;
 

@@ -2,8 +2,12 @@
 #include "common/catalogs/catalogs.h"
 
 #include "tables/catalogs.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedNames{KVL01300::F::KVL01302};
 
 using namespace catalog;
 

@@ -2,8 +2,12 @@
 #include "common/catalogs/catalogs.h"
 
 #include "tables/catalogs.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL00500::F::KVL00502};
 
 using namespace catalog;
 

@@ -2,8 +2,12 @@
 // fee per unit, which only the form shows.
 #include "common/catalogs/catalogs.h"
 #include "tables/sales.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL02400::F::KVL02402};
 
 using namespace catalog;
 

@@ -16,6 +16,8 @@ namespace kvl {
 
 // The columns its "contains" locators search, answered from an index.
 const storage::TextSearch kSearchedDescriptions{KVL06200::F::KVL06202};
+const storage::TextSearch kSearchedStates{KVL06300::F::KVL06302};
+const storage::TextSearch kSearchedCountries{KVL06400::F::KVL06402};
 
 using namespace catalog;
 

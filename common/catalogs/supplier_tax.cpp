@@ -7,10 +7,15 @@
 #include "runtime/core/text.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/view_manager.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedThirdParties{KVL00800::F::KVL00802};
+const storage::TextSearch kSearchedOperations{KVL00810::F::KVL00812};
 
 using namespace catalog;
 

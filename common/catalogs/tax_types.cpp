@@ -4,8 +4,14 @@
 #include "common/catalogs/catalogs.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedVatTypes{KVL00600::F::KVL00602};
+const storage::TextSearch kSearchedIepsTypes{KVL00610::F::KVL00612};
+const storage::TextSearch kSearchedPriceLists{KVL00700::F::KVL00702};
 
 using namespace catalog;
 

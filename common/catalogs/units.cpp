@@ -2,8 +2,12 @@
 // list, form and report, the second leaving its choice in its own buffer.
 #include "common/catalogs/catalogs.h"
 #include "tables/catalogs.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL00900::F::KVL00902};
 
 using namespace catalog;
 

@@ -5,8 +5,12 @@
 #include "common/catalog/dated_lines.h"
 #include "common/fleet/fleet_catalogs.h"
 #include "tables/driver_catalogs.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL03820::F::KVL03822};
 
 using namespace catalog;
 

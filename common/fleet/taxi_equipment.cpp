@@ -2,8 +2,13 @@
 // a taxi unit, one member definition given two sets of values.
 #include "common/fleet/fleet_catalogs.h"
 #include "tables/taxis.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedTaximeters{KVL20200::F::KVL20202};
+const storage::TextSearch kSearchedFrequencies{KVL20300::F::KVL20302};
 
 using namespace catalog;
 

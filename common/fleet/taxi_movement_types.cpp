@@ -2,8 +2,12 @@
 // taxi driver's account, and the picker over its alias that only chooses.
 #include "common/fleet/fleet_catalogs.h"
 #include "tables/taxis.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL20700::F::KVL20702};
 
 using namespace catalog;
 

@@ -2,8 +2,12 @@
 // and the report show the id and description only.
 #include "common/fleet/fleet_catalogs.h"
 #include "tables/traffic_catalogs.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL03300::F::KVL03302};
 
 using namespace catalog;
 

@@ -4,8 +4,12 @@
 #include "common/fleet/fleet_catalogs.h"
 #include "tables/driver_catalogs.h"
 #include "tables/traffic_catalogs.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL03200::F::KVL03202};
 
 using namespace catalog;
 

@@ -4,8 +4,12 @@
 
 #include "common/catalog/classifiers.h"
 #include "tables/catalogs.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedTypes{KVL01100::F::KVL01102};
 
 using namespace catalog;
 

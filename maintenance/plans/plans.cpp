@@ -19,12 +19,16 @@
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 #include "tables/maintenance_plans.h"
 #include "tables/traffic_catalogs.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL09400::F::KVL09402};
 
 using namespace catalog;
 

@@ -3,8 +3,13 @@
 #include "maintenance/tasks/tasks.h"
 
 #include "tables/maintenance_plans.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedTypes{KVL09200::F::KVL09202};
+const storage::TextSearch kSearchedClassifications{KVL09300::F::KVL09302};
 
 using namespace catalog;
 

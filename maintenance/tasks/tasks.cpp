@@ -10,12 +10,16 @@
 #include "maintenance/form_tab.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/error/request.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/window.h"
 #include "tables/articles.h"
 #include "tables/collaborators.h"
 #include "tables/maintenance_plans.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL09100::F::KVL09102};
 
 using namespace catalog;
 

@@ -3,8 +3,12 @@
 #include "common/catalog/catalog.h"
 #include "maintenance/tools/tools.h"
 #include "tables/tools_and_taxi_expenses.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL09510::F::KVL09512};
 
 using namespace catalog;
 

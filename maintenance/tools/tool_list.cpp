@@ -18,6 +18,7 @@
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/text.h"
 #include "runtime/report/image_info.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 #include "tables/catalogs.h"
@@ -26,6 +27,12 @@
 #include "tables/tools_and_taxi_expenses.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedEconomicNumbers{KVL09500::F::KVL09502};
+const storage::TextSearch kSearchedDescriptions{KVL09500::F::KVL09503};
+const storage::TextSearch kSearchedBarCodes{KVL09500::F::KVL09504};
+const storage::TextSearch kSearchedSerials{KVL09500::F::KVL09505};
 
 using namespace catalog;
 

@@ -17,7 +17,9 @@
 
 #include "common/catalog/catalog.h"
 #include "tables/catalogs.h"
+#include "tables/collaborators.h"
 #include "frame/main_menu.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/registry.h"
 #include "tests/frame/program_started.h"
 
@@ -67,6 +69,7 @@ class MemberWalk {
     }
     for (const catalog::SortTab& t : m_.tabs) {
       Key(t.key, m_.access.table(), "tab \"" + t.caption + "\"");
+      if (t.locator == catalog::LocatorKind::Contains) Searched(t);
       if (!t.chosen) continue;
       const std::string where = "chosen row of tab \"" + t.caption + "\"";
       Field(t.chosen->description, where);
@@ -128,6 +131,19 @@ class MemberWalk {
            (m_.totals && std::any_of(m_.totals->texts.begin(), m_.totals->texts.end(), read)) ||
            (m_.reportBlock && m_.reportBlock->field == name) || (m_.groupColumns != 0 && index == 0);
   }
+  // A "contains" locator is answered from an index only where its field is
+  // declared searched; without one every letter typed scans the table.
+  void Searched(const catalog::SortTab& t) {
+    const storage::TableDesc& own = m_.access.table().stored();
+    if (t.key == nullptr || t.key->table != &own || t.key->parts.empty()) return;
+    const storage::FieldDesc& field = own.fields[static_cast<std::size_t>(t.key->parts[0].field)];
+    // Only a text column can have an index; a number's is never built.
+    if (!storage::IsText(field.type)) return;
+    const std::string& column = field.column;
+    const std::vector<std::string> searched = storage::searchedColumns(own);
+    if (std::find(searched.begin(), searched.end(), column) == searched.end())
+      Mistake("tab \"" + t.caption + "\": " + column + " is not declared searched");
+  }
   void Key(const storage::KeyDesc* key, const storage::TableDesc& table, const std::string& where) {
     if (key == nullptr || key->table != &table.stored())
       Mistake(where + ": " + (key ? key->name : "(none)") + " is no key of " + table.label);
@@ -185,6 +201,7 @@ TEST_F(Declarations, AMistypedNameIsFound) {
                                            .byId = &KVL00500::PKID_MOTIVOBAJA,
                                            .byDescription = &KVL00500::AKDESCRIPCION});
   bad.tabs[1].key = &KVL01300::AKDESCRIP;
+  bad.tabs[0].locator = catalog::LocatorKind::Contains;
   bad.columns.push_back({"Otra", 10, ui::Align::Left, "s10", {Access::KVL00500, storage::FieldName("KVL00509")}});
   bad.columns.push_back({"Estado", 10, ui::Align::Left, "s10", {Access::KVL01300, KVL01300::F::KVL01302}});
   bad.reportColumns.push_back({"Otra", 0, 100, "s10", "QOTRA"});
@@ -202,6 +219,20 @@ TEST_F(Declarations, AMistypedNameIsFound) {
   EXPECT_EQ(unbuilt.count("ReporteKVL00599"), 1u);
   EXPECT_EQ(unbuilt.count("BrowseKVL01399"), 1u);
   EXPECT_EQ(unbuilt.count("UpdateKVL00500"), 0u);
+}
+
+// A "contains" tab over a text column no list declares is found; one over a
+// number (the id tab of the same member) is not asked for.
+TEST_F(Declarations, AContainsTabOverAnUndeclaredTextIsFound) {
+  Member scan = catalog::MakeIdDescription(Access::KVL01600, Relate::KVL01600,
+                                           {.title = "Colaboradores", .entity = "Colaborador", .reportTitle = "",
+                                            .byId = &KVL01600::PKID_COLABORADOR, .byDescription = &KVL01600::AKCORTO});
+  scan.tabs[0].locator = catalog::LocatorKind::Contains;
+  Unbuilt unbuilt;
+  const std::vector<std::string> mistakes = MemberWalk(scan, unbuilt).Mistakes();
+  const std::vector<std::string> expected{
+      "BrowseKVL01600 (KVL01600): tab \"&2) Por Descripción\": KVL01604 is not declared searched"};
+  EXPECT_EQ(mistakes, expected);
 }
 
 }  // namespace

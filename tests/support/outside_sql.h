@@ -6,6 +6,9 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
+
+#include "runtime/storage/internal.h"
 
 namespace kvl::test {
 
@@ -14,6 +17,15 @@ namespace kvl::test {
 inline void ExecOutside(const std::string& file, const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK) << file;
+  // Every station has the collation of the keys: a write that keeps them
+  // (a delete a trigger makes go row by row) needs it.
+  sqlite3_create_collation_v2(
+      db, "KVL_NOCASE", SQLITE_UTF8, nullptr,
+      +[](void*, int la, const void* a, int lb, const void* b) {
+        return storage::internal::compareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
+                                                std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
+      },
+      nullptr);
   char* error = nullptr;
   const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
   const std::string text = error ? error : "";

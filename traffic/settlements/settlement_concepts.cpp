@@ -4,10 +4,14 @@
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/window.h"
 #include "tables/driver_catalogs.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL03800::F::KVL03802};
 
 using namespace catalog;
 

@@ -11,6 +11,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/str.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/dialogue.h"
 #include "runtime/ui/window.h"
@@ -18,6 +19,9 @@
 #include "tables/traffic_catalogs.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL03110::F::KVL03112};
 
 using namespace catalog;
 namespace d = ui::declare;

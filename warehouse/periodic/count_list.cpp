@@ -17,6 +17,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
@@ -27,6 +28,10 @@
 #include "warehouse/periodic/windows.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedIds{KVL05420::F::KVL05421A};
+const storage::TextSearch kSearchedDescriptions{KVL05420::F::KVL05422};
 
 using namespace catalog;
 
