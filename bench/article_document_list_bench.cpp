@@ -7,6 +7,8 @@
 // raw prepared statement joining the same tables with the same condition;
 // the opening also against a bare thread that opens the database and reads
 // that page. The ratios are printed at the end.
+// The pages read again on the open list also against their raw page read on
+// a worker thread woken for it, as the window's thread reads it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -40,6 +42,8 @@ kvl::bench::Ratios ratios{"article document list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
                            {"ClientTabPage", "List_ClientTabPage", "Raw_ClientTabPage"},
                            {"ClientTabPage, until the threads settled", "List_ClientTabPage_Settled", "Raw_ClientTabPage"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "article document list", {{"ClientTabPage", "List_ClientTabPage", "Raw_ClientTabPage_RoundTrip"}});
 kvl::bench::Ratios threadRatios{"window thread",
                                 {{"The list window opened to its first page", "List_OpenFirstPage",
                                   "Raw_ThreadConnectFirstPage"}},
@@ -102,15 +106,8 @@ std::string RawPage(const std::string& s, const std::string& where, const std::s
          " WHERE COALESCE(t.KVL02112, 0) = 0" + where + " ORDER BY " + order + " LIMIT 20";
 }
 
-void RawCase(benchmark::State& state, const char* name, const std::string& sql) {
-  Data& d = data();
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    return state.SkipWithError(sqlite3_errmsg(d.db));
-  int got = 0;
-  Timed(state, name, [&] { got = kvl::bench::RawRows(st); });
-  sqlite3_finalize(st);
-  state.counters["rows"] = got;
+void RawCase(benchmark::State& state, const char* name, const std::string& sql, bool woken = false) {
+  kvl::bench::RawPage(state, name, data().db, sql, {}, woken);
 }
 
 void BM_Raw_FirstPage(benchmark::State& state) {
@@ -119,12 +116,21 @@ void BM_Raw_FirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_Raw_FirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Raw_ClientTabPage(benchmark::State& state) {
-  RawCase(state, "Raw_ClientTabPage",
+// Client 1's page, on the timing thread or on a worker woken for it.
+void ClientTabPage(benchmark::State& state, const char* name, bool woken) {
+  RawCase(state, name,
           RawPage(data().schema, " AND m.KVL02803 = 1 AND m.KVL02803A = '' COLLATE KVL_NOCASE",
-                  "m.KVL02803, m.KVL02803A COLLATE KVL_NOCASE, m._pos"));
+                  "m.KVL02803, m.KVL02803A COLLATE KVL_NOCASE, m._pos"),
+          woken);
 }
+
+void BM_Raw_ClientTabPage(benchmark::State& state) { ClientTabPage(state, "Raw_ClientTabPage", false); }
 BENCHMARK(BM_Raw_ClientTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Raw_ClientTabPage_RoundTrip(benchmark::State& state) {
+  ClientTabPage(state, "Raw_ClientTabPage_RoundTrip", true);
+}
+BENCHMARK(BM_Raw_ClientTabPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first page read on a thread of its own over a connection of its own.
 void BM_Raw_ThreadConnectFirstPage(benchmark::State& state) {

@@ -14,7 +14,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "bench_company.h"
@@ -36,40 +38,73 @@ void TimedToPage(benchmark::State& state, const char* name, const char* whole, k
   TimedUntil(state, name, whole, before, act, after, [&] { return server.LastPageAt(); });
 }
 
-// work run on a worker thread that the timing thread wakes and that answers
-// back when done (a bare condition variable round trip each way), timed as
-// name: the least a procedure thread adds to a page it reads for a user.
+// A worker thread that the timing thread wakes for a piece of work and that
+// answers back when done (a bare condition variable round trip each way):
+// the least a procedure thread adds to a page it reads for a user.
+class Woken {
+ public:
+  Woken() : worker_([this] { Serve(); }) {}
+  ~Woken() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    worker_.join();
+  }
+  Woken(const Woken&) = delete;
+  Woken& operator=(const Woken&) = delete;
+
+  // work run on the worker; returns once it is done.
+  template <class W>
+  void Run(W&& work) {
+    std::unique_lock lock(mutex_);
+    call_ = [](void* w) { (*static_cast<std::remove_reference_t<W>*>(w))(); };
+    work_ = const_cast<void*>(static_cast<const void*>(&work));
+    done_ = false;
+    wake_.notify_one();
+    answer_.wait(lock, [&] { return done_; });
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return work_ != nullptr || quit_; });
+      if (work_ == nullptr) return;
+      void* work = std::exchange(work_, nullptr);
+      lock.unlock();
+      call_(work);
+      lock.lock();
+      done_ = true;
+      answer_.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, answer_;
+  void (*call_)(void*) = nullptr;
+  void* work_ = nullptr;
+  bool done_ = false, quit_ = false;
+  std::thread worker_;  // last: it starts once the rest is made
+};
+
+// work run on a worker woken for it (see Woken), timed as name.
 template <class W>
 void RoundTrip(benchmark::State& state, const char* name, W&& work) {
-  std::mutex mutex;
-  std::condition_variable wake, answer;
-  bool go = false, done = false, quit = false;
-  std::thread worker([&] {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      wake.wait(lock, [&] { return go || quit; });
-      if (quit) return;
-      go = false;
-      lock.unlock();
-      work();
-      lock.lock();
-      done = true;
-      answer.notify_one();
-    }
-  });
-  Timed(state, name, [&] {
-    std::unique_lock lock(mutex);
-    go = true;
-    done = false;
-    wake.notify_one();
-    answer.wait(lock, [&] { return done; });
-  });
-  {
-    std::lock_guard lock(mutex);
-    quit = true;
-  }
-  wake.notify_one();
-  worker.join();
+  Woken worker;
+  Timed(state, name, [&] { worker.Run(work); });
+}
+
+// An iteration of pages timed as name. pages is called with hop and reads
+// each page as hop(read): on the timing thread, or with woken on a worker
+// woken for that page, as a window reads one page for each action a user
+// takes (a key, a tab, a text).
+template <class P>
+void TimedReads(benchmark::State& state, const char* name, bool woken, P&& pages) {
+  if (!woken) return Timed(state, name, [&] { pages([](auto&& read) { read(); }); });
+  Woken worker;
+  Timed(state, name, [&] { pages([&](auto&& read) { worker.Run(read); }); });
 }
 
 // The window closed, until its procedure has ended.
@@ -114,15 +149,16 @@ inline void OpenFirstPage(benchmark::State& state, kvl::ui::HeadlessServer& serv
                                      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
-// The list started on a tab whose locator filters its rows, then timed
-// while the locator's entry takes one text and the other in turn, until
-// each page shows (closed again untimed); the page's rows go to "rows".
+// The list started on a tab whose locator filters its rows (tab "": the
+// tab it opens on), then timed while the locator's entry takes one text and
+// the other in turn, until each page shows (closed again untimed); the
+// page's rows go to "rows".
 inline void LocatorPages(benchmark::State& state, kvl::ui::HeadlessServer& server, const kvl::ui::Procedure& list,
                          const std::string& title, const std::string& tab, const std::string& locator,
                          const std::string& one, const std::string& other, const char* name) {
   kvl::ui::START(list);
   server.WaitWindow(title);
-  server.PickTab(title, tab);
+  if (!tab.empty()) server.PickTab(title, tab);
   server.Settle();
   int rows = 0;
   bool flip = false;
@@ -136,28 +172,37 @@ inline void LocatorPages(benchmark::State& state, kvl::ui::HeadlessServer& serve
   CloseList(server, title);
 }
 
-// One page read by a raw prepared statement (one whole-number parameter
-// when bound is not 0), timed as name; with woken, read on a worker thread
-// woken for it (see RoundTrip).
-inline void RawPage(benchmark::State& state, const char* name, sqlite3* db, const std::string& sql, int bound,
-                    bool woken = false) {
-  sqlite3_stmt* st = RawPrepare(db, sql);
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  const auto read = [&] {
-    if (bound != 0) sqlite3_bind_int(st, 1, bound);
-    benchmark::DoNotOptimize(RawRows(st));
-  };
-  if (woken)
-    RoundTrip(state, name, read);
+// A value bound to a raw statement's parameter.
+using RawBind = std::variant<long long, std::string>;
+
+inline void Bind(sqlite3_stmt* st, int at, const RawBind& v) {
+  if (const long long* n = std::get_if<long long>(&v))
+    sqlite3_bind_int64(st, at, *n);
   else
-    Timed(state, name, read);
-  sqlite3_finalize(st);
+    sqlite3_bind_text(st, at, std::get<std::string>(v).c_str(), -1, SQLITE_STATIC);
 }
 
-// The ratios of page re-reads against their raw statement on a worker
-// thread woken for it.
-inline Ratios RoundTripRatios(std::string what, std::vector<RatioCase> cases) {
-  return Ratios{std::move(what), std::move(cases), 1e6, "us", "raw SQL plus a bare round trip"};
+// One page read by a raw prepared statement each iteration, timed as name;
+// its one parameter, when binds are given, takes each of them in turn (as
+// the list's action takes each text or key in turn). With woken, read on a
+// worker thread woken for it (see Woken). The page's rows go to "rows".
+inline void RawPage(benchmark::State& state, const char* name, sqlite3* db, const std::string& sql,
+                    const std::vector<RawBind>& binds = {}, bool woken = false) {
+  sqlite3_stmt* st = RawPrepare(db, sql);
+  if (st == nullptr) return state.SkipWithError("the page does not prepare");
+  std::size_t next = 0;
+  int rows = 0;
+  TimedReads(state, name, woken, [&](auto&& hop) {
+    hop([&] {
+      if (!binds.empty()) {
+        Bind(st, 1, binds[next]);
+        next = (next + 1) % binds.size();
+      }
+      rows = RawRows(st);
+    });
+  });
+  state.counters["rows"] = rows;
+  sqlite3_finalize(st);
 }
 
 // The least a newly opened list window does: a thread of its own opening
@@ -212,17 +257,27 @@ inline const char* KeptName(std::string name) {
   return names->emplace_back(std::move(name)).c_str();
 }
 
-// The ratios of window openings against a bare thread with its raw page, by
-// their means and again by their medians (the thread's start varies with
-// what else the machine runs).
-inline Ratios ThreadRatios(std::vector<RatioCase> cases) {
+// The cases by their means and again by their medians: a thread's wake and
+// start vary with what else the machine runs, which moves the mean.
+inline std::vector<RatioCase> WithMedians(std::vector<RatioCase> cases) {
   const std::size_t n = cases.size();
   for (std::size_t i = 0; i < n; ++i) {
     const RatioCase c = cases[i];
     cases.push_back({c.label + ", medians", KeptName(std::string(c.measured) + kMedian),
                      KeptName(std::string(c.raw) + kMedian)});
   }
-  return Ratios{"window thread", std::move(cases), 1e6, "us", "a bare thread with its raw page"};
+  return cases;
+}
+
+// The ratios of window openings against a bare thread with its raw page.
+inline Ratios ThreadRatios(std::vector<RatioCase> cases) {
+  return Ratios{"window thread", WithMedians(std::move(cases)), 1e6, "us", "a bare thread with its raw page"};
+}
+
+// The ratios of page re-reads against their raw statement on a worker
+// thread woken for it.
+inline Ratios RoundTripRatios(std::string what, std::vector<RatioCase> cases) {
+  return Ratios{std::move(what), WithMedians(std::move(cases)), 1e6, "us", "raw SQL plus a bare round trip"};
 }
 
 }  // namespace kvl::bench

@@ -6,6 +6,8 @@
 // own with its own connection, so its opening is also set against the raw
 // work of that: a new thread opening the database and reading the page.
 // The ratios are printed at the end.
+// The pages read again on the open list also against their raw page read on
+// a worker thread woken for it, as the window's thread reads it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -45,6 +47,9 @@ kvl::bench::Ratios ratios{"catalog list",
                           {"FirstPageRead", "List_FirstPageRead", "Raw_OpenFirstPage"},
                           {"FirstPageRead, until the threads settled", "List_FirstPageRead_Settled", "Raw_OpenFirstPage"},
                           {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "catalog list", {{"FirstPageRead", "List_FirstPageRead", "Raw_FirstPage_RoundTrip"},
+                     {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage_RoundTrip"}});
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"OpenFirstPage (new thread and connection)", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
@@ -96,6 +101,7 @@ void RawPage(sqlite3_stmt* st) {
   while (sqlite3_step(st) == SQLITE_ROW) {
     std::string name(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
                      static_cast<std::size_t>(sqlite3_column_bytes(st, 2)));
+    benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
     benchmark::DoNotOptimize(sqlite3_column_int64(st, 1));
     benchmark::DoNotOptimize(name.data());
     ++n;
@@ -114,12 +120,18 @@ sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
   return st;
 }
 
-void BM_Raw_OpenFirstPage(benchmark::State& state) {
+// The first page in key order, on the timing thread or on a worker woken for it.
+void FirstPage(benchmark::State& state, const char* name, bool woken) {
   sqlite3_stmt* st = Prepare("", "KVL00501");
-  Timed(state, "Raw_OpenFirstPage", [&] { RawPage(st); });
+  kvl::bench::TimedReads(state, name, woken, [&](auto&& hop) { hop([&] { RawPage(st); }); });
   sqlite3_finalize(st);
 }
+
+void BM_Raw_OpenFirstPage(benchmark::State& state) { FirstPage(state, "Raw_OpenFirstPage", false); }
 BENCHMARK(BM_Raw_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_FirstPage_RoundTrip(benchmark::State& state) { FirstPage(state, "Raw_FirstPage_RoundTrip", true); }
+BENCHMARK(BM_Raw_FirstPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // What a newly opened window has to do at the least: a thread of its own
 // opening the database and reading the first page.
@@ -162,18 +174,27 @@ void BM_List_FirstPageRead(benchmark::State& state) {
 }
 BENCHMARK(BM_List_FirstPageRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Raw_ContainsPage(benchmark::State& state) {
+// The two texts the locator takes in turn, on the timing thread or on a
+// worker woken for each.
+void ContainsPage(benchmark::State& state, const char* name, bool woken) {
   sqlite3_stmt* st = Prepare(" WHERE KVL00502 LIKE ? ESCAPE '\\'", "KVL00502 COLLATE KVL_NOCASE");
   const std::string patterns[] = {std::string("%") + kContains + "%", "%QUINCE 01%"};
   bool flip = false;
-  Timed(state, "Raw_ContainsPage", [&] {
-    flip = !flip;
-    sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1].c_str(), -1, SQLITE_STATIC);
-    RawPage(st);
+  kvl::bench::TimedReads(state, name, woken, [&](auto&& hop) {
+    hop([&] {
+      flip = !flip;
+      sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1].c_str(), -1, SQLITE_STATIC);
+      RawPage(st);
+    });
   });
   sqlite3_finalize(st);
 }
+
+void BM_Raw_ContainsPage(benchmark::State& state) { ContainsPage(state, "Raw_ContainsPage", false); }
 BENCHMARK(BM_Raw_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_ContainsPage_RoundTrip(benchmark::State& state) { ContainsPage(state, "Raw_ContainsPage_RoundTrip", true); }
+BENCHMARK(BM_Raw_ContainsPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The description tab's locator: the text typed, until the list shows its page.
 void BM_List_ContainsPage(benchmark::State& state) {

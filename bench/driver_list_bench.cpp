@@ -7,6 +7,8 @@
 // database; the window opens on a thread of its own with its own
 // connection, so its opening is also set against a new thread opening the
 // database and reading the joined page. The ratios are printed at the end.
+// The pages read again on the open list also against their raw page read on
+// a worker thread woken for it, as the window's thread reads it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -51,6 +53,8 @@ kvl::bench::Ratios ratios{"driver list",
                               {"OpenFirstPage (new thread and connection)", "List_OpenFirstPage",
                                "Raw_ThreadConnectJoinFirstPage"},
                               {"ContainsPage", "List_ContainsPage", "Raw_JoinContainsPage"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "driver list", {{"ContainsPage", "List_ContainsPage", "Raw_JoinContainsPage_RoundTrip"}});
 
 using kvl::bench::Name;
 
@@ -124,9 +128,6 @@ Data& data() {
   return d;
 }
 
-// One raw page: every column shown taken out.
-void RawPage(sqlite3_stmt* st) { benchmark::DoNotOptimize(kvl::bench::RawRows(st)); }
-
 std::string JoinSql(const std::string& where, const std::string& order) {
   return
       "SELECT o._pos, o.KVL03601, o.KVL03402, o.KVL03611, o.KVL03614, o.KVL03621, o.KVL03624, o.KVL03630,"
@@ -141,20 +142,8 @@ std::string JoinSql(const std::string& where, const std::string& order) {
       where + " ORDER BY " + order + ", o._pos LIMIT 20";
 }
 
-sqlite3_stmt* PrepareJoin(const std::string& where, const std::string& order) {
-  Data& d = data();
-  const std::string sql = JoinSql(where, order);
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(d.db));
-  return st;
-}
-
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
-  sqlite3_stmt* st = PrepareJoin("", "o.KVL03601");
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  Timed(state, "Raw_JoinFirstPage", [&] { RawPage(st); });
-  sqlite3_finalize(st);
+  kvl::bench::RawPage(state, "Raw_JoinFirstPage", data().db, JoinSql("", "o.KVL03601"));
 }
 BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -172,38 +161,26 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Raw_JoinContainsPage(benchmark::State& state) {
-  sqlite3_stmt* st = PrepareJoin(" WHERE o.KVL03402 LIKE ? ESCAPE '\\'", "o.KVL03402 COLLATE KVL_NOCASE");
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  const std::string patterns[] = {std::string("%") + kContains + "%", "%QUINCE 01%"};
-  bool flip = false;
-  Timed(state, "Raw_JoinContainsPage", [&] {
-    flip = !flip;
-    sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1].c_str(), -1, SQLITE_STATIC);
-    RawPage(st);
-  });
-  sqlite3_finalize(st);
+// The two texts the locator takes in turn, on the timing thread or on a
+// worker woken for each.
+void ContainsPage(benchmark::State& state, const char* name, bool woken) {
+  kvl::bench::RawPage(state, name, data().db,
+                      JoinSql(" WHERE o.KVL03402 LIKE ? ESCAPE '\\'", "o.KVL03402 COLLATE KVL_NOCASE"),
+                      {std::string("%") + kContains + "%", "%QUINCE 01%"}, woken);
 }
+
+void BM_Raw_JoinContainsPage(benchmark::State& state) { ContainsPage(state, "Raw_JoinContainsPage", false); }
 BENCHMARK(BM_Raw_JoinContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_JoinContainsPage_RoundTrip(benchmark::State& state) {
+  ContainsPage(state, "Raw_JoinContainsPage_RoundTrip", true);
+}
+BENCHMARK(BM_Raw_JoinContainsPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The name tab's locator: the text typed, until the list shows its page.
 void BM_List_ContainsPage(benchmark::State& state) {
-  Data& d = data();
-  kvl::ui::START(kvl::BrowseKVL03600);
-  d.server->WaitWindow(kTitle);
-  d.server->PickTab(kTitle, "&2) Por Nombre");
-  d.server->Settle();
-  int rows = 0;
-  bool flip = false;
-  Timed(state, "List_ContainsPage", [&] {
-    // Two texts in turn, so that every iteration changes the filter.
-    flip = !flip;
-    d.server->Type(kTitle, "Nombre:", flip ? kContains : "QUINCE 01");
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-  });
-  state.counters["rows"] = rows;
-  kvl::bench::CloseList(*d.server, kTitle);
+  kvl::bench::LocatorPages(state, *data().server, kvl::BrowseKVL03600, kTitle, "&2) Por Nombre", "Nombre:", kContains,
+                           "QUINCE 01", "List_ContainsPage");
 }
 BENCHMARK(BM_List_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -100,29 +99,15 @@ Data& data() {
   return d;
 }
 
-// One raw page: every column shown taken out.
-void RawPage(sqlite3_stmt* st) { benchmark::DoNotOptimize(kvl::bench::RawRows(st)); }
-
 std::string PageSql(const std::string& where, const std::string& order) {
   return "SELECT _pos, KVL01881, KVL01882, KVL01888, KVL01889, KVL01883, KVL01884, KVL01885, KVL01886, KVL01887,"
          " KVL01890, KVL01891 FROM \"main\".\"KVL01880\"" +
          where + " ORDER BY " + order + ", _pos LIMIT 20";
 }
 
-sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
-  const std::string sql = PageSql(where, order);
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
-  return st;
-}
-
 void BM_Raw_FirstPage(benchmark::State& state) {
   // In the key's own order (its text in the storage's collation).
-  sqlite3_stmt* st = Prepare("", "KVL01881 COLLATE KVL_NOCASE, KVL01882");
-  if (st == nullptr) return state.SkipWithError("the page does not prepare");
-  Timed(state, "Raw_FirstPage", [&] { RawPage(st); });
-  sqlite3_finalize(st);
+  kvl::bench::RawPage(state, "Raw_FirstPage", data().db, PageSql("", "KVL01881 COLLATE KVL_NOCASE, KVL01882"));
 }
 BENCHMARK(BM_Raw_FirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -141,28 +126,16 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The origins in turn, on the timing thread or on a worker woken for it.
-template <class T>
-void OriginPages(benchmark::State& state, const char* name, T&& timed) {
-  sqlite3_stmt* st = Prepare(" WHERE KVL01890 = ? COLLATE KVL_NOCASE", "KVL01890 COLLATE KVL_NOCASE");
-  if (st == nullptr) return state.SkipWithError("the page does not prepare");
-  bool flip = false;
-  timed(state, name, [&] {
-    flip = !flip;
-    sqlite3_bind_text(st, 1, kOrigins[flip ? 1 : 0], -1, SQLITE_STATIC);
-    RawPage(st);
-  });
-  sqlite3_finalize(st);
+void OriginPages(benchmark::State& state, const char* name, bool woken) {
+  kvl::bench::RawPage(state, name, data().db,
+                      PageSql(" WHERE KVL01890 = ? COLLATE KVL_NOCASE", "KVL01890 COLLATE KVL_NOCASE"),
+                      {kOrigins[1], kOrigins[0]}, woken);
 }
 
-void BM_Raw_OriginPage(benchmark::State& state) {
-  OriginPages(state, "Raw_OriginPage", [](benchmark::State& s, const char* n, auto&& f) { Timed(s, n, f); });
-}
+void BM_Raw_OriginPage(benchmark::State& state) { OriginPages(state, "Raw_OriginPage", false); }
 BENCHMARK(BM_Raw_OriginPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Raw_OriginPage_RoundTrip(benchmark::State& state) {
-  OriginPages(state, "Raw_OriginPage_RoundTrip",
-              [](benchmark::State& s, const char* n, auto&& f) { kvl::bench::RoundTrip(s, n, f); });
-}
+void BM_Raw_OriginPage_RoundTrip(benchmark::State& state) { OriginPages(state, "Raw_OriginPage_RoundTrip", true); }
 BENCHMARK(BM_Raw_OriginPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Bare_RoundTrip(benchmark::State& state) { kvl::bench::RoundTrip(state, "Bare_RoundTrip", [] {}); }

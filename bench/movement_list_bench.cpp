@@ -8,6 +8,8 @@
 // locator: one page for each key). The ratios are printed at the end.
 // The opening also against a bare thread that opens the database file and
 // reads that page.
+// The pages read again on the open list also against their raw page read on
+// a worker thread woken for it, as the window's thread reads it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -44,6 +46,8 @@ kvl::bench::Ratios ratios{"movement list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
                            {"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage"},
                            {"LocatorPage, until the threads settled", "List_LocatorPage_Settled", "Raw_JoinLocatorPage"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "movement list", {{"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage_RoundTrip"}});
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
@@ -121,9 +125,9 @@ std::string JoinSql(const std::string& where, const std::string& order) {
          " LEFT JOIN \"main\".\"KVL03900\" l ON l.KVL03901 = m.KVL03945"
          " LEFT JOIN \"main\".\"KVL03600\" o ON o.KVL03601 = m.KVL03942"
          " LEFT JOIN \"main\".\"KVL03210\" u ON u.KVL03211 = m.KVL03941"
-         " LEFT JOIN \"main\".\"KVL00400\" p ON p.KVL00401 = m.KVL03935 AND p.KVL00401A = m.KVL03935A"
+         " LEFT JOIN \"main\".\"KVL00400\" p ON p.KVL00401 = m.KVL03935 AND p.KVL00401A = m.KVL03935A COLLATE KVL_NOCASE"
          " LEFT JOIN \"main\".\"KVL03800\" c ON c.KVL03801 = m.KVL03934"
-         " LEFT JOIN \"main\".\"KVL03910\" t ON t.KVL03911 = m.KVL03931 AND t.KVL03912 = m.KVL03932"
+         " LEFT JOIN \"main\".\"KVL03910\" t ON t.KVL03911 = m.KVL03931 COLLATE KVL_NOCASE AND t.KVL03912 = m.KVL03932"
          " LEFT JOIN \"main\".\"KVL03400\" r ON r.KVL03401 = t.KVL03919" +
          where + " ORDER BY " + order + ", m._pos LIMIT 20";
 }
@@ -153,28 +157,36 @@ BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond)
 
 // The pages the list reads for one iteration of the locator below: one for
 // each key, the three back spaces and then the office typed afresh (an
-// empty locator reads from the first office).
-void BM_Raw_JoinLocatorPage(benchmark::State& state) {
+// empty locator reads from the first office); on the timing thread, or
+// each on a worker woken for its key.
+void LocatorPages(benchmark::State& state, const char* name, bool woken) {
   sqlite3_stmt* st = Prepare(JoinSql(" WHERE m.KVL03931 COLLATE KVL_NOCASE >= ?", "m.KVL03931 COLLATE KVL_NOCASE, m.KVL03932"));
   if (st == nullptr) return state.SkipWithError("the join does not prepare");
   const std::string offices[] = {kOfficeTyped, "O06"};
   bool flip = false;
-  Timed(state, "Raw_JoinLocatorPage", [&] {
+  int rows = 0;
+  const auto page = [&](const std::string& office, std::size_t n) {
+    sqlite3_bind_text(st, 1, office.c_str(), static_cast<int>(n), SQLITE_TRANSIENT);
+    rows = kvl::bench::RawRows(st);
+  };
+  kvl::bench::TimedReads(state, name, woken, [&](auto&& hop) {
     flip = !flip;
     const std::string& before = offices[flip ? 1 : 0];
     const std::string& typed = offices[flip ? 0 : 1];
-    for (std::size_t n = before.size(); n-- > 0;) {
-      sqlite3_bind_text(st, 1, before.c_str(), static_cast<int>(n), SQLITE_TRANSIENT);
-      benchmark::DoNotOptimize(kvl::bench::RawRows(st));
-    }
-    for (std::size_t n = 1; n <= typed.size(); ++n) {
-      sqlite3_bind_text(st, 1, typed.c_str(), static_cast<int>(n), SQLITE_TRANSIENT);
-      benchmark::DoNotOptimize(kvl::bench::RawRows(st));
-    }
+    for (std::size_t n = before.size(); n-- > 0;) hop([&] { page(before, n); });
+    for (std::size_t n = 1; n <= typed.size(); ++n) hop([&] { page(typed, n); });
   });
+  state.counters["rows"] = rows;
   sqlite3_finalize(st);
 }
+
+void BM_Raw_JoinLocatorPage(benchmark::State& state) { LocatorPages(state, "Raw_JoinLocatorPage", false); }
 BENCHMARK(BM_Raw_JoinLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_JoinLocatorPage_RoundTrip(benchmark::State& state) {
+  LocatorPages(state, "Raw_JoinLocatorPage_RoundTrip", true);
+}
+BENCHMARK(BM_Raw_JoinLocatorPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The trip tab's locator: an office typed key by key on the list, until the
 // page it found reaches the server (and until the threads settled).

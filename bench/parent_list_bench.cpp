@@ -4,7 +4,9 @@
 // the sales collaborator's tab held to one collaborator picked with its
 // button, until the list shows that collaborator's first page. Against the
 // same page read by one raw prepared SQL statement over the same joins in
-// the same database. The ratio is printed at the end.
+// the same database. The ratios are printed at the end.
+// The pages read again on the open list also against their raw page read on
+// a worker thread woken for it, as the window's thread reads it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -35,6 +37,8 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"parent movement list",
                           {{"RangeTabPage", "List_RangeTabPage", "Raw_RangeTabPage"},
                            {"RangeTabPage, until the threads settled", "List_RangeTabPage_Settled", "Raw_RangeTabPage"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "parent movement list", {{"RangeTabPage", "List_RangeTabPage", "Raw_RangeTabPage_RoundTrip"}});
 
 // The collaborator the next pick chooses, two taken in turn.
 std::atomic<kvl::ULONG> picked{1};
@@ -87,25 +91,25 @@ Data& data() {
   return d;
 }
 
-void BM_Raw_RangeTabPage(benchmark::State& state) {
-  sqlite3_stmt* st = kvl::bench::RawPrepare(
-      data().db,
+// Collaborators 7 and 8 in turn, on the timing thread or on a worker woken
+// for it.
+void RangeTabPage(benchmark::State& state, const char* name, bool woken) {
+  kvl::bench::RawPage(
+      state, name, data().db,
       "SELECT m._pos, m.KVL01801, m.KVL01801A, c.KVL00102, m.KVL01802, t.KVL01702, m.KVL01803, m.KVL01804,"
       " m.KVL01805, m.KVL01806, m.KVL01807, m.KVL01808"
       " FROM \"main\".\"KVL01800\" m"
       " LEFT JOIN \"main\".\"KVL01700\" t ON t.KVL01701 = m.KVL01802"
-      " LEFT JOIN \"main\".\"KVL00100\" c ON c.KVL00101 = m.KVL01801 AND c.KVL00101A = m.KVL01801A"
-      " WHERE m.KVL01817 = ? ORDER BY m.KVL01817, m._pos LIMIT 20");
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  bool flip = false;
-  Timed(state, "Raw_RangeTabPage", [&] {
-    flip = !flip;
-    sqlite3_bind_int64(st, 1, flip ? 7 : 8);
-    benchmark::DoNotOptimize(kvl::bench::RawRows(st));
-  });
-  sqlite3_finalize(st);
+      " LEFT JOIN \"main\".\"KVL00100\" c ON c.KVL00101 = m.KVL01801 AND c.KVL00101A = m.KVL01801A COLLATE KVL_NOCASE"
+      " WHERE m.KVL01817 = ? ORDER BY m.KVL01817, m._pos LIMIT 20",
+      {7, 8}, woken);
 }
+
+void BM_Raw_RangeTabPage(benchmark::State& state) { RangeTabPage(state, "Raw_RangeTabPage", false); }
 BENCHMARK(BM_Raw_RangeTabPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_RangeTabPage_RoundTrip(benchmark::State& state) { RangeTabPage(state, "Raw_RangeTabPage_RoundTrip", true); }
+BENCHMARK(BM_Raw_RangeTabPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The sales collaborator's tab, a collaborator picked with its button until
 // that collaborator's page reaches the server (and until the threads

@@ -7,6 +7,8 @@
 // database. The ratios are printed at the end.
 // The opening also against a bare thread that opens the database file and
 // reads that page.
+// The pages read again on the open list also against their raw page read on
+// a worker thread woken for it, as the window's thread reads it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -50,6 +52,8 @@ kvl::bench::Ratios ratios{"taxi day",
                             "Raw_RemittancesDriverPage"},
                            {"proposals, 10,000 remittances", "Proposals", "Raw_ProposalReads"},
                            {"cut gathering", "Cut_Gather", "Raw_CutReads"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "taxi day", {{"remittances, driver's tab", "Remittances_DriverTab", "Raw_RemittancesDriverPage_RoundTrip"}});
 kvl::bench::Ratios threadRatios =
     kvl::bench::ThreadRatios({{"The remittances list opened to its first page", "Remittances_OpenFirstPage",
                                "Raw_ThreadConnectRemittancesFirstPage"}});
@@ -134,12 +138,13 @@ std::string RemittanceSql(const std::string& where, const std::string& order) {
          where + " ORDER BY " + order + ", m._pos LIMIT 20";
 }
 
-void RawPage(benchmark::State& state, const char* name, const std::string& sql, int bound) {
-  kvl::bench::RawPage(state, name, data().db, sql, bound);
+void RawPage(benchmark::State& state, const char* name, const std::string& sql,
+             const std::vector<kvl::bench::RawBind>& binds = {}, bool woken = false) {
+  kvl::bench::RawPage(state, name, data().db, sql, binds, woken);
 }
 
 void BM_Raw_RemittancesFirstPage(benchmark::State& state) {
-  RawPage(state, "Raw_RemittancesFirstPage", RemittanceSql("", "m.KVL20801"), 0);
+  RawPage(state, "Raw_RemittancesFirstPage", RemittanceSql("", "m.KVL20801"));
 }
 BENCHMARK(BM_Raw_RemittancesFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -158,9 +163,15 @@ BENCHMARK(BM_Remittances_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicro
 
 // The first row's driver: remittance 1, driver 2.
 void BM_Raw_RemittancesDriverPage(benchmark::State& state) {
-  RawPage(state, "Raw_RemittancesDriverPage", RemittanceSql(" WHERE m.KVL20804 = ?", "m.KVL20804"), 2);
+  RawPage(state, "Raw_RemittancesDriverPage", RemittanceSql(" WHERE m.KVL20804 = ?", "m.KVL20804"), {2});
 }
 BENCHMARK(BM_Raw_RemittancesDriverPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_RemittancesDriverPage_RoundTrip(benchmark::State& state) {
+  RawPage(state, "Raw_RemittancesDriverPage_RoundTrip", RemittanceSql(" WHERE m.KVL20804 = ?", "m.KVL20804"), {2},
+          true);
+}
+BENCHMARK(BM_Raw_RemittancesDriverPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Remittances_DriverTab(benchmark::State& state) {
   Data& d = data();

@@ -166,14 +166,15 @@ std::string ExpenseSql(const std::string& where, const std::string& order) {
   return "SELECT m._pos, m.KVL20831, m.KVL20832, m.KVL20833, c.KVL20722, m.KVL20834, p.KVL00402, m.KVL20834A,"
          " m.KVL20835, m.KVL20836, m.KVL20837, m.KVL20838, m.KVL20839, m.KVL20840, m.KVL20841"
          " FROM \"main\".\"KVL20830\" m"
-         " LEFT JOIN \"main\".\"KVL00400\" p ON p.KVL00401 = m.KVL20834 AND p.KVL00401A = m.KVL20834A"
+         " LEFT JOIN \"main\".\"KVL00400\" p ON p.KVL00401 = m.KVL20834 AND p.KVL00401A = m.KVL20834A COLLATE KVL_NOCASE"
          " LEFT JOIN \"main\".\"KVL20720\" c ON c.KVL20721 = m.KVL20833" +
          where + " ORDER BY " + order + ", m._pos LIMIT 20";
 }
 
 // One page by its raw statement, on the timing thread or on a worker woken for it.
-void RawPage(benchmark::State& state, const char* name, const std::string& sql, int bound, bool woken = false) {
-  kvl::bench::RawPage(state, name, data().db, sql, bound, woken);
+void RawPage(benchmark::State& state, const char* name, const std::string& sql,
+             const std::vector<kvl::bench::RawBind>& binds = {}, bool woken = false) {
+  kvl::bench::RawPage(state, name, data().db, sql, binds, woken);
 }
 
 // The list open on its first tab; the held tab chosen with the first row
@@ -202,7 +203,7 @@ void HeldTab(benchmark::State& state, const char* name, const char* settled, con
 }
 
 void BM_Raw_MovementsFirstPage(benchmark::State& state) {
-  RawPage(state, "Raw_MovementsFirstPage", MovementSql("", "m.KVL20601"), 0);
+  RawPage(state, "Raw_MovementsFirstPage", MovementSql("", "m.KVL20601"));
 }
 BENCHMARK(BM_Raw_MovementsFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -221,12 +222,12 @@ BENCHMARK(BM_Movements_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrose
 
 // The first row's driver: movement 1, driver 2.
 void BM_Raw_MovementsDriverPage(benchmark::State& state) {
-  RawPage(state, "Raw_MovementsDriverPage", MovementSql(" WHERE m.KVL20605 = ?", "m.KVL20605"), 2);
+  RawPage(state, "Raw_MovementsDriverPage", MovementSql(" WHERE m.KVL20605 = ?", "m.KVL20605"), {2});
 }
 BENCHMARK(BM_Raw_MovementsDriverPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Raw_MovementsDriverPage_RoundTrip(benchmark::State& state) {
-  RawPage(state, "Raw_MovementsDriverPage_RoundTrip", MovementSql(" WHERE m.KVL20605 = ?", "m.KVL20605"), 2, true);
+  RawPage(state, "Raw_MovementsDriverPage_RoundTrip", MovementSql(" WHERE m.KVL20605 = ?", "m.KVL20605"), {2}, true);
 }
 BENCHMARK(BM_Raw_MovementsDriverPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -236,7 +237,7 @@ void BM_Movements_DriverTab(benchmark::State& state) {
 BENCHMARK(BM_Movements_DriverTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Raw_ExpensesFirstPage(benchmark::State& state) {
-  RawPage(state, "Raw_ExpensesFirstPage", ExpenseSql("", "m.KVL20831"), 0);
+  RawPage(state, "Raw_ExpensesFirstPage", ExpenseSql("", "m.KVL20831"));
 }
 BENCHMARK(BM_Raw_ExpensesFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -255,12 +256,12 @@ BENCHMARK(BM_Expenses_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosec
 
 // The first row's concept: expense 1, concept 2.
 void BM_Raw_ExpensesConceptPage(benchmark::State& state) {
-  RawPage(state, "Raw_ExpensesConceptPage", ExpenseSql(" WHERE m.KVL20833 = ?", "m.KVL20833"), 2);
+  RawPage(state, "Raw_ExpensesConceptPage", ExpenseSql(" WHERE m.KVL20833 = ?", "m.KVL20833"), {2});
 }
 BENCHMARK(BM_Raw_ExpensesConceptPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Raw_ExpensesConceptPage_RoundTrip(benchmark::State& state) {
-  RawPage(state, "Raw_ExpensesConceptPage_RoundTrip", ExpenseSql(" WHERE m.KVL20833 = ?", "m.KVL20833"), 2, true);
+  RawPage(state, "Raw_ExpensesConceptPage_RoundTrip", ExpenseSql(" WHERE m.KVL20833 = ?", "m.KVL20833"), {2}, true);
 }
 BENCHMARK(BM_Raw_ExpensesConceptPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

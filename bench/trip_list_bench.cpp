@@ -8,6 +8,8 @@
 // over the same joins in the same database. The ratios are printed at the end.
 // The opening also against a bare thread that opens the database file and
 // reads that page.
+// The pages read again on the open list also against their raw page read on
+// a worker thread woken for it, as the window's thread reads it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -38,6 +40,8 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"trip list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
                            {"NumberLocatorPage", "List_NumberLocatorPage", "Raw_JoinNumberLocatorPage"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "trip list", {{"NumberLocatorPage", "List_NumberLocatorPage", "Raw_JoinNumberLocatorPage_RoundTrip"}});
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
@@ -100,7 +104,7 @@ std::string JoinSql(const std::string& where) {
          " FROM \"main\".\"KVL03910\" m"
          " LEFT JOIN \"main\".\"KVL03600\" o ON o.KVL03601 = m.KVL03925"
          " LEFT JOIN \"main\".\"KVL03900\" l ON l.KVL03901 = m.KVL03924"
-         " LEFT JOIN \"main\".\"KVL03810\" f ON f.KVL03811 = m.KVL03911"
+         " LEFT JOIN \"main\".\"KVL03810\" f ON f.KVL03811 = m.KVL03911 COLLATE KVL_NOCASE"
          " LEFT JOIN \"main\".\"KVL03400\" r ON r.KVL03401 = m.KVL03919"
          " LEFT JOIN \"main\".\"KVL03210\" u ON u.KVL03211 = m.KVL03918"
          " LEFT JOIN \"main\".\"KVL01600\" c ON c.KVL01601 = m.KVL03917"
@@ -131,37 +135,28 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The two numbers the locator takes in turn, on the timing thread or on a
+// worker woken for each.
+void NumberLocatorPage(benchmark::State& state, const char* name, bool woken) {
+  kvl::bench::RawPage(state, name, data().db, JoinSql(" AND m.KVL03912 LIKE ? ESCAPE '\\'"), {"%4711%", "%4712%"},
+                      woken);
+}
+
 void BM_Raw_JoinNumberLocatorPage(benchmark::State& state) {
-  sqlite3_stmt* st = Prepare(JoinSql(" AND m.KVL03912 LIKE ? ESCAPE '\\'"));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  const char* patterns[] = {"%4711%", "%4712%"};
-  bool flip = false;
-  Timed(state, "Raw_JoinNumberLocatorPage", [&] {
-    flip = !flip;
-    sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1], -1, SQLITE_STATIC);
-    benchmark::DoNotOptimize(kvl::bench::RawRows(st));
-  });
-  sqlite3_finalize(st);
+  NumberLocatorPage(state, "Raw_JoinNumberLocatorPage", false);
 }
 BENCHMARK(BM_Raw_JoinNumberLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_JoinNumberLocatorPage_RoundTrip(benchmark::State& state) {
+  NumberLocatorPage(state, "Raw_JoinNumberLocatorPage_RoundTrip", true);
+}
+BENCHMARK(BM_Raw_JoinNumberLocatorPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Tab 1's locator: the digits typed in "Informe:", until the list shows the
 // page of the trips holding them.
 void BM_List_NumberLocatorPage(benchmark::State& state) {
-  Data& d = data();
-  kvl::ui::START(kvl::BrowseKVL03910);
-  d.server->WaitWindow(kTitle);
-  d.server->Settle();
-  int rows = 0;
-  bool flip = false;
-  Timed(state, "List_NumberLocatorPage", [&] {
-    flip = !flip;
-    d.server->Type(kTitle, "Informe:", flip ? "4711" : "4712");
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-  });
-  state.counters["rows"] = rows;
-  kvl::bench::CloseList(*d.server, kTitle);
+  kvl::bench::LocatorPages(state, *data().server, kvl::BrowseKVL03910, kTitle, "", "Informe:", "4711", "4712",
+                           "List_NumberLocatorPage");
 }
 BENCHMARK(BM_List_NumberLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

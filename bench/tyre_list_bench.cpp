@@ -7,6 +7,8 @@
 // the end.
 // The opening also against a bare thread that opens the database file and
 // reads that page.
+// The pages read again on the open list also against their raw page read on
+// a worker thread woken for it, as the window's thread reads it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -36,6 +38,8 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"tyre list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
                            {"ContainsPage", "List_ContainsPage", "Raw_JoinContainsPage"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "tyre list", {{"ContainsPage", "List_ContainsPage", "Raw_JoinContainsPage_RoundTrip"}});
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
@@ -87,7 +91,7 @@ std::string JoinSql(const std::string& where, const std::string& order) {
          " m.KVL00501, m.KVL00502, t.KVL04501, t.KVL04502, z.KVL04401, z.KVL04402, o.KVL04301, o.KVL04302,"
          " b.KVL04201, b.KVL04202"
          " FROM " + s + ".\"KVL04100\" l"
-         " LEFT JOIN " + s + ".\"KVL00400\" p ON p.KVL00401 = l.KVL04113 AND p.KVL00401A = l.KVL04113A"
+         " LEFT JOIN " + s + ".\"KVL00400\" p ON p.KVL00401 = l.KVL04113 AND p.KVL00401A = l.KVL04113A COLLATE KVL_NOCASE"
          " LEFT JOIN " + s + ".\"KVL00500\" m ON m.KVL00501 = l.KVL04123"
          " LEFT JOIN " + s + ".\"KVL04500\" t ON t.KVL04501 = l.KVL04108"
          " LEFT JOIN " + s + ".\"KVL04400\" z ON z.KVL04401 = l.KVL04107"
@@ -120,22 +124,21 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Raw_JoinContainsPage(benchmark::State& state) {
-  sqlite3_stmt* st = kvl::bench::RawPrepare(
-      data().db, JoinSql(" WHERE l.KVL04102 LIKE ? ESCAPE '\\'", "l.KVL04102 COLLATE KVL_NOCASE"));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  const char* patterns[] = {"%s12%", "%s13%"};
-  bool flip = false;
-  int rows = 0;
-  Timed(state, "Raw_JoinContainsPage", [&] {
-    flip = !flip;
-    sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1], -1, SQLITE_STATIC);
-    rows = kvl::bench::RawRows(st);
-  });
-  state.counters["rows"] = rows;
-  sqlite3_finalize(st);
+// The two texts the locator takes in turn, on the timing thread or on a
+// worker woken for each.
+void ContainsPage(benchmark::State& state, const char* name, bool woken) {
+  kvl::bench::RawPage(state, name, data().db,
+                      JoinSql(" WHERE l.KVL04102 LIKE ? ESCAPE '\\'", "l.KVL04102 COLLATE KVL_NOCASE"),
+                      {"%s12%", "%s13%"}, woken);
 }
+
+void BM_Raw_JoinContainsPage(benchmark::State& state) { ContainsPage(state, "Raw_JoinContainsPage", false); }
 BENCHMARK(BM_Raw_JoinContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_JoinContainsPage_RoundTrip(benchmark::State& state) {
+  ContainsPage(state, "Raw_JoinContainsPage_RoundTrip", true);
+}
+BENCHMARK(BM_Raw_JoinContainsPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The serial-number tab's locator: the text typed, until the list shows its page.
 void BM_List_ContainsPage(benchmark::State& state) {

@@ -8,6 +8,8 @@
 // tables in the same database. The ratios are printed at the end.
 // The opening also against a bare thread that opens the database file and
 // reads that page.
+// The pages read again on the open list also against their raw page read on
+// a worker thread woken for it, as the window's thread reads it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -53,6 +55,8 @@ kvl::bench::Ratios ratios{"unit list",
                              {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
                               {"ContainsPage", "List_ContainsPage", "Raw_JoinContainsPage"},
                               {"ReportQueue", "List_ReportQueue", "Raw_JoinEveryRow"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "unit list", {{"ContainsPage", "List_ContainsPage", "Raw_JoinContainsPage_RoundTrip"}});
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
@@ -169,39 +173,27 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Raw_JoinContainsPage(benchmark::State& state) {
-  sqlite3_stmt* st =
-      Prepare(JoinSql(" WHERE u.KVL03212 LIKE ? ESCAPE '\\'", "u.KVL03212 COLLATE KVL_NOCASE", " LIMIT 20", false));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  const char* patterns[] = {"%u12%", "%u13%"};
-  bool flip = false;
-  Timed(state, "Raw_JoinContainsPage", [&] {
-    flip = !flip;
-    sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1], -1, SQLITE_STATIC);
-    benchmark::DoNotOptimize(RawRows(st));
-  });
-  sqlite3_finalize(st);
+// The two texts the locator takes in turn, on the timing thread or on a
+// worker woken for each.
+void ContainsPage(benchmark::State& state, const char* name, bool woken) {
+  kvl::bench::RawPage(state, name, data().db,
+                      JoinSql(" WHERE u.KVL03212 LIKE ? ESCAPE '\\'", "u.KVL03212 COLLATE KVL_NOCASE", " LIMIT 20", false),
+                      {"%u12%", "%u13%"}, woken);
 }
+
+void BM_Raw_JoinContainsPage(benchmark::State& state) { ContainsPage(state, "Raw_JoinContainsPage", false); }
 BENCHMARK(BM_Raw_JoinContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_JoinContainsPage_RoundTrip(benchmark::State& state) {
+  ContainsPage(state, "Raw_JoinContainsPage_RoundTrip", true);
+}
+BENCHMARK(BM_Raw_JoinContainsPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The economic-number tab's locator: the text typed, until the list shows
 // its page.
 void BM_List_ContainsPage(benchmark::State& state) {
-  Data& d = data();
-  kvl::ui::START(kvl::BrowseKVL03210);
-  d.server->WaitWindow(kTitle);
-  d.server->PickTab(kTitle, "&2) Por No. Económico");
-  d.server->Settle();
-  int rows = 0;
-  bool flip = false;
-  Timed(state, "List_ContainsPage", [&] {
-    flip = !flip;
-    d.server->Type(kTitle, "No. económico:", flip ? "u12" : "u13");
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-  });
-  state.counters["rows"] = rows;
-  kvl::bench::CloseList(*d.server, kTitle);
+  kvl::bench::LocatorPages(state, *data().server, kvl::BrowseKVL03210, kTitle, "&2) Por No. Económico",
+                           "No. económico:", "u12", "u13", "List_ContainsPage");
 }
 BENCHMARK(BM_List_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

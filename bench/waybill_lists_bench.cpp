@@ -10,6 +10,8 @@
 // The ratios are printed at the end.
 // The opening also against a bare thread that opens the database file and
 // reads that page.
+// The pages read again on the open list also against their raw page read on
+// a worker thread woken for it, as the window's thread reads it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -50,6 +52,9 @@ kvl::bench::Ratios ratios{"capture list",
                           {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage"},
                           {"DriverTabPage, until the threads settled", "List_DriverTabPage_Settled", "Raw_DriverTabPage"},
                           {"TopPage, the view alone", "View_TopPage", "Raw_FirstPage"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "capture list", {{"TopPage", "List_TopPage", "Raw_FirstPage_RoundTrip"},
+                     {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage_RoundTrip"}});
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The capture list opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
@@ -109,28 +114,36 @@ std::string RawPage(const std::string& s, const std::string& where, const std::s
          where + " ORDER BY " + order + " LIMIT 20";
 }
 
-void RawCase(benchmark::State& state, const char* name, const std::string& sql) {
-  Data& d = data();
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    return state.SkipWithError(sqlite3_errmsg(d.db));
-  int got = 0;
-  Timed(state, name, [&] { got = kvl::bench::RawRows(st); });
-  sqlite3_finalize(st);
-  state.counters["rows"] = got;
+void RawCase(benchmark::State& state, const char* name, const std::string& sql, bool woken = false) {
+  kvl::bench::RawPage(state, name, data().db, sql, {}, woken);
 }
 
-void BM_Raw_FirstPage(benchmark::State& state) {
-  RawCase(state, "Raw_FirstPage", RawPage(data().schema, "", "m.KVL02802 DESC, m._pos"));
+// The first page and the driver tab's, each on the timing thread or on a
+// worker woken for it.
+void FirstPage(benchmark::State& state, const char* name, bool woken) {
+  RawCase(state, name, RawPage(data().schema, "", "m.KVL02802 DESC, m._pos"), woken);
 }
+
+void DriverTabPage(benchmark::State& state, const char* name, bool woken) {
+  RawCase(state, name,
+          RawPage(data().schema, " WHERE COALESCE(w.KVL02843, 0) = 0",
+                  "m.KVL02801 COLLATE KVL_NOCASE, m.KVL02802, m._pos"),
+          woken);
+}
+
+void BM_Raw_FirstPage(benchmark::State& state) { FirstPage(state, "Raw_FirstPage", false); }
 BENCHMARK(BM_Raw_FirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Raw_DriverTabPage(benchmark::State& state) {
-  RawCase(state, "Raw_DriverTabPage",
-          RawPage(data().schema, " WHERE COALESCE(w.KVL02843, 0) = 0",
-                  "m.KVL02801 COLLATE KVL_NOCASE, m.KVL02802, m._pos"));
-}
+void BM_Raw_FirstPage_RoundTrip(benchmark::State& state) { FirstPage(state, "Raw_FirstPage_RoundTrip", true); }
+BENCHMARK(BM_Raw_FirstPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Raw_DriverTabPage(benchmark::State& state) { DriverTabPage(state, "Raw_DriverTabPage", false); }
 BENCHMARK(BM_Raw_DriverTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Raw_DriverTabPage_RoundTrip(benchmark::State& state) {
+  DriverTabPage(state, "Raw_DriverTabPage_RoundTrip", true);
+}
+BENCHMARK(BM_Raw_DriverTabPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The page read on a thread of its own over a connection of its own.
 void BM_Raw_ThreadConnectFirstPage(benchmark::State& state) {

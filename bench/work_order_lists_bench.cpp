@@ -114,14 +114,8 @@ Data& data() {
   return d;
 }
 
-void RawCase(benchmark::State& state, const char* name, const std::string& sql) {
-  Data& d = data();
-  sqlite3_stmt* st = kvl::bench::RawPrepare(d.db, sql);
-  if (!st) return state.SkipWithError("the page does not prepare");
-  int got = 0;
-  Timed(state, name, [&] { got = kvl::bench::RawRows(st); });
-  sqlite3_finalize(st);
-  state.counters["rows"] = got;
+void RawCase(benchmark::State& state, const char* name, const std::string& sql, bool woken = false) {
+  kvl::bench::RawPage(state, name, data().db, sql, {}, woken);
 }
 
 // The unit's orders of the unit kind with every name the list shows.
@@ -132,9 +126,9 @@ std::string RawUnitPage(const std::string& s) {
          " FROM " + s + ".\"KVL09800\" o"
          " LEFT JOIN " + s + ".\"KVL03310\" r ON r.KVL03311 = o.KVL09806"
          " LEFT JOIN " + s + ".\"KVL03210\" u ON u.KVL03211 = o.KVL09806"
-         " LEFT JOIN " + s + ".\"KVL00400\" p ON p.KVL00401 = o.KVL09809 AND p.KVL00401A = o.KVL09809A"
+         " LEFT JOIN " + s + ".\"KVL00400\" p ON p.KVL00401 = o.KVL09809 AND p.KVL00401A = o.KVL09809A COLLATE KVL_NOCASE"
          " LEFT JOIN " + s + ".\"KVL01600\" c ON c.KVL01601 = o.KVL09808"
-         " WHERE o.KVL09805 IN ('Unidad', 'Unidades', 'Unidad', 'Unidades') AND o.KVL09806 = " +
+         " WHERE o.KVL09805 COLLATE KVL_NOCASE IN ('Unidad', 'Unidades', 'Unidad', 'Unidades') AND o.KVL09806 = " +
          std::to_string(kHeldUnit) + " ORDER BY o.KVL09806, o._pos LIMIT 20";
 }
 
@@ -155,7 +149,7 @@ BENCHMARK(BM_Raw_UnitTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same page read on a worker thread woken for it, and the round trip alone.
 void BM_Raw_UnitTabPage_RoundTrip(benchmark::State& state) {
-  kvl::bench::RawPage(state, "Raw_UnitTabPage_RoundTrip", data().db, RawUnitPage(data().schema), 0, true);
+  RawCase(state, "Raw_UnitTabPage_RoundTrip", RawUnitPage(data().schema), true);
 }
 BENCHMARK(BM_Raw_UnitTabPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond);
 
