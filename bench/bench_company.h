@@ -100,15 +100,23 @@ inline long long RawScalar(sqlite3* db, const std::string& sql) {
   return n;
 }
 
-// The rows a raw statement answers, every column taken out as text; the
+// The rows a raw statement answers, every column taken out as what it holds
+// (a number as a number, a text copied out), as the program reads them; the
 // statement reset for the next run.
 inline int RawRows(sqlite3_stmt* st) {
   int n = 0;
   while (sqlite3_step(st) == SQLITE_ROW) {
     for (int c = 0; c < sqlite3_column_count(st); ++c) {
-      const unsigned char* t = sqlite3_column_text(st, c);
-      std::string v(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
-      benchmark::DoNotOptimize(v.data());
+      switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+        case SQLITE_NULL: break;
+        default: {
+          const unsigned char* t = sqlite3_column_text(st, c);
+          std::string v(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+          benchmark::DoNotOptimize(v.data());
+        }
+      }
     }
     ++n;
   }

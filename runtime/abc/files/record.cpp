@@ -2,7 +2,6 @@
 #include "runtime/abc/files/record.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <new>
 
@@ -40,13 +39,16 @@ std::int64_t PowerOfTen(int n) {
 
 void RecordCopy::Free::operator()(std::byte* p) const { ::operator delete(p, kRecordAlign); }
 
+// Every field is set, blank or copied; the bytes a field does not hold (a
+// text's room past its length, padding) are never read, so the room of a
+// wide record (a long notes text) is not cleared first.
 RecordCopy::RecordCopy(const storage::TableDesc& t)
     : table_(&t.stored()), data_(Allocate(RoomFor(t.stored()))) {
-  std::memset(data_.get(), 0, RoomFor(*table_));
   storage::ClearRecord(*table_, data_.get());
 }
 
-RecordCopy::RecordCopy(const storage::TableDesc& t, const void* from) : RecordCopy(t) {
+RecordCopy::RecordCopy(const storage::TableDesc& t, const void* from)
+    : table_(&t.stored()), data_(Allocate(RoomFor(t.stored()))) {
   CopyFields(*table_, data_.get(), from);
 }
 
