@@ -6,6 +6,8 @@
 
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/files/dictionary.h"
+#include "runtime/core/format_into.h"
+#include "runtime/core/picture.h"
 #include "tests/browse/browse_fixture.h"
 
 namespace kvl::browse_schema::field_selection_test {
@@ -404,6 +406,71 @@ TEST_F(FieldSelectionTest, AJoinedTablesLinksAndKeyFieldsAreReadOnlyWhereNeeded)
   ART.BRW00101 = 0;
   EXPECT_FALSE(v.Reget(second, {Access::BRW00300.get()}));
   EXPECT_EQ(ART.BRW00101, 0u);
+}
+
+// A cell read from the statement shows its own row's value however the rows
+// before it stood: the same value again, a few in turn, more than a few, a
+// missing joined row's blank, and across pages; each as its picture
+// formats the value on its own.
+TEST_F(FieldSelectionTest, ACellShowsItsOwnValueWhateverTheRowsBeforeItHeld) {
+  // Articles 5..28: amounts and families repeating, coming back and changing
+  // beyond a few; every third name the same.
+  const int amounts[] = {1, 2, 3, 4, 5, 1, 6, 2, 7, 1, 1, 8, 3, 4, 5, 6, 7, 8, 2, 1, 9, 9, 1, 0};
+  const unsigned families[] = {1, 1, 2, 9, 1, 2, 9, 9, 1, 2, 2, 1, 9, 2, 1, 1, 2, 9, 1, 2, 9, 1, 1, 2};
+  std::vector<std::string> want = {"   1|ANC|     1.50|1|PES", "   2|BOY|     2.50|2|VEL", "   3|CAB|     3.50|0|   ",
+                                   "   4|DRI|     4.50|1|PES"};
+  const Picture& id = Picture::Of("n_4");
+  const Picture& amount = Picture::Of("n9.2");
+  const Picture& three = Picture::Of("@s3");
+  for (unsigned k = 0; k < std::size(amounts); ++k) {
+    const unsigned article = 5 + k;
+    const std::string name = k % 3 == 0 ? "REPETIDO" : "NOMBRE" + std::to_string(k);
+    ART.BRW00101 = article;
+    ART.BRW00102 = name;
+    ART.BRW00103 = families[k];
+    ART.BRW00104.SetScaled(amounts[k] * 111);
+    ASSERT_EQ(Access::BRW00100->TryInsert(), Level::Benign);
+    const bool found = families[k] == 1 || families[k] == 2;
+    std::string a, b, c, d;
+    FormatScaledInto(a, article, 0, id);
+    FormatInto(b, name, three);
+    FormatScaledInto(c, amounts[k] * 111, 2, amount);
+    FormatInto(d, found ? (families[k] == 1 ? "PESCA" : "VELA") : "", three);
+    want.push_back(a + "|" + b + "|" + c + "|" + std::to_string(found ? families[k] : 0) + "|" + d);
+  }
+  for (const int page : {40, 3, 5}) {
+    SCOPED_TRACE("pages of " + std::to_string(page));
+    ViewManager v(*Access::BRW00100);
+    v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+    WindowManager wm;
+    BrowseClass list(v, wm, 0);
+    list.LinesInPage = page;
+    list.AddField(*Access::BRW00100, 0, "n_4");
+    list.AddField(*Access::BRW00100, 1, "@s3");
+    list.AddField(*Access::BRW00100, 3, "n9.2");
+    list.AddField(*Access::BRW00200, 0);
+    list.AddField(*Access::BRW00200, 1, "@s3");
+    list.AddSortOrder("BRW00101");
+    list.ResetSort(true);
+    list.ResetFromStart();
+    std::vector<std::string> got;
+    auto take = [&](std::size_t from) {
+      for (std::size_t i = from; i < list.Rows().size(); ++i) {
+        std::string row;
+        for (const std::string& cell : list.Rows()[i].cells) row += (row.empty() ? "" : "|") + cell;
+        got.push_back(row);
+      }
+    };
+    take(0);
+    while (got.size() < want.size()) {
+      // The rows read by the scroll end the page.
+      list.ScrollPage(true);
+      const std::size_t fresh = std::min(list.Rows().size(), want.size() - got.size());
+      if (fresh == 0) break;
+      take(list.Rows().size() - fresh);
+    }
+    EXPECT_EQ(got, want);
+  }
 }
 
 }  // namespace

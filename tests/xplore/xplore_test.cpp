@@ -483,6 +483,104 @@ TEST_F(XploreTest, TheViewTakesFiltersOnItsOwnFieldsAndChecksJoinedOnesPerRow) {
   Relate::XPL00100->Close();
 }
 
+// A saved query is written for the view's columns once and its values bound
+// at every read; a change of the query or of what its columns are (joined
+// fields in the statement or not) writes it again, a new order or range
+// does not. After each change the view reads the rows a view set up afresh
+// the same way reads.
+TEST_F(XploreTest, AQueryIsWrittenAgainOnlyWhenItOrTheColumnsItNamesChange) {
+  Relate::XPL00100->Open();
+  Relate::XPL00200->Open();
+  {
+    const std::vector<xplore::FilterField> fields = {
+        xplore::TableField(*Access::XPL00100, 1, "Id"), xplore::TableField(*Access::XPL00100, 2, "Nombre"),
+        xplore::TableField(*Access::XPL00100, 4, "Saldo", "@n-12.2"), xplore::TableField(*Access::XPL00200, 2, "Ciudad")};
+    // The query as the view takes it, each writing counted.
+    class Counted : public CompiledFilter {
+     public:
+      Counted(FilterPtr inner, int& writes) : inner_(std::move(inner)), writes_(writes) {}
+      bool ToSql(const ViewColumns& columns, SqlCondition& out) const override {
+        ++writes_;
+        return inner_->ToSql(columns, out);
+      }
+      bool SameForSameColumns() const override { return inner_->SameForSameColumns(); }
+
+     private:
+      FilterPtr inner_;
+      int& writes_;
+    };
+    struct State {
+      std::string query;
+      const storage::KeyDesc* key = &XPL00100::AKNOMBRE;
+      unsigned city = 0;  // the range on the city (0: none)
+      bool joined = true;
+    };
+    auto setUp = [&](ViewManager& v, const State& s) {
+      v.AddJoin(*Access::XPL00200, XPL00200::PKID, {{2, 0}});
+      v.JoinedFiltersInStatement(s.joined);
+      v.SetOrder(*s.key);
+      if (s.city) v.AddRange(2, [city = s.city] { return SqlValue{std::int64_t{city}}; });
+      v.SetFilter("query", xplore::ToViewFilter(xplore::Filter::Parse(s.query, fields)));
+    };
+    auto ids = [](ViewManager& v) {
+      std::string out;
+      EXPECT_GE(v.Read(100, false, nullptr, false, [&](const ViewMark&) {
+        out += std::to_string(XCL.XPL00101) + ",";
+        return true;
+      }), 0);
+      return out;
+    };
+    struct Step {
+      const char* what;
+      std::function<void(State&)> change;
+      bool written;
+    };
+    const char* kByName = "XCL:XPL00104 > 0 AND XCL:XPL00102 ~= 'a'";
+    const char* kByCity = "XCI:XPL00202 = 'saltillo' OR XCL:XPL00101 < 3";
+    const Step steps[] = {
+        {"the query", [&](State& s) { s.query = kByName; }, true},
+        {"nothing", [](State&) {}, false},
+        {"the order", [](State& s) { s.key = &XPL00100::FKCIUDAD; }, false},
+        {"a range", [](State& s) { s.city = 2; }, false},
+        {"another query", [&](State& s) { s.query = kByCity; }, true},
+        {"no range", [](State& s) { s.city = 0; }, false},
+        {"joined fields out of the statement", [](State& s) { s.joined = false; }, true},
+        {"joined fields in it again", [](State& s) { s.joined = true; }, true},
+        {"another range", [](State& s) { s.city = 3; }, false},
+    };
+    State state;
+    ViewManager view(*Access::XPL00100);
+    view.AddJoin(*Access::XPL00200, XPL00200::PKID, {{2, 0}});
+    view.JoinedFiltersInStatement();
+    view.SetOrder(*state.key);
+    int writes = 0;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      const State before = state;
+      step.change(state);
+      if (state.query != before.query)
+        view.SetFilter("query", std::make_shared<Counted>(
+                                    xplore::ToViewFilter(xplore::Filter::Parse(state.query, fields)), writes));
+      if (state.key != before.key) view.SetOrder(*state.key);
+      if (state.city != before.city) {
+        view.ClearRanges();
+        if (state.city) view.AddRange(2, [city = state.city] { return SqlValue{std::int64_t{city}}; });
+      }
+      if (state.joined != before.joined) view.JoinedFiltersInStatement(state.joined);
+      const int writtenBefore = writes;
+      const std::string got = ids(view);
+      EXPECT_EQ(writes - writtenBefore, step.written ? 1 : 0);
+      EXPECT_EQ(ids(view), got);  // read again as it stands: not written again
+      EXPECT_EQ(writes - writtenBefore, step.written ? 1 : 0);
+      ViewManager fresh(*Access::XPL00100);
+      setUp(fresh, state);
+      EXPECT_EQ(got, ids(fresh));
+    }
+  }
+  Relate::XPL00200->Close();
+  Relate::XPL00100->Close();
+}
+
 TEST(LayoutTextTest, OnlyACompleteLayoutOfTheListIsRead) {
   const std::vector<xplore::ColumnLayout> l = {{2, 40, ui::Align::Right, ui::Rgb(1, 2, 3), ui::None, false},
                                                {1, 0, ui::Align::Left, ui::None, ui::None, true}};

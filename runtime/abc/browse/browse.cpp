@@ -448,7 +448,7 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   // Columns showing a field the statement read take it from the cells; the
   // others (computed, or a field read by key) from the buffers, filled once.
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    const CellPlan& p = cellPlan_[i];
+    CellPlan& p = cellPlan_[i];
     if (p.cell < 0) {
       row.Fill();
       r.cells[i] = columns_[i]();
@@ -462,18 +462,40 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
       const std::string_view t = missing ? std::string_view() : std::string_view(std::get<std::string>(v));
       // A text of no more bytes than the field has characters is held as it is.
       if (t.size() <= static_cast<std::size_t>(f.size)) {
-        if (p.picture)
-          FormatInto(r.cells[i], t, *p.picture);
-        else
+        if (!p.picture) {
           r.cells[i].assign(text::Clip(t));
+        } else if (p.shown && p.shownFrom == t) {
+          r.cells[i] = p.shownText[0];
+        } else {
+          FormatInto(r.cells[i], t, *p.picture);
+          p.shown = 1;
+          p.shownFrom.assign(t);
+          p.shownText[0] = r.cells[i];
+        }
         continue;
       }
       // The value held as the buffer would hold it, then formatted as the column formats the buffer's.
       f.setText(p.held, t);
-    } else {
-      f.setInt(p.held, missing ? 0 : std::get<std::int64_t>(v));
+      p.shown = 0;
+      FieldCellText(r.cells[i], f, p.picture, p.held);
+      continue;
     }
+    // A number's text depends on the number only.
+    const std::int64_t number = missing ? 0 : std::get<std::int64_t>(v);
+    int k = 0;
+    while (k < p.shown && p.shownNumber[k] != number) ++k;
+    if (k < p.shown) {
+      r.cells[i] = p.shownText[k];
+      continue;
+    }
+    f.setInt(p.held, number);
     FieldCellText(r.cells[i], f, p.picture, p.held);
+    // The oldest of the numbers kept gives way.
+    k = p.nextShown;
+    p.nextShown = (k + 1) % CellPlan::kShown;
+    p.shown = std::max(p.shown, k + 1);
+    p.shownNumber[k] = number;
+    p.shownText[k] = r.cells[i];
   }
   CheckUnread(r);
 }

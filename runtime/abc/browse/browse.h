@@ -307,6 +307,13 @@ class BrowseClass : public WindowComponent {
     const Picture* picture = nullptr;
     bool text = false;
     void* held = nullptr;
+    // The texts last formatted for the column and what they were formatted
+    // from (the last few numbers, or the last text under a picture): rows
+    // often repeat a value, or a few in turn.
+    static constexpr int kShown = 4;
+    int shown = 0, nextShown = 0;
+    std::int64_t shownNumber[kShown] = {};
+    std::string shownFrom, shownText[kShown];
   };
   std::vector<CellPlan> cellPlan_;
   unsigned cellsLayout_ = 0;

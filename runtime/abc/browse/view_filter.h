@@ -75,6 +75,12 @@ class CompiledFilter {
   // Matches() on every row it reads (with the row in the buffers).
   virtual bool Exact() const { return true; }
   virtual bool Matches() const { return true; }
+  // True when ToSql writes the same condition, values included, for as long
+  // as the view's columns answer the same (its tables, the joins its
+  // statement takes, the rule on letter case of its order, its store): the
+  // view then writes it once and binds its values again at each read. A
+  // filter whose text or values follow anything else answers false.
+  virtual bool SameForSameColumns() const { return false; }
 };
 using FilterPtr = std::shared_ptr<const CompiledFilter>;
 

@@ -238,6 +238,10 @@ struct ViewManager::Range {
 struct ViewManager::Filter {
   FilterPtr sql;
   std::function<bool()> predicate;
+  // The condition as written for the columns of columnsSerial_ keptFor (0:
+  // none); only a filter that writes the same for the same columns is kept.
+  SqlCondition kept;
+  unsigned keptFor = 0;
   // Checked on each row read (a predicate, or SQL that is only a pre-filter).
   bool rowCheck() const { return predicate || (sql && !sql->Exact()); }
   bool passes() const { return predicate ? predicate() : (!sql || sql->Exact() || sql->Matches()); }
@@ -415,12 +419,12 @@ bool ViewManager::Reads(const FileManager& file, int field) const {
 
 void ViewManager::SetFilter(const std::string& name, FilterPtr filter) {
   if (!filter) return ClearFilter(name);
-  filters_[name] = std::make_unique<Filter>(Filter{std::move(filter), {}});
+  filters_[name] = std::make_unique<Filter>(Filter{std::move(filter), {}, {}, 0});
   reported_ = false;
 }
 void ViewManager::SetFilter(const std::string& name, std::function<bool()> predicate) {
   if (!predicate) return ClearFilter(name);
-  filters_[name] = std::make_unique<Filter>(Filter{nullptr, std::move(predicate)});
+  filters_[name] = std::make_unique<Filter>(Filter{nullptr, std::move(predicate), {}, 0});
 }
 void ViewManager::ClearFilter(const std::string& name) { filters_.erase(name); }
 bool ViewManager::HasFilter(const std::string& name) const { return filters_.count(name) != 0; }
@@ -654,11 +658,17 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values, bool sc
   bool ok = true;
   for (const auto& [name, f] : filters_) {
     if (!f->sql) continue;
-    SqlCondition c;
-    if (!f->sql->ToSql(*this, c)) {
-      ok = false;
-      continue;
+    if (f->keptFor != columnsSerial_ || columnsSerial_ == 0) {
+      f->keptFor = 0;
+      f->kept = {};
+      if (!f->sql->ToSql(*this, f->kept)) {
+        f->kept = {};
+        ok = false;
+        continue;
+      }
+      if (f->sql->SameForSameColumns()) f->keptFor = columnsSerial_;
     }
+    const SqlCondition& c = f->kept;
     if (scanned && !c.scanSql.empty()) *scanned = true;
     if (scan && !c.scanSql.empty()) {
       conds.push_back("(" + c.scanSql + ")");
@@ -983,6 +993,20 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
       joinTables_[i].clear();
   }
   for (std::size_t i = 0; i < joins_.size(); ++i) joins_[i]->inStatement = Joinable(i, &joinTables_);
+  {
+    // What the columns a filter names answer depends on: conditions written
+    // for other columns are written again.
+    ColumnsStamp now;
+    now.dialect = dialect;
+    now.joined = joinedInStatement_;
+    for (const auto& j : joins_) now.inStatement.push_back(j->inStatement);
+    if (key_ && key_->caseSensitive)
+      for (const storage::KeyPart& p : key_->parts) now.exactFields.push_back(p.field);
+    if (columnsSerial_ == 0 || !(now == columns_)) {
+      columns_ = std::move(now);
+      if (++columnsSerial_ == 0) ++columnsSerial_;
+    }
+  }
 
   Page page;
   page.backward = backward;

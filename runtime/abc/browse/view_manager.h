@@ -289,6 +289,17 @@ class ViewManager : public ViewColumns, public RowSource {
   unsigned layoutSerial_ = 0;  // of the plan last made
   std::vector<SqlValue> keptCells_;  // room for a read's cells
   std::vector<std::string> joinTables_;  // each join's table, named once a read (empty: it cannot be)
+  // What the columns filters name answer depends on (see ReadCells), and a
+  // serial bumped when it changes (0: none yet).
+  struct ColumnsStamp {
+    const storage::SqlDialect* dialect = nullptr;
+    bool joined = false;              // joinedInStatement_
+    std::vector<bool> inStatement;    // each join's
+    std::vector<int> exactFields;     // the order's key fields compared exactly
+    friend bool operator==(const ColumnsStamp&, const ColumnsStamp&) = default;
+  };
+  ColumnsStamp columns_;
+  unsigned columnsSerial_ = 0;
   std::string orderBy_[2];  // forward, backward; empty when the order changed
   std::string orderKey_;    // the order and its key, as the kept statements were written for them
 };

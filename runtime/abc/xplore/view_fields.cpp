@@ -42,6 +42,8 @@ class TextFilter : public CompiledFilter {
     out = std::move(s.condition);
     return true;
   }
+  // The parsed text and its values are fixed; only the columns it names vary.
+  bool SameForSameColumns() const override { return true; }
 
  private:
   Filter filter_;

@@ -434,17 +434,28 @@ void XploreClass::ClearFilter() {
 
 // --- Layout ----------------------------------------------------------------------------
 
+void XploreClass::ShownColumn(const ColumnLayout& l, ui::Column& c) const {
+  c = columns_[static_cast<std::size_t>(l.field - 1)].declared;
+  c.width = l.width;
+  c.align = l.align;
+  c.hidden = l.hidden;
+  if (l.field == sortField_ && marked_) (c.header += ' ') += descending_ ? descToken_ : ascToken_;
+}
+
 std::vector<ui::Column> XploreClass::ShownColumns() const {
-  std::vector<ui::Column> out;
-  for (const ColumnLayout& l : layout_) {
-    ui::Column c = columns_[static_cast<std::size_t>(l.field - 1)].declared;
-    c.width = l.width;
-    c.align = l.align;
-    c.hidden = l.hidden;
-    if (l.field == sortField_ && marked_) c.header += " " + (descending_ ? descToken_ : ascToken_);
-    out.push_back(std::move(c));
-  }
+  std::vector<ui::Column> out(layout_.size());
+  for (std::size_t k = 0; k < layout_.size(); ++k) ShownColumn(layout_[k], out[k]);
   return out;
+}
+
+bool XploreClass::ShowsColumns(const std::vector<ui::Column>& columns) const {
+  if (columns.size() != layout_.size()) return false;
+  // Each column made in the same room (its texts' room used again).
+  for (std::size_t k = 0; k < layout_.size(); ++k) {
+    ShownColumn(layout_[k], scratch_);
+    if (!(scratch_ == columns[k])) return false;
+  }
+  return true;
 }
 
 std::vector<ui::ListRow> XploreClass::ShapeRows(const std::vector<ui::ListRow>& rows) const {
@@ -943,9 +954,8 @@ void XploreBrowse::ShapeShown(std::vector<ui::ListRow>& rows) {
   ui::Window* w = Window().Win;
   if (!w || Xplore.Fields() == 0) return;
   // The columns go to the list when they change, not again with every page.
-  std::vector<ui::Column> shown = Xplore.ShownColumns();
   const ui::Control* list = w->Find(ListControl());
-  if (!list || list->columns != shown) w->Set(ListControl(), ui::Prop::Columns, std::move(shown));
+  if (!list || !Xplore.ShowsColumns(list->columns)) w->Set(ListControl(), ui::Prop::Columns, Xplore.ShownColumns());
   rows = Xplore.ShapeRows(std::move(rows));
 }
 

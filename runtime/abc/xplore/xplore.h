@@ -193,6 +193,8 @@ class XploreClass : public WindowComponent {
   std::vector<ui::ListRow> ShapeRows(const std::vector<ui::ListRow>& rows) const;
   std::vector<ui::ListRow> ShapeRows(std::vector<ui::ListRow>&& rows) const;
   std::vector<ui::Column> ShownColumns() const;
+  // Whether columns are those ShownColumns() gives.
+  bool ShowsColumns(const std::vector<ui::Column>& columns) const;
 
   // WindowComponent.
   int TakeEvent() override;
@@ -206,6 +208,9 @@ class XploreClass : public WindowComponent {
     std::string orderLabel;  // the view's free order by the column; blank: not sortable
   };
   void Declare(Column c);
+  // The column of layout entry l as shown, written over c.
+  void ShownColumn(const ColumnLayout& l, ui::Column& c) const;
+  mutable ui::Column scratch_;  // room ShowsColumns makes each column in
   int Position(int field) const;  // 0-based position in the layout, -1 none
   void ApplySort();               // the view in the order of the sort column
   void ApplyLayout();
