@@ -1,6 +1,8 @@
 #include "common/fleet/equipment_kind.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "common/nouns/nouns.h"
@@ -9,7 +11,22 @@
 
 namespace kvl::fleet {
 
-EquipmentKind KindOfEquipment(std::string_view stored) { return EquipmentKinds().Of(stored); }
+EquipmentKind KindOfEquipment(std::string_view stored) {
+  // The words of each kind follow the unit and trailer nouns in use alone:
+  // taken again only when one of those has changed (a list asks row by row).
+  struct Kept {
+    std::string unit, trailer;
+    std::optional<EquipmentKinds> kinds;
+  };
+  thread_local Kept kept;
+  const std::string_view unit = GLO.NOMBRES[1].View(), trailer = GLO.NOMBRES[2].View();
+  if (!kept.kinds || kept.unit != unit || kept.trailer != trailer) {
+    kept.kinds.emplace();
+    kept.unit.assign(unit);
+    kept.trailer.assign(trailer);
+  }
+  return kept.kinds->Of(stored);
+}
 
 EquipmentKinds::EquipmentKinds()
     : unit_(WordsOfKind(EquipmentKind::Unit)), trailer_(WordsOfKind(EquipmentKind::Trailer)) {}
