@@ -104,26 +104,6 @@ void BM_Rows_Statement(benchmark::State& state) {
 }
 BENCHMARK(BM_Rows_Statement)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// The rows a raw statement answers, each column taken out as what it holds
-// (a number as a number, a text copied), as the program reads them.
-long long RawTypedRows(sqlite3_stmt* st) {
-  long long n = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-      if (sqlite3_column_type(st, c) == SQLITE_INTEGER) {
-        benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
-        continue;
-      }
-      const unsigned char* t = sqlite3_column_text(st, c);
-      std::string v(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
-      benchmark::DoNotOptimize(v.data());
-    }
-    ++n;
-  }
-  sqlite3_reset(st);
-  return n;
-}
-
 // The clients in key order, and each one's parents and children through
 // the client key, every column the rows take read out.
 void BM_Raw_LedgerByClient(benchmark::State& state) {
@@ -153,7 +133,7 @@ void BM_Raw_LedgerByClient(benchmark::State& state) {
       for (sqlite3_stmt* st : {parents, children}) {
         sqlite3_bind_int64(st, 1, number);
         sqlite3_bind_text(st, 2, key.c_str(), -1, SQLITE_TRANSIENT);
-        read += RawTypedRows(st);
+        read += bench::RawRows(st);
       }
     }
     sqlite3_reset(clients);

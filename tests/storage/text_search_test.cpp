@@ -22,11 +22,13 @@ class TextSearchTest : public StorageTest {
     StorageTest::SetUp();
     ASSERT_TRUE(grp.open()) << grp.error().text;
   }
-  void add(const char* code, const char* label) {
+  // A row added to the group's table (or to on, another table of its buffer).
+  void add(const char* code, const char* label, st::Table* on = nullptr) {
+    st::Table& t = on ? *on : grp;
     GRP = TST00900{};
     GRP.TST00901 = code;
     GRP.TST00903 = label;
-    ASSERT_TRUE(grp.add()) << grp.error().text;
+    ASSERT_TRUE(t.add()) << t.error().text;
   }
   // 300 rows coded "<word> <middle> <n>", the words in turn and n rising
   // every three rows, labelled by their number; on the server the table's
@@ -52,6 +54,14 @@ class TextSearchTest : public StorageTest {
   }
   enum class Form { Alone, Indexed, Walked };
   // On the table on (grp when none).
+  // The rows of on holding text, read through its index as the scan reads
+  // them, are labels.
+  void sameAsScan(const char* text, const char* labels, st::Table& on) {
+    SCOPED_TRACE(text);
+    const std::string scanned = read(text, Form::Alone, "m._pos", &on);
+    EXPECT_EQ(scanned, labels);
+    EXPECT_EQ(read(text, Form::Indexed, "m._pos", &on), scanned);
+  }
   std::string read(const std::string& text, Form form, const std::string& order, st::Table* on = nullptr) {
     st::Table& t = on ? *on : grp;
     const std::string table = st::tableIn(t, t);
@@ -454,12 +464,6 @@ TEST_F(TextSearchTest, AnIndexOnTheFoldIsBroughtToTheFoldedColumn) {
   if (!onServer()) GTEST_SKIP() << "the server's index";
   st::Table late(desc::TST00900, &GRP);
   const std::string name = file("TST00900B.Kdt");
-  const auto addLate = [&](const char* code, const char* label) {
-    GRP = TST00900{};
-    GRP.TST00901 = code;
-    GRP.TST00903 = label;
-    ASSERT_TRUE(late.add()) << late.error().text;
-  };
   const auto layout = [&] {
     const std::string table = "'" + st::tableIn(late, late) + "'";
     return storedValue(dir, "SELECT count(*) FROM pg_attribute WHERE attrelid = to_regclass(" + table +
@@ -468,22 +472,16 @@ TEST_F(TextSearchTest, AnIndexOnTheFoldIsBroughtToTheFoldedColumn) {
            storedValue(dir, "SELECT string_agg(pg_get_indexdef(indexrelid), ' ') FROM pg_index WHERE indrelid = "
                             "to_regclass(" + table + ") AND pg_get_indexdef(indexrelid) LIKE '%gin%'");
   };
-  const auto sameAsScan = [&](const char* text, const char* labels) {
-    SCOPED_TRACE(text);
-    const std::string scanned = read(text, Form::Alone, "m._pos", &late);
-    EXPECT_EQ(scanned, labels);
-    EXPECT_EQ(read(text, Form::Indexed, "m._pos", &late), scanned);
-  };
   ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
   ASSERT_TRUE(late.open(name)) << late.error().text;
   for (const auto& [code, label] : {std::pair{"Oriente", "a"}, {"Occidente", "b"}, {"ORIENTAL", "c"}})
-    ASSERT_NO_FATAL_FAILURE(addLate(code, label));
+    ASSERT_NO_FATAL_FAILURE(add(code, label, &late));
   {
     const auto index = st::textSearchIndex(late, 0, "m._pos");
     ASSERT_TRUE(index.has_value());
     EXPECT_EQ(index->folded, "");
   }
-  sameAsScan("rient", "a,c");
+  sameAsScan("rient", "a,c", late);
   ASSERT_TRUE(st::commit()) << st::lastError().text;
   const std::string before = layout();
   EXPECT_EQ(before.substr(0, 2), "0 ") << before;
@@ -500,15 +498,15 @@ TEST_F(TextSearchTest, AnIndexOnTheFoldIsBroughtToTheFoldedColumn) {
     ASSERT_TRUE(index.has_value());
     EXPECT_EQ(index->folded, "\"_fold_TST00901\"");
   }
-  ASSERT_NO_FATAL_FAILURE(addLate("Suroriente", "d"));
+  ASSERT_NO_FATAL_FAILURE(add("Suroriente", "d", &late));
   GRP.TST00901 = "Occidente";
   ASSERT_TRUE(late.get(TST00900::AKGRUPO)) << late.error().text;
   GRP.TST00901 = "Orient Sur";
   ASSERT_TRUE(late.put()) << late.error().text;
-  sameAsScan("rient", "a,b,c,d");
-  sameAsScan("ORIENTE", "a,d");
-  sameAsScan("idente", "");
-  sameAsScan("t sur", "b");
+  sameAsScan("rient", "a,b,c,d", late);
+  sameAsScan("ORIENTE", "a,d", late);
+  sameAsScan("idente", "", late);
+  sameAsScan("t sur", "b", late);
 }
 
 // The server's index keeps few entries pending (every search reads them
@@ -521,23 +519,11 @@ TEST_F(TextSearchTest, TheIndexKeepsFewEntriesPending) {
   if (!onServer()) GTEST_SKIP() << "the server's index";
   st::Table late(desc::TST00900, &GRP);
   const std::string name = file("TST00900B.Kdt");
-  const auto addLate = [&](const char* code, const char* label) {
-    GRP = TST00900{};
-    GRP.TST00901 = code;
-    GRP.TST00903 = label;
-    ASSERT_TRUE(late.add()) << late.error().text;
-  };
   const std::string index = "to_regclass('\"TST00900B__trgm_TST00901\"')";
   const auto options = [&] {
     return storedValue(dir, "SELECT coalesce(array_to_string(reloptions, ','), '') FROM pg_class WHERE oid = " + index);
   };
   const auto pendingPages = [&] { return storedValue(dir, "SELECT gin_clean_pending_list(" + index + ")"); };
-  const auto sameAsScan = [&](const char* text, const char* labels) {
-    SCOPED_TRACE(text);
-    const std::string scanned = read(text, Form::Alone, "m._pos", &late);
-    EXPECT_EQ(scanned, labels);
-    EXPECT_EQ(read(text, Form::Indexed, "m._pos", &late), scanned);
-  };
   // Opened inside a transaction: the index on the fold of the column.
   ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
   ASSERT_TRUE(late.open(name)) << late.error().text;
@@ -555,19 +541,19 @@ TEST_F(TextSearchTest, TheIndexKeepsFewEntriesPending) {
   storedValue(dir, "CREATE INDEX \"TST00900B__trgm_TST00901\" ON \"TST00900B\" USING gin (\"_fold_TST00901\" " + ops + ")");
   EXPECT_EQ(options(), "");
   for (const auto& [code, label] : {std::pair{"Oriente", "a"}, {"Occidente", "b"}, {"ORIENTAL", "c"}})
-    ASSERT_NO_FATAL_FAILURE(addLate(code, label));
+    ASSERT_NO_FATAL_FAILURE(add(code, label, &late));
   late.close();
   ASSERT_TRUE(late.open(name)) << late.error().text;
   EXPECT_EQ(options(), "gin_pending_list_limit=64");
   EXPECT_EQ(pendingPages(), "0") << "the entries pending were put in place by the open";
   // About 150 kB of entries: without the bound all of them would wait.
   ASSERT_TRUE(st::logout(5, {&late})) << st::lastError().text;
-  for (int i = 0; i < 1000; ++i) ASSERT_NO_FATAL_FAILURE(addLate(("Zq" + std::to_string(i * 7919 % 100003)).c_str(), "z"));
+  for (int i = 0; i < 1000; ++i) ASSERT_NO_FATAL_FAILURE(add(("Zq" + std::to_string(i * 7919 % 100003)).c_str(), "z", &late));
   ASSERT_TRUE(st::commit()) << st::lastError().text;
   EXPECT_LE(std::stoi(pendingPages()), 9) << "the entries wait 64 kB at most";
-  ASSERT_NO_FATAL_FAILURE(addLate("Suroriente", "d"));
-  sameAsScan("rient", "a,c,d");
-  sameAsScan("cciden", "b");
+  ASSERT_NO_FATAL_FAILURE(add("Suroriente", "d", &late));
+  sameAsScan("rient", "a,c,d", late);
+  sameAsScan("cciden", "b", late);
 }
 
 // A read within a budget stops once its statement has done that much work
