@@ -676,7 +676,7 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values, bool sc
       continue;
     }
     if (c.sql.empty()) continue;
-    if (orderAs && !c.orderAs.empty()) orderAs->emplace_back(std::move(c.orderOf), std::move(c.orderAs));
+    if (orderAs && !c.orderAs.empty()) orderAs->emplace_back(c.orderOf, c.orderAs);
     conds.push_back("(" + c.sql + ")");
     values.insert(values.end(), c.values.begin(), c.values.end());
   }

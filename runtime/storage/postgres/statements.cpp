@@ -530,6 +530,15 @@ std::string ServerDialect::folded(std::string_view expr) const { return fold_ + 
 
 namespace {
 
+// The stored folded column of the table expr names (expr being index's
+// column, alone or after its table's alias) that the index is on; empty
+// when the table has none or expr is another column.
+std::string storedFold(std::string_view expr, const TextSearchIndex& index) {
+  const std::size_t cut = expr.size() - std::min(expr.size(), index.column.size());
+  if (index.folded.empty() || !expr.ends_with(index.column) || (cut > 0 && expr[cut - 1] != '.')) return {};
+  return std::string(expr.substr(0, cut)) + index.folded;
+}
+
 // A LIKE pattern of text anywhere with only its ASCII letters upper-cased and
 // any other character one character of any kind.
 std::string asciiPattern(const std::string& value) {
@@ -629,8 +638,13 @@ std::vector<Sampled> sampledTexts(const TextSearchIndex& on, double* tableRows =
 // its lists. Every row holding the text holds them in that order, so the rows
 // the index gives are a superset, which the condition beside it decides.
 // Empty when every word is taken whole (the whole text is asked for, as
-// without statistics). rows: the rows the parts are expected to give.
-std::vector<std::string> indexedParts(const TextSearchIndex& index, const std::string& value, double* rows = nullptr) {
+// without statistics). outlook, when given: the share of the table's rows
+// the parts are expected to give, and the table's rows (0 when unknown).
+struct Expected {
+  double share = 1, tableRows = 0;
+};
+std::vector<std::string> indexedParts(const TextSearchIndex& index, const std::string& value,
+                                      Expected* outlook = nullptr) {
   struct Word {
     std::size_t from, to;  // in bytes, the blank before it included
     double share = 1;
@@ -719,7 +733,7 @@ std::vector<std::string> indexedParts(const TextSearchIndex& index, const std::s
     expected *= w.share;
   }
   if (std::all_of(words.begin(), words.end(), [](const Word& w) { return w.taken && !w.piece; })) return {};
-  if (rows != nullptr) *rows = expected * counted;
+  if (outlook != nullptr) *outlook = {expected, counted};
   // Whole words taken one after another make one part.
   std::vector<std::string> parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -758,9 +772,7 @@ std::string ServerDialect::contains(std::string_view expr, std::string_view t, b
   const std::string escaped = "replace(replace(replace(" + v + ", '\\', '\\\\'), '%', '\\%'), '_', '\\_')";
   if (anywhere && index) {
     // The table's folded column beside the one searched, which the index is on.
-    const std::size_t cut = expr.size() - std::min(expr.size(), index->column.size());
-    if (!index->folded.empty() && expr.ends_with(index->column) && (cut == 0 || expr[cut - 1] == '.'))
-      e = std::string(expr.substr(0, cut)) + index->folded;
+    if (std::string stored = storedFold(expr, *index); !stored.empty()) e = std::move(stored);
     const std::vector<std::string> parts = indexedParts(*index, value);
     if (!parts.empty()) {
       // The index asked for the rare words alone; the whole text decides by
@@ -794,13 +806,13 @@ std::string ServerDialect::contains(std::string_view expr, std::string_view t, b
 // them costs less than a walk of the order's index would.
 std::string ServerDialect::orderedAs(std::string_view expr, std::string_view t, const TextSearchIndex& index) const {
   constexpr double kFewestRows = 4096, kShare = 0.02;
-  const std::size_t cut = expr.size() - std::min(expr.size(), index.column.size());
-  if (index.folded.empty() || !expr.ends_with(index.column) || (cut > 0 && expr[cut - 1] != '.')) return {};
-  double rows = -1, counted = 0;
-  if (indexedParts(index, std::string(text::Clip(t)), &rows).empty()) return {};
-  sampledTexts(index, &counted);
-  if (rows < 0 || counted <= 0 || rows > std::min(kFewestRows, counted * kShare)) return {};
-  return std::string(expr.substr(0, cut)) + index.folded;
+  std::string stored = storedFold(expr, index);
+  if (stored.empty()) return {};
+  Expected expected;
+  if (indexedParts(index, std::string(text::Clip(t)), &expected).empty()) return {};
+  const double rows = expected.share * expected.tableRows;
+  if (expected.tableRows <= 0 || rows > std::min(kFewestRows, expected.tableRows * kShare)) return {};
+  return stored;
 }
 
 // The date as 1 January 2000 and the days from it.
