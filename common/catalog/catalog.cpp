@@ -41,11 +41,21 @@ namespace kvl::catalog {
 
 Number CellAmount(const std::vector<std::string>& cells, std::size_t column) {
   if (column >= cells.size()) return Number(0);
-  std::string digits;
-  for (char ch : cells[column])
-    if (ch != ',' && ch != ' ') digits += ch;
-  Number n;
-  return Number::TryParse(digits, n) == DecimalStatus::Ok ? n : Number(0);
+  const std::string& cell = cells[column];
+  // The digits without the thousands' commas and the padding: a shown
+  // amount's fit on the stack.
+  char room[64];
+  std::string longer;
+  char* out = room;
+  if (cell.size() > sizeof room) {
+    longer.resize(cell.size());
+    out = longer.data();
+  }
+  std::size_t n = 0;
+  for (char ch : cell)
+    if (ch != ',' && ch != ' ') out[n++] = ch;
+  Number amount;
+  return Number::TryParse(std::string_view(out, n), amount) == DecimalStatus::Ok ? amount : Number(0);
 }
 
 bool StyleShown(std::vector<ui::ListRow>& shown, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
@@ -173,7 +183,11 @@ struct CatalogWindow : WindowManager {
     }
     held.description = DescriptionOf(c.description, c.picture);
     held.title = c.titled ? DescriptionOf(*c.titled, c.titledPicture) : held.description;
-    held.row = c.description.table->SaveBuffer();
+    // The room of the row held before serves again.
+    if (held.row)
+      held.row->CopyFrom(c.description.table->Buffer());
+    else
+      held.row = c.description.table->SaveBuffer();
   }
 
   // A chosen-row tab's button: its table's list as a picker; a row chosen
@@ -332,9 +346,28 @@ struct CatalogWindow : WindowManager {
     if (t < 1 || static_cast<std::size_t>(t) > member.tabs.size()) return;
     const auto tab = static_cast<std::size_t>(t - 1);
     const std::optional<ChosenRow>& c = member.tabs[tab].chosen;
-    if (!c || !c->fromHighlighted || list->Rows().empty() || !(RegetForHold(*c) || list->FetchRow(false))) return;
+    if (!c || !c->fromHighlighted || list->Rows().empty()) return;
+    // The row read again and the tab's first page under one read of the
+    // database: the row held and the rows shown are of one moment, and the
+    // database is locked once. Not when a hook of the member's takes the
+    // event before the list or runs as the rows show (it may write): the
+    // list then reads its page as it takes the event.
+    const bool pageToo = !member.takeEvent && !member.rowsShown;
+    std::optional<storage::ReadTogether> together;
+    if (pageToo) together.emplace(ListTables());
+    if (!(RegetForHold(*c) || list->FetchRow(false))) return;
     Hold(tab);
     Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, chosen[tab].description);
+    if (pageToo && list->ResetSort(false)) list->ResetFromStart();
+  }
+
+  // The list's table and the tables it joins, those open.
+  std::vector<storage::Table*> ListTables() const {
+    std::vector<storage::Table*> tables;
+    if (member.access->UseFile() == Level::Benign) tables.push_back(&member.access->File());
+    for (const Join& j : member.joins)
+      if (j.table->UseFile() == Level::Benign) tables.push_back(&j.table->File());
+    return tables;
   }
 
   int TakeEvent() override {

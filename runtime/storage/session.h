@@ -28,6 +28,11 @@ struct Connection {
   int busyMs = 0;  // how long a write of another user is waited for
   std::int64_t busySince = 0;
   int writeMemoryKiB = -1;  // the changes a transaction keeps in memory, as last set
+  // Moves (to a number no connection had) whenever statements are finalized:
+  // a statement kept outside the cache is good while this is as it was.
+  std::uint64_t statementsEpoch = newStatementsEpoch();
+
+  static std::uint64_t newStatementsEpoch();
 
   ~Connection();
   // A prepared statement for sql, reset and with its bindings cleared; nullptr

@@ -77,6 +77,11 @@ Connection::~Connection() {
   if (db) sqlite3_close_v2(db);
 }
 
+std::uint64_t Connection::newStatementsEpoch() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 sqlite3_stmt* Connection::prepare(const std::string& sql, Error& err) {
   auto it = statements.find(sql);
   if (it != statements.end()) {
@@ -145,6 +150,7 @@ bool ConnectionRead::step(const char* sql) {
 }
 
 void Connection::forget(const std::string& schema) {
+  statementsEpoch = newStatementsEpoch();
   const std::string q = "\"" + schema + "\".";
   for (auto it = statements.begin(); it != statements.end();) {
     if (it->first.find(q) != std::string::npos) {

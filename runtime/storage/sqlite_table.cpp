@@ -153,6 +153,18 @@ struct SqliteArea final : KeyedArea {
   const std::string& selectList() const { return select == 0 ? columns : selects[select - 1].second; }
   std::uint64_t selectCode() const { return static_cast<std::uint64_t>(select) << 26; }
   std::unordered_map<std::uint64_t, std::string> sqlTexts;
+  // The statements of the reads of one row, by their text's code: found
+  // again without hashing the long text of a whole row's columns, while
+  // the connection keeps them.
+  struct KeptStatement {
+    const Connection* conn = nullptr;
+    std::uint64_t epoch = 0;
+    sqlite3_stmt* st = nullptr;
+  };
+  std::unordered_map<std::uint64_t, KeptStatement> keptStatements;
+  // The connection's statement of the text of code id, reset and unbound.
+  template <class Build>
+  sqlite3_stmt* keptStatement(std::uint64_t id, Connection* c, Build&& build);
   // The texts of reads by ranges after a position, one a range.
   std::unordered_map<std::uint64_t, std::vector<std::string>> rangeTexts;
   template <class Build>
@@ -251,6 +263,19 @@ const std::string& SqliteArea::sqlFor(std::uint64_t id, Build&& build) {
   auto it = sqlTexts.find(id);
   if (it != sqlTexts.end()) return it->second;
   return sqlTexts.emplace(id, build()).first->second;
+}
+
+template <class Build>
+sqlite3_stmt* SqliteArea::keptStatement(std::uint64_t id, Connection* c, Build&& build) {
+  KeptStatement& k = keptStatements[id];
+  if (k.st && k.conn == c && k.epoch == c->statementsEpoch) {
+    sqlite3_reset(k.st);
+    sqlite3_clear_bindings(k.st);
+    return k.st;
+  }
+  sqlite3_stmt* st = c->prepare(sqlFor(id, build), error_);
+  k = st ? KeptStatement{c, c->statementsEpoch, st} : KeptStatement{};
+  return st;
 }
 
 namespace {
@@ -1139,13 +1164,12 @@ bool SqliteArea::get(const KeyDesc& key) {
   if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
   selectFor(nullptr, 0);
   Route r = session().route(db);
-  const std::string& sql = sqlFor(opKey(OpGet, r.schemaId, key.index) | selectCode(), [&] {
+  sqlite3_stmt* st = keptStatement(opKey(OpGet, r.schemaId, key.index) | selectCode(), r.conn, [&] {
     std::string s = "SELECT " + selectList() + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE ";
     if (key.excludeBlank) s += blankCondition(t, key) + " AND ";
     for (std::size_t i = 0; i < key.parts.size(); ++i) s += (i ? " AND " : "") + keyExpr(t.fields[key.parts[i].field], key) + " = ?";
     return s + " ORDER BY _pos LIMIT 1";
   });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
   if (!st) {
     threadError() = error_;
     return false;
@@ -1164,10 +1188,9 @@ bool SqliteArea::get(const KeyDesc& key) {
 bool SqliteArea::getPosition(std::int64_t position) {
   selectFor(nullptr, 0);
   Route r = session().route(db);
-  const std::string& sql = sqlFor(opKey(OpGetPos, r.schemaId) | selectCode(), [&] {
+  sqlite3_stmt* st = keptStatement(opKey(OpGetPos, r.schemaId) | selectCode(), r.conn, [&] {
     return "SELECT " + selectList() + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE _pos = ?";
   });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
   if (!st) {
     threadError() = error_;
     return false;

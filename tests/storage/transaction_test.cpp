@@ -103,6 +103,64 @@ TEST_F(Transactions, OnlyTheFoldersNamedTakePart) {
   EXPECT_EQ(mov.records(), 2);
 }
 
+// A movement read by its folio and by its position is the one stored now,
+// whichever connection the read goes through: the folder's own, a
+// transaction's that attached the folder, or one that attached it again
+// after a transaction without it let it go; and after another station's
+// change.
+TEST_F(Transactions, ARowReadByKeyOrPositionIsTheOneStoredOnEveryConnection) {
+  st::Table emp(desc::TST00100, &EMP), mov(desc::TST00200, &MOV);
+  ASSERT_TRUE(emp.open());
+  ASSERT_TRUE(mov.open());
+  addMov(mov, 1, 1);
+  const std::int64_t position = mov.position();
+  const auto read = [&](ULONG company, const char* where) {
+    MOV = TST00200{};
+    MOV.TST00203 = "F1";
+    ASSERT_TRUE(mov.get(TST00200::AKFOLIO)) << where << ": " << mov.error().text;
+    EXPECT_EQ(MOV.TST00201, company) << where << ", by its folio";
+    EXPECT_EQ(mov.position(), position) << where;
+    MOV = TST00200{};
+    ASSERT_TRUE(mov.getPosition(position)) << where << ": " << mov.error().text;
+    EXPECT_EQ(MOV.TST00201, company) << where << ", by its position";
+    EXPECT_EQ(std::string(MOV.TST00203.View()), "F1") << where;
+  };
+  const auto change = [&](ULONG company) {
+    MOV.TST00203 = "F1";
+    ASSERT_TRUE(mov.get(TST00200::AKFOLIO)) << mov.error().text;
+    MOV.TST00201 = company;
+    ASSERT_TRUE(mov.put()) << mov.error().text;
+  };
+  read(1, "the folder's connection");
+  ASSERT_TRUE(st::logout(2, {&emp, &mov})) << st::lastError().text;
+  read(1, "a transaction over both folders");
+  change(2);
+  read(2, "the transaction's own change");
+  ASSERT_TRUE(st::commit());
+  read(2, "the folder's connection after the commit");
+  // A transaction without the movements' folder lets its attachment go.
+  ASSERT_TRUE(st::logout(2, {&emp})) << st::lastError().text;
+  addEmp(emp, 1);
+  ASSERT_TRUE(st::commit());
+  ASSERT_TRUE(st::logout(2, {&emp, &mov})) << st::lastError().text;
+  read(2, "a transaction that attached the folder again");
+  change(3);
+  ASSERT_TRUE(st::commit());
+  read(3, "the folder's connection after the second commit");
+  // Another station changes the movement.
+  std::thread([&] {
+    TST00200 kept = MOV;
+    st::Table m(desc::TST00200, &MOV);
+    ASSERT_TRUE(m.open());
+    MOV.TST00203 = "F1";
+    ASSERT_TRUE(m.get(TST00200::AKFOLIO)) << m.error().text;
+    MOV.TST00201 = 4;
+    ASSERT_TRUE(m.put()) << m.error().text;
+    MOV = kept;
+  }).join();
+  read(4, "after another station's change");
+}
+
 TEST_F(Transactions, BeginCommitAndRollbackAreChecked) {
   st::Table emp(desc::TST00100, &EMP), closed(desc::TST00200, &MOV);
   ASSERT_TRUE(emp.open());

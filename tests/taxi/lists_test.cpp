@@ -5,6 +5,8 @@
 // the library's About entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,72 @@ TEST_F(TaxiListTest, AssignmentsByColourAndTheDriversTabHeldToTheSelectedRow) {
   KVL_OK(server->Press(list, "&Agrega"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(primed, 11);
+  CloseList(list, "&Cierra");
+}
+
+// The driver's tab holds the highlighted movement's driver as stored when
+// the tab is picked (another station renamed him after the list showed the
+// row), or no driver when the movement's is not stored: the rows, the
+// report's title and the insert that follows take that driver.
+TEST_F(TaxiListTest, TheDriversTabHoldsTheHighlightedRowsDriverAsStoredNow) {
+  StoreDriver(1, "Juan Pérez");
+  StoreDriver(2, "Luis Mora");
+  StoreMovementType(4, "RENTA");
+  StoreMovement(1, 1, 4, "100.00", "0", "0");
+  StoreMovement(2, 2, 4, "100.00", "0", "0");
+  StoreMovement(3, 1, 4, "100.00", "0", "0");
+  StoreMovement(4, 9, 4, "100.00", "0", "0");  // driver 9 is not stored
+  const std::string list = "Movimientos de Operadores";
+  struct Primed {
+    long driver = -1;
+    std::string name;
+  };
+  std::mutex lock;
+  Primed primed;
+  ScopedProcedure form("UpdateKVL20600", [&] {
+    std::lock_guard l(lock);
+    primed = {static_cast<long>(TSADE.KVL20605), std::string(text::Clip(TOPE.KVL03402.View()))};
+    GLOBALRESPONSE = Response::Cancelled;
+  });
+  Open(BrowseKVL20600, list);
+  {
+    OpenTables open({&*Access::KVL03600});
+    FileManager& f = *Access::KVL03600;
+    f.ClearBuffer();
+    TOPE.KVL03601 = 1;
+    ASSERT_EQ(f.TryFetch(KVL03600::PKID_OPERADOR), Level::Benign);
+    TOPE.KVL03402 = "Juan Pérez Mora";
+    ASSERT_EQ(f.TryUpdate(), Level::Benign);
+  }
+  const struct {
+    int highlighted;
+    std::vector<std::string> rows;
+    const char* title;  // the report's, empty: no report
+    long driver;
+    const char* name;
+  } cases[] = {
+      {1, {"1", "3"}, "del operador Juan Pérez Mora", 1, "Juan Pérez Mora"},
+      {2, {"2"}, "", 2, "Luis Mora"},
+      {4, {}, "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.highlighted);
+    Tab(list, "&1) Por Identificador");
+    Pick(list, c.highlighted);
+    Tab(list, "&4) Por Operador");
+    EXPECT_EQ(Column(list, 1), c.rows);
+    if (*c.title) {
+      const std::vector<std::string> texts = PrintReport(list, "Preliminar");
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                              [&](const std::string& t) { return t.find(c.title) != std::string::npos; }));
+      EXPECT_EQ(Column(list, 1), c.rows) << "the tab still holds the driver";
+    }
+    KVL_OK(server->Press(list, "&Agrega"));
+    ASSERT_TRUE(server->Settle());
+    std::lock_guard l(lock);
+    EXPECT_EQ(primed.driver, c.driver);
+    EXPECT_EQ(primed.name, c.name);
+  }
   CloseList(list, "&Cierra");
 }
 
