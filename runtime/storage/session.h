@@ -42,6 +42,9 @@ struct Connection {
   bool exec(const std::string& sql, Error& err);
   // Forgets the statements that name a schema (before it is detached).
   void forget(const std::string& schema);
+  // Forgets the statements whose text holds fragment (a table rebuilt or
+  // its indexes replaced); statements kept elsewhere see the epoch move.
+  void forgetNaming(std::string_view fragment);
 };
 
 class StoreDriver;

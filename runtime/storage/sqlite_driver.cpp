@@ -149,11 +149,12 @@ bool ConnectionRead::step(const char* sql) {
   return rc == SQLITE_DONE;
 }
 
-void Connection::forget(const std::string& schema) {
+void Connection::forget(const std::string& schema) { forgetNaming("\"" + schema + "\"."); }
+
+void Connection::forgetNaming(std::string_view fragment) {
   statementsEpoch = newStatementsEpoch();
-  const std::string q = "\"" + schema + "\".";
   for (auto it = statements.begin(); it != statements.end();) {
-    if (it->first.find(q) != std::string::npos) {
+    if (it->first.find(fragment) != std::string::npos) {
       sqlite3_finalize(it->second);
       it = statements.erase(it);
     } else {

@@ -730,14 +730,7 @@ bool SqliteArea::upgrade(const std::string& schema, Connection* c) {
     sqlite3_finalize(wr);
     if (!ok) return false;
     // The cached statements on the old table go with it.
-    for (auto it = c->statements.begin(); it != c->statements.end();) {
-      if (it->first.find(ident(im.name)) != std::string::npos) {
-        sqlite3_finalize(it->second);
-        it = c->statements.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    c->forgetNaming(ident(im.name));
     im.sqlTexts.clear();
     im.rangeTexts.clear();
     // The highest position ever given, so none is given again.
@@ -787,14 +780,7 @@ bool SqliteArea::rebuildKeys() {
   Route r = s.route(db);
   Connection* c = r.conn;
   // Statements on the old indexes are prepared again.
-  for (auto it = c->statements.begin(); it != c->statements.end();) {
-    if (it->first.find(ident(name)) != std::string::npos) {
-      sqlite3_finalize(it->second);
-      it = c->statements.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  c->forgetNaming(ident(name));
   bool ok = writeBlock(s, db, c, error_, [&] {
     return dropIndexes(c, r.schema, name, error_) && createIndexes(c, desc_, r.schema, name, error_) &&
            c->exec("REINDEX " + ident(r.schema) + "." + ident(name), error_);

@@ -161,6 +161,26 @@ TEST_F(Transactions, ARowReadByKeyOrPositionIsTheOneStoredOnEveryConnection) {
   read(4, "after another station's change");
 }
 
+// A row read by key and by position again after the table's keys were
+// rebuilt: the statements of those reads went with the old indexes.
+TEST_F(Transactions, ARowReadByKeyOrPositionAfterItsKeysWereRebuilt) {
+  st::Table mov(desc::TST00200, &MOV);
+  ASSERT_TRUE(mov.open());
+  addMov(mov, 1, 1);
+  const std::int64_t position = mov.position();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    MOV = TST00200{};
+    MOV.TST00203 = "F1";
+    ASSERT_TRUE(mov.get(TST00200::AKFOLIO)) << mov.error().text;
+    EXPECT_EQ(mov.position(), position);
+    MOV = TST00200{};
+    ASSERT_TRUE(mov.getPosition(position)) << mov.error().text;
+    EXPECT_EQ(std::string(MOV.TST00203.View()), "F1");
+    ASSERT_TRUE(mov.rebuildKeys()) << mov.error().text;
+  }
+}
+
 TEST_F(Transactions, BeginCommitAndRollbackAreChecked) {
   st::Table emp(desc::TST00100, &EMP), closed(desc::TST00200, &MOV);
   ASSERT_TRUE(emp.open());
