@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "runtime/abc/browse/view_manager.h"
@@ -729,6 +730,60 @@ TEST_F(ViewTest, APageInsideTheStationsTransactionSeesItsWritesAndLeavesItOpen) 
   ASSERT_TRUE(storage::rollback()) << storage::lastError().text;
   EXPECT_EQ(families(), (std::vector<std::string>{"1:", "2:"}));
   EXPECT_TRUE(OtherStationCommitsAtOnce(folder));
+}
+
+// The families in a folder of their own: a transaction over both folders
+// reads them through one connection, so the page's statement joins them
+// (under the names that transaction gives them); outside one, or in one over
+// the articles alone, each row's family is read by key. Every page, read as
+// transactions begin and end, gives every row its own family.
+TEST_F(ViewTest, JoinedTableNamesFollowTheTransactionsAsTheyBeginAndEnd) {
+  AddArticles({{1, "UNO", 1, 100}, {2, "DOS", 2, 200}, {3, "TRES", 9, 300}});
+  Relate::BRW00200->Close();
+  const std::string families = folder + "-familias";
+  std::filesystem::remove_all(families);
+  std::filesystem::create_directories(families);
+  if (test::onServer()) test::putOnServer(families);
+  GLO.COM[2] = families + "/BRW00200.Kdt";
+  ASSERT_EQ(Relate::BRW00200->Open(), Level::Benign);
+  for (const auto& [id, name] : std::vector<std::pair<unsigned, std::string>>{{1, "FAMILIA A"}, {2, "FAMILIA B"}}) {
+    FAM.BRW00201 = id;
+    FAM.BRW00202 = name;
+    ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
+  }
+  ViewManager v(*Access::BRW00100);
+  v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+  enum class Then { Nothing, BeginBoth, BeginArticles, Commit, Rollback };
+  struct Step {
+    Then then;
+    bool joinedInStatement;  // on SQLite, where only a transaction over both folders shares a connection
+  };
+  const Step steps[] = {{Then::Nothing, false},  {Then::BeginBoth, true}, {Then::Commit, false},
+                        {Then::BeginBoth, true}, {Then::Rollback, false}, {Then::BeginArticles, false},
+                        {Then::Commit, false},   {Then::BeginBoth, true}, {Then::Commit, false}};
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    switch (steps[i].then) {
+      case Then::Nothing: break;
+      case Then::BeginBoth:
+        ASSERT_TRUE(storage::logout(5, {&Access::BRW00100->File(), &Access::BRW00200->File()}))
+            << storage::lastError().text;
+        break;
+      case Then::BeginArticles:
+        ASSERT_TRUE(storage::logout(5, {&Access::BRW00100->File()})) << storage::lastError().text;
+        break;
+      case Then::Commit: ASSERT_TRUE(storage::commit()) << storage::lastError().text; break;
+      case Then::Rollback: ASSERT_TRUE(storage::rollback()) << storage::lastError().text; break;
+    }
+    std::vector<std::string> rows;
+    EXPECT_EQ(v.Read(10, false, nullptr, false, [&](const ViewMark&) {
+      rows.push_back(std::to_string(ART.BRW00101) + ":" + std::string(text::Clip(FAM.BRW00202.View())));
+      return true;
+    }), 3);
+    EXPECT_EQ(rows, (std::vector<std::string>{"1:FAMILIA A", "2:FAMILIA B", "3:"}));
+    if (!test::onServer()) EXPECT_EQ(v.RowCellOf(*Access::BRW00200) >= 0, steps[i].joinedInStatement);
+  }
+  EXPECT_FALSE(storage::inTransaction());
 }
 
 TEST_F(ViewTest, TextsOrderAsTheirKeyComparesThem) {

@@ -969,6 +969,30 @@ void ViewManager::MarkOfCells(const SqlValue* row, ViewMark& m) const {
   m.position = std::get<std::int64_t>(row[0]);
 }
 
+// The names a statement on the primary's store gives the tables depend on
+// the thread's transaction (which attaches the databases it covers to one
+// connection) and on each table's store and stored stem.
+bool ViewManager::TableNamesChanged() {
+  const std::uint64_t tx = storage::transactionNumber();
+  bool changed = !namesKnown_ || tx != namesTx_ || namedTables_.size() != joins_.size() + 1;
+  namedTables_.resize(joins_.size() + 1);
+  for (std::size_t i = 0; i <= joins_.size(); ++i) {
+    FileManager& file = i == 0 ? primary_ : *joins_[i - 1]->file;
+    storage::Table* table = file.UseFile() == Level::Benign ? &file.File() : nullptr;
+    const void* db = table ? storage::TableAccess::database(*table) : nullptr;
+    NamedTable& kept = namedTables_[i];
+    if (kept.opened == table && kept.store == db && (!table || kept.storedAs == storage::TableAccess::stored(*table)))
+      continue;
+    changed = true;
+    kept.opened = table;
+    kept.store = db;
+    kept.storedAs = table ? storage::TableAccess::stored(*table) : std::string();
+  }
+  namesTx_ = tx;
+  namesKnown_ = true;
+  return changed;
+}
+
 int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool atOrAfter,
                            const std::function<bool(PageRow&)>& each) {
   if (count <= 0) return 0;
@@ -984,15 +1008,16 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     plan_.reset();
   }
   const storage::TableDesc& t = primary_.Stored();
-  // Each joined table's name in the page's statement, found once for the read.
-  joinTables_.resize(joins_.size());
-  for (std::size_t i = 0; i < joins_.size(); ++i) {
-    if (primary_.UseFile() == Level::Benign && joins_[i]->file->UseFile() == Level::Benign)
-      joinTables_[i] = JoinTable(i);
-    else
-      joinTables_[i].clear();
+  // Each table's name in the page's statement, and so which joins the
+  // statement reads, found again only when they may have changed.
+  const bool namesChanged = TableNamesChanged();
+  if (namesChanged) {
+    joinTables_.assign(joins_.size(), std::string());
+    for (std::size_t i = 0; i < joins_.size(); ++i)
+      if (joins_[i]->file->UseFile() == Level::Benign) joinTables_[i] = JoinTable(i);
+    for (std::size_t i = 0; i < joins_.size(); ++i) joins_[i]->inStatement = Joinable(i, &joinTables_);
+    primaryTable_ = storage::tableIn(table, table);
   }
-  for (std::size_t i = 0; i < joins_.size(); ++i) joins_[i]->inStatement = Joinable(i, &joinTables_);
   {
     // What the columns a filter names answer depends on: conditions written
     // for other columns are written again.
@@ -1058,7 +1083,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     cachedFile_ = table.fileName();
     plan_.reset();
   }
-  page.table = storage::tableIn(table, table);
+  page.table = primaryTable_;
 
   const int n = static_cast<int>(order_.size());
   page.from = from;
@@ -1131,7 +1156,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
   // each join of the statement its row's position (0: none), change counter
   // and fields read.
   const Plan& plan = PagePlan(hasPredicates);
-  {
+  if (namesChanged || plan_->tables.empty()) {
     // The statements kept name the tables as the store named them then.
     std::string tables = page.table;
     for (std::size_t i = 0; i < joins_.size(); ++i)

@@ -288,7 +288,21 @@ class ViewManager : public ViewColumns, public RowSource {
   std::unique_ptr<Plan> plan_;
   unsigned layoutSerial_ = 0;  // of the plan last made
   std::vector<SqlValue> keptCells_;  // room for a read's cells
-  std::vector<std::string> joinTables_;  // each join's table, named once a read (empty: it cannot be)
+  // Each join's table as the page statement names it (empty: it cannot), and
+  // the primary's, found again when TableNamesChanged().
+  std::vector<std::string> joinTables_;
+  std::string primaryTable_;
+  // What the names were found for: the thread's transaction, and each table
+  // (the primary, then each join's; null when not in use) with its store and stem.
+  struct NamedTable {
+    const storage::Table* opened = nullptr;
+    const void* store = nullptr;
+    std::string storedAs;
+  };
+  std::vector<NamedTable> namedTables_;
+  std::uint64_t namesTx_ = 0;
+  bool namesKnown_ = false;
+  bool TableNamesChanged();
   // What the columns filters name answer depends on (see ReadCells), and a
   // serial bumped when it changes (0: none yet).
   struct ColumnsStamp {
