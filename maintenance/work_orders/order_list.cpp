@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/catalog/main_list.h"
@@ -100,15 +101,22 @@ bool Shown(const std::vector<std::string>& cells, std::size_t column) {
 }
 
 // The cancel button is off for a delivered order; the terminate button
-// reads "Abre" on a delivered one.
+// reads "Abre" on a delivered one. A button's state is the window's own:
+// sent when it changes, not again with every page.
 void ShowToggles(ListWindow& w) {
   const std::vector<std::string>* cells = SelectedCells(w);
   const bool delivered = cells && Shown(*cells, kDeliveryColumn);
-  w.window.Set(kCancelButton, ui::Prop::Disable, !cells || delivered);
-  w.window.Set(kTerminateButton, ui::Prop::Disable, !cells);
-  w.window.Set(kTerminateButton, ui::Prop::Text, std::string(delivered ? "Abre" : "&Termina"));
-  w.window.Set(kTerminateButton, ui::Prop::Tip,
-               std::string(delivered ? "Abre Orden de Mantenimiento" : "Termina Orden de Mantenimiento"));
+  ui::Window& window = w.window;
+  const auto disable = [&window](ui::ControlId c, bool off) {
+    if (window.Disabled(c) != off) window.Set(c, ui::Prop::Disable, off);
+  };
+  disable(kCancelButton, !cells || delivered);
+  disable(kTerminateButton, !cells);
+  const ui::Control* terminate = window.Find(kTerminateButton);
+  const std::string_view text = delivered ? "Abre" : "&Termina";
+  const std::string_view tip = delivered ? "Abre Orden de Mantenimiento" : "Termina Orden de Mantenimiento";
+  if (!terminate || terminate->text != text) window.Set(kTerminateButton, ui::Prop::Text, std::string(text));
+  if (!terminate || terminate->tip != tip) window.Set(kTerminateButton, ui::Prop::Tip, std::string(tip));
 }
 
 void Cancel(ListWindow&) {

@@ -1,6 +1,7 @@
 #include "maintenance/work_orders/work_order_list.h"
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "common/fleet/equipment_kind.h"
@@ -101,8 +102,8 @@ std::vector<ui::ListStyle> Styles(ui::Colour open) {
 
 namespace {
 
-std::string CellOf(const std::vector<std::string>& cells, std::size_t column) {
-  return column < cells.size() ? std::string(text::Clip(text::TrimLeft(cells[column]))) : std::string();
+std::string_view CellOf(const std::vector<std::string>& cells, std::size_t column) {
+  return column < cells.size() ? text::Clip(text::TrimLeft(cells[column])) : std::string_view();
 }
 
 }  // namespace
@@ -111,10 +112,11 @@ int RowStyleOf(const std::vector<std::string>& cells, bool cancelledStyle) {
   if (cells.size() <= kCancelledColumn) return 0;
   if (!CellOf(cells, kDeliveryColumn).empty()) return kDeliveredStyle;
   // A promised date not shown (0) is earlier than any working date.
-  const std::optional<Number> promised = Deformat(CellOf(cells, kPromisedColumn), "@d06");
+  static const Picture& promisedPicture = Picture::Of("@d06");
+  const std::optional<Number> promised = Deformat(CellOf(cells, kPromisedColumn), promisedPicture);
   const std::int64_t day = promised ? promised->ToInteger<std::int64_t>() : 0;
   if (GLO.KVLFECHA > day) return kOverdueStyle;
-  if (cancelledStyle && CellOf(cells, kCancelledColumn).find_first_of("123456789") != std::string::npos)
+  if (cancelledStyle && CellOf(cells, kCancelledColumn).find_first_of("123456789") != std::string_view::npos)
     return kCancelledStyle;
   return kOpenStyle;
 }

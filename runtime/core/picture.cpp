@@ -94,16 +94,19 @@ bool SeparatorOf(char c, char& out) {
   }
 }
 
-void AppendTwo(std::string& out, int v, char lead) {
-  out.push_back(v >= 10 ? static_cast<char>('0' + (v / 10) % 10) : lead);
-  out.push_back(static_cast<char>('0' + v % 10));
+// Two digits of v (the first, below 10, as lead) at o; past them returned.
+char* PutTwo(char* o, int v, char lead) {
+  *o++ = v >= 10 ? static_cast<char>('0' + (v / 10) % 10) : lead;
+  *o++ = static_cast<char>('0' + v % 10);
+  return o;
 }
 
-void AppendFour(std::string& out, int v) {
-  out.push_back(static_cast<char>('0' + (v / 1000) % 10));
-  out.push_back(static_cast<char>('0' + (v / 100) % 10));
-  out.push_back(static_cast<char>('0' + (v / 10) % 10));
-  out.push_back(static_cast<char>('0' + v % 10));
+char* PutFour(char* o, int v) {
+  *o++ = static_cast<char>('0' + (v / 1000) % 10);
+  *o++ = static_cast<char>('0' + (v / 100) % 10);
+  *o++ = static_cast<char>('0' + (v / 10) % 10);
+  *o++ = static_cast<char>('0' + v % 10);
+  return o;
 }
 
 // Unsigned decimal digits of v into buf (from its end); returns the digits.
@@ -697,6 +700,12 @@ std::string Format(const Number& value, const Picture& picture) {
 }
 
 void FormatScaledInto(std::string& out, std::int64_t scaled, int scale, const Picture& picture) {
+  // A day or a time number goes to its picture as FormatInto takes a whole Number there.
+  constexpr std::int64_t kWholeLimit = 1000000000000;
+  if (scale == 0 && scaled > -kWholeLimit && scaled < kWholeLimit) {
+    if (picture.kind() == Picture::Kind::Date) return PictureEngine::Date(scaled, picture, out);
+    if (picture.kind() == Picture::Kind::Time) return PictureEngine::Time(scaled, picture, out);
+  }
   if (picture.kind() == Picture::Kind::Number && scale >= 0 && scale <= 18 && scale <= picture.Decimals()) {
     if (!PictureEngine::Scaled(scaled, scale, picture, out)) PictureEngine::Overflow(picture, out);
     return;
@@ -762,8 +771,14 @@ void PictureEngine::Text(std::string_view value, const Picture& p, std::string& 
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(cut), out.end(), ' ');
     return;
   }
-  out.assign(text::Truncate(value, p.width_));
-  std::size_t chars = text::CharCount(out);
+  // Cut after width characters, counted as the text is walked once (an
+  // ASCII byte is one of them).
+  std::size_t end = 0, chars = 0;
+  while (end < value.size() && chars < p.width_) {
+    end += static_cast<unsigned char>(value[end]) < 0x80 ? 1 : text::CharLen(value, end);
+    ++chars;
+  }
+  out.assign(value.substr(0, end));
   if (chars < p.width_) out.append(p.width_ - chars, ' ');
 }
 
@@ -773,29 +788,38 @@ void PictureEngine::Date(std::int64_t value, const Picture& p, std::string& out)
   // 0 is "no date": blanks, with or without "b" (there is no date to show).
   if (value == 0) return Blank(p, out);
   if (value < kFirstDate || value > kLastDate) return Overflow(p, out);
-  Ymd d = ToYmd(static_cast<LONG>(value));
-  out.clear();
+  const Ymd d = ToYmd(static_cast<LONG>(value));
+  // Written into a buffer and given to out once: a list formats a date for
+  // every cell of a date column.
+  char buf[32];
+  char* o = buf;
   bool first = true;
   for (char c : kDateLayouts[p.layout_]) {
     switch (c) {
       case 'M':
       case 'D': {
-        int v = c == 'M' ? d.month : d.day;
-        AppendTwo(out, v, (first && !p.zero_fill_) ? ' ' : '0');
-        if (p.layout_ == 4 && !p.zero_fill_ && out.back() != ' ' && v < 10) {
-          out.erase(out.size() - 2, 1);  // "Marzo 5, 2026"
+        const int v = c == 'M' ? d.month : d.day;
+        o = PutTwo(o, v, (first && !p.zero_fill_) ? ' ' : '0');
+        if (p.layout_ == 4 && !p.zero_fill_ && v < 10) {
+          o[-2] = o[-1];  // "Marzo 5, 2026"
+          --o;
         }
         first = false;
         break;
       }
-      case 'y': AppendTwo(out, d.year % 100, '0'); first = false; break;
-      case 'Y': AppendFour(out, d.year); first = false; break;
-      case 'a': out.append(kMonthNames[d.month].substr(0, 3)); break;
-      case 'A': out.append(kMonthNames[d.month]); break;
-      case '/': out.push_back(p.separator_); break;
-      default: out.push_back(c); break;
+      case 'y': o = PutTwo(o, d.year % 100, '0'); first = false; break;
+      case 'Y': o = PutFour(o, d.year); first = false; break;
+      case 'a':
+      case 'A': {
+        const std::string_view name = c == 'a' ? kMonthNames[d.month].substr(0, 3) : kMonthNames[d.month];
+        o = std::copy(name.begin(), name.end(), o);
+        break;
+      }
+      case '/': *o++ = p.separator_; break;
+      default: *o++ = c; break;
     }
   }
+  out.assign(buf, static_cast<std::size_t>(o - buf));
 }
 
 namespace {
@@ -829,6 +853,31 @@ std::optional<Number> PictureEngine::ReadDate(std::string_view text, const Pictu
   // Separators stand between fields only: "-5/1/2026" is no date.
   const auto word = [](char c) { return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'z'); };
   if (!word(s.front()) || !word(s.back())) return std::nullopt;
+  const auto separator = [&p](char c) {
+    return c == '/' || c == '-' || c == '.' || c == ' ' || c == ',' || c == p.separator_;
+  };
+  // A date as these pictures write it (a list's cell read back row by row):
+  // its fields read where they stand, as the groups below would read them.
+  if (s.size() == 10 && (p.layout_ == 2 || p.layout_ == 6 || p.layout_ == 10)) {
+    const bool yearFirst = p.layout_ == 10;
+    const std::size_t a = yearFirst ? 4 : 2, b = yearFirst ? 7 : 5;
+    bool digits = separator(s[a]) && separator(s[b]);
+    for (std::size_t i = 0; digits && i < s.size(); ++i) digits = i == a || i == b || IsDigit(s[i]);
+    if (digits) {
+      const auto at = [&s](std::size_t from, std::size_t n) {
+        int v = 0;
+        for (std::size_t i = from; i < from + n; ++i) v = v * 10 + (s[i] - '0');
+        return v;
+      };
+      const int year = yearFirst ? at(0, 4) : at(6, 4);
+      const int first = yearFirst ? at(5, 2) : at(0, 2), second = yearFirst ? at(8, 2) : at(3, 2);
+      const int month = p.layout_ == 6 ? second : first, day = p.layout_ == 6 ? first : second;
+      if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
+      const LONG date = DateFromYmd(Ymd{year, month, day});
+      if (date == 0) return std::nullopt;
+      return kvl::Number(date);
+    }
+  }
   // The fields the layout asks for, in its order: 'D', 'M' (or a month
   // name), 'Y' (either year form).
   std::array<char, 3> order{};
@@ -845,7 +894,7 @@ std::optional<Number> PictureEngine::ReadDate(std::string_view text, const Pictu
     bool digit = IsDigit(c);
     bool letter = (Lower(c) >= 'a' && Lower(c) <= 'z');
     if (!digit && !letter) {
-      if (c != '/' && c != '-' && c != '.' && c != ' ' && c != ',' && c != p.separator_) return std::nullopt;
+      if (!separator(c)) return std::nullopt;
       ++i;
       continue;
     }
@@ -905,17 +954,22 @@ void PictureEngine::Time(std::int64_t value, const Picture& p, std::string& out)
   int h = static_cast<int>(secs / 3600), m = static_cast<int>(secs / 60 % 60), sec = static_cast<int>(secs % 60);
   std::string_view layout = kTimeLayouts[p.layout_];
   bool twelve = layout.back() == 'X';
-  out.clear();
+  char buf[16];
+  char* o = buf;
   for (char c : layout) {
     switch (c) {
-      case 'H': AppendTwo(out, twelve ? TwelveHour(h) : h, p.zero_fill_ ? '0' : ' '); break;
-      case 'M': AppendTwo(out, m, '0'); break;
-      case 'S': AppendTwo(out, sec, '0'); break;
-      case ':': out.push_back(p.separator_); break;
-      case 'X': out.append(h < 12 ? "AM" : "PM"); break;
+      case 'H': o = PutTwo(o, twelve ? TwelveHour(h) : h, p.zero_fill_ ? '0' : ' '); break;
+      case 'M': o = PutTwo(o, m, '0'); break;
+      case 'S': o = PutTwo(o, sec, '0'); break;
+      case ':': *o++ = p.separator_; break;
+      case 'X':
+        *o++ = h < 12 ? 'A' : 'P';
+        *o++ = 'M';
+        break;
       default: break;
     }
   }
+  out.assign(buf, static_cast<std::size_t>(o - buf));
 }
 
 std::optional<Number> PictureEngine::ReadTime(std::string_view text, const Picture& p) {

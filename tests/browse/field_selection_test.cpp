@@ -1,7 +1,9 @@
 // The fields a view reads: only those selected and those it needs itself,
 // the others blank or marked as unread; a list selects what its columns and
 // hooks name, and a column that reads a field left unread is caught.
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "runtime/abc/browse/browse.h"
@@ -470,6 +472,93 @@ TEST_F(FieldSelectionTest, ACellShowsItsOwnValueWhateverTheRowsBeforeItHeld) {
       take(list.Rows().size() - fresh);
     }
     EXPECT_EQ(got, want);
+  }
+}
+
+// Computed columns naming the fields they read: over rows whose values
+// repeat, alternate, come back past a few and change, with joined rows
+// missing, each row shows the text computed from its own values; what else
+// a text depends on is taken again on every read.
+TEST_F(FieldSelectionTest, AComputedCellShowsItsOwnRowsTextWhateverTheRowsBeforeItHeld) {
+  const int amounts[] = {1, 1, 2, 1, 2, 3, 4, 5, 6, 1, 1, 8, 3, 4, 5, 6, 7, 8, 2, 1, 9, 9, 1, 0};
+  const unsigned families[] = {1, 1, 2, 9, 1, 2, 9, 9, 1, 2, 2, 1, 9, 2, 1, 1, 2, 9, 1, 2, 9, 1, 1, 2};
+  std::vector<std::tuple<unsigned, std::string, unsigned, int>> rows = {
+      {1, "ANCLA", 1, 150}, {2, "BOYA", 2, 250}, {3, "CABO", 9, 350}, {4, "DRIZA", 1, 450}};
+  for (unsigned k = 0; k < std::size(amounts); ++k) {
+    const unsigned article = 5 + k;
+    const std::string name = k % 3 == 0 ? "REPETIDO" : k % 3 == 1 ? "OTRO" : "NOMBRE" + std::to_string(k);
+    ART.BRW00101 = article;
+    ART.BRW00102 = name;
+    ART.BRW00103 = families[k];
+    ART.BRW00104.SetScaled(amounts[k] * 100);
+    ASSERT_EQ(Access::BRW00100->TryInsert(), Level::Benign);
+    rows.emplace_back(article, name, families[k], amounts[k] * 100);
+  }
+  std::string suffix = "*";
+  const auto family = [] { return std::string(text::Clip(FAM.BRW00202.View())) + "/" + std::to_string(FAM.BRW00201); };
+  const auto amount = [] {
+    return std::to_string(ART.BRW00103) + ":" + std::to_string(static_cast<long long>(ART.BRW00104.Scaled()));
+  };
+  const auto name = [&suffix] { return std::string(text::Clip(ART.BRW00102.View())) + suffix; };
+  const auto want = [&](std::size_t i) {
+    const auto& [id, n, f, cents] = rows[i];
+    const std::string familyName = f == 1 ? "PESCA/1" : f == 2 ? "VELA/2" : "/0";
+    return std::to_string(id) + "|" + familyName + "|" + std::to_string(f) + ":" + std::to_string(cents) + "|" + n +
+           suffix;
+  };
+  for (const int page : {40, 3, 5}) {
+    SCOPED_TRACE("pages of " + std::to_string(page));
+    ViewManager v(*Access::BRW00100);
+    v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+    WindowManager wm;
+    BrowseClass list(v, wm, 0);
+    list.LinesInPage = page;
+    list.AddField(*Access::BRW00100, 0);
+    list.AddField(family, {BRW00200::F::BRW00202, BRW00200::F::BRW00201});
+    list.AddField(amount, {BRW00100::F::BRW00103, BRW00100::F::BRW00104});
+    list.AddField(name, {BRW00100::F::BRW00102});
+    list.AddSortOrder("BRW00101");
+    list.ResetSort(true);
+    suffix = "*";
+    list.ResetFromStart();
+    std::vector<std::string> got, wanted;
+    auto take = [&](std::size_t from) {
+      for (std::size_t i = from; i < list.Rows().size(); ++i) {
+        std::string row;
+        for (const std::string& cell : list.Rows()[i].cells) row += (row.empty() ? "" : "|") + cell;
+        got.push_back(row);
+      }
+    };
+    take(0);
+    while (got.size() < rows.size()) {
+      list.ScrollPage(true);
+      const std::size_t fresh = std::min(list.Rows().size(), rows.size() - got.size());
+      if (fresh == 0) break;
+      take(list.Rows().size() - fresh);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) wanted.push_back(want(i));
+    EXPECT_EQ(got, wanted);
+    // Rows read again after what the text also shows has changed, by
+    // scrolling as by reading the page anew.
+    const auto shownAfterChange = [&](const char* now) {
+      for (const auto& r : list.Rows()) {
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const auto& w) { return std::to_string(std::get<0>(w)) == r.cells[0]; });
+        ASSERT_NE(row, rows.end()) << r.cells[0];
+        EXPECT_EQ(r.cells[3], std::get<1>(*row) + now) << r.cells[0];
+      }
+    };
+    suffix = "+";
+    list.ResetFromEnd();
+    shownAfterChange("+");
+    if (static_cast<std::size_t>(page) < rows.size()) {
+      suffix = "-";
+      list.ScrollPage(false);
+      shownAfterChange("-");
+    }
+    suffix = "=";
+    list.ResetFromStart();
+    shownAfterChange("=");
   }
 }
 

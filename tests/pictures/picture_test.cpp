@@ -289,12 +289,28 @@ TEST(DatePicture, ReadsWhatUsersType) {
       {"261215", "d11", dec15},
       {"Diciembre 15, 2026", "D4", dec15},
       {"29/02/2024", "d06", {2024, 2, 29}},
+      {"12/15/2026", "d2", dec15},
+      {"2026/12/15", "d10", dec15},
+      {"2026-12-15", "d10", dec15},
+      {"15,12/2026", "d06", dec15},
+      {"01/01/1801", "d06", {1801, 1, 1}},
+      {"31/12/9999", "d06", {9999, 12, 31}},
       {"", "d06", {}},
       {"   ", "d06b", {}},
       // not dates
       {"31/02/2026", "d06", bad},
       {"29/02/2100", "d06", bad},  // 2100 is not a leap year
       {"15/13/2026", "d06", bad},
+      {"15/12/2026", "d2", bad},   // month 15
+      {"02/30/2024", "d2", bad},
+      {"2026/13/15", "d10", bad},
+      {"2026/02/30", "d10", bad},
+      {"31/12/1800", "d06", bad},
+      {"0000/01/01", "d10", bad},
+      {"1a/12/2026", "d06", bad},
+      {"15/12/2O26", "d06", bad},
+      {"15x12/2026", "d06", bad},
+      {"151/2/2026", "d06", bad},
       {"00/12/2026", "d06", bad},
       {"15/12", "d06", bad},
       {"15/12/2026/1", "d06", bad},
@@ -775,6 +791,47 @@ TEST(PictureText, StoredValuesFormatAsTheirNumber) {
     FormatScaledInto(out, c.value, c.scale, Picture::Of(c.picture));
     EXPECT_EQ(out, c.shown) << c.value << " at " << c.scale << " " << c.picture;
   }
+}
+
+// A day or a time field's stored value shows as Format shows its number,
+// under every date and time layout (a one-digit day or hour, a leading
+// zero or blank, a month name, AM and PM), blank at zero and overflowing
+// out of range.
+TEST(PictureText, DayAndTimeFieldsFormatAsTheirNumber) {
+  const char* const dates[] = {"d06", "d6",  "d06b", "d1",   "d01", "d2",   "d3",  "d03", "d4",   "d04",
+                               "d5",  "d05b", "d7",  "D07-B", "d8", "d08b", "d9",  "d10", "d11",  "d12",
+                               "d13", "d14", "d15",  "d16",  "d06.", "d06_", "d06`"};
+  const char* const times[] = {"t1", "t01", "t01b", "t2", "t3", "t03", "t4", "t04b", "t5", "t6", "t06", "t1."};
+  std::vector<std::int64_t> days = {0, -1, kFirstDate - 1, kLastDate + 1, 1000000000000};
+  for (const Ymd& d : {Ymd{2007, 3, 5}, Ymd{2026, 12, 15}, Ymd{1801, 1, 1}, Ymd{9999, 12, 31}, Ymd{2024, 2, 29},
+                       Ymd{2010, 10, 1}, Ymd{2031, 9, 30}})
+    days.push_back(DateFromYmd(d));
+  std::vector<std::int64_t> clock = {0, -1, kLastTime + 1};
+  for (const LONG t : {Time(7, 5), Time(17, 5, 9), Time(0, 30), Time(12, 0), Time(23, 59, 59, 99), Time(0, 0)})
+    clock.push_back(t);
+  const std::string leftover(40, 'x');
+  const auto same = [&](const char* picture, std::int64_t v) {
+    std::string out = leftover;
+    FormatScaledInto(out, v, 0, Picture::Of(picture));
+    EXPECT_EQ(out, Format(Number(v), picture)) << v << " " << picture;
+    EXPECT_EQ(out, Format(v, picture)) << v << " " << picture;
+  };
+  for (const char* picture : dates)
+    for (const std::int64_t v : days) same(picture, v);
+  for (const char* picture : times)
+    for (const std::int64_t v : clock) same(picture, v);
+  // What a list shows for a few of them.
+  std::string out = leftover;
+  FormatScaledInto(out, DateFromYmd({2007, 3, 5}), 0, Picture::Of("d4"));
+  EXPECT_EQ(out, "Marzo 5, 2007");
+  FormatScaledInto(out, DateFromYmd({2007, 3, 5}), 0, Picture::Of("d04"));
+  EXPECT_EQ(out, "Marzo 05, 2007");
+  FormatScaledInto(out, DateFromYmd({2007, 3, 5}), 0, Picture::Of("d3"));
+  EXPECT_EQ(out, "Mar  5,2007");
+  FormatScaledInto(out, Time(17, 5, 9), 0, Picture::Of("t6"));
+  EXPECT_EQ(out, " 5:05:09PM");
+  FormatScaledInto(out, 0, 0, Picture::Of("d06"));
+  EXPECT_EQ(out, "          ");
 }
 
 }  // namespace

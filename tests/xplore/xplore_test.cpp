@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 
@@ -578,6 +579,73 @@ TEST_F(XploreTest, AQueryIsWrittenAgainOnlyWhenItOrTheColumnsItNamesChange) {
     }
   }
   Relate::XPL00200->Close();
+  Relate::XPL00100->Close();
+}
+
+// The list's columns stand as the layer lays them out only while every part
+// of every column is the same: a header with or without its sort mark (up
+// or down), a width, an alignment, a hidden column, a picture, a group.
+TEST_F(XploreTest, ColumnsShowAsLaidOutOnlyWhileEveryPartIsTheSame) {
+  ASSERT_EQ(Relate::XPL00100->Open(), Level::Benign);
+  {
+    ui::WindowModel m;
+    m.title = "Columnas";
+    m.controls = {d::List(kList, {d::Col("Id", 30, "", ui::Align::Right), d::Col("Nombre", 120),
+                                  d::Col("Saldo", 60, "", ui::Align::Right)})};
+    ui::Window window(m);
+    ViewManager view(*Access::XPL00100);
+    WindowManager wm;
+    wm.Win = &window;
+    xplore::XploreBrowse list(view, wm, kList);
+    list.LinesInPage = 5;
+    xplore::XploreClass& x = list.Xplore;
+    x.Init(list, g_ini, "BrowseColumnas");
+    x.AddField(*Access::XPL00100, 0, "n_5");
+    x.AddField(*Access::XPL00100, 1, "s20");
+    x.AddField(*Access::XPL00100, 3, "n-9.2");
+    list.AddSortOrder(XPL00100::PKID);
+    list.ResetSort(true);
+    const std::pair<const char*, std::function<void(ui::Column&)>> changes[] = {
+        {"header", [](ui::Column& c) { c.header += " "; }},
+        {"header cut", [](ui::Column& c) { c.header.pop_back(); }},
+        {"width", [](ui::Column& c) { ++c.width; }},
+        {"align", [](ui::Column& c) { c.align = c.align == ui::Align::Left ? ui::Align::Right : ui::Align::Left; }},
+        {"caption align", [](ui::Column& c) { c.headerAlign = ui::Align::Centre; }},
+        {"hidden", [](ui::Column& c) { c.hidden = !c.hidden; }},
+        {"picture", [](ui::Column& c) { c.picture += "b"; }},
+        {"group", [](ui::Column& c) { c.group = "Grupo"; }},
+        {"resizable", [](ui::Column& c) { c.resizable = !c.resizable; }},
+    };
+    const auto check = [&](const char* state) {
+      SCOPED_TRACE(state);
+      const std::vector<ui::Column> shown = x.ShownColumns();
+      EXPECT_EQ(shown.size(), 3u);
+      EXPECT_TRUE(x.ShowsColumns(shown));
+      for (std::size_t k = 0; k < shown.size(); ++k)
+        for (const auto& [what, change] : changes) {
+          std::vector<ui::Column> other = shown;
+          change(other[k]);
+          EXPECT_FALSE(x.ShowsColumns(other)) << what << " of column " << k + 1;
+        }
+      EXPECT_FALSE(x.ShowsColumns(std::vector<ui::Column>(shown.begin(), shown.end() - 1)));
+      return shown;
+    };
+    const std::vector<ui::Column> plain = check("as declared");
+    x.HeaderClick(3);
+    const std::vector<ui::Column> up = check("sorted up");
+    EXPECT_EQ(up[2].header, "Saldo <");
+    EXPECT_FALSE(x.ShowsColumns(plain));
+    x.HeaderClick(3);
+    const std::vector<ui::Column> down = check("sorted down");
+    EXPECT_EQ(down[2].header, "Saldo >");
+    EXPECT_FALSE(x.ShowsColumns(up));
+    x.ClearSort();
+    x.SetWidth(2, 77);
+    x.HideColumn(1);
+    x.MoveColLeft(3);
+    check("laid out anew");
+    EXPECT_FALSE(x.ShowsColumns(plain));
+  }
   Relate::XPL00100->Close();
 }
 

@@ -197,7 +197,12 @@ void BrowseClass::AddField(std::function<std::string()> cell, const std::vector<
   columnFields_.emplace_back(nullptr, -1);
   columnPictures_.push_back(nullptr);
   cellsKnown_ = false;
+  const std::size_t before = reads_.size();
   Reads(reads);
+  columnReads_.resize(columns_.size());
+  // A field not found among the view's tables leaves what the column reads unknown.
+  if (reads_.size() - before == reads.size())
+    columnReads_.back().assign(reads_.begin() + static_cast<std::ptrdiff_t>(before), reads_.end());
 }
 
 void BrowseClass::Reads(const FileManager& file, int field) {
@@ -433,6 +438,16 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
       if (p.cell < 0 || (file != &view_->Primary() && p.rowCell < 0)) {
         p.cell = -1;  // read from the buffers
         fromBuffers_ = true;
+        if (!file && i < columnReads_.size()) {
+          for (const auto& [readFile, readField] : columnReads_[i]) {
+            const CellPlan::Read read{view_->CellOf(*readFile, readField), view_->RowCellOf(*readFile)};
+            if (read.cell < 0 || (readFile != &view_->Primary() && read.rowCell < 0)) {
+              p.reads.clear();  // a field read by key: the row must be in the buffers
+              break;
+            }
+            p.reads.push_back(read);
+          }
+        }
         continue;
       }
       p.field = &file->Stored().fields[static_cast<std::size_t>(field)];
@@ -450,8 +465,15 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     CellPlan& p = cellPlan_[i];
     if (p.cell < 0) {
+      if (!p.reads.empty()) {
+        if (const int k = KeptFor(p, row); k >= 0) {
+          r.cells[i] = p.shownText[k];
+          continue;
+        }
+      }
       row.Fill();
       r.cells[i] = columns_[i]();
+      if (!p.reads.empty()) Keep(p, row, r.cells[i]);
       continue;
     }
     const storage::FieldDesc& f = *p.field;
@@ -500,6 +522,46 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   CheckUnread(r);
 }
 
+namespace {
+
+bool MissingIn(const ViewManager::PageRow& row, int rowCell) {
+  return rowCell >= 0 && std::get<std::int64_t>(row.cells[rowCell]) == 0;
+}
+
+}  // namespace
+
+int BrowseClass::KeptFor(const CellPlan& p, const ViewManager::PageRow& row) {
+  const std::size_t n = p.reads.size();
+  for (int k = 0; k < p.shown; ++k) {
+    const SqlValue* kept = p.keptValues.data() + static_cast<std::size_t>(k) * 2 * n;
+    bool same = true;
+    for (std::size_t f = 0; same && f < n; ++f) {
+      const CellPlan::Read& read = p.reads[f];
+      const bool missing = MissingIn(row, read.rowCell);
+      same = std::get<std::int64_t>(kept[2 * f]) == std::int64_t{missing} &&
+             (missing || kept[2 * f + 1] == row.cells[read.cell]);
+    }
+    if (same) return k;
+  }
+  return -1;
+}
+
+void BrowseClass::Keep(CellPlan& p, const ViewManager::PageRow& row, const std::string& text) {
+  const std::size_t n = p.reads.size();
+  p.keptValues.resize(CellPlan::kShown * 2 * n);
+  const int k = p.nextShown;
+  p.nextShown = (k + 1) % CellPlan::kShown;
+  p.shown = std::max(p.shown, k + 1);
+  SqlValue* kept = p.keptValues.data() + static_cast<std::size_t>(k) * 2 * n;
+  for (std::size_t f = 0; f < n; ++f) {
+    const CellPlan::Read& read = p.reads[f];
+    const bool missing = MissingIn(row, read.rowCell);
+    kept[2 * f] = std::int64_t{missing};
+    if (!missing) kept[2 * f + 1] = row.cells[read.cell];
+  }
+  p.shownText[k] = text;
+}
+
 void BrowseClass::GiveUp(std::vector<Row>& rows) {
   // Only a view's rows take spare room; a page or two of it is kept.
   if (view_ && spare_.size() < 2 * rows.size() + 64)
@@ -509,6 +571,10 @@ void BrowseClass::GiveUp(std::vector<Row>& rows) {
 
 int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter) {
   SelectFields();
+  // A computed text is kept for the rows of one read only: what else it
+  // depends on (the nouns in use, the date) may change between reads.
+  for (CellPlan& p : cellPlan_)
+    if (!p.reads.empty()) p.shown = p.nextShown = 0;
   if (view_)
     return view_->ReadCells(count, backward, from, atOrAfter, [&](ViewManager::PageRow& row) {
       if (spare_.empty()) {

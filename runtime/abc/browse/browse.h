@@ -295,6 +295,9 @@ class BrowseClass : public WindowComponent {
   // and its picture (none: the field's own text).
   std::vector<std::pair<const FileManager*, int>> columnFields_;
   std::vector<const Picture*> columnPictures_;
+  // The fields each computed column declared it reads (none declared: it
+  // may read any field of the row).
+  std::vector<std::vector<std::pair<const FileManager*, int>>> columnReads_;
   // Where each column's field stands among a page row's cells (-1: the
   // column reads the buffers), for the view's cells layout cellsLayout_,
   // with the field, its picture, whether it is a text and the record its
@@ -314,7 +317,22 @@ class BrowseClass : public WindowComponent {
     int shown = 0, nextShown = 0;
     std::int64_t shownNumber[kShown] = {};
     std::string shownFrom, shownText[kShown];
+    // A computed column whose declared fields the statement reads: where
+    // each stands among the cells, and what they held in the last few rows
+    // of the read computed (shown of them, two values a field: whether its
+    // joined row is missing, and the value). Its text is that of the row
+    // in the buffers, so a row holding the same values shows the same text
+    // without the row put in the buffers.
+    struct Read {
+      int cell = -1, rowCell = -1;
+    };
+    std::vector<Read> reads;
+    std::vector<SqlValue> keptValues;
   };
+  // The kept row of a computed column holding what row holds (-1: none).
+  static int KeptFor(const CellPlan& p, const ViewManager::PageRow& row);
+  // Keeps what row holds with its text, in place of the oldest kept.
+  static void Keep(CellPlan& p, const ViewManager::PageRow& row, const std::string& text);
   std::vector<CellPlan> cellPlan_;
   unsigned cellsLayout_ = 0;
   bool cellsKnown_ = false;

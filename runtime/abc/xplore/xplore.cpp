@@ -450,10 +450,26 @@ std::vector<ui::Column> XploreClass::ShownColumns() const {
 
 bool XploreClass::ShowsColumns(const std::vector<ui::Column>& columns) const {
   if (columns.size() != layout_.size()) return false;
-  // Each column made in the same room (its texts' room used again).
+  // Each column compared part by part with what ShownColumn makes, nothing
+  // copied (the list asks on every page): three texts, the width, the
+  // alignments and two flags; a part added to a column is compared here too.
+  static_assert(sizeof(ui::Column) == 3 * sizeof(std::string) + 2 * sizeof(int) + sizeof(std::optional<ui::Align>) + 8);
   for (std::size_t k = 0; k < layout_.size(); ++k) {
-    ShownColumn(layout_[k], scratch_);
-    if (!(scratch_ == columns[k])) return false;
+    const ColumnLayout& l = layout_[k];
+    const ui::Column& d = columns_[static_cast<std::size_t>(l.field - 1)].declared;
+    const ui::Column& c = columns[k];
+    if (c.width != l.width || c.align != l.align || c.hidden != l.hidden || c.headerAlign != d.headerAlign ||
+        c.resizable != d.resizable || c.picture != d.picture || c.group != d.group)
+      return false;
+    const std::string_view header = c.header;
+    if (l.field == sortField_ && marked_) {
+      const std::string_view token = descending_ ? descToken_ : ascToken_;
+      if (header.size() != d.header.size() + 1 + token.size() || !header.starts_with(d.header) ||
+          header[d.header.size()] != ' ' || !header.ends_with(token))
+        return false;
+    } else if (header != d.header) {
+      return false;
+    }
   }
   return true;
 }

@@ -210,7 +210,6 @@ class XploreClass : public WindowComponent {
   void Declare(Column c);
   // The column of layout entry l as shown, written over c.
   void ShownColumn(const ColumnLayout& l, ui::Column& c) const;
-  mutable ui::Column scratch_;  // room ShowsColumns makes each column in
   int Position(int field) const;  // 0-based position in the layout, -1 none
   void ApplySort();               // the view in the order of the sort column
   void ApplyLayout();
