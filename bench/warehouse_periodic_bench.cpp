@@ -11,7 +11,10 @@
 // Count list: 100,000 articles with stock records in two warehouses; the
 // first opening writes every count row, an opening after it reads and
 // writes nothing. The raw runs read the sums grouped by article and insert
-// the rows with one statement (rolled back).
+// the rows with one statement (rolled back); run on the program's own
+// connection, that statement fills the trigram tables of the count table's
+// searched columns through the table's triggers, as every correct first
+// opening must before it commits.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

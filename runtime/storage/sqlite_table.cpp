@@ -97,6 +97,12 @@ struct SqliteArea final : KeyedArea {
   bool sum(const KeyDesc& key, int parts, int sumField, const Table::FieldRange& within, std::int64_t& total) override;
   bool add() override;
   bool addRows(std::span<const void* const> records, std::size_t& added) override;
+  // addRows' statements, whatever the table's triggers do.
+  bool addEachRow(std::span<const void* const> records, std::size_t& added);
+  // The searched columns whose trigram table the table's insert triggers
+  // fill as this program writes them; false when the table carries any
+  // other trigger (or its triggers cannot be read).
+  bool onlyIndexTriggers(const Route& r, std::vector<std::string>& indexed);
   bool put() override;
   bool remove() override;
   bool empty() override;
@@ -495,17 +501,19 @@ struct TrigramIndex {
   }
 };
 
+// A statement that creates an object of schema as SQLite stores its text.
+std::string asStored(std::string sql, const std::string& schema) {
+  const std::string q = ident(schema) + ".";
+  if (const auto at = sql.find(q); at != std::string::npos) sql.erase(at, q.size());
+  return sql;
+}
+
 // Whether the trigram table and its triggers are all stored as this
 // program writes them; false with err set when they cannot be read.
 bool trigramIndexStored(Connection* c, const std::string& schema, const TrigramIndex& x, bool& stored, Error& err) {
   sqlite3_stmt* st = c->prepare("SELECT type, name, tbl_name, sql FROM " + ident(schema) + ".sqlite_master WHERE name = ?", err);
   if (!st) return false;
   const std::vector<std::string> want = x.createSql(schema);
-  auto withoutSchema = [&](std::string sql) {
-    const std::string q = ident(schema) + ".";
-    if (const auto at = sql.find(q); at != std::string::npos) sql.erase(at, q.size());
-    return sql;
-  };
   std::vector<std::string> names{x.fts};
   for (const std::string& t : x.triggers()) names.push_back(t);
   stored = true;
@@ -514,7 +522,7 @@ bool trigramIndexStored(Connection* c, const std::string& schema, const TrigramI
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
       const unsigned char* sql = sqlite3_column_text(st, 3);
-      stored = sql && reinterpret_cast<const char*>(sql) == withoutSchema(want[i]);
+      stored = sql && reinterpret_cast<const char*>(sql) == asStored(want[i], schema);
     } else if (rc == SQLITE_DONE) {
       stored = false;
     } else {
@@ -1420,13 +1428,149 @@ bool SqliteArea::add() {
   return succeed(error_);
 }
 
+bool SqliteArea::onlyIndexTriggers(const Route& r, std::vector<std::string>& indexed) {
+  indexed.clear();
+  std::vector<std::pair<std::string, TrigramIndex>> searched;
+  for (const std::string& column : searchedColumns(desc_))
+    searched.push_back({column, TrigramIndex{name, column, trigramTable(name, column)}});
+  if (searched.empty()) return false;
+  Error e;
+  // A trigger of the temporary schema may be on the table too.
+  for (const std::string& master : {ident(r.schema) + ".sqlite_master", std::string("temp.sqlite_master")}) {
+    sqlite3_stmt* st = r.conn->prepare("SELECT name, sql FROM " + master + " WHERE type = 'trigger' AND tbl_name = ?", e);
+    if (!st) return false;
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    const bool temp = master.starts_with("temp.");
+    bool only = true;
+    int rc;
+    while (only && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const std::string trigger = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      const unsigned char* text = sqlite3_column_text(st, 1);
+      only = false;
+      for (const auto& [column, x] : searched) {
+        const std::vector<std::string> own = x.triggers();
+        if (temp || std::find(own.begin(), own.end(), trigger) == own.end()) continue;
+        only = trigger != own[0] ||
+               (text && reinterpret_cast<const char*>(text) == asStored(x.createSql(r.schema)[1], r.schema));
+        if (only && trigger == own[0]) indexed.push_back(column);
+        break;
+      }
+    }
+    sqlite3_reset(st);
+    if (!only || rc != SQLITE_DONE) return false;
+  }
+  return !indexed.empty();
+}
+
+namespace {
+// The connection's triggers held off while it lives (statements prepared
+// meanwhile are prepared again once they are back on).
+class TriggersOff {
+ public:
+  explicit TriggersOff(sqlite3* db) : db_(db) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &was_);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  }
+  ~TriggersOff() { sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, was_, nullptr); }
+  TriggersOff(const TriggersOff&) = delete;
+  TriggersOff& operator=(const TriggersOff&) = delete;
+
+ private:
+  sqlite3* db_;
+  int was_ = 1;
+};
+}  // namespace
+
+// Every statement that writes a trigram table ends by writing the terms it
+// holds pending into the table and merging them with those there: many rows
+// added a few at a time cost the index far more than one statement filling
+// it. So inside a transaction, when the table's only triggers are those of
+// its trigram tables, many rows go in with the triggers held off and each
+// trigram table then takes the rows added (positions only rise) in one
+// statement, all under one savepoint: the transaction never holds the rows
+// without their index entries.
+bool SqliteArea::addRows(std::span<const void* const> records, std::size_t& added) {
+  constexpr std::size_t kIndexedAfter = 256;  // fewer rows cost the triggers little
+  Route r = session().route(db);
+  std::vector<std::string> indexed;
+  if (records.size() < kIndexedAfter || r.conn == nullptr || sqlite3_get_autocommit(r.conn->db) ||
+      !onlyIndexTriggers(r, indexed))
+    return addEachRow(records, added);
+  Connection* c = r.conn;
+  const std::string table = ident(r.schema) + "." + ident(name);
+  std::int64_t before = 0;
+  {
+    sqlite3_stmt* st = c->prepare("SELECT COALESCE(MAX(_pos), 0) FROM " + table, error_);
+    if (!st) {
+      threadError() = error_;
+      return false;
+    }
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) before = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW) {
+      sqliteError(error_, c->db, rc);
+      threadError() = error_;
+      return false;
+    }
+  }
+  if (!c->exec("SAVEPOINT kvl_rows_indexed_after", error_)) {
+    threadError() = error_;
+    return false;
+  }
+  const std::size_t addedBefore = added;
+  bool ok;
+  {
+    const TriggersOff off(c->db);
+    ok = addEachRow(records, added);
+  }
+  // A transaction the store undid took the savepoint and the rows with it.
+  if (sqlite3_get_autocommit(c->db)) return ok;
+  const Error rowsError = error_;
+  bool filled = true;
+  for (const std::string& column : indexed) {
+    const std::string fts = ident(r.schema) + "." + ident(trigramTable(name, column)), col = ident(column);
+    sqlite3_stmt* st = c->prepare("INSERT INTO " + fts + "(rowid, " + col + ") SELECT _pos, " + col + " FROM " + table +
+                                      " WHERE _pos > ?",
+                                  error_);
+    if (!st) {
+      filled = false;
+      break;
+    }
+    sqlite3_bind_int64(st, 1, before);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+      sqliteError(error_, c->db, rc);
+      filled = false;
+      break;
+    }
+  }
+  Error ignored;
+  if (!filled) {
+    // Neither the rows nor any of their entries stay.
+    c->exec("ROLLBACK TO kvl_rows_indexed_after", ignored);
+    c->exec("RELEASE kvl_rows_indexed_after", ignored);
+    for (Highest& h : highestKept) h.valid = false;
+    added = addedBefore;
+    threadError() = error_;
+    return false;
+  }
+  if (!c->exec("RELEASE kvl_rows_indexed_after", error_)) {
+    threadError() = error_;
+    return false;
+  }
+  error_ = rowsError;
+  return ok;
+}
+
 // The records in statements of up to kRowsAtOnce rows each (a power of two,
 // so that few texts are kept): one statement keeps the indexes' cursors
 // where the rows before left them. OR FAIL keeps the rows before a refused
 // one (and spares the statement its undo journal); the rows from the one
 // the statement stopped at are then added one by one, so the rows before
 // the refused one are written and it fails as add() fails.
-bool SqliteArea::addRows(std::span<const void* const> records, std::size_t& added) {
+bool SqliteArea::addEachRow(std::span<const void* const> records, std::size_t& added) {
   constexpr std::size_t kRowsAtOnce = 64;
   const TableDesc& t = desc_;
   ++loads;  // the buffer takes the records written

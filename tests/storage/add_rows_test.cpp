@@ -2,11 +2,12 @@
 // turn gives, inside a transaction and outside; a record that repeats a
 // unique key or holds text that cannot be stored stops the run where add()
 // one after the other would stop, the records before it written and none
-// after it.
+// after it; a searched column's index takes the records written.
 #include <string>
 #include <vector>
 
 #include "fixture.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl::storage_schema::add_rows_test {
 namespace {
@@ -123,6 +124,95 @@ TEST_F(AddRows, ARefusedRecordStopsTheRunWithTheRecordsBeforeItWritten) {
     EXPECT_EQ(mov.records(), c.at + 1);
     const std::string before = DatesUpTo(c.at);
     EXPECT_EQ(Dates(), before.empty() ? "0" : "0," + before);
+  }
+}
+
+// The code of the groups' table is searched (as its text index tests
+// declare it too): many records at once keep its index in step.
+const st::TextSearch kCodesSearched{TST00900::F::TST00901};
+
+class AddIndexedRows : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    ASSERT_TRUE(grp.open()) << grp.error().text;
+  }
+  // n groups coded "<word><i>", labelled i, from 1 on.
+  static std::vector<TST00900> Groups(int n) {
+    static const char* const words[] = {"Norte", "Sur", "Este"};
+    std::vector<TST00900> rows(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      rows[i].TST00901 = words[i % 3] + std::to_string(i + 1);
+      rows[i].TST00902 = i + 1;
+      rows[i].TST00903 = std::to_string(i + 1);
+    }
+    return rows;
+  }
+  // The positions of the rows whose code holds text, by a scan and through
+  // the index; and SQLite's own check of the index against the rows.
+  void foundAsByAScan() {
+    if (onServer()) return;  // the server keeps its index with its rows
+    for (const char* text : {"orte1", "ur5", "ste59", "e30", "zzz"}) {
+      SCOPED_TRACE(text);
+      const std::string scanned = storedValue(
+          dir, std::string("SELECT group_concat(_pos) FROM (SELECT _pos FROM TST00900 WHERE TST00901 LIKE '%") + text +
+                   "%' ORDER BY _pos)");
+      EXPECT_EQ(storedValue(dir, std::string("SELECT group_concat(rowid) FROM (SELECT rowid FROM TST00900__fts_TST00901 "
+                                             "WHERE TST00900__fts_TST00901 MATCH '\"") +
+                                     text + "\"' ORDER BY rowid)"),
+                scanned);
+    }
+    storedValue(dir, "INSERT INTO TST00900__fts_TST00901(TST00900__fts_TST00901, rank) VALUES('integrity-check', 1)");
+  }
+  st::Table grp{desc::TST00900, &GRP};
+};
+
+TEST_F(AddIndexedRows, ARunOfASearchedTableIsFoundThroughItsIndexAsByAScan) {
+  const struct {
+    const char* what;
+    int rows;
+    bool inside;
+    int badAt;           // the record whose text cannot be stored; -1: none
+    bool otherTrigger;   // the table carries a trigger of its own
+    bool rolledBack;
+  } cases[] = {
+      {"many inside a transaction", 600, true, -1, false, false},
+      {"few inside a transaction", 100, true, -1, false, false},
+      {"many outside a transaction", 600, false, -1, false, false},
+      {"many, one of them refused", 600, true, 450, false, false},
+      {"many rolled back", 600, true, -1, false, true},
+      {"many, the table carrying another trigger", 600, true, -1, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.otherTrigger && onServer()) continue;  // its triggers are the server's own
+    ASSERT_TRUE(grp.empty()) << grp.error().text;
+    // Rows there before the run keep their entries as they were.
+    const std::vector<TST00900> before = Groups(5);
+    for (const TST00900& r : before) {
+      GRP = r;
+      ASSERT_TRUE(grp.add()) << grp.error().text;
+    }
+    if (c.otherTrigger)
+      storedValue(dir, "CREATE TRIGGER marked AFTER INSERT ON TST00900 BEGIN UPDATE TST00900 SET TST00903 = 'T' WHERE "
+                       "_pos = NEW._pos; END");
+    std::vector<TST00900> rows = Groups(c.rows);
+    if (c.badAt >= 0) rows[static_cast<std::size_t>(c.badAt)].TST00901 = std::string("F\xff");
+    std::vector<const void*> records;
+    for (const TST00900& r : rows) records.push_back(&r);
+    if (c.inside) { ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text; }
+    std::size_t added = 0;
+    EXPECT_EQ(grp.addRows(records, added), c.badAt < 0) << grp.error().text;
+    const int written = c.badAt < 0 ? c.rows : c.badAt;
+    EXPECT_EQ(added, static_cast<std::size_t>(written));
+    if (c.inside) { ASSERT_TRUE(c.rolledBack ? st::rollback() : st::commit()) << st::lastError().text; }
+    if (c.otherTrigger) {
+      EXPECT_EQ(storedValue(dir, "SELECT count(*) FROM TST00900 WHERE TST00903 = 'T'"), std::to_string(c.rows))
+          << "the table's own trigger ran for every row";
+      storedValue(dir, "DROP TRIGGER marked");
+    }
+    EXPECT_EQ(grp.records(), 5 + (c.rolledBack ? 0 : written));
+    foundAsByAScan();
   }
 }
 

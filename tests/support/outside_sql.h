@@ -34,4 +34,23 @@ inline void ExecOutside(const std::string& file, const std::string& sql) {
   ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << text;
 }
 
+// The values of the first column of the rows sql answers on the database in
+// file, joined by commas (a null as "null").
+inline std::string ValuesOutside(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string out;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK) << file;
+  sqlite3_stmt* st = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+  int rc = SQLITE_DONE;
+  for (bool first = true; st && (rc = sqlite3_step(st)) == SQLITE_ROW; first = false) {
+    const unsigned char* v = sqlite3_column_text(st, 0);
+    out += (first ? "" : ",") + std::string(v ? reinterpret_cast<const char*>(v) : "null");
+  }
+  EXPECT_EQ(rc, SQLITE_DONE) << sql << ": " << sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
 }  // namespace kvl::test

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/abc/files/transaction.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/registry.h"
 #include "whclose_fixture.h"
 
@@ -126,9 +128,64 @@ TEST_F(CountTest, OpeningTheListRewritesTheRowsOfArticlesWithFigures) {
   EXPECT_EQ(CountOf(5), "none");
 }
 
+// Many articles at once, as a first opening meets them and as a later one
+// meets many more: after every opening each searched field's index finds
+// the rows a scan of the field finds, and agrees with the rows it indexes.
+TEST_F(CountTest, EveryOpeningLeavesTheSearchedFieldsFoundAsByAScan) {
+  // Articles from..to, keyed "Clave <n % 7>", with figures in warehouse 0.
+  const auto articles = [this](int from, int to) {
+    const std::string n = "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(from) + " UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                          std::to_string(to) + ") ";
+    Exec(n + "INSERT INTO KVL05100(KVL05101, KVL05101A, KVL05103, KVL05111, KVL05121) SELECT i, 'Clave ' || (i % 7), "
+             "'Refacción ' || i, 'Producto', 'Ninguno' FROM n");
+    Exec(n + "INSERT INTO KVL05400(KVL05401, KVL05401A, KVL05402, KVL05417, KVL05418, KVL05419) SELECT i, 'Clave ' || "
+             "(i % 7), 0, 200, i % 5, 1 FROM n");
+  };
+  for (FileManager* f : {&*Access::KVL05100, &*Access::KVL05400, &*Access::KVL05420}) {  // the tables made
+    f->Open();
+    f->Close();
+  }
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::size_t inserted, updated, rows;
+  } openings[] = {
+      {"the first opening", [&] { articles(1, 300); }, 300, 0, 300},
+      {"after a change of stock and many new articles",
+       [&] {
+         articles(301, 700);
+         Exec("UPDATE KVL05400 SET KVL05419 = 4 WHERE KVL05401 <= 40");
+       },
+       400, 40, 700},
+      {"with nothing changed", [] {}, 0, 0, 700},
+  };
+  const std::string file = folder + "Kavrel.db", table = Access::KVL05420.table().label;
+  for (const auto& o : openings) {
+    SCOPED_TRACE(o.what);
+    o.change();
+    const physical::RefreshRun run = physical::Refresh();
+    EXPECT_FALSE(run.failure);
+    EXPECT_EQ(run.inserted, o.inserted);
+    EXPECT_EQ(run.updated, o.updated);
+    EXPECT_EQ(ValuesOutside(file, "SELECT count(*) FROM " + table), std::to_string(o.rows));
+    for (const storage::FieldId field : {KVL05420::F::KVL05421A, KVL05420::F::KVL05422}) {
+      const std::string column = field.column(), index = storage::trigramTable(table, column);
+      for (const char* text : {"ve 3", "ción 29", "ción 7", "n 69", "ción 1", "zzz"}) {
+        SCOPED_TRACE(column + " \"" + text + "\"");
+        const std::string scanned = ValuesOutside(file, "SELECT _pos FROM " + table + " WHERE " + column + " LIKE '%" + text +
+                                                            "%' ORDER BY _pos");
+        EXPECT_EQ(ValuesOutside(file, "SELECT rowid FROM " + index + " WHERE " + index + " MATCH '\"" + text +
+                                          "\"' ORDER BY rowid"),
+                  scanned);
+      }
+      Exec("INSERT INTO " + index + "(" + index + ", rank) VALUES('integrity-check', 1)");
+    }
+  }
+}
+
 TEST_F(CountTest, ARowRefusedAfterManyWrittenUndoesThemAll) {
-  // New rows are written in groups: one refused in a later group undoes the
-  // groups written before it.
+  // New rows are written many at once: one refused after many written
+  // undoes them all.
   for (ULONG a = 1; a <= 150; ++a) {
     StoreArticle(a, "", "Refacción " + std::to_string(a));
     StoreFigures(a, 0, 200, "1", "0");

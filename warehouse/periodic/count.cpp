@@ -110,9 +110,9 @@ RefreshRun Refresh() {
     }) == kPage) {
     }
   }
-  // New rows are written kInsertsAtOnce at a time (any failure undoes the
-  // whole refresh, so the order of the writes changes nothing).
-  constexpr std::size_t kInsertsAtOnce = 64;
+  // New rows are written all together after the changed ones (any failure
+  // undoes the whole refresh, so the order of the writes changes nothing):
+  // the store then fills the searched columns' indexes in one go.
   std::vector<RecordCopy> pending;
   const auto writePending = [&] {
     if (pending.empty()) return true;
@@ -137,7 +137,6 @@ RefreshRun Refresh() {
       EFIS.KVL05422 = a.description;
       written = SetRow(now);
       if (written) pending.push_back(counts.SaveBuffer());
-      if (written && pending.size() == kInsertsAtOnce) written = writePending();
       ++run.inserted;
     } else {
       const Row& r = row->second;
