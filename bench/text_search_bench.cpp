@@ -137,7 +137,7 @@ struct Store {
   // (through the ids' index or without it), by a raw LIKE over every row,
   // or by a raw read of the ids' index (SQLite: the trigram table's phrase
   // of the digits, which holds them exactly; the server: a LIKE of the cast
-  // its index is on). -1: the ids have no index.
+  // its index is on, the rows sorted). -1: the ids have no index.
   int digits(const char* text, bool indexed) {
     std::vector<std::string> values;
     const auto index = st::textSearchIndex(*table, 0, "m._pos");
@@ -151,7 +151,9 @@ struct Store {
     if (!index) return -1;
     if (dialect->glob())
       return page("m._pos IN (SELECT rowid FROM " + index->rows + "(?))", {std::string("\"") + text + "\""}, kIds);
-    return page(std::string(kIdsAsText) + " LIKE ?", {std::string("%") + text + "%"}, kIds);
+    // The ids' order as an expression no index serves: with the one LIKE the
+    // server would walk the ids' key rather than read the index.
+    return page(std::string(kIdsAsText) + " LIKE ?", {std::string("%") + text + "%"}, std::string(kIds) + " + 0");
   }
 };
 
