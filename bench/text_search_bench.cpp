@@ -5,9 +5,12 @@
 // condition answered from the column's text index, the same condition
 // without it (a scan, as before the index), and the raw LIKE over every row
 // it replaces; on SQLite and, when a database server can be had, on the
-// server. The SQLite folder is built once in <build>/bench-data/
-// text_search/ (or under KAVREL_BENCH_DATA) and kept; the server's schema is
-// built at each run and analysed.
+// server. The same for digits in the ids (a number searched in its digits),
+// in the ids' order, also against the raw statement that reads the ids'
+// index: digits many ids hold (a few hundred), few, and more than any holds.
+// The SQLite folder is built once in <build>/bench-data/text_search/ (or
+// under KAVREL_BENCH_DATA) and kept; the server's schema is built at each
+// run and analysed.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -32,6 +35,7 @@ using kvl::bench::Timed;
 namespace {
 
 const st::TextSearch kNamesSearched{TST00700::F::TST00702};
+const st::TextSearch kIdsSearched{TST00700::F::TST00701};
 
 // The texts looked for: by name, what, and the cases' names.
 struct Wanted {
@@ -43,6 +47,13 @@ constexpr Wanted kWanted[] = {
     {"Word", "Mudanzas Núñez 12"},    // about one name in nine hundred, together in the order
     {"Absent", "Fletes Núñez 12x"},   // none, its trigrams each common
 };
+constexpr Wanted kDigits[] = {
+    {"Digits", "4711"},      // a few hundred ids
+    {"FewDigits", "99999"},  // about twenty, the first late in the order
+    {"Longer", "1234567"},   // none: more digits than any id
+};
+constexpr const char* kIds = "m.\"TST00701\"";
+constexpr const char* kIdsAsText = "CAST(m.\"TST00701\" AS TEXT)";
 
 fs::path base() {
   if (const char* env = std::getenv("KAVREL_BENCH_DATA")) return fs::path(env) / "text_search";
@@ -121,6 +132,29 @@ struct Store {
     return page(cond, values, indexed ? dialect->orderedAs("m.\"TST00702\"", text, *index) : std::string());
   }
   int rawLike(const char* text) { return page("m.\"TST00702\" LIKE ?", {std::string("%") + text + "%"}); }
+
+  // The ids holding digits, in the ids' order: by the program's condition
+  // (through the ids' index or without it), by a raw LIKE over every row,
+  // or by a raw read of the ids' index (SQLite: the trigram table's phrase
+  // of the digits, which holds them exactly; the server: a LIKE of the cast
+  // its index is on, the rows sorted). -1: the ids have no index.
+  int digits(const char* text, bool indexed) {
+    std::vector<std::string> values;
+    const auto index = st::textSearchIndex(*table, 0, "m._pos");
+    if (indexed && !index) return -1;
+    const std::string cond = dialect->contains(kIdsAsText, text, true, values, indexed ? &*index : nullptr);
+    return page(cond, values, std::string(kIds));
+  }
+  int rawDigits(const char* text) { return page(std::string(kIdsAsText) + " LIKE ?", {std::string("%") + text + "%"}, kIds); }
+  int rawIndexedDigits(const char* text) {
+    const auto index = st::textSearchIndex(*table, 0, "m._pos");
+    if (!index) return -1;
+    if (dialect->glob())
+      return page("m._pos IN (SELECT rowid FROM " + index->rows + "(?))", {std::string("\"") + text + "\""}, kIds);
+    // The ids' order as an expression no index serves: with the one LIKE the
+    // server would walk the ids' key rather than read the index.
+    return page(std::string(kIdsAsText) + " LIKE ?", {std::string("%") + text + "%"}, std::string(kIds) + " + 0");
+  }
 };
 
 Store& sqlite() {
@@ -157,7 +191,7 @@ Store& onServer() {
   return s;
 }
 
-enum class Form { Raw, Scan, Indexed };
+enum class Form { Raw, Scan, Indexed, RawIndexed };
 
 // Each form of each text on each store, by "<store>_<form>_<text>".
 void run(benchmark::State& state, Store& (*store)(), const std::string& name, const char* text, Form form) {
@@ -167,6 +201,23 @@ void run(benchmark::State& state, Store& (*store)(), const std::string& name, co
   Timed(state, name.c_str(), [&] {
     rows = form == Form::Raw ? s.rawLike(text) : s.contains(text, form == Form::Indexed);
   });
+  state.counters["rows"] = rows;
+}
+
+// Each form of the digits in the ids, by "<store>_<form>_<digits>".
+void runDigits(benchmark::State& state, Store& (*store)(), const std::string& name, const char* text, Form form) {
+  Store& s = store();
+  if (!s.ready) return state.SkipWithError("no store");
+  const auto once = [&] {
+    switch (form) {
+      case Form::Raw: return s.rawDigits(text);
+      case Form::RawIndexed: return s.rawIndexedDigits(text);
+      default: return s.digits(text, form == Form::Indexed);
+    }
+  };
+  if (once() < 0) return state.SkipWithError("no index of the ids");
+  int rows = 0;
+  Timed(state, name.c_str(), [&] { rows = once(); });
   state.counters["rows"] = rows;
 }
 
@@ -181,6 +232,16 @@ const bool kRegistered = [] {
         const std::string name = std::string(store) + "_" + form + "_" + w.name;
         benchmark::RegisterBenchmark(("BM_" + name).c_str(), [open = open, name, text = w.text, f = f](benchmark::State& st) {
           run(st, open, name, text, f);
+        })->Unit(benchmark::kMillisecond)->UseManualTime();
+      }
+  const std::pair<const char*, Form> digitForms[] = {
+      {"RawLike", Form::Raw}, {"RawIndexed", Form::RawIndexed}, {"Scan", Form::Scan}, {"Indexed", Form::Indexed}};
+  for (const auto& [store, open] : stores)
+    for (const Wanted& w : kDigits)
+      for (const auto& [form, f] : digitForms) {
+        const std::string name = std::string(store) + "_" + form + "_" + w.name;
+        benchmark::RegisterBenchmark(("BM_" + name).c_str(), [open = open, name, text = w.text, f = f](benchmark::State& st) {
+          runDigits(st, open, name, text, f);
         })->Unit(benchmark::kMillisecond)->UseManualTime();
       }
   return true;
@@ -199,6 +260,16 @@ struct AllRatios {
           names.push_back(std::string(store) + "_RawLike_" + w.name);
           cases.push_back({std::string(store) + ", " + w.name + " (\"" + w.text + "\"), " +
                                (std::string(form) == "Scan" ? "before (scan)" : "after (index)"),
+                           measured, names.back().c_str()});
+        }
+    for (const char* store : {"SQLite", "Server"})
+      for (const Wanted& w : kDigits)
+        for (const char* raw : {"RawLike", "RawIndexed"}) {
+          names.push_back(std::string(store) + "_Indexed_" + w.name);
+          const char* measured = names.back().c_str();
+          names.push_back(std::string(store) + "_" + raw + "_" + w.name);
+          cases.push_back({std::string(store) + ", ids holding " + w.name + " (\"" + w.text + "\"), against the raw " +
+                               (std::string(raw) == "RawLike" ? "scan" : "read of the index"),
                            measured, names.back().c_str()});
         }
     ratios = std::make_unique<kvl::bench::Ratios>(kvl::bench::Ratios{"contains page", std::move(cases), 1e3, "ms"});

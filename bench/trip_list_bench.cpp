@@ -10,10 +10,14 @@
 // reads that page.
 // The pages read again on the open list also against their raw page read on
 // a worker thread woken for it, as the window's thread reads it.
+// The locator's page also against the raw page that reads the trigram table
+// of the numbers' digits, as the list does; and the cost the table adds to a
+// write: trip reports added and committed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -39,7 +43,8 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"trip list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
-                           {"NumberLocatorPage", "List_NumberLocatorPage", "Raw_JoinNumberLocatorPage"}}};
+                           {"NumberLocatorPage", "List_NumberLocatorPage", "Raw_JoinNumberLocatorPage"},
+                           {"NumberLocatorPage (index)", "List_NumberLocatorPage", "Raw_JoinIndexedNumberLocatorPage"}}};
 kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
     "trip list", {{"NumberLocatorPage", "List_NumberLocatorPage", "Raw_JoinNumberLocatorPage_RoundTrip"}});
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
@@ -152,6 +157,16 @@ void BM_Raw_JoinNumberLocatorPage_RoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_Raw_JoinNumberLocatorPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The same page, the rows holding the digits read from the numbers' trigram
+// table (a phrase of digits is found there exactly: the trigram table holds
+// each number's digits as text).
+void BM_Raw_JoinIndexedNumberLocatorPage(benchmark::State& state) {
+  kvl::bench::RawPage(state, "Raw_JoinIndexedNumberLocatorPage", data().db,
+                      JoinSql(" AND m._pos IN (SELECT rowid FROM \"main\".\"KVL03910__fts_KVL03912\"(?))"),
+                      {"\"4711\"", "\"4712\""});
+}
+BENCHMARK(BM_Raw_JoinIndexedNumberLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Tab 1's locator: the digits typed in "Informe:", until the list shows the
 // page of the trips holding them.
 void BM_List_NumberLocatorPage(benchmark::State& state) {
@@ -159,5 +174,45 @@ void BM_List_NumberLocatorPage(benchmark::State& state) {
                            "List_NumberLocatorPage");
 }
 BENCHMARK(BM_List_NumberLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Trip reports added after the last, a hundred to a transaction, as the
+// capture of a trip adds one; taken away again untimed, so that the table
+// stays as it was filled.
+void BM_Table_AddTrips(benchmark::State& state) {
+  using namespace kvl;
+  data();
+  constexpr int kAdded = 100;
+  KVL03910 rec;
+  storage::Table t(desc::KVL03910, &rec);
+  if (!t.open(data().company.base + "KVL03910.Kdt")) return state.SkipWithError("the trips do not open");
+  const int first = data().trips + 1;
+  Timed(state, "Table_AddTrips", [] {}, [&] {
+    storage::logout(60, {&t});
+    for (int i = first; i < first + kAdded; ++i) {
+      rec = KVL03910{};
+      rec.KVL03911 = Office(i);
+      rec.KVL03912 = static_cast<ULONG>(i);
+      rec.KVL03913 = "Cargado";
+      rec.KVL03914 = kToday;
+      rec.KVL03915 = kToday;
+      rec.KVL03917 = static_cast<ULONG>(i % kCollaborators + 1);
+      rec.KVL03918 = static_cast<ULONG>(i % kUnits + 1);
+      rec.KVL03919 = static_cast<ULONG>(i % kRoutes + 1);
+      rec.KVL03925 = static_cast<ULONG>(i % kDrivers + 1);
+      if (!t.add()) std::abort();
+    }
+    if (!storage::commit()) std::abort();
+  }, [&] {
+    storage::logout(60, {&t});
+    for (int i = first; i < first + kAdded; ++i) {
+      rec = KVL03910{};
+      rec.KVL03912 = static_cast<ULONG>(i);
+      if (!t.get(KVL03910::AKINFORME) || !t.remove()) std::abort();
+    }
+    if (!storage::commit()) std::abort();
+  });
+  state.counters["added"] = kAdded;
+}
+BENCHMARK(BM_Table_AddTrips)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/error/request.h"
+#include "runtime/storage/text_search.h"
 #include "tables/collaborators.h"
 #include "tables/driver_catalogs.h"
 #include "tables/drivers_routes.h"
@@ -15,6 +16,10 @@
 #include "traffic/trips/trip_joins.h"
 
 namespace kvl {
+
+// The trip number its "Informe:" locator searches in its digits, answered
+// from an index.
+const storage::TextSearch kSearchedPickedTrips{KVL03910::F::KVL03912};
 
 using namespace catalog;
 

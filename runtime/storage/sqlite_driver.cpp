@@ -233,7 +233,8 @@ std::string ftsString(std::string_view s) {
 // own list; each one added is weighed with those taken and kept only when it
 // did leave rows out (trigrams of one word are held by the same rows). The
 // rows it gives hold every trigram taken, a superset of the rows holding s,
-// which the condition then decides.
+// which the condition then decides. A number's digits are asked for as the
+// phrase, weighed the same way.
 std::pair<std::string, std::int64_t> trigramQuery(const TextSearchIndex& index, std::string_view s) {
   struct Trigram {
     std::string text;
@@ -322,6 +323,16 @@ std::pair<std::string, std::int64_t> trigramQuery(const TextSearchIndex& index, 
   const auto rowsOf = [total](std::int64_t n, std::int64_t last) {
     return n < kSampled ? n : std::max(n, n * total / std::max<std::int64_t>(1, last));
   };
+  // A number's digits: no trigram of digits is held by most rows, and the
+  // phrase, read by its positions, gives the rows holding the digits alone,
+  // where its trigrams taken apart would give every row holding any of them
+  // ("99999" is "999" three times over).
+  if (index.number) {
+    std::int64_t n = 0, last = 0;
+    if (!sample(phrase.first, n, last)) return phrase;
+    kept = {db, rows, std::string(s), phrase.first, rowsOf(n, last), now};
+    return {phrase.first, rowsOf(n, last)};
+  }
   for (Trigram& g : grams) {
     std::int64_t n = 0, last = 0;
     if (!sample(ftsString(g.text), n, last)) return phrase;
@@ -412,12 +423,14 @@ class SqliteDialect final : public SqlDialect {
   // An indexed column's rows are first those its trigram table finds for
   // the text's trigrams (trigramQuery): the table folds case as this
   // condition does, and answers only a text of three characters or more.
+  // A number's table holds its digits as the cast to text writes them: the
+  // rows starting with the digits are among those holding them.
   std::string contains(std::string_view expr, std::string_view t, bool anywhere, std::vector<std::string>& values,
                        const TextSearchIndex* index = nullptr) const override {
     const std::string_view s = text::Clip(t);
     std::size_t characters = 0;
     for (std::size_t i = 0; i < s.size(); i += std::max<std::size_t>(1, text::CharLen(s, i))) ++characters;
-    if (index && anywhere && characters >= 3) {
+    if (index && (anywhere || index->number) && characters >= 3) {
       auto [query, expected] = trigramQuery(*index, s);
       noteIndexRows(expected);
       values.push_back(std::move(query));
@@ -458,11 +471,12 @@ class SqliteDialect final : public SqlDialect {
   // more of them than kFewOthers, at the order's start, as without the
   // index. The trigram table folds letters beyond ASCII by its own tables,
   // which the keys' collation may not share: only a text whose first three
-  // characters are ASCII is walked from them.
+  // characters are ASCII is walked from them. A number's order is not its
+  // digits' as text: it is walked from its start.
   std::string containsInOrder(std::string_view expr, std::string_view t, bool anywhere,
                               std::vector<std::string>& values, const TextSearchIndex& index) const override {
     const std::string_view s = text::Clip(t);
-    if (!anywhere || s.size() < 3 ||
+    if (!anywhere || index.number || s.size() < 3 ||
         std::any_of(s.begin(), s.begin() + 3, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
       return contains(expr, t, anywhere, values);
     constexpr int kFewOthers = 64;

@@ -40,13 +40,19 @@ std::vector<std::string> searchedColumns(const TableDesc& table) {
   std::lock_guard<std::mutex> hold(d.lock);
   std::vector<std::string> out;
   for (const FieldId& f : d.fields) {
-    if (!f.of(table) || !IsText(f.desc().type)) continue;
+    if (!f.of(table)) continue;
     const std::string column = f.column();
     bool again = false;
     for (const std::string& c : out) again = again || c == column;
     if (!again) out.push_back(column);
   }
   return out;
+}
+
+bool searchedAsNumber(const TableDesc& table, std::string_view column) {
+  for (const FieldDesc& f : table.fields)
+    if (f.column == column) return !IsText(f.type);
+  return false;
 }
 
 std::string trigramTable(std::string_view table, std::string_view column) {
@@ -93,7 +99,8 @@ std::int64_t takeIndexRows() { return std::exchange(t_indexRows, -1); }
 std::optional<TextSearchIndex> textSearchIndex(Table& t, int field, std::string_view position) {
   const TableDesc& desc = t.desc();
   if (field < 0 || static_cast<std::size_t>(field) >= desc.fields.size()) return std::nullopt;
-  const std::string column = desc.fields[static_cast<std::size_t>(field)].column;
+  const FieldDesc& searched = desc.fields[static_cast<std::size_t>(field)];
+  const std::string column = searched.column;
   internal::Database* db = TableAccess::database(t);
   if (!db) return std::nullopt;
   std::string folded;
@@ -114,6 +121,7 @@ std::optional<TextSearchIndex> textSearchIndex(Table& t, int field, std::string_
   index.position = position;
   index.column = "\"" + column + "\"";
   if (!folded.empty()) index.folded = "\"" + folded + "\"";
+  index.number = !IsText(searched.type);
   internal::noteIndexStore(index.rows, db->file);
   return index;
 }

@@ -1,9 +1,13 @@
-// Text columns whose "contains" conditions an index answers.
+// Columns whose "contains" conditions an index answers.
 //
-// A list that filters a text column by what it holds anywhere declares the
-// column once, beside the list:
+// A list that filters a column by what it holds anywhere declares the column
+// once, beside the list:
 //
 //   const storage::TextSearch kByName{KVL01200::F::KVL01202};
+//
+// A number is searched in its digits as the condition reads them (the column
+// cast to text): SQLite's trigram table holds that text, the server's index
+// is on that cast (no fold: digits have no case).
 //
 // Every store then keeps an index of the column's texts, built when the
 // table is first opened and kept in step by the store itself in the same
@@ -28,15 +32,20 @@ namespace kvl::storage {
 
 class Table;
 
-// Declares field (a text field) as searched anywhere; a declaration at
+// Declares field (a text or a number) as searched anywhere; a declaration at
 // namespace scope is known before any table opens.
 class TextSearch {
  public:
   explicit TextSearch(FieldId field);
 };
 
-// The columns of table (or of the table it aliases) declared searched.
+// The columns of table (or of the table it aliases) declared searched, texts
+// and numbers.
 std::vector<std::string> searchedColumns(const TableDesc& table);
+
+// Whether column of table is a number (searched as the cast to text writes
+// it) rather than a text.
+bool searchedAsNumber(const TableDesc& table, std::string_view column);
 
 // What a "contains" condition over an indexed column needs besides the
 // column: the statement's name of the index's rows and the expression of the
@@ -48,6 +57,7 @@ struct TextSearchIndex {
   std::string table;     // schema and table, each quoted
   std::string column;    // quoted
   std::string folded;    // the server: the stored column of the folded text the index is on (quoted); empty: none
+  bool number = false;   // the column is a number: the index holds its digits, unfolded
 };
 
 // The index of field of t as a statement on t's store reads it, the row's

@@ -17,6 +17,9 @@
 namespace kvl::browse_schema::view_test {
 namespace {
 
+// The types' ids, searched in their digits.
+const storage::TextSearch kSearchedIds{BRW00400::F::BRW00401};
+
 class ViewTest : public BrowseTest {
  protected:
   void OpenBig() {
@@ -475,6 +478,54 @@ TEST_F(ViewTest, ContainsThroughTheIndexGivesTheScansRowsUnderARangeAndAQuery) {
       SCOPED_TRACE("walk steps " + std::to_string(steps));
       ViewManager::SetScanSteps(steps);
       EXPECT_EQ(all(), scanned);
+    }
+  }
+  Relate::BRW00400->Close();
+}
+
+// A "contains" filter over a number (the types' ids, read as text as the
+// filter reads a number) answered through the column's index gives, page by
+// page forward and backward, the ids holding the digits in the ids' order:
+// digits leading an id, inside it or ending it, more digits than any id
+// holds, one and two digits; whether the walk of the order gives up at once,
+// soon or late.
+TEST_F(ViewTest, ContainsOverANumberThroughTheIndexGivesTheIdsHoldingTheDigits) {
+  SetSlots(folder);
+  ASSERT_EQ(Relate::BRW00400->Open(), Level::Benign);
+  constexpr int kIds = 1500;
+  std::vector<std::string> names;
+  for (int i = 1; i <= kIds; ++i) names.push_back("Tipo " + std::to_string(i * 37 % 1511));
+  AddTips(names);
+  if (HasFatalFailure()) return;
+  const auto found = storage::textSearchIndex(Access::BRW00400->File(), 0, "m._pos");
+  ASSERT_TRUE(found && found->number) << "the ids' index is there";
+
+  std::string digits;
+  bool indexed = false;
+  ViewManager v(*Access::BRW00400);
+  v.SetOrder(BRW00400::PKID);
+  v.SetFilter("contains", std::make_shared<SqlFilter>([&](const ViewColumns& c, SqlCondition& out) {
+                const auto index = storage::textSearchIndex(Access::BRW00400->File(), 0, "m._pos");
+                const storage::FieldDesc& id = Access::BRW00400->Stored().fields[0];
+                out = ContainsCondition(c.Dialect(), ContainsColumn(id, "m"), digits, true, indexed && index ? &*index : nullptr);
+                return true;
+              }));
+  const WalkSteps kept;
+  const std::uint64_t walk = kept.walk;
+  for (const char* typed : {"123", "1234", "150", "1500", "15000", "999", "4711", "12", "7", "0", "1%3", "12a"}) {
+    SCOPED_TRACE(std::string("\"") + typed + "\"");
+    digits = typed;
+    std::vector<std::string> expected;
+    for (int i = 1; i <= kIds; ++i)
+      if (std::to_string(i).find(typed) != std::string::npos) expected.push_back(std::to_string(i) + " " + names[i - 1]);
+    for (const bool through : {false, true}) {
+      indexed = through;
+      for (const std::uint64_t steps : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2000}, walk}) {
+        SCOPED_TRACE(std::string(through ? "indexed" : "scanned") + ", walk steps " + std::to_string(steps));
+        ViewManager::SetScanSteps(steps);
+        EXPECT_EQ(TipPages(v, names.size(), false), expected);
+        EXPECT_EQ(TipPages(v, names.size(), true), expected);
+      }
     }
   }
   Relate::BRW00400->Close();

@@ -136,10 +136,8 @@ class MemberWalk {
   void Searched(const catalog::SortTab& t) {
     const storage::TableDesc& own = m_.access.table().stored();
     if (t.key == nullptr || t.key->table != &own || t.key->parts.empty()) return;
-    const storage::FieldDesc& field = own.fields[static_cast<std::size_t>(t.key->parts[0].field)];
-    // Only a text column can have an index; a number's is never built.
-    if (!storage::IsText(field.type)) return;
-    const std::string& column = field.column;
+    // A number is searched in its digits, through an index as a text is.
+    const std::string column = own.fields[static_cast<std::size_t>(t.key->parts[0].field)].column;
     const std::vector<std::string> searched = storage::searchedColumns(own);
     if (std::find(searched.begin(), searched.end(), column) == searched.end())
       Mistake("tab \"" + t.caption + "\": " + column + " is not declared searched");
@@ -213,6 +211,7 @@ TEST_F(Declarations, AMistypedNameIsFound) {
   const std::vector<std::string> expected{
       "BrowseKVL00500 (KVL00500): column \"Otra\": KVL00509 is no field of KVL00500",
       "BrowseKVL00500 (KVL00500): column \"Estado\": its table is neither the member's nor joined",
+      "BrowseKVL00500 (KVL00500): tab \"&1) Por Identificador\": KVL00501 is not declared searched",
       "BrowseKVL00500 (KVL00500): tab \"&2) Por Descripción\": AKDESCRIP is no key of KVL00500",
       "BrowseKVL00500 (KVL00500): report column prints no print field: QOTRA"};
   EXPECT_EQ(mistakes, expected);
@@ -221,9 +220,9 @@ TEST_F(Declarations, AMistypedNameIsFound) {
   EXPECT_EQ(unbuilt.count("UpdateKVL00500"), 0u);
 }
 
-// A "contains" tab over a text column no list declares is found; one over a
-// number (the id tab of the same member) is not asked for.
-TEST_F(Declarations, AContainsTabOverAnUndeclaredTextIsFound) {
+// A "contains" tab over a column no list declares is found, a text's or a
+// number's (the id tab of the same member).
+TEST_F(Declarations, AContainsTabOverAnUndeclaredColumnIsFound) {
   Member scan = catalog::MakeIdDescription(Access::KVL01600, Relate::KVL01600,
                                            {.title = "Colaboradores", .entity = "Colaborador", .reportTitle = "",
                                             .byId = &KVL01600::PKID_COLABORADOR, .byDescription = &KVL01600::AKCORTO});
@@ -231,6 +230,7 @@ TEST_F(Declarations, AContainsTabOverAnUndeclaredTextIsFound) {
   Unbuilt unbuilt;
   const std::vector<std::string> mistakes = MemberWalk(scan, unbuilt).Mistakes();
   const std::vector<std::string> expected{
+      "BrowseKVL01600 (KVL01600): tab \"&1) Por Identificador\": KVL01601 is not declared searched",
       "BrowseKVL01600 (KVL01600): tab \"&2) Por Descripción\": KVL01604 is not declared searched"};
   EXPECT_EQ(mistakes, expected);
 }

@@ -15,6 +15,7 @@ namespace kvl::storage_schema::text_search_test {
 namespace {
 
 const st::TextSearch kGroupsSearched{TST00900::F::TST00901};
+const st::TextSearch kGroupNumbersSearched{TST00900::F::TST00902};
 
 class TextSearchTest : public StorageTest {
  protected:
@@ -84,20 +85,66 @@ class TextSearchTest : public StorageTest {
     for (const st::SqlValue& c : cells) out += (out.empty() ? "" : ",") + std::string(text::Clip(std::get<std::string>(c)));
     return out;
   }
+  // The labels of the rows whose number (TST00902, read as text as a
+  // "contains" condition reads a number) holds digits anywhere or at its
+  // start, in the numbers' order: through the index, by the form of the
+  // condition a walk of that order reads, or by the condition alone.
+  std::string numbered(const std::string& digits, Form form, bool anywhere = true) {
+    const auto index = st::textSearchIndex(grp, 1, "m._pos");
+    EXPECT_TRUE(index && index->number) << "the numbers' index is there";
+    std::vector<std::string> values;
+    const st::SqlDialect& dialect = *st::dialectOf(grp);
+    const std::string column = "CAST(m.\"TST00902\" AS TEXT)";
+    const std::string cond = form == Form::Walked && index
+                                 ? dialect.containsInOrder(column, digits, anywhere, values, *index)
+                                 : dialect.contains(column, digits, anywhere, values, form == Form::Indexed && index ? &*index : nullptr);
+    const std::string sql = st::numberParams("SELECT m.\"TST00903\" FROM " + st::tableIn(grp, grp) + " AS m WHERE " + cond +
+                                                 " ORDER BY m.\"TST00902\", m._pos",
+                                             dialect);
+    std::vector<st::SqlValue> params(values.begin(), values.end());
+    const st::Cell shape[] = {st::Cell::Text};
+    std::vector<st::SqlValue> cells;
+    st::Error err;
+    EXPECT_TRUE(st::readRows(grp, sql, params, shape, cells, err)) << sql << ": " << err.text;
+    std::string out;
+    for (const st::SqlValue& c : cells) out += (out.empty() ? "" : ",") + std::string(text::Clip(std::get<std::string>(c)));
+    return out;
+  }
+  // Digits give through the index, and as a walk reads them, what they give
+  // without it, and what is expected.
+  void expectNumbers(const std::vector<std::pair<const char*, const char*>>& cases, bool anywhere = true) {
+    for (const auto& [digits, labels] : cases) {
+      SCOPED_TRACE(std::string("\"") + digits + (anywhere ? "\" anywhere" : "\" at the start"));
+      const std::string scanned = numbered(digits, Form::Alone, anywhere);
+      EXPECT_EQ(scanned, labels);
+      EXPECT_EQ(numbered(digits, Form::Indexed, anywhere), scanned);
+      EXPECT_EQ(numbered(digits, Form::Walked, anywhere), scanned);
+    }
+  }
+  // A row added to the group's table with a number.
+  void addNumbered(const char* code, long number) {
+    GRP = TST00900{};
+    GRP.TST00901 = code;
+    GRP.TST00902 = number;
+    GRP.TST00903 = code;
+    ASSERT_TRUE(grp.add()) << grp.error().text;
+  }
   // The index agrees with the table, row for row (SQLite's own check of a
-  // trigram table against the rows it indexes).
+  // trigram table against the rows it indexes): the codes' and the numbers'.
   void indexInStep() {
     if (onServer()) return;  // the server keeps its index with its rows
-    EXPECT_EQ(storedValue(dir, "SELECT count(*) FROM TST00900__fts_TST00901"), storedValue(dir, "SELECT count(*) FROM TST00900"));
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &h), SQLITE_OK);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(
-        h, "INSERT INTO TST00900__fts_TST00901(TST00900__fts_TST00901, rank) VALUES('integrity-check', 1)", nullptr,
-        nullptr, &message);
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(h);
+    for (const std::string fts : {"TST00900__fts_TST00901", "TST00900__fts_TST00902"}) {
+      SCOPED_TRACE(fts);
+      EXPECT_EQ(storedValue(dir, "SELECT count(*) FROM " + fts), storedValue(dir, "SELECT count(*) FROM TST00900"));
+      sqlite3* h = nullptr;
+      ASSERT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &h), SQLITE_OK);
+      char* message = nullptr;
+      const std::string check = "INSERT INTO " + fts + "(" + fts + ", rank) VALUES('integrity-check', 1)";
+      const int rc = sqlite3_exec(h, check.c_str(), nullptr, nullptr, &message);
+      EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+      sqlite3_free(message);
+      sqlite3_close(h);
+    }
   }
   // Every text gives through the index what it gives without, and what is
   // expected.
@@ -435,6 +482,104 @@ TEST_F(TextSearchTest, TheIndexFollowsAddsChangesDeletesAndRollbacks) {
   indexInStep();
 }
 
+// A number is searched in its digits as the condition reads them (the
+// number cast to text): through its index, and as a walk of the numbers'
+// order reads it, the rows and order are the scan's, for digits leading a
+// number, inside it or ending it, with its sign, more digits than any number
+// holds, one or two digits (the scan alone), a pattern's characters taken
+// literally, and held to a number's start; adds, changes, deletes and a
+// rollback are followed.
+TEST_F(TextSearchTest, ANumberIsFoundInItsDigitsAsTheScanFindsIt) {
+  const std::pair<const char*, long> rows[] = {
+      {"a", 0},      {"b", 7},       {"c", 12},    {"d", 123},   {"e", 1234},   {"f", 12345},       {"g", 51234},
+      {"h", -12},    {"i", -123},    {"j", -1234}, {"k", 4711},  {"l", 47110},  {"m", 94711},       {"n", 123},
+      {"o", 100},    {"p", 1000},    {"q", 2147483647},          {"r", -2147483647 - 1},
+  };
+  for (const auto& [code, number] : rows) ASSERT_NO_FATAL_FAILURE(addNumbered(code, number));
+  expectNumbers({
+      {"123", "j,i,d,n,e,f,g"},
+      {"1234", "j,e,f,g"},
+      {"12345", "f"},
+      {"123456789012", ""},  // longer than any number
+      {"-12", "j,i,h"},
+      {"-123", "j,i"},
+      {"471", "k,l,m"},
+      {"4711", "k,l,m"},
+      {"2147483647", "q"},
+      {"-2147483648", "r"},
+      {"000", "p"},
+      {"00", "o,p"},         // two digits
+      {"7", "r,b,k,l,m,q"},  // one
+      {"12", "j,i,h,c,d,n,e,f,g"},
+      {"1%4", ""},           // % and _ are the text's own characters
+      {"1_3", ""},
+      {"12a", ""},
+      {" 12", ""},
+      {"123 ", "j,i,d,n,e,f,g"},  // blanks ending it do not count
+  });
+  expectNumbers({{"123", "d,n,e,f"}, {"-12", "j,i,h"}, {"471", "k,l"}, {"12", "c,d,n,e,f"}, {"94711", "m"}, {"1%", ""}},
+                false);
+  indexInStep();
+
+  // A changed number is found by its new digits only; a change of another
+  // field leaves it where it was.
+  GRP.TST00901 = "e";
+  GRP.TST00902 = 1234;
+  ASSERT_TRUE(grp.get(TST00900::AKGRUPO)) << grp.error().text;
+  GRP.TST00902 = 98765;
+  ASSERT_TRUE(grp.put()) << grp.error().text;
+  GRP.TST00903 = "E";
+  ASSERT_TRUE(grp.put()) << grp.error().text;
+  expectNumbers({{"1234", "j,f,g"}, {"876", "E"}, {"987", "E"}});
+  GRP.TST00901 = "g";
+  GRP.TST00902 = 51234;
+  ASSERT_TRUE(grp.get(TST00900::AKGRUPO)) << grp.error().text;
+  ASSERT_TRUE(grp.remove()) << grp.error().text;
+  expectNumbers({{"1234", "j,f"}, {"512", ""}});
+  indexInStep();
+
+  // Written inside a transaction and rolled back: as before it.
+  ASSERT_TRUE(st::logout(2, {&grp})) << st::lastError().text;
+  ASSERT_NO_FATAL_FAILURE(addNumbered("s", 312345));
+  GRP.TST00901 = "f";
+  GRP.TST00902 = 12345;
+  ASSERT_TRUE(grp.get(TST00900::AKGRUPO)) << grp.error().text;
+  ASSERT_TRUE(grp.remove()) << grp.error().text;
+  expectNumbers({{"2345", "s"}});  // the transaction sees its own writes
+  ASSERT_TRUE(st::rollback());
+  expectNumbers({{"2345", "f"}, {"3123", ""}});
+  indexInStep();
+}
+
+// On the server the index is on the number cast to text, as the condition
+// reads it: the server can answer the condition from it (with a scan not to
+// be had, so the table's size does not decide).
+TEST_F(TextSearchTest, TheServerAnswersANumbersConditionFromItsIndex) {
+  if (!onServer()) GTEST_SKIP() << "the server's index";
+  ASSERT_NO_FATAL_FAILURE(addNumbered("a", 4711));
+  const auto index = st::textSearchIndex(grp, 1, "m._pos");
+  ASSERT_TRUE(index && index->number);
+  const st::SqlDialect& dialect = *st::dialectOf(grp);
+  const st::Cell shape[] = {st::Cell::Text};
+  std::vector<st::SqlValue> cells;
+  st::Error err;
+  ASSERT_TRUE(st::readRows(grp, "SET enable_seqscan = off", {}, {}, cells, err)) << err.text;
+  for (const bool anywhere : {true, false}) {
+    SCOPED_TRACE(anywhere ? "anywhere" : "at the start");
+    std::vector<std::string> values;
+    const std::string cond = dialect.contains("CAST(m.\"TST00902\" AS TEXT)", "4711", anywhere, values, &*index);
+    const std::string sql =
+        st::numberParams("EXPLAIN SELECT m._pos FROM " + st::tableIn(grp, grp) + " AS m WHERE " + cond, dialect);
+    std::vector<st::SqlValue> params(values.begin(), values.end());
+    cells.clear();
+    ASSERT_TRUE(st::readRows(grp, sql, params, shape, cells, err)) << sql << ": " << err.text;
+    std::string plan;
+    for (const st::SqlValue& c : cells) plan += std::get<std::string>(c) + "\n";
+    EXPECT_NE(plan.find("TST00900__trgm_TST00902"), std::string::npos) << plan;
+  }
+  ASSERT_TRUE(st::readRows(grp, "RESET enable_seqscan", {}, {}, cells, err)) << err.text;
+}
+
 // A table with rows before its column was searched gets the index of those
 // rows at its next open.
 TEST_F(TextSearchTest, ATableOpenedAgainIndexesTheRowsItHolds) {
@@ -442,16 +587,21 @@ TEST_F(TextSearchTest, ATableOpenedAgainIndexesTheRowsItHolds) {
   if (!onServer()) {
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &h), SQLITE_OK);
-    for (const char* sql : {"DROP TRIGGER TST00900__fts_TST00901_ai", "DROP TRIGGER TST00900__fts_TST00901_ad",
-                            "DROP TRIGGER TST00900__fts_TST00901_au", "DROP TABLE TST00900__fts_TST00901"})
-      ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    for (const char* column : {"TST00901", "TST00902"})
+      for (const std::string& sql :
+           {std::string("DROP TRIGGER TST00900__fts_") + column + "_ai", std::string("DROP TRIGGER TST00900__fts_") + column + "_ad",
+            std::string("DROP TRIGGER TST00900__fts_") + column + "_au", std::string("DROP TABLE TST00900__fts_") + column})
+        ASSERT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     sqlite3_close(h);
   }
   // Added while the table has no index.
   ASSERT_NO_FATAL_FAILURE(add("Occidente", "b"));
+  ASSERT_NO_FATAL_FAILURE(addNumbered("c", 4711));
+  ASSERT_NO_FATAL_FAILURE(addNumbered("d", -94711));
   grp.close();
   ASSERT_TRUE(grp.open()) << grp.error().text;
   expectFound({{"ente", "a,b"}, {"cci", "b"}});
+  expectNumbers({{"471", "d,c"}, {"-94", "d"}});
   indexInStep();
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/window.h"
 #include "tables/drivers_routes.h"
 #include "tables/trips.h"
@@ -18,6 +19,10 @@
 #include "traffic/advances/advances.h"
 
 namespace kvl {
+
+// The trip number its "Informe:" locator searches in its digits, answered
+// from an index.
+const storage::TextSearch kSearchedAdvanceTrips{KVL03950::F::KVL03953};
 
 using namespace catalog;
 

@@ -17,6 +17,7 @@
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/window.h"
 #include "traffic/pretrip/pretrip.h"
 #include "traffic/trip_printouts.h"
@@ -25,6 +26,10 @@
 #include "traffic/trips/trip_states.h"
 
 namespace kvl::traffic {
+
+// The trip number its "Informe:" locator searches in its digits, answered
+// from an index.
+const storage::TextSearch kSearchedTripNumbers{KVL03910::F::KVL03912};
 
 using namespace catalog;
 

@@ -165,6 +165,9 @@ struct ServerArea final : KeyedArea {
   // The trigram indexes of the searched columns, built when missing and the
   // trigram extension can be had.
   void prepareTextSearch();
+  void prepareNumberSearch(Connection& c, const std::string& schema, const std::string& column, const std::string& index,
+                           const char* bounded);
+  static std::string trigramOperators(Connection& c);
   bool keysIntact(bool& intact);
   Connection& conn() { return linkFor(db).conn; }
   bool run(const std::string& text, const Params& p, Result* out) {
@@ -399,6 +402,9 @@ std::string checkedState(std::int64_t version, std::int64_t id) { return std::to
 // and the server's own bound (4 MB, until its maintenance or a writer empties
 // it) would cost each a few milliseconds. Putting each row's entries in place
 // at once would cost every write several times more.
+//
+// A number's index is on the column cast to text, the very expression its
+// condition compares, so that the server takes it; it has no fold to store.
 void ServerArea::prepareTextSearch() {
   static constexpr const char* kBounded = " WITH (gin_pending_list_limit = 64)";
   const std::vector<std::string> columns = searchedColumns(desc_);
@@ -407,6 +413,10 @@ void ServerArea::prepareTextSearch() {
   const std::string& schema = storeOf(db)->place.schema;
   for (const std::string& column : columns) {
     const std::string index = sql.name() + "__trgm_" + column;
+    if (searchedAsNumber(desc_, column)) {
+      prepareNumberSearch(c, schema, column, index, kBounded);
+      continue;
+    }
     const std::string folded = foldedColumn(column);
     bool present = false, onFolded = false, pending = false;
     // Whether the index is there, built on the folded column, and keeping
@@ -429,17 +439,9 @@ void ServerArea::prepareTextSearch() {
     look();
     const bool alone = !inTx(db) && !c.inTransaction();
     if (!readOnly && (alone ? !onFolded : !present)) {
-      Result where;
       Error ignored;
-      // Under the set-up lock of the extension's name: two stores creating it
-      // at once would otherwise meet on the server's catalog. One that may
-      // not be created may still be there.
-      setUp(c, "pg_trgm", "CREATE EXTENSION IF NOT EXISTS pg_trgm", ignored);
-      const bool extension = c.run("SELECT n.nspname FROM pg_extension e JOIN pg_namespace n ON n.oid = e.extnamespace "
-                                   "WHERE e.extname = 'pg_trgm'",
-                                   Params(), &where, ignored) &&
-                             where.rows() > 0;
-      const std::string ops = extension ? quoteName(where.text(0, 0), "gin_trgm_ops") : std::string();
+      const std::string ops = trigramOperators(c);
+      const bool extension = !ops.empty();
       if (extension && alone) {
         // The new column rewrites the table under its exclusive lock: a lock
         // other stations' reads hold is not waited for (the reads queued
@@ -472,6 +474,42 @@ void ServerArea::prepareTextSearch() {
     }
     noteTextIndex(db->file, sql.name(), column, present, onFolded ? folded : std::string());
   }
+}
+
+// The trigram extension's operators of a GIN index, the extension created
+// where it may be; empty when it cannot be had.
+std::string ServerArea::trigramOperators(Connection& c) {
+  Result where;
+  Error ignored;
+  // Under the set-up lock of the extension's name: two stores creating it
+  // at once would otherwise meet on the server's catalog. One that may not be
+  // created may still be there.
+  setUp(c, "pg_trgm", "CREATE EXTENSION IF NOT EXISTS pg_trgm", ignored);
+  if (!c.run("SELECT n.nspname FROM pg_extension e JOIN pg_namespace n ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'",
+             Params(), &where, ignored) ||
+      where.rows() == 0)
+    return {};
+  return quoteName(where.text(0, 0), "gin_trgm_ops");
+}
+
+void ServerArea::prepareNumberSearch(Connection& c, const std::string& schema, const std::string& column,
+                                     const std::string& index, const char* bounded) {
+  const auto look = [&] {
+    Error err;
+    Result found;
+    return c.run("SELECT to_regclass($1) IS NOT NULL", Params().add(quoteName(schema, index)), &found, err) &&
+           found.rows() > 0 && found.text(0, 0) == "t";
+  };
+  bool present = look();
+  if (!present && !readOnly) {
+    const std::string ops = trigramOperators(c);
+    Error ignored;
+    present = !ops.empty() && setUp(c, schema,
+                                    "CREATE INDEX IF NOT EXISTS " + quoteName(index) + " ON " + sql.qualified() +
+                                        " USING gin ((CAST(" + quoteName(column) + " AS text)) " + ops + ")" + bounded,
+                                    ignored);
+  }
+  noteTextIndex(db->file, sql.name(), column, present);
 }
 
 bool ServerArea::prepare(const OpenOptions& options) {

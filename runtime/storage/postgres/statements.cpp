@@ -762,6 +762,11 @@ std::vector<std::string> indexedParts(const TextSearchIndex& index, const std::s
 // server still sees a condition that few rows meet and reads the index rather
 // than the order. Without the trigram extension the same LIKE is one more
 // check of a scan.
+//
+// A number's index is on expr itself (the column cast to text, which holds
+// digits and a sign alone, so that its fold is itself): a LIKE of expr with
+// the folded text, anywhere or at the start, gives the rows the condition
+// keeps, and the index answers it; the condition stays beside it.
 std::string ServerDialect::contains(std::string_view expr, std::string_view t, bool anywhere,
                                     std::vector<std::string>& values, const TextSearchIndex* index) const {
   const std::string value(text::Clip(t));
@@ -770,6 +775,12 @@ std::string ServerDialect::contains(std::string_view expr, std::string_view t, b
   const std::string ascii = "upper(" + std::string(expr) + " COLLATE \"C\") LIKE ?";
   // The folded text of a mark as a LIKE pattern's literal part.
   const std::string escaped = "replace(replace(replace(" + v + ", '\\', '\\\\'), '%', '\\%'), '_', '\\_')";
+  if (index && index->number) {
+    values.push_back(value);
+    const std::string digits =
+        std::string(expr) + " LIKE (" + (anywhere ? "'%' || " : "") + escaped + " || '%')";
+    return "(" + digits + " AND " + contains(expr, t, anywhere, values) + ")";
+  }
   if (anywhere && index) {
     // The table's folded column beside the one searched, which the index is on.
     if (std::string stored = storedFold(expr, *index); !stored.empty()) e = std::move(stored);
