@@ -17,6 +17,27 @@ namespace {
 
 class FieldSelectionTest : public BrowseTest {
  protected:
+  // The first count rows of the list from its first page on, scrolling a
+  // page at a time (the rows a scroll reads end the page), each row's cells
+  // joined by "|".
+  static std::vector<std::string> RowsByPages(BrowseClass& list, std::size_t count) {
+    std::vector<std::string> got;
+    auto take = [&](std::size_t from) {
+      for (std::size_t i = from; i < list.Rows().size(); ++i) {
+        std::string row;
+        for (const std::string& cell : list.Rows()[i].cells) row += (row.empty() ? "" : "|") + cell;
+        got.push_back(row);
+      }
+    };
+    take(0);
+    while (got.size() < count) {
+      list.ScrollPage(true);
+      const std::size_t fresh = std::min(list.Rows().size(), count - got.size());
+      if (fresh == 0) break;
+      take(list.Rows().size() - fresh);
+    }
+    return got;
+  }
   void SetUp() override {
     BrowseTest::SetUp();
     SetSlots(folder);
@@ -455,23 +476,7 @@ TEST_F(FieldSelectionTest, ACellShowsItsOwnValueWhateverTheRowsBeforeItHeld) {
     list.AddSortOrder("BRW00101");
     list.ResetSort(true);
     list.ResetFromStart();
-    std::vector<std::string> got;
-    auto take = [&](std::size_t from) {
-      for (std::size_t i = from; i < list.Rows().size(); ++i) {
-        std::string row;
-        for (const std::string& cell : list.Rows()[i].cells) row += (row.empty() ? "" : "|") + cell;
-        got.push_back(row);
-      }
-    };
-    take(0);
-    while (got.size() < want.size()) {
-      // The rows read by the scroll end the page.
-      list.ScrollPage(true);
-      const std::size_t fresh = std::min(list.Rows().size(), want.size() - got.size());
-      if (fresh == 0) break;
-      take(list.Rows().size() - fresh);
-    }
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(RowsByPages(list, want.size()), want);
   }
 }
 
@@ -521,21 +526,8 @@ TEST_F(FieldSelectionTest, AComputedCellShowsItsOwnRowsTextWhateverTheRowsBefore
     list.ResetSort(true);
     suffix = "*";
     list.ResetFromStart();
-    std::vector<std::string> got, wanted;
-    auto take = [&](std::size_t from) {
-      for (std::size_t i = from; i < list.Rows().size(); ++i) {
-        std::string row;
-        for (const std::string& cell : list.Rows()[i].cells) row += (row.empty() ? "" : "|") + cell;
-        got.push_back(row);
-      }
-    };
-    take(0);
-    while (got.size() < rows.size()) {
-      list.ScrollPage(true);
-      const std::size_t fresh = std::min(list.Rows().size(), rows.size() - got.size());
-      if (fresh == 0) break;
-      take(list.Rows().size() - fresh);
-    }
+    const std::vector<std::string> got = RowsByPages(list, rows.size());
+    std::vector<std::string> wanted;
     for (std::size_t i = 0; i < rows.size(); ++i) wanted.push_back(want(i));
     EXPECT_EQ(got, wanted);
     // Rows read again after what the text also shows has changed, by

@@ -44,6 +44,14 @@ class ViewTest : public BrowseTest {
     });
     return out;
   }
+  // Families 1 "FAMILIA A" and 2 "FAMILIA B".
+  void AddFamiliesAAndB() {
+    for (const auto& [id, name] : std::vector<std::pair<unsigned, std::string>>{{1, "FAMILIA A"}, {2, "FAMILIA B"}}) {
+      FAM.BRW00201 = id;
+      FAM.BRW00202 = name;
+      ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
+    }
+  }
   void AddArticles(const std::vector<std::tuple<unsigned, std::string, unsigned, int>>& rows) {
     SetSlots(folder);
     ASSERT_EQ(Relate::BRW00100->Open(), Level::Benign);
@@ -733,11 +741,7 @@ bool OtherStationCommitsAtOnce(const std::string& folder) {
 // commits. Each row still has its own joined row.
 TEST_F(ViewTest, RowsAreHandedOverWithNoLockHeldEachWithItsJoinedRow) {
   AddArticles({{1, "UNO", 1, 100}, {2, "DOS", 2, 200}, {3, "TRES", 9, 300}, {4, "CUATRO", 1, 400}});
-  for (const auto& [id, name] : std::vector<std::pair<unsigned, std::string>>{{1, "FAMILIA A"}, {2, "FAMILIA B"}}) {
-    FAM.BRW00201 = id;
-    FAM.BRW00202 = name;
-    ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
-  }
+  AddFamiliesAAndB();
   ViewManager v(*Access::BRW00100);
   v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
   for (const bool filtered : {false, true}) {
@@ -797,11 +801,7 @@ TEST_F(ViewTest, JoinedTableNamesFollowTheTransactionsAsTheyBeginAndEnd) {
   if (test::onServer()) test::putOnServer(families);
   GLO.COM[2] = families + "/BRW00200.Kdt";
   ASSERT_EQ(Relate::BRW00200->Open(), Level::Benign);
-  for (const auto& [id, name] : std::vector<std::pair<unsigned, std::string>>{{1, "FAMILIA A"}, {2, "FAMILIA B"}}) {
-    FAM.BRW00201 = id;
-    FAM.BRW00202 = name;
-    ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
-  }
+  AddFamiliesAAndB();
   ViewManager v(*Access::BRW00100);
   v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
   enum class Then { Nothing, BeginBoth, BeginArticles, Commit, Rollback };
