@@ -528,9 +528,11 @@ class CatalogList : public xplore::XploreBrowse {
   void ShowPage() override {
     XploreBrowse::ShowPage();
     ui::Window* w = Window().Win;
+    // A row button's state is sent when it changes, not again with every page.
     if (w)
       for (std::size_t i = 0; i < member_.rowButtons.size(); ++i)
-        w->Set(static_cast<ui::ControlId>(kRowButtons + i), ui::Prop::Disable, Rows().empty());
+        if (const auto button = static_cast<ui::ControlId>(kRowButtons + i); w->Disabled(button) != Rows().empty())
+          w->Set(button, ui::Prop::Disable, Rows().empty());
     if (member_.rowsShown && w) {
       ListWindow context = static_cast<CatalogWindow&>(Window()).Context();
       member_.rowsShown(context);
