@@ -84,6 +84,8 @@ std::string indexSql(const TableDesc& t, const std::string& table, const KeyDesc
   return s;
 }
 
+struct TrigramIndex;
+
 // The work area of a keyed table in a folder's SQLite database.
 struct SqliteArea final : KeyedArea {
   explicit SqliteArea(Table& t) : KeyedArea(t) {}
@@ -99,10 +101,10 @@ struct SqliteArea final : KeyedArea {
   bool addRows(std::span<const void* const> records, std::size_t& added) override;
   // addRows' statements, whatever the table's triggers do.
   bool addEachRow(std::span<const void* const> records, std::size_t& added);
-  // The searched columns whose trigram table the table's insert triggers
-  // fill as this program writes them; false when the table carries any
-  // other trigger (or its triggers cannot be read).
-  bool onlyIndexTriggers(const Route& r, std::vector<std::string>& indexed);
+  // The trigram tables of the searched columns that the table's insert
+  // triggers fill as this program writes them; false when the table carries
+  // any other trigger (or its triggers cannot be read).
+  bool onlyIndexTriggers(const Route& r, std::vector<TrigramIndex>& indexed);
   bool put() override;
   bool remove() override;
   bool empty() override;
@@ -491,6 +493,14 @@ struct TrigramIndex {
                 " " + insert + " END",
             // Filled from the rows already there.
             "INSERT INTO " + q + f + "(" + f + ") VALUES('rebuild')"};
+  }
+
+  // The rows of the table after a position (bound) put into the trigram
+  // table at once, as the insert trigger puts each row.
+  std::string fillAfterSql(const std::string& schema) const {
+    const std::string q = ident(schema) + ".", c = ident(column);
+    return "INSERT INTO " + q + ident(fts) + "(rowid, " + c + ") SELECT _pos, " + c + " FROM " + q + ident(table) +
+           " WHERE _pos > ?";
   }
 
   std::vector<std::string> dropSql(const std::string& schema) const {
@@ -1428,11 +1438,10 @@ bool SqliteArea::add() {
   return succeed(error_);
 }
 
-bool SqliteArea::onlyIndexTriggers(const Route& r, std::vector<std::string>& indexed) {
+bool SqliteArea::onlyIndexTriggers(const Route& r, std::vector<TrigramIndex>& indexed) {
   indexed.clear();
-  std::vector<std::pair<std::string, TrigramIndex>> searched;
-  for (const std::string& column : searchedColumns(desc_))
-    searched.push_back({column, TrigramIndex{name, column, trigramTable(name, column)}});
+  std::vector<TrigramIndex> searched;
+  for (const std::string& column : searchedColumns(desc_)) searched.push_back({name, column, trigramTable(name, column)});
   if (searched.empty()) return false;
   Error e;
   // A trigger of the temporary schema may be on the table too.
@@ -1447,12 +1456,12 @@ bool SqliteArea::onlyIndexTriggers(const Route& r, std::vector<std::string>& ind
       const std::string trigger = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       const unsigned char* text = sqlite3_column_text(st, 1);
       only = false;
-      for (const auto& [column, x] : searched) {
+      for (const TrigramIndex& x : searched) {
         const std::vector<std::string> own = x.triggers();
         if (temp || std::find(own.begin(), own.end(), trigger) == own.end()) continue;
         only = trigger != own[0] ||
                (text && reinterpret_cast<const char*>(text) == asStored(x.createSql(r.schema)[1], r.schema));
-        if (only && trigger == own[0]) indexed.push_back(column);
+        if (only && trigger == own[0]) indexed.push_back(x);
         break;
       }
     }
@@ -1492,7 +1501,7 @@ class TriggersOff {
 bool SqliteArea::addRows(std::span<const void* const> records, std::size_t& added) {
   constexpr std::size_t kIndexedAfter = 256;  // fewer rows cost the triggers little
   Route r = session().route(db);
-  std::vector<std::string> indexed;
+  std::vector<TrigramIndex> indexed;
   if (records.size() < kIndexedAfter || r.conn == nullptr || sqlite3_get_autocommit(r.conn->db) ||
       !onlyIndexTriggers(r, indexed))
     return addEachRow(records, added);
@@ -1528,11 +1537,8 @@ bool SqliteArea::addRows(std::span<const void* const> records, std::size_t& adde
   if (sqlite3_get_autocommit(c->db)) return ok;
   const Error rowsError = error_;
   bool filled = true;
-  for (const std::string& column : indexed) {
-    const std::string fts = ident(r.schema) + "." + ident(trigramTable(name, column)), col = ident(column);
-    sqlite3_stmt* st = c->prepare("INSERT INTO " + fts + "(rowid, " + col + ") SELECT _pos, " + col + " FROM " + table +
-                                      " WHERE _pos > ?",
-                                  error_);
+  for (const TrigramIndex& x : indexed) {
+    sqlite3_stmt* st = c->prepare(x.fillAfterSql(r.schema), error_);
     if (!st) {
       filled = false;
       break;
