@@ -350,16 +350,35 @@ struct CatalogWindow : WindowManager {
     // The row read again and the tab's first page under one read of the
     // database: the row held and the rows shown are of one moment, and the
     // database is locked once. Not when a hook of the member's takes the
-    // event before the list or runs as the rows show (it may write): the
-    // list then reads its page as it takes the event.
-    const bool pageToo = !member.takeEvent && !member.rowsShown;
-    std::optional<storage::ReadTogether> together;
-    if (pageToo) together.emplace(ListTables());
-    if (!(RegetForHold(*c) || list->FetchRow(false))) return;
-    Hold(tab);
-    Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, chosen[tab].description);
-    if (pageToo && list->ResetSort(false)) list->ResetFromStart();
+    // event before the list (it may write): the list then reads its page as
+    // it takes the event. The member's hook on the rows shown runs once the
+    // read has ended.
+    const bool pageToo = !member.takeEvent;
+    {
+      std::optional<storage::ReadTogether> together;
+      if (pageToo) together.emplace(ListTables());
+      const RowsShownLater later(*this, pageToo);
+      if (!(RegetForHold(*c) || list->FetchRow(false))) return;
+      Hold(tab);
+      Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, chosen[tab].description);
+      if (pageToo && list->ResetSort(false)) list->ResetFromStart();
+    }
+    if (std::exchange(rowsShownDue, false) && Win) {
+      ListWindow context = Context();
+      member.rowsShown(context);
+    }
   }
+
+  // While it lives, a page shown leaves the member's hook on the rows shown
+  // due instead of running it.
+  bool rowsShownLater = false, rowsShownDue = false;
+  struct RowsShownLater {
+    CatalogWindow& w;
+    RowsShownLater(CatalogWindow& window, bool on) : w(window) { w.rowsShownLater = on; }
+    ~RowsShownLater() { w.rowsShownLater = false; }
+    RowsShownLater(const RowsShownLater&) = delete;
+    RowsShownLater& operator=(const RowsShownLater&) = delete;
+  };
 
   // The list's table and the tables it joins, those open.
   std::vector<storage::Table*> ListTables() const {
@@ -534,7 +553,12 @@ class CatalogList : public xplore::XploreBrowse {
         if (const auto button = static_cast<ui::ControlId>(kRowButtons + i); w->Disabled(button) != Rows().empty())
           w->Set(button, ui::Prop::Disable, Rows().empty());
     if (member_.rowsShown && w) {
-      ListWindow context = static_cast<CatalogWindow&>(Window()).Context();
+      CatalogWindow& window = static_cast<CatalogWindow&>(Window());
+      if (window.rowsShownLater) {
+        window.rowsShownDue = true;
+        return;
+      }
+      ListWindow context = window.Context();
       member_.rowsShown(context);
     }
   }

@@ -793,6 +793,16 @@ void PictureEngine::Date(std::int64_t value, const Picture& p, std::string& out)
   // every cell of a date column.
   char buf[32];
   char* o = buf;
+  if (p.layout_ == 5 || p.layout_ == 6) {
+    // Day, month and year, the form most lists show, written straight.
+    o = PutTwo(o, d.day, p.zero_fill_ ? '0' : ' ');
+    *o++ = p.separator_;
+    o = PutTwo(o, d.month, '0');
+    *o++ = p.separator_;
+    o = p.layout_ == 6 ? PutFour(o, d.year) : PutTwo(o, d.year % 100, '0');
+    out.assign(buf, static_cast<std::size_t>(o - buf));
+    return;
+  }
   bool first = true;
   for (char c : kDateLayouts[p.layout_]) {
     switch (c) {

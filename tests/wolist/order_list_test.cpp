@@ -169,6 +169,25 @@ TEST_F(OrderListTest, TerminateAndReopenAtTheWorkingDate) {
   Close();
 }
 
+// A tab held to the highlighted order's unit shows its own first row, and
+// the buttons follow that row, not the one highlighted before.
+TEST_F(OrderListTest, ButtonsFollowTheHeldTabsFirstRow) {
+  StoreOrder({.number = 1, .equipment = 2});
+  StoreOrder({.number = 2, .delivery = 80004, .equipment = 1});
+  StoreOrder({.number = 3, .equipment = 1});
+  Open();
+  KVL_OK(server->PickRow(kList, "?Browse:1", 3));  // order 3, open
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(State("&Cancela").disabled);
+  EXPECT_EQ(State("&Termina").text, "&Termina");
+  KVL_OK(server->PickTab(kList, "&4) Por Unidad"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Column(kList, 1), (std::vector<std::string>{"2", "3"}));
+  EXPECT_TRUE(State("&Cancela").disabled) << "order 2 is delivered";
+  EXPECT_EQ(State("Abre").text, "Abre");
+  Close();
+}
+
 // The title names the tab's order or its chosen row; each printed row
 // names the economic number of its own equipment; after printing the tab
 // still shows the same unit's or trailer's orders.

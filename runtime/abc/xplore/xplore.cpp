@@ -498,8 +498,11 @@ std::vector<ui::ListRow> XploreClass::ShapeRows(std::vector<ui::ListRow>&& rows)
   bool declared = true;
   for (std::size_t k = 0; k < layout_.size(); ++k) declared = declared && layout_[k].field == static_cast<int>(k + 1);
   if (declared && std::all_of(rows.begin(), rows.end(), [&](const ui::ListRow& r) { return r.cells.size() == layout_.size(); })) {
-    for (ui::ListRow& r : rows)
-      for (std::size_t k = 0; k < layout_.size(); ++k) colour(layout_[k], r.cells[k]);
+    // Columns of no colour of their own leave every cell as it is.
+    for (std::size_t k = 0; k < layout_.size(); ++k) {
+      if (layout_[k].fore == ui::None && layout_[k].back == ui::None) continue;
+      for (ui::ListRow& r : rows) colour(layout_[k], r.cells[k]);
+    }
     return std::move(rows);
   }
   std::vector<ui::ListRow> out;
