@@ -2,6 +2,7 @@
 #include "common/catalog/catalog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -42,20 +43,34 @@ namespace kvl::catalog {
 Number CellAmount(const std::vector<std::string>& cells, std::size_t column) {
   if (column >= cells.size()) return Number(0);
   const std::string& cell = cells[column];
-  // The digits without the thousands' commas and the padding: a shown
-  // amount's fit on the stack.
-  char room[64];
-  std::string longer;
-  char* out = room;
-  if (cell.size() > sizeof room) {
-    longer.resize(cell.size());
-    out = longer.data();
+  // A shown amount as it is read back: the thousands' commas and the padding
+  // left out, a sign first, one point. Up to 18 digits fit a 64-bit whole
+  // number; longer ones are read as any typed number is.
+  std::int64_t mantissa = 0;
+  int digits = 0, places = 0;
+  bool any = false, negative = false, point = false;
+  for (const char ch : cell) {
+    if (ch == ',' || ch == ' ') continue;
+    if ((ch == '-' || ch == '+') && !any) {
+      negative = ch == '-';
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else if (ch >= '0' && ch <= '9') {
+      if (++digits > 18) break;
+      mantissa = mantissa * 10 + (ch - '0');
+      if (point) ++places;
+    } else {
+      return Number(0);
+    }
+    any = true;
   }
-  std::size_t n = 0;
-  for (char ch : cell)
-    if (ch != ',' && ch != ' ') out[n++] = ch;
+  if (digits <= 18) return digits == 0 ? Number(0) : Number::FromScaled(negative ? -mantissa : mantissa, places);
+  std::string kept;
+  kept.reserve(cell.size());
+  for (const char ch : cell)
+    if (ch != ',' && ch != ' ') kept.push_back(ch);
   Number amount;
-  return Number::TryParse(std::string_view(out, n), amount) == DecimalStatus::Ok ? amount : Number(0);
+  return Number::TryParse(kept, amount) == DecimalStatus::Ok ? amount : Number(0);
 }
 
 bool StyleShown(std::vector<ui::ListRow>& shown, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
