@@ -46,23 +46,27 @@ Number CellAmount(const std::vector<std::string>& cells, std::size_t column) {
   // A shown amount as it is read back: the thousands' commas and the padding
   // left out, a sign first, one point. Up to 18 digits fit a 64-bit whole
   // number; longer ones are read as any typed number is.
+  const char* p = cell.data();
+  const char* const end = p + cell.size();
+  // The padding before the amount, eight spaces at a time.
+  while (end - p >= 8 && std::memcmp(p, "        ", 8) == 0) p += 8;
+  while (p != end && (*p == ' ' || *p == ',')) ++p;
+  const bool negative = p != end && *p == '-';
+  if (p != end && (*p == '-' || *p == '+')) ++p;
   std::int64_t mantissa = 0;
   int digits = 0, places = 0;
-  bool any = false, negative = false, point = false;
-  for (const char ch : cell) {
-    if (ch == ',' || ch == ' ') continue;
-    if ((ch == '-' || ch == '+') && !any) {
-      negative = ch == '-';
-    } else if (ch == '.' && !point) {
-      point = true;
-    } else if (ch >= '0' && ch <= '9') {
+  bool point = false;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit < 10) {
       if (++digits > 18) break;
-      mantissa = mantissa * 10 + (ch - '0');
-      if (point) ++places;
-    } else {
+      mantissa = mantissa * 10 + digit;
+      places += point;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else if (*p != ',' && *p != ' ') {
       return Number(0);
     }
-    any = true;
   }
   if (digits <= 18) return digits == 0 ? Number(0) : Number::FromScaled(negative ? -mantissa : mantissa, places);
   std::string kept;

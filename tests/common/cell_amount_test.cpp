@@ -16,6 +16,10 @@ TEST(CellAmount, ReadsTheAmountACellShows) {
     const char* amount;  // Number::ToString(): the places as read
   } cases[] = {
       {"       1,250.00", "1250.00"},
+      // Padded wider than eight spaces, the sign after the padding.
+      {"                          1,250.00", "1250.00"},
+      {"        -5", "-5"},
+      {"                 ,-3.10", "-3.10"},
       {"-1,250.00", "-1250.00"},
       {"- 5", "-5"},
       {"+7.5", "7.5"},
@@ -33,6 +37,8 @@ TEST(CellAmount, ReadsTheAmountACellShows) {
       // No amount.
       {"", "0"},
       {"   ", "0"},
+      {"                ", "0"},
+      {"                x", "0"},
       {"-", "0"},
       {".", "0"},
       {"1.2.3", "0"},
