@@ -61,7 +61,9 @@ kvl::bench::Ratios ratios{"taxi lists",
                            {"movements, driver's tab, the view alone", "View_MovementsDriverTab", "Raw_MovementsDriverPage"},
                            {"movements, driver's tab, the view's page alone (the row not read again)",
                             "View_MovementsDriverPage", "Raw_MovementsDriverPage"},
-                           {"expenses, concept's tab, the view alone", "View_ExpensesConceptTab", "Raw_ExpensesConceptPage"}}};
+                           {"expenses, concept's tab, the view alone", "View_ExpensesConceptTab", "Raw_ExpensesConceptPage"},
+                           {"movements, driver's tab, the highlighted row and its driver read again alone (no page)",
+                            "View_MovementsDriverHold", "Raw_MovementsDriverPage"}}};
 kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
     "taxi lists", {{"movements, driver's tab", "Movements_DriverTab", "Raw_MovementsDriverPage_RoundTrip"},
                    {"expenses, concept's tab", "Expenses_ConceptTab", "Raw_ExpensesConceptPage_RoundTrip"}});
@@ -318,6 +320,19 @@ void BM_View_MovementsDriverPage(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_View_MovementsDriverPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The held tab's reads alone: the first tab's first row read again with the
+// driver's row the tab holds to, no page read after them.
+void BM_View_MovementsDriverHold(benchmark::State& state) {
+  data();
+  kvl::bench::ListView list(kvl::MovimientosDeOperadores(), kvl::KVL20600::PKID_MOVIMIENTO);
+  std::int64_t highlighted = 0;
+  list.Page(20, &highlighted);
+  bool read = true;
+  Timed(state, "View_MovementsDriverHold", [&] { read = list.View().Reget(highlighted, {kvl::Access::KVL03600.get()}); });
+  if (!read) state.SkipWithError("the row is not read again");
+}
+BENCHMARK(BM_View_MovementsDriverHold)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_View_ExpensesConceptTab(benchmark::State& state) {
   ViewHeldTab(state, "View_ExpensesConceptTab", kvl::GastosDeOficina(), kvl::KVL20830::PKMOVIMIENTO,

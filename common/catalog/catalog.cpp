@@ -2,6 +2,7 @@
 #include "common/catalog/catalog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -42,20 +43,38 @@ namespace kvl::catalog {
 Number CellAmount(const std::vector<std::string>& cells, std::size_t column) {
   if (column >= cells.size()) return Number(0);
   const std::string& cell = cells[column];
-  // The digits without the thousands' commas and the padding: a shown
-  // amount's fit on the stack.
-  char room[64];
-  std::string longer;
-  char* out = room;
-  if (cell.size() > sizeof room) {
-    longer.resize(cell.size());
-    out = longer.data();
+  // A shown amount as it is read back: the thousands' commas and the padding
+  // left out, a sign first, one point. Up to 18 digits fit a 64-bit whole
+  // number; longer ones are read as any typed number is.
+  const char* p = cell.data();
+  const char* const end = p + cell.size();
+  // The padding before the amount, eight spaces at a time.
+  while (end - p >= 8 && std::memcmp(p, "        ", 8) == 0) p += 8;
+  while (p != end && (*p == ' ' || *p == ',')) ++p;
+  const bool negative = p != end && *p == '-';
+  if (p != end && (*p == '-' || *p == '+')) ++p;
+  std::int64_t mantissa = 0;
+  int digits = 0, places = 0;
+  bool point = false;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit < 10) {
+      if (++digits > 18) break;
+      mantissa = mantissa * 10 + digit;
+      places += point;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else if (*p != ',' && *p != ' ') {
+      return Number(0);
+    }
   }
-  std::size_t n = 0;
-  for (char ch : cell)
-    if (ch != ',' && ch != ' ') out[n++] = ch;
+  if (digits <= 18) return digits == 0 ? Number(0) : Number::FromScaled(negative ? -mantissa : mantissa, places);
+  std::string kept;
+  kept.reserve(cell.size());
+  for (const char ch : cell)
+    if (ch != ',' && ch != ' ') kept.push_back(ch);
   Number amount;
-  return Number::TryParse(std::string_view(out, n), amount) == DecimalStatus::Ok ? amount : Number(0);
+  return Number::TryParse(kept, amount) == DecimalStatus::Ok ? amount : Number(0);
 }
 
 bool StyleShown(std::vector<ui::ListRow>& shown, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,

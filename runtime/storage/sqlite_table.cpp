@@ -33,6 +33,13 @@ constexpr std::int64_t kMaxPos = std::numeric_limits<std::int64_t>::max();
 
 std::string ident(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
+// The data version of the connection's main database: it moves with every
+// write to the database file, by this connection or any other. Meaningful
+// while the connection holds the database's read lock.
+bool dataVersion(sqlite3* db, unsigned& version) {
+  return sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
+}
+
 std::string keyExpr(const FieldDesc& f, const KeyDesc& k) {
   std::string e = ident(f.column);
   if (IsText(f.type) && !k.caseSensitive) e += " COLLATE KVL_NOCASE";
@@ -158,6 +165,27 @@ struct SqliteArea final : KeyedArea {
   // Moves whenever a read writes the buffer (a read from inside a handing
   // may blank or fill fields the handing relies on).
   std::uint64_t loads = 0;
+  // The stored row as last read whole outside a transaction (committed
+  // values): its position and change counter while storedRow still holds
+  // it, the connection it was read on and that database's data version
+  // then. A read of the same row finds the same counter in the database
+  // unchanged since and takes its values from storedRow without reading
+  // its columns again. The data version moves with any write to the
+  // database, also one that does not move the counter.
+  std::int64_t committedPos = 0, committedChg = 0;
+  sqlite3* committedDb = nullptr;
+  unsigned committedVersion = 0;
+  bool holdsCommitted() const {
+    return committedPos != 0 && storedRow.size() == desc_.fields.size() + 2 && storedRow[0].i == committedPos &&
+           storedRow[1].i == committedChg;
+  }
+  // The buffer and the current record from storedRow (as loadRow sets them).
+  void loadStored();
+  // The row found by the kept statement st (bound) is the committed one
+  // storedRow holds: its position and counter read (columns 0 and 1, or the
+  // counter alone in column 0 at position pos), nothing else. False with
+  // rc the step's result when it is another row, none or an error.
+  bool sameCommitted(sqlite3_stmt* st, std::int64_t pos, int& rc);
   const std::string& selectList() const { return select == 0 ? columns : selects[select - 1].second; }
   std::uint64_t selectCode() const { return static_cast<std::uint64_t>(select) << 26; }
   std::unordered_map<std::uint64_t, std::string> sqlTexts;
@@ -289,7 +317,7 @@ sqlite3_stmt* SqliteArea::keptStatement(std::uint64_t id, Connection* c, Build&&
 namespace {
 
 // Operation codes of the cached statement texts.
-enum Op : std::uint64_t { OpSelectLevel = 1, OpGet, OpGetPos, OpCount, OpInsert, OpUpdate, OpDelete, OpChg, OpProbe, OpEmpty, OpStart, OpHighest, OpEqual, OpRangePos, OpRangeDelete, OpInsertRows };
+enum Op : std::uint64_t { OpSelectLevel = 1, OpGet, OpGetPos, OpCount, OpInsert, OpUpdate, OpDelete, OpChg, OpProbe, OpEmpty, OpStart, OpHighest, OpEqual, OpRangePos, OpRangeDelete, OpInsertRows, OpGetChg };
 
 std::uint64_t opKey(Op op, int schemaId, int key = -1, int level = 0, int flags = 0) {
   return static_cast<std::uint64_t>(op) | (static_cast<std::uint64_t>(key + 1) << 8) | (static_cast<std::uint64_t>(level) << 16) |
@@ -883,6 +911,12 @@ void SqliteArea::loadRow(void* stmt) {
   // A read of some fields selects those alone, in field order; the others
   // read blank.
   const std::vector<char>* fieldsRead = select == 0 ? nullptr : &selects[select - 1].first;
+  committedPos = committedChg = 0;
+  if (!fieldsRead && !session().inTransactionWith(db) && dataVersion(sqlite3_db_handle(st), committedVersion)) {
+    committedPos = pos_;
+    committedChg = chg_;
+    committedDb = sqlite3_db_handle(st);
+  }
   int col = 1;
   for (std::size_t i = 0; i < t.fields.size(); ++i) {
     const FieldDesc& f = t.fields[i];
@@ -905,6 +939,31 @@ void SqliteArea::loadRow(void* stmt) {
       f.setInt(record_, row[i + 2].i = sqlite3_column_int64(st, col));
     }
   }
+}
+
+void SqliteArea::loadStored() {
+  const TableDesc& t = desc_;
+  ++loads;
+  pos_ = storedRow[0].i;
+  chg_ = storedRow[1].i;
+  for (std::size_t i = 0; i < t.fields.size(); ++i) {
+    const FieldDesc& f = t.fields[i];
+    if (IsText(f.type))
+      f.setText(record_, storedRow[i + 2].s);
+    else
+      f.setInt(record_, storedRow[i + 2].i);
+  }
+}
+
+bool SqliteArea::sameCommitted(sqlite3_stmt* st, std::int64_t pos, int& rc) {
+  rc = sqlite3_step(st);
+  // The data version read while the step holds the database's read lock.
+  unsigned version = 0;
+  const bool same = rc == SQLITE_ROW && (pos != 0 ? pos : sqlite3_column_int64(st, 0)) == committedPos &&
+                    sqlite3_column_int64(st, pos != 0 ? 0 : 1) == committedChg && sqlite3_db_handle(st) == committedDb &&
+                    dataVersion(committedDb, version) && version == committedVersion;
+  sqlite3_reset(st);
+  return same;
 }
 
 const SqliteArea::ReadPlan& SqliteArea::planOf(std::size_t which) {
@@ -1168,12 +1227,36 @@ bool SqliteArea::get(const KeyDesc& key) {
   if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
   selectFor(nullptr, 0);
   Route r = session().route(db);
-  sqlite3_stmt* st = keptStatement(opKey(OpGet, r.schemaId, key.index) | selectCode(), r.conn, [&] {
-    std::string s = "SELECT " + selectList() + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE ";
+  const auto sql = [&](const std::string& list) {
+    std::string s = "SELECT " + list + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE ";
     if (key.excludeBlank) s += blankCondition(t, key) + " AND ";
     for (std::size_t i = 0; i < key.parts.size(); ++i) s += (i ? " AND " : "") + keyExpr(t.fields[key.parts[i].field], key) + " = ?";
     return s + " ORDER BY _pos LIMIT 1";
-  });
+  };
+  // The key of the row last read whole asked again (a lookup or a list's
+  // joined row read once more): its position and change counter first; the
+  // same ones are the same values (every write moves the counter).
+  if (select == 0 && holdsCommitted()) {
+    bool sameKey = true;
+    for (std::size_t i = 0; i < key.parts.size() && sameKey; ++i) {
+      const auto field = static_cast<std::size_t>(key.parts[i].field);
+      const FieldDesc& f = t.fields[field];
+      sameKey = IsText(f.type) ? text::Clip(f.getText(record_)) == storedRow[field + 2].s
+                               : f.getInt(record_) == storedRow[field + 2].i;
+    }
+    sqlite3_stmt* chg =
+        sameKey ? keptStatement(opKey(OpGetChg, r.schemaId, key.index), r.conn, [&] { return sql("_pos, _chg"); }) : nullptr;
+    if (chg) {
+      for (std::size_t i = 0; i < key.parts.size(); ++i) bindField(chg, static_cast<int>(i) + 1, t.fields[key.parts[i].field], record_);
+      int rc = SQLITE_OK;
+      if (sameCommitted(chg, 0, rc)) {
+        loadStored();
+        return succeed(error_);
+      }
+      if (rc == SQLITE_DONE) KVL_FAIL(ErrorCode::NotFound);
+    }
+  }
+  sqlite3_stmt* st = keptStatement(opKey(OpGet, r.schemaId, key.index) | selectCode(), r.conn, [&] { return sql(selectList()); });
   if (!st) {
     threadError() = error_;
     return false;
@@ -1192,6 +1275,20 @@ bool SqliteArea::get(const KeyDesc& key) {
 bool SqliteArea::getPosition(std::int64_t position) {
   selectFor(nullptr, 0);
   Route r = session().route(db);
+  // The row last read whole read again: its change counter first, as get().
+  if (select == 0 && position != 0 && holdsCommitted() && position == committedPos) {
+    if (sqlite3_stmt* chg = keptStatement(opKey(OpGetChg, r.schemaId), r.conn, [&] {
+          return "SELECT _chg FROM " + ident(r.schema) + "." + ident(name) + " WHERE _pos = ?";
+        })) {
+      sqlite3_bind_int64(chg, 1, position);
+      int rc = SQLITE_OK;
+      if (sameCommitted(chg, position, rc)) {
+        loadStored();
+        return succeed(error_);
+      }
+      if (rc == SQLITE_DONE) KVL_FAIL(ErrorCode::NotFound);
+    }
+  }
   sqlite3_stmt* st = keptStatement(opKey(OpGetPos, r.schemaId) | selectCode(), r.conn, [&] {
     return "SELECT " + selectList() + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE _pos = ?";
   });

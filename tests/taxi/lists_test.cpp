@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/abc/files/open_tables.h"
@@ -321,6 +322,59 @@ TEST_F(TaxiListTest, AnExpenseTakesItsSupplierByTheInstallationsKeyKind) {
            std::to_string(OGTO.KVL20841);
   });
   EXPECT_EQ(stored, (std::vector<std::string>{"0:ABC:100.00:16.00:116.00:0"}));
+  CloseList(list, "&Cierra");
+}
+
+// The driver's tab picked again on the same movement holds its driver as
+// stored at the second pick: renamed by another station after the first
+// pick, or not changed. The report's title and the insert take that name.
+TEST_F(TaxiListTest, TheDriversTabPickedAgainHoldsTheDriverAsStoredThen) {
+  StoreDriver(1, "Juan Pérez");
+  StoreMovementType(4, "RENTA");
+  StoreMovement(1, 1, 4, "100.00", "0", "0");
+  StoreMovement(2, 1, 4, "50.00", "0", "0");
+  const std::string list = "Movimientos de Operadores";
+  std::mutex lock;
+  std::string primed;
+  ScopedProcedure form("UpdateKVL20600", [&] {
+    std::lock_guard l(lock);
+    primed = std::string(text::Clip(TOPE.KVL03402.View()));
+    GLOBALRESPONSE = Response::Cancelled;
+  });
+  Open(BrowseKVL20600, list);
+  const struct {
+    const char* renamed;  // by another station between the picks; empty: not
+    const char* name;
+  } cases[] = {{"", "Juan Pérez"}, {"Juan Pérez Mora", "Juan Pérez Mora"}, {"", "Juan Pérez Mora"}, {"J. Pérez", "J. Pérez"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tab(list, "&1) Por Identificador");
+    Pick(list, 1);
+    Tab(list, "&4) Por Operador");
+    if (*c.renamed) {
+      std::thread([&] {
+        OpenTables open({&*Access::KVL03600});
+        FileManager& f = *Access::KVL03600;
+        f.ClearBuffer();
+        TOPE.KVL03601 = 1;
+        ASSERT_EQ(f.TryFetch(KVL03600::PKID_OPERADOR), Level::Benign);
+        TOPE.KVL03402 = c.renamed;
+        ASSERT_EQ(f.TryUpdate(), Level::Benign);
+      }).join();
+    }
+    Tab(list, "&1) Por Identificador");
+    Tab(list, "&4) Por Operador");
+    EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"1", "2"}));
+    const std::string title = std::string("del operador ") + c.name;
+    const std::vector<std::string> texts = PrintReport(list, "Preliminar");
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+      return t.size() >= title.size() && t.compare(t.size() - title.size(), title.size(), title) == 0;
+    }));
+    KVL_OK(server->Press(list, "&Agrega"));
+    ASSERT_TRUE(server->Settle());
+    std::lock_guard l(lock);
+    EXPECT_EQ(primed, c.name);
+  }
   CloseList(list, "&Cierra");
 }
 
