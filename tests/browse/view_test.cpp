@@ -383,6 +383,33 @@ TEST_F(ViewTest, ReadsFollowRangesAndFiltersThatChangeBetweenThem) {
   }
 }
 
+// Tabs whose ranges have the same form over other fields (a tab held to a
+// type, another to a number) each read their own rows, whichever read first.
+TEST_F(ViewTest, RangesOfTheSameFormOverOtherFieldsReadTheirOwnRows) {
+  std::vector<std::tuple<unsigned, std::string, unsigned, int>> rows;
+  for (unsigned i = 1; i <= 12; ++i) rows.emplace_back(i, "N" + std::to_string(i), i % 3, 0);
+  AddArticles(rows);
+  ViewManager v(*Access::BRW00100);
+  struct Case {
+    int field;  // 0: the number, 2: the family
+    std::int64_t value;
+    std::vector<unsigned> ids;
+  };
+  const Case cases[] = {{2, 1, {1, 4, 7, 10}}, {0, 4, {4}}, {2, 1, {1, 4, 7, 10}}, {0, 7, {7}}, {2, 0, {3, 6, 9, 12}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " = " + std::to_string(c.value));
+    v.ClearRanges();
+    v.AddRange(c.field, [value = c.value] { return SqlValue{value}; });
+    std::vector<unsigned> got;
+    ASSERT_GE(v.Read(20, false, nullptr, false, [&](const ViewMark&) {
+      got.push_back(ART.BRW00101);
+      return true;
+    }), 0);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.ids);
+  }
+}
+
 // The types stored with these descriptions, numbered from 1, of queries 1
 // to 9 in turn.
 void AddTips(const std::vector<std::string>& names) {
