@@ -163,6 +163,7 @@ struct CatalogWindow : WindowManager {
   WindowResizeClass resizer;
   PrintData print;
   bool asked = false;
+  bool printReadsGiven = false;  // member.printReads are among the list's reads
   PickerPermission permission;
 
   MainListLayers* layers = nullptr;  // a main list's column layer and queries
@@ -511,6 +512,10 @@ struct CatalogWindow : WindowManager {
     for (const PrintField& p : member.print) {
       files.push_back(&*p.source.table);
       fields.push_back(&FieldOf(p.source));
+    }
+    if (!member.printReads.empty() && !printReadsGiven) {
+      list->Reads(member.printReads);
+      printReadsGiven = true;
     }
     bool repeat = false;  // an entry after the first of the row read
     const bool marking = ViewManager::MarkingUnread();

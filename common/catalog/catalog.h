@@ -524,6 +524,9 @@ struct Member {
   // columns and the print fields; none given while the member has either:
   // the list reads every field of its tables.
   std::optional<std::vector<FieldRef>> reads{};
+  // Fields only printRows reads, beyond reads: the list's pages leave them
+  // out until the report first reads its rows.
+  std::vector<FieldRef> printReads{};
   // Buttons acting on the row under the cursor, after the list's own:
   // disabled while the list shows no row, repeated in the right-click menu;
   // pressed, the row is read into the buffers, the action runs and the list

@@ -15,15 +15,19 @@ namespace {
 
 // Documents of waybill types are never listed, on any tab: the condition
 // is one of the page statement (a document of a type not on file counts as
-// of no waybill type).
+// of no waybill type). One filter for every tab and window: set again on a
+// tab change, the view keeps the condition it wrote for it.
 void NoWaybillTypes(ViewManager& view, const ListWindow&) {
+  static const FilterPtr filter = std::make_shared<SqlFilter>(
+      [](const ViewColumns& columns, SqlCondition& out) {
+        const auto column = columns.Column(KVL02100::F::KVL02112);
+        if (!column) return false;
+        out.sql = "COALESCE(" + *column + ", 0) = 0";
+        return true;
+      },
+      SqlFilter::Writes::SameForSameColumns);
   view.JoinedFiltersInStatement();
-  view.SetFilter("Tipo", std::make_shared<SqlFilter>([](const ViewColumns& columns, SqlCondition& out) {
-    const auto column = columns.Column(KVL02100::F::KVL02112);
-    if (!column) return false;
-    out.sql = "COALESCE(" + *column + ", 0) = 0";
-    return true;
-  }));
+  view.SetFilter("Tipo", filter);
 }
 
 Member Build() {

@@ -204,8 +204,10 @@ Member MakeList(Variant v) {
     return std::string(order == 1 ? " ordenado por fecha de operación" : " ordenado por documento");
   };
   c.printRows = ReportEntries;
-  c.reads = doclist::EntryFields();
-  c.reads->push_back({Access::KVL00100, KVL00100::F::KVL00102});
+  // The row buttons follow the cells; only the report's entries read fields.
+  c.reads.emplace();
+  c.printReads = doclist::EntryFields();
+  c.printReads.push_back({Access::KVL00100, KVL00100::F::KVL00102});
   const auto style = [](int n, ui::Colour colour) { return ui::ListStyle{n, colour, ui::None, ui::None, colour, 400}; };
   c.styles = {style(1, ui::Rgb(0, 0, 160)), style(2, ui::Rgb(255, 0, 0))};
   if (v != Variant::Article) c.styles.push_back(style(3, ui::Rgb(192, 192, 192)));

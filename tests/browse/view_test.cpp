@@ -383,6 +383,33 @@ TEST_F(ViewTest, ReadsFollowRangesAndFiltersThatChangeBetweenThem) {
   }
 }
 
+// Tabs whose ranges have the same form over other fields (a tab held to a
+// type, another to a number) each read their own rows, whichever read first.
+TEST_F(ViewTest, RangesOfTheSameFormOverOtherFieldsReadTheirOwnRows) {
+  std::vector<std::tuple<unsigned, std::string, unsigned, int>> rows;
+  for (unsigned i = 1; i <= 12; ++i) rows.emplace_back(i, "N" + std::to_string(i), i % 3, 0);
+  AddArticles(rows);
+  ViewManager v(*Access::BRW00100);
+  struct Case {
+    int field;  // 0: the number, 2: the family
+    std::int64_t value;
+    std::vector<unsigned> ids;
+  };
+  const Case cases[] = {{2, 1, {1, 4, 7, 10}}, {0, 4, {4}}, {2, 1, {1, 4, 7, 10}}, {0, 7, {7}}, {2, 0, {3, 6, 9, 12}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " = " + std::to_string(c.value));
+    v.ClearRanges();
+    v.AddRange(c.field, [value = c.value] { return SqlValue{value}; });
+    std::vector<unsigned> got;
+    ASSERT_GE(v.Read(20, false, nullptr, false, [&](const ViewMark&) {
+      got.push_back(ART.BRW00101);
+      return true;
+    }), 0);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.ids);
+  }
+}
+
 // The types stored with these descriptions, numbered from 1, of queries 1
 // to 9 in turn.
 void AddTips(const std::vector<std::string>& names) {
@@ -1045,6 +1072,55 @@ TEST_F(NestedJoinTest, JoinsReadPerRowHangOffEachOtherToo) {
     return true;
   }), 15);
   EXPECT_EQ(rows, 15);
+}
+
+// A filter that takes nothing but the view's columns is written once for
+// them and again when they change: here the order's key, whose rule on
+// letter case decides whether "dos" finds "DOS". One that takes values of
+// its own is written at every read. Each read sets the filter again, as a
+// tab's ranges do when the tab is picked: the same filter keeps what was
+// written for it, another one of the same name is written anew.
+TEST_F(NestedJoinTest, AFilterOfTheColumnsAloneIsWrittenAgainOnlyWhenTheyChange) {
+  struct Case {
+    SqlFilter::Writes writes;
+    int written;  // over the reads below
+  };
+  const Case cases[] = {{SqlFilter::Writes::SameForSameColumns, 4}, {SqlFilter::Writes::Anew, 5}};
+  // The order of each read and the types it finds.
+  const std::pair<const storage::KeyDesc*, std::vector<unsigned>> reads[] = {{&BRW00400::AKDESCRIPCION, {2}},
+                                                                              {&BRW00400::AKDESCRIPCION, {2}},
+                                                                              {&BRW00400::AKEXACTA, {}},
+                                                                              {&BRW00400::AKEXACTA, {}},
+                                                                              {&BRW00400::AKDESCRIPCION, {2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    ViewManager v(*Access::BRW00400);
+    int written = 0;
+    const auto make = [&] {
+      return std::make_shared<SqlFilter>(
+          [&written](const ViewColumns& columns, SqlCondition& out) {
+            ++written;
+            out.sql = *columns.Column("TIP:BRW00402") + " = ?";
+            out.values = {SqlValue{std::string("dos")}};
+            return true;
+          },
+          c.writes);
+    };
+    const FilterPtr filter = make();
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+      const auto& [key, want] = reads[i];
+      // The fourth read's filter is another one (written anew, once).
+      v.SetFilter("dos", i == 3 ? make() : filter);
+      v.SetOrder(*key);
+      std::vector<unsigned> got;
+      ASSERT_GE(v.Read(10, false, nullptr, false, [&](const ViewMark&) {
+        got.push_back(TIP.BRW00401);
+        return true;
+      }), 0);
+      EXPECT_EQ(got, want) << key->name;
+    }
+    EXPECT_EQ(written, c.written);
+  }
 }
 }  // namespace
 }  // namespace kvl::browse_schema

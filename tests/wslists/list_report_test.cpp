@@ -98,7 +98,8 @@ TEST_F(ListReportTest, TheReportIsTitledByTheTabAndLeavesTheTabOnItsRow) {
   Close(kCapture);
 }
 
-// A dollar document's amount is its subtotal less discount at its own rate.
+// A dollar document's amount is its subtotal less discount at its own rate,
+// printed as the list opens and again once it read its pages on another tab.
 TEST_F(ListReportTest, TheReportPrintsDollarAmountsInPesos) {
   struct Case {
     const char* subtotal;
@@ -118,8 +119,17 @@ TEST_F(ListReportTest, TheReportPrintsDollarAmountsInPesos) {
     Document({.folio = ++folio, .subtotal = c.subtotal, .discount = c.discount, .dollars = c.dollars, .rate = c.rate});
   for (void (*list)() : {BrowseTaller, BrowseKVL02800}) {
     Open(list, kCapture);
-    const std::vector<std::string> texts = PrintReport(kCapture);
-    for (const Case& c : cases) EXPECT_TRUE(Has(texts, c.printed)) << c.printed << "\n" << Joined(texts);
+    for (const char* tab : {"", "&2) Por Documento", "&1) Por Fecha de Operación"}) {
+      SCOPED_TRACE(tab);
+      if (*tab) {
+        KVL_OK(server->PickTab(kCapture, tab));
+        ASSERT_TRUE(server->Settle());
+      }
+      const std::vector<std::string> shown = Column(kCapture, 8);
+      const std::vector<std::string> texts = PrintReport(kCapture);
+      for (const Case& c : cases) EXPECT_TRUE(Has(texts, c.printed)) << c.printed << "\n" << Joined(texts);
+      EXPECT_EQ(Column(kCapture, 8), shown);
+    }
     Close(kCapture, list == BrowseTaller ? "&Cierra" : "&Cerrar");
   }
 }

@@ -85,14 +85,19 @@ class CompiledFilter {
 using FilterPtr = std::shared_ptr<const CompiledFilter>;
 
 // A filter given as SQL already (the view's own filters: contains, ranges).
+// A build that takes nothing but the columns (no value of the caller's)
+// says so with SameForSameColumns: the view then writes it once for them.
 class SqlFilter : public CompiledFilter {
  public:
   using Build = std::function<bool(const ViewColumns&, SqlCondition&)>;
-  explicit SqlFilter(Build build) : build_(std::move(build)) {}
+  enum class Writes { Anew, SameForSameColumns };
+  explicit SqlFilter(Build build, Writes writes = Writes::Anew) : build_(std::move(build)), writes_(writes) {}
   bool ToSql(const ViewColumns& columns, SqlCondition& out) const override { return build_(columns, out); }
+  bool SameForSameColumns() const override { return writes_ == Writes::SameForSameColumns; }
 
  private:
   Build build_;
+  Writes writes_;
 };
 
 // The condition "column holds text anywhere" (or at its start), without

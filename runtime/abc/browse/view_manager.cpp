@@ -419,8 +419,11 @@ bool ViewManager::Reads(const FileManager& file, int field) const {
 
 void ViewManager::SetFilter(const std::string& name, FilterPtr filter) {
   if (!filter) return ClearFilter(name);
-  filters_[name] = std::make_unique<Filter>(Filter{std::move(filter), {}, {}, 0});
   reported_ = false;
+  // The same filter set again (a tab's ranges applied anew) keeps what was
+  // written for it: it writes the same for the same columns or is written anew anyway.
+  if (auto it = filters_.find(name); it != filters_.end() && it->second->sql == filter) return;
+  filters_[name] = std::make_unique<Filter>(Filter{std::move(filter), {}, {}, 0});
 }
 void ViewManager::SetFilter(const std::string& name, std::function<bool()> predicate) {
   if (!predicate) return ClearFilter(name);
@@ -624,37 +627,67 @@ ViewMark ViewManager::SeekMark(int n) const {
 }
 
 // The conditions every read shares: the key's blank rule, ranges, filters.
+// The text of the key's rule and the ranges is written once for each form
+// it takes (the key, the store, each range's field and bounds in use).
 bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values, bool scan, bool* scanned,
                         std::vector<std::pair<std::string, std::string>>* orderAs) {
-  const storage::TableDesc& t = primary_.Stored();
-  std::vector<std::string> conds;
-  if (key_ && key_->excludeBlank) {
-    // The same condition as the key's partial index, so the index serves the read.
-    std::string s = "(";
-    for (std::size_t i = 0; i < key_->parts.size(); ++i) {
-      const storage::FieldDesc& f = t.fields[key_->parts[i].field];
-      if (i) s += " OR ";
-      s += "m." + Ident(f.column) + (storage::IsText(f.type) ? " <> ''" : " <> 0");
-    }
-    conds.push_back(s + ")");
-  }
+  const storage::SqlDialect& dialect = Dialect();
+  std::vector<std::int64_t>& shape = whereShape_;
+  shape.assign({static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(key_)),
+                static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(&dialect))});
   for (const auto& r : ranges_) {
-    std::string c = ColumnOf(r->field);
-    const std::string v = ValueMark(r->field);
+    values.push_back(r->low());
     if (!r->high) {
-      conds.push_back(c + " = " + v);
-      values.push_back(r->low());
-    } else {
-      values.push_back(r->low());
-      SqlValue high = r->high();
-      if (OpenTopBound(high)) {
-        conds.push_back(c + " >= " + v);
-      } else {
-        conds.push_back(c + " >= " + v + " AND " + c + " <= " + v);
-        values.push_back(std::move(high));
-      }
+      shape.push_back(std::int64_t{r->field} * 4);
+      continue;
     }
+    SqlValue high = r->high();
+    const bool open = OpenTopBound(high);
+    if (!open) values.push_back(std::move(high));
+    shape.push_back(std::int64_t{r->field} * 4 + 2 + (open ? 1 : 0));
   }
+  auto fixed = std::find_if(fixedWheres_.begin(), fixedWheres_.end(),
+                            [&](const FixedWhere& w) { return w.shape == shape; });
+  if (fixed == fixedWheres_.end()) {
+    const storage::TableDesc& t = primary_.Stored();
+    std::string text;
+    auto add = [&](const std::string& cond) { text += (text.empty() ? "" : " AND ") + cond; };
+    if (key_ && key_->excludeBlank) {
+      // The same condition as the key's partial index, so the index serves the read.
+      std::string s = "(";
+      for (std::size_t i = 0; i < key_->parts.size(); ++i) {
+        const storage::FieldDesc& f = t.fields[key_->parts[i].field];
+        if (i) s += " OR ";
+        s += "m." + Ident(f.column) + (storage::IsText(f.type) ? " <> ''" : " <> 0");
+      }
+      add(s + ")");
+    }
+    for (std::size_t i = 0; i < ranges_.size(); ++i) {
+      const int field = ranges_[i]->field;
+      const std::string c = ColumnOf(field);
+      const std::string v = ValueMark(field);
+      const std::int64_t form = shape[i + 2] & 3;
+      if (form == 0)
+        add(c + " = " + v);
+      else if (form == 3)
+        add(c + " >= " + v);
+      else
+        add(c + " >= " + v + " AND " + c + " <= " + v);
+    }
+    // Forms are few (a tab's ranges, a bound left open or not).
+    if (fixedWheres_.size() >= 16) fixedWheres_.clear();
+    fixedWheres_.push_back({shape, std::move(text)});
+    fixed = std::prev(fixedWheres_.end());
+  }
+  bool first = fixed->sql.empty();
+  sql += fixed->sql;
+  auto addCondition = [&](const std::string& cond) {
+    if (!first) sql += " AND ";
+    first = false;
+    sql += '(';
+    sql += cond;
+    sql += ')';
+  };
   bool ok = true;
   for (const auto& [name, f] : filters_) {
     if (!f->sql) continue;
@@ -671,16 +704,15 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values, bool sc
     const SqlCondition& c = f->kept;
     if (scanned && !c.scanSql.empty()) *scanned = true;
     if (scan && !c.scanSql.empty()) {
-      conds.push_back("(" + c.scanSql + ")");
+      addCondition(c.scanSql);
       values.insert(values.end(), c.scanValues.begin(), c.scanValues.end());
       continue;
     }
     if (c.sql.empty()) continue;
     if (orderAs && !c.orderAs.empty()) orderAs->emplace_back(c.orderOf, c.orderAs);
-    conds.push_back("(" + c.sql + ")");
+    addCondition(c.sql);
     values.insert(values.end(), c.values.begin(), c.values.end());
   }
-  for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : "") + conds[i];
   return ok;
 }
 

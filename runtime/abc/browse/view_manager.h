@@ -94,7 +94,8 @@ class ViewManager : public ViewColumns, public RowSource {
   void ClearRanges();
 
   // --- Filters ----------------------------------------------------------------------
-  // Named filters; all must hold. Setting a name again replaces it; an empty
+  // Named filters; all must hold. Setting a name again replaces it (the
+  // same filter object again keeps the condition written for it); an empty
   // filter removes it.
   void SetFilter(const std::string& name, FilterPtr filter);
   void SetFilter(const std::string& name, std::function<bool()> predicate) override;
@@ -314,6 +315,14 @@ class ViewManager : public ViewColumns, public RowSource {
   };
   ColumnsStamp columns_;
   unsigned columnsSerial_ = 0;
+  // The text of the key's rule and the ranges (see Where), by the form it
+  // takes: the key, the dialect, then each range's field and bounds in use.
+  struct FixedWhere {
+    std::vector<std::int64_t> shape;
+    std::string sql;
+  };
+  std::vector<FixedWhere> fixedWheres_;
+  std::vector<std::int64_t> whereShape_;  // room for a read's form
   std::string orderBy_[2];  // forward, backward; empty when the order changed
   std::string orderKey_;    // the order and its key, as the kept statements were written for them
 };
