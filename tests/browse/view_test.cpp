@@ -1086,12 +1086,15 @@ TEST_F(NestedJoinTest, AFilterOfTheColumnsAloneIsWrittenAgainOnlyWhenTheyChange)
     int written;  // over the reads below
   };
   const Case cases[] = {{SqlFilter::Writes::SameForSameColumns, 4}, {SqlFilter::Writes::Anew, 5}};
-  // The order of each read and the types it finds.
-  const std::pair<const storage::KeyDesc*, std::vector<unsigned>> reads[] = {{&BRW00400::AKDESCRIPCION, {2}},
-                                                                              {&BRW00400::AKDESCRIPCION, {2}},
+  // The order of each read and the types it finds. SQLite compares the
+  // folded column with the plain value without regard to case; the server
+  // folds the column alone, so there "dos" finds no type by either key.
+  const std::vector<unsigned> folded = test::onServer() ? std::vector<unsigned>{} : std::vector<unsigned>{2};
+  const std::pair<const storage::KeyDesc*, std::vector<unsigned>> reads[] = {{&BRW00400::AKDESCRIPCION, folded},
+                                                                              {&BRW00400::AKDESCRIPCION, folded},
                                                                               {&BRW00400::AKEXACTA, {}},
                                                                               {&BRW00400::AKEXACTA, {}},
-                                                                              {&BRW00400::AKDESCRIPCION, {2}}};
+                                                                              {&BRW00400::AKDESCRIPCION, folded}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
     ViewManager v(*Access::BRW00400);
