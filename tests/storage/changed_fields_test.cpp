@@ -13,15 +13,7 @@ class ChangedFields : public StorageTest {
     StorageTest::SetUp();
     st::Table t(desc::TST00100, &EMP);
     ASSERT_TRUE(t.open()) << t.error().text;
-    for (ULONG id = 1; id <= 3; ++id) {
-      EMP = TST00100{};
-      EMP.TST00101 = id;
-      EMP.TST00102 = "Empresa " + std::to_string(id);
-      EMP.TST00103 = "Persona Moral";
-      EMP.TST00104 = Decimal<9, 2>(Number::Parse("100.50"));
-      EMP.TST00105 = "Notas de la empresa";
-      ASSERT_TRUE(t.add()) << t.error().text;
-    }
+    AddCompanies(t, [](ULONG) { EMP.TST00105 = "Notas de la empresa"; });
   }
   std::string stored(const std::string& column, ULONG id) {
     return storedValue(dir, "SELECT \"" + column + "\" FROM \"TST00100\" WHERE \"TST00101\" = " + std::to_string(id));

@@ -56,6 +56,20 @@ class StorageTest : public ::testing::Test {
 
 using kvl::test::Child;
 
+// Companies 1 to 3 added to the open table t: "Empresa <id>", a legal person
+// with 100.50, and what rest(id) puts in the other fields.
+inline void AddCompanies(st::Table& t, const std::function<void(ULONG id)>& rest) {
+  for (ULONG id = 1; id <= 3; ++id) {
+    EMP = TST00100{};
+    EMP.TST00101 = id;
+    EMP.TST00102 = "Empresa " + std::to_string(id);
+    EMP.TST00103 = "Persona Moral";
+    EMP.TST00104 = Decimal<9, 2>(Number::Parse("100.50"));
+    rest(id);
+    ASSERT_TRUE(t.add()) << t.error().text;
+  }
+}
+
 // Runs one statement on the store of folder dir, beside the storage (its
 // SQLite database, or its schema on the server); the first value it answers.
 inline std::string storedValue(const fs::path& dir, const std::string& statement) {

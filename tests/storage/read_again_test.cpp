@@ -20,16 +20,10 @@ class ReadAgain : public StorageTest {
     st::Table t(desc::TST00100, &EMP);
     ASSERT_TRUE(t.open()) << t.error().text;
     ASSERT_TRUE(t.empty()) << t.error().text;
-    for (ULONG id = 1; id <= 3; ++id) {
-      EMP = TST00100{};
-      EMP.TST00101 = id;
-      EMP.TST00102 = "Empresa " + std::to_string(id);
-      EMP.TST00103 = "Persona Moral";
-      EMP.TST00104 = Decimal<9, 2>(Number::Parse("100.50"));
+    AddCompanies(t, [](ULONG id) {
       EMP.TST00106 = "C" + std::to_string(id);
       EMP.TST00105 = "Notas de la empresa " + std::to_string(id);
-      ASSERT_TRUE(t.add()) << t.error().text;
-    }
+    });
   }
   // Another station (a thread of its own) reads company id and puts it with
   // change() applied to its buffer, or deletes it.
