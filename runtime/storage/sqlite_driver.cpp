@@ -710,9 +710,13 @@ class SqliteDriver final : public StoreDriver {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       for (int col = 0; col < width; ++col) {
         if (columns[static_cast<std::size_t>(col)] == Cell::Text) {
-          const unsigned char* p = sqlite3_column_text(st, col);
+          // The column looked up once for its text and length: connections
+          // are opened without a mutex, where the column's value may be read
+          // as any value.
+          sqlite3_value* v = sqlite3_column_value(st, col);
+          const unsigned char* p = sqlite3_value_text(v);
           cells.emplace_back(std::in_place_type<std::string>, p ? reinterpret_cast<const char*>(p) : "",
-                             static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+                             static_cast<std::size_t>(sqlite3_value_bytes(v)));
         } else {
           cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col)));
         }
