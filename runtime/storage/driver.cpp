@@ -194,6 +194,8 @@ bool KeyedArea::changedFields(std::vector<int>& changed) const {
   return true;
 }
 
+bool KeyedArea::fieldAsStored(std::size_t i) const { return storedAs(desc_.fields[i], record_, storedRow[i + 2]); }
+
 void KeyedArea::wroteFields(const std::vector<int>& changed) {
   for (int i : changed) storeInto(desc_.fields[static_cast<std::size_t>(i)], record_, storedRow[static_cast<std::size_t>(i) + 2]);
   storedRow[1].i = chg_;

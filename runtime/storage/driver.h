@@ -213,6 +213,8 @@ struct KeyedArea : Table::Impl {
   // false when storedRow is not the buffer's record (the whole row is then
   // written).
   bool changedFields(std::vector<int>& changed) const;
+  // Whether field i of the buffer holds what storedRow holds for it.
+  bool fieldAsStored(std::size_t i) const;
   // After a put of changed: storedRow is the record as written.
   void wroteFields(const std::vector<int>& changed);
   bool bufferAsStored() const override;

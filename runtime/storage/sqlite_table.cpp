@@ -1235,15 +1235,11 @@ bool SqliteArea::get(const KeyDesc& key) {
   };
   // The key of the row last read whole asked again (a lookup or a list's
   // joined row read once more): its position and change counter first; the
-  // same ones are the same values (every write moves the counter).
+  // same ones in a database unchanged since are the same values.
   if (select == 0 && holdsCommitted()) {
     bool sameKey = true;
-    for (std::size_t i = 0; i < key.parts.size() && sameKey; ++i) {
-      const auto field = static_cast<std::size_t>(key.parts[i].field);
-      const FieldDesc& f = t.fields[field];
-      sameKey = IsText(f.type) ? text::Clip(f.getText(record_)) == storedRow[field + 2].s
-                               : f.getInt(record_) == storedRow[field + 2].i;
-    }
+    for (std::size_t i = 0; i < key.parts.size() && sameKey; ++i)
+      sameKey = fieldAsStored(static_cast<std::size_t>(key.parts[i].field));
     sqlite3_stmt* chg =
         sameKey ? keptStatement(opKey(OpGetChg, r.schemaId, key.index), r.conn, [&] { return sql("_pos, _chg"); }) : nullptr;
     if (chg) {
