@@ -97,6 +97,9 @@ struct Table::Impl {
   // from on (nullptr holds: every key's fields as well).
   struct PartRead {
     bool part = false;
+    // Its change counter not read either (a joined row of a view's page):
+    // not removed until read whole.
+    bool noCounter = false;
     const std::vector<char>* holds = nullptr;
     const KeyDesc* key = nullptr;
     int from = 0;

@@ -49,6 +49,7 @@ namespace {
 bool noteRead(Table::Impl& im, bool ok, const KeyDesc* key = nullptr, int from = 0) {
   if (!ok) return ok;
   im.partRead.part = !im.fieldsRead.empty();
+  im.partRead.noCounter = false;
   im.partRead.holds = im.partRead.part ? im.aloneList : nullptr;
   im.partRead.key = key;
   im.partRead.from = from;
@@ -56,6 +57,14 @@ bool noteRead(Table::Impl& im, bool ok, const KeyDesc* key = nullptr, int from =
 }
 
 }  // namespace
+
+void TableAccess::restoreInPart(Table& t, std::int64_t pos) {
+  t.pos_ = pos;
+  t.chg_ = 0;
+  if (!t.impl_ || pos == 0) return;
+  t.impl_->partRead = {};
+  t.impl_->partRead.part = t.impl_->partRead.noCounter = true;
+}
 
 const std::string& TableAccess::stored(Table& t) {
   static const std::string none;
@@ -299,6 +308,7 @@ bool Table::put() {
 
 bool Table::remove() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  if (impl_->partRead.noCounter) KVL_FAIL(ErrorCode::NotSupported, "El registro se leyó en parte: léalo entero antes de borrarlo");
   return impl_->remove();
 }
 

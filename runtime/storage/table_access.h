@@ -19,6 +19,10 @@ struct TableAccess {
   // The stored table of an open keyed table ("KVL00100"; empty for any other).
   static const std::string& stored(Table& t);
   static void restore(Table& t, std::int64_t pos, std::int64_t chg);
+  // The current record is the row at pos (0: none), its buffer filled in
+  // part by a read of its own and its change counter not read: put() and
+  // remove() fail with NotSupported until the record is read whole.
+  static void restoreInPart(Table& t, std::int64_t pos);
   // The current record's position and change counter.
   static std::int64_t position(const Table& t) { return t.pos_; }
   static std::int64_t change(const Table& t) { return t.chg_; }

@@ -116,6 +116,45 @@ TEST_F(FieldSelectionTest, APageReadsTheSelectedFieldsAndWhatTheViewNeedsItself)
   }
 }
 
+// A joined row a page reads in part is the joined table's current record
+// but is not written back or removed from there (its fields not read would
+// be written blank) until it is read whole; a joined table read whole is.
+TEST_F(FieldSelectionTest, AJoinedRowReadInPartIsNotWrittenBackUntilReadWhole) {
+  storage::Table& families = Access::BRW00200->File();
+  const auto storedName = [&] {
+    FAM.BRW00201 = 1;
+    EXPECT_TRUE(families.get(BRW00200::PKID));
+    return std::string(text::Clip(FAM.BRW00202.View()));
+  };
+  for (const bool marking : {true, false}) {
+    SCOPED_TRACE(marking ? "marked" : "blank");
+    ViewManager::MarkUnread(marking);
+    for (const bool whole : {false, true}) {
+      SCOPED_TRACE(whole ? "family read whole" : "family read in part");
+      ViewManager v(*Access::BRW00100);
+      v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+      ASSERT_TRUE(v.Select(*Access::BRW00100, 1));
+      ASSERT_TRUE(whole ? v.SelectEvery(*Access::BRW00200) : v.Select(*Access::BRW00200, 1));
+      // The last row, DRIZA, leaves its family PESCA in the buffer.
+      ASSERT_EQ(Rows(v).back(), "4|DRIZA|1|" + std::string(marking ? kAmountMark : "0") + "|PESCA");
+      FAM.BRW00202 = "REDES";
+      if (!whole) {
+        EXPECT_FALSE(families.put());
+        EXPECT_EQ(families.error().code, storage::ErrorCode::NotSupported);
+        EXPECT_FALSE(families.remove());
+        EXPECT_EQ(families.error().code, storage::ErrorCode::NotSupported);
+        EXPECT_EQ(storedName(), "PESCA");
+        FAM.BRW00202 = "REDES";
+      }
+      // Read whole (or read so by the page), the row is written.
+      EXPECT_TRUE(families.put()) << families.error().text;
+      EXPECT_EQ(storedName(), "REDES");
+      FAM.BRW00202 = "PESCA";
+      ASSERT_TRUE(families.put());
+    }
+  }
+}
+
 TEST_F(FieldSelectionTest, OrderRangesWholeTablesAndPredicatesWidenWhatIsRead) {
   ViewManager::MarkUnread(true);
   ViewManager v(*Access::BRW00100);

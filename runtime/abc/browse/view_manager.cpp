@@ -201,6 +201,10 @@ struct ViewManager::Plan {
   std::vector<int> primaryCell;
   std::vector<std::vector<int>> joinedCell;
   std::vector<int> joinedRowCell;  // each join's position (-1: not in the statement)
+  // Whether each join's change counter follows its position: only for a
+  // table read whole. A row read in part is not written back, so its
+  // counter is left unread (see TableAccess::restoreInPart).
+  std::vector<char> joinedCounter;
   RecordCopy scratch;  // a primary record a mark's values are held in as the buffer holds them
   // The tables the statements name (the primary, then the joins in the
   // statement, as the store names them now), the FROM clause written for
@@ -893,13 +897,19 @@ const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
   p->joinedCell.resize(joins_.size());
   p->joinedFromParent.resize(joins_.size());
   p->joinedRowCell.assign(joins_.size(), -1);
+  p->joinedCounter.assign(joins_.size(), 0);
   for (std::size_t i = 0; i < joins_.size(); ++i) {
     if (!joins_[i]->inStatement) continue;
     const std::string a = JoinAlias(i);
     p->joinedRowCell[i] = static_cast<int>(p->shape.size());
-    p->columns += ", " + a + "._pos, " + a + "._chg";
+    p->columns += ", " + a + "._pos";
     p->shape.push_back(storage::Cell::Number);
-    p->shape.push_back(storage::Cell::Number);
+    const std::vector<char> mask = everyField ? std::vector<char>() : FieldsRead(static_cast<int>(i));
+    if (std::all_of(mask.begin(), mask.end(), [](char read) { return read != 0; })) {
+      p->joinedCounter[i] = 1;
+      p->columns += ", " + a + "._chg";
+      p->shape.push_back(storage::Cell::Number);
+    }
     fieldsOf(static_cast<int>(i), joins_[i]->file->Stored(), a, p->joined[i], p->joinedMask[i], p->joinedCell[i]);
   }
   p->scratch = RecordCopy(primary_.Stored());
@@ -1185,8 +1195,8 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     }
   };
   // A row's cells: the primary's position and the fields read, then for
-  // each join of the statement its row's position (0: none), change counter
-  // and fields read.
+  // each join of the statement its row's position (0: none), its change
+  // counter when it is read whole, and the fields read.
   const Plan& plan = PagePlan(hasPredicates);
   if (namesChanged || plan_->tables.empty()) {
     // The statements kept name the tables as the store named them then.
@@ -1243,8 +1253,13 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
         }
         for (const auto& [i, cell] : plan.joinedFromParent[ji]) jt.fields[static_cast<std::size_t>(i)].setInt(rec, 0);
       }
-      storage::TableAccess::restore(r.File(), pos, j->found ? std::get<std::int64_t>(row[at + 1]) : 0);
-      at += 2;
+      if (plan.joinedCounter[ji]) {
+        storage::TableAccess::restore(r.File(), pos, j->found ? std::get<std::int64_t>(row[at + 1]) : 0);
+        at += 2;
+      } else {
+        storage::TableAccess::restoreInPart(r.File(), pos);
+        at += 1;
+      }
       if (j->found) {
         for (std::size_t k = 0; k < fields.size(); ++k) {
           const storage::FieldDesc& f = jt.fields[static_cast<std::size_t>(fields[k])];
