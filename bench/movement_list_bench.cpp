@@ -57,6 +57,11 @@ kvl::bench::Ratios ratios{"movement list",
                             "Raw_ViewColumnsLocatorPage"}}};
 kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
     "movement list", {{"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage_RoundTrip"}});
+// The list's page against its view's alone: what the keys, the fill, the
+// show and the window's messages add to the statement's page.
+kvl::bench::Ratios viewRatios{"movement list",
+                              kvl::bench::WithMedians({{"LocatorPage", "List_LocatorPage", "View_LocatorPage"}}), 1e6,
+                              "us", "its view alone"};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
