@@ -21,6 +21,7 @@
 #include "bench_list.h"
 #include "bench_timing.h"
 #include "bench_trips.h"
+#include "bench_view.h"
 #include "data/frame/globals.h"
 #include "runtime/storage/session.h"
 #include "runtime/storage/storage.h"
@@ -31,6 +32,10 @@
 #include "tables/trip_movements.h"
 #include "tables/trips.h"
 #include "traffic/movements/movements.h"
+
+namespace kvl {
+const catalog::Member& MovimientosDeViajes();
+}  // namespace kvl
 
 namespace {
 
@@ -45,9 +50,18 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"movement list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
                            {"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage"},
-                           {"LocatorPage, until the threads settled", "List_LocatorPage_Settled", "Raw_JoinLocatorPage"}}};
+                           {"LocatorPage, until the threads settled", "List_LocatorPage_Settled", "Raw_JoinLocatorPage"},
+                           {"LocatorPage, the view alone", "View_LocatorPage", "Raw_JoinLocatorPage"},
+                           {"LocatorPage, raw SQL of the view's columns", "Raw_ViewColumnsLocatorPage", "Raw_JoinLocatorPage"},
+                           {"LocatorPage, the view alone against raw SQL of its columns", "View_LocatorPage",
+                            "Raw_ViewColumnsLocatorPage"}}};
 kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
     "movement list", {{"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage_RoundTrip"}});
+// The list's page against its view's alone: what the keys, the fill, the
+// show and the window's messages add to the statement's page.
+kvl::bench::Ratios viewRatios{"movement list",
+                              kvl::bench::WithMedians({{"LocatorPage", "List_LocatorPage", "View_LocatorPage"}}), 1e6,
+                              "us", "its view alone"};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
@@ -117,10 +131,21 @@ Data& data() {
   return d;
 }
 
-std::string JoinSql(const std::string& where, const std::string& order) {
-  return "SELECT m._pos, m.KVL03940, m.KVL03936, m.KVL03937, m.KVL03935, m.KVL03935A, p.KVL00402, m.KVL03931,"
-         " m.KVL03932, c.KVL03801, c.KVL03802, m.KVL03944, o.KVL03402, r.KVL03402, u.KVL03212, m.KVL03933,"
-         " m.KVL03945, l.KVL03912"
+// The columns the list shows.
+constexpr const char* kShownColumns =
+    "m._pos, m.KVL03940, m.KVL03936, m.KVL03937, m.KVL03935, m.KVL03935A, p.KVL00402, m.KVL03931,"
+    " m.KVL03932, c.KVL03801, c.KVL03802, m.KVL03944, o.KVL03402, r.KVL03402, u.KVL03212, m.KVL03933,"
+    " m.KVL03945, l.KVL03912";
+// The columns the list's view reads (a diagnostic): those shown, the links
+// of its joins and each joined row's position and change counter.
+constexpr const char* kViewColumns =
+    "m._pos, m.KVL03931, m.KVL03932, m.KVL03933, m.KVL03934, m.KVL03935, m.KVL03935A, m.KVL03936, m.KVL03937,"
+    " m.KVL03940, m.KVL03941, m.KVL03942, m.KVL03944, m.KVL03945, l._pos, l._chg, l.KVL03912, o._pos, o._chg,"
+    " o.KVL03402, u._pos, u._chg, u.KVL03212, p._pos, p._chg, p.KVL00402, c._pos, c._chg, c.KVL03802,"
+    " t._pos, t._chg, r._pos, r._chg, r.KVL03402";
+
+std::string JoinSql(const std::string& where, const std::string& order, const char* columns = kShownColumns) {
+  return std::string("SELECT ") + columns +
          " FROM \"main\".\"KVL03930\" m"
          " LEFT JOIN \"main\".\"KVL03900\" l ON l.KVL03901 = m.KVL03945"
          " LEFT JOIN \"main\".\"KVL03600\" o ON o.KVL03601 = m.KVL03942"
@@ -159,8 +184,9 @@ BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond)
 // each key, the three back spaces and then the office typed afresh (an
 // empty locator reads from the first office); on the timing thread, or
 // each on a worker woken for its key.
-void LocatorPages(benchmark::State& state, const char* name, bool woken) {
-  sqlite3_stmt* st = Prepare(JoinSql(" WHERE m.KVL03931 COLLATE KVL_NOCASE >= ?", "m.KVL03931 COLLATE KVL_NOCASE, m.KVL03932"));
+void LocatorPages(benchmark::State& state, const char* name, bool woken, const char* columns = kShownColumns) {
+  sqlite3_stmt* st =
+      Prepare(JoinSql(" WHERE m.KVL03931 COLLATE KVL_NOCASE >= ?", "m.KVL03931 COLLATE KVL_NOCASE, m.KVL03932", columns));
   if (st == nullptr) return state.SkipWithError("the join does not prepare");
   const std::string offices[] = {kOfficeTyped, "O06"};
   bool flip = false;
@@ -187,6 +213,43 @@ void BM_Raw_JoinLocatorPage_RoundTrip(benchmark::State& state) {
   LocatorPages(state, "Raw_JoinLocatorPage_RoundTrip", true);
 }
 BENCHMARK(BM_Raw_JoinLocatorPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The raw pages again with every column the list's view reads: how much of
+// the view's page is its columns.
+void BM_Raw_ViewColumnsLocatorPage(benchmark::State& state) {
+  LocatorPages(state, "Raw_ViewColumnsLocatorPage", false, kViewColumns);
+}
+BENCHMARK(BM_Raw_ViewColumnsLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same six pages read by the list's view alone (its statement, cells
+// taken, nothing shown): the locator's text as a mark read at or after,
+// an empty one from the first row.
+void BM_View_LocatorPage(benchmark::State& state) {
+  data();
+  kvl::bench::ListView list(kvl::MovimientosDeViajes(), kvl::KVL03930::FKID_VIAJE);
+  kvl::ViewManager& view = list.View();
+  const std::string offices[] = {kOfficeTyped, "O06"};
+  bool flip = false;
+  int rows = 0;
+  const auto page = [&](const std::string& office, std::size_t n) {
+    kvl::SqlValue v;
+    const bool marked = n > 0 && view.TypedValue(office.substr(0, n), v);
+    const kvl::ViewMark mark{{v}, 0};
+    rows = view.ReadCells(20, false, marked ? &mark : nullptr, true, [](kvl::ViewManager::PageRow& row) {
+      benchmark::DoNotOptimize(row.cells);
+      return true;
+    });
+  };
+  Timed(state, "View_LocatorPage", [&] {
+    flip = !flip;
+    const std::string& before = offices[flip ? 1 : 0];
+    const std::string& typed = offices[flip ? 0 : 1];
+    for (std::size_t n = before.size(); n-- > 0;) page(before, n);
+    for (std::size_t n = 1; n <= typed.size(); ++n) page(typed, n);
+  });
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_View_LocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The trip tab's locator: an office typed key by key on the list, until the
 // page it found reaches the server (and until the threads settled).
