@@ -137,12 +137,12 @@ constexpr const char* kShownColumns =
     " m.KVL03932, c.KVL03801, c.KVL03802, m.KVL03944, o.KVL03402, r.KVL03402, u.KVL03212, m.KVL03933,"
     " m.KVL03945, l.KVL03912";
 // The columns the list's view reads (a diagnostic): those shown, the links
-// of its joins and each joined row's position and change counter.
+// of its joins and each joined row's position (its joins are read in part,
+// without their change counters).
 constexpr const char* kViewColumns =
     "m._pos, m.KVL03931, m.KVL03932, m.KVL03933, m.KVL03934, m.KVL03935, m.KVL03935A, m.KVL03936, m.KVL03937,"
-    " m.KVL03940, m.KVL03941, m.KVL03942, m.KVL03944, m.KVL03945, l._pos, l._chg, l.KVL03912, o._pos, o._chg,"
-    " o.KVL03402, u._pos, u._chg, u.KVL03212, p._pos, p._chg, p.KVL00402, c._pos, c._chg, c.KVL03802,"
-    " t._pos, t._chg, r._pos, r._chg, r.KVL03402";
+    " m.KVL03940, m.KVL03941, m.KVL03942, m.KVL03944, m.KVL03945, l._pos, l.KVL03912, o._pos, o.KVL03402,"
+    " u._pos, u.KVL03212, p._pos, p.KVL00402, c._pos, c.KVL03802, t._pos, r._pos, r.KVL03402";
 
 std::string JoinSql(const std::string& where, const std::string& order, const char* columns = kShownColumns) {
   return std::string("SELECT ") + columns +
