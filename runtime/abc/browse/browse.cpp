@@ -486,6 +486,10 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
       if (t.size() <= static_cast<std::size_t>(f.size)) {
         if (!p.picture) {
           r.cells[i].assign(text::Clip(t));
+        } else if (p.picture->kind() == Picture::Kind::Text) {
+          // A text picture only cuts and pads the text: formatting it costs
+          // no more than copying a kept text, so none is kept for it.
+          FormatInto(r.cells[i], t, *p.picture);
         } else if (p.shown && p.shownFrom == t) {
           r.cells[i] = p.shownText[0];
         } else {
