@@ -421,6 +421,14 @@ BrowseClass::Row BrowseClass::MakeRow(const ViewMark& mark) {
   return r;
 }
 
+namespace {
+
+bool MissingIn(const ViewManager::PageRow& row, int rowCell) {
+  return rowCell >= 0 && std::get<std::int64_t>(row.cells[rowCell]) == 0;
+}
+
+}  // namespace
+
 void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   if (!cellsKnown_ || cellsLayout_ != view_->CellsLayout()) {
     // The statement's layout changed (or the columns did): each column's cell found again.
@@ -471,7 +479,25 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
           continue;
         }
       }
-      row.Fill();
+      if (p.reads.empty() || row.Filled() || ViewManager::MarkingUnread()) {
+        // (Whole while the fields left unread are marked: a column reading
+        // one it does not name shows the mark.)
+        row.Fill();
+      } else {
+        // The column reads the fields it names only: those alone go to the
+        // buffers (the read leaves its last row in them whole, as ever).
+        const auto& named = columnReads_[i];
+        for (std::size_t f = 0; f < p.reads.size(); ++f) {
+          const auto& [file, field] = named[f];
+          const storage::FieldDesc& d = file->Stored().fields[static_cast<std::size_t>(field)];
+          const bool missing = MissingIn(row, p.reads[f].rowCell);
+          const SqlValue& v = row.cells[p.reads[f].cell];
+          if (storage::IsText(d.type))
+            d.setText(file->Buffer(), missing ? std::string_view() : std::string_view(std::get<std::string>(v)));
+          else
+            d.setInt(file->Buffer(), missing ? 0 : std::get<std::int64_t>(v));
+        }
+      }
       r.cells[i] = columns_[i]();
       if (!p.reads.empty()) Keep(p, row, r.cells[i]);
       continue;
@@ -525,14 +551,6 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   }
   CheckUnread(r);
 }
-
-namespace {
-
-bool MissingIn(const ViewManager::PageRow& row, int rowCell) {
-  return rowCell >= 0 && std::get<std::int64_t>(row.cells[rowCell]) == 0;
-}
-
-}  // namespace
 
 int BrowseClass::KeptFor(const CellPlan& p, const ViewManager::PageRow& row) {
   const std::size_t n = p.reads.size();
