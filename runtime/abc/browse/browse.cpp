@@ -852,11 +852,15 @@ void BrowseClass::ShowPage() {
         !RowColours ? ui::None : Colours.selectedText != ui::None ? Colours.selectedText : back;
     const ui::Colour selectedBack =
         !RowColours ? ui::None : Colours.selectedBackground != ui::None ? Colours.selectedBackground : back;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
+    // Walked by pointer: the cells written do not make the loop read the
+    // vectors' bounds again for every cell.
+    const std::string* from = texts.data();
+    ui::Cell* const end = cells.data() + cells.size();
+    for (ui::Cell* c = cells.data(); c != end; ++c, ++from) {
       // Every part of the cell written, as a new cell has it (the text over its room).
       static_assert(sizeof(ui::Cell) == 2 * sizeof(std::string) + 6 * sizeof(int), "a cell's parts are all written here");
-      ui::Cell& cell = cells[k];
-      cell.text.assign(texts[k]);
+      ui::Cell& cell = *c;
+      cell.text.assign(*from);
       cell.textColour = text;
       cell.background = rowBack;
       cell.selectedText = selectedText;
