@@ -470,12 +470,19 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   r.cells.resize(columns_.size());
   // Columns showing a field the statement read take it from the cells; the
   // others (computed, or a field read by key) from the buffers, filled once.
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    CellPlan& p = cellPlan_[i];
+  // The plans, the row's texts and its cells by pointer: a text written
+  // does not make the loop read their vectors again.
+  CellPlan* const plans = cellPlan_.data();
+  std::string* const texts = r.cells.data();
+  const SqlValue* const cells = row.cells;
+  const std::size_t columns = cellPlan_.size();
+  for (std::size_t i = 0; i < columns; ++i) {
+    CellPlan& p = plans[i];
+    std::string& out = texts[i];
     if (p.cell < 0) {
       if (!p.reads.empty()) {
         if (const int k = KeptFor(p, row); k >= 0) {
-          r.cells[i] = p.shownText[k];
+          out = p.shownText[k];
           continue;
         }
       }
@@ -491,45 +498,45 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
           const auto& [file, field] = named[f];
           const storage::FieldDesc& d = file->Stored().fields[static_cast<std::size_t>(field)];
           const bool missing = MissingIn(row, p.reads[f].rowCell);
-          const SqlValue& v = row.cells[p.reads[f].cell];
+          const SqlValue& v = cells[p.reads[f].cell];
           if (storage::IsText(d.type))
             d.setText(file->Buffer(), missing ? std::string_view() : std::string_view(std::get<std::string>(v)));
           else
             d.setInt(file->Buffer(), missing ? 0 : std::get<std::int64_t>(v));
         }
       }
-      r.cells[i] = columns_[i]();
-      if (!p.reads.empty()) Keep(p, row, r.cells[i]);
+      out = columns_[i]();
+      if (!p.reads.empty()) Keep(p, row, out);
       continue;
     }
     const storage::FieldDesc& f = *p.field;
-    const SqlValue& v = row.cells[p.cell];
+    const SqlValue& v = cells[p.cell];
     // A missing joined row's fields are blank, as its buffer then is.
-    const bool missing = p.rowCell >= 0 && std::get<std::int64_t>(row.cells[p.rowCell]) == 0;
+    const bool missing = p.rowCell >= 0 && std::get<std::int64_t>(cells[p.rowCell]) == 0;
     if (p.text) {
       const std::string_view t = missing ? std::string_view() : std::string_view(std::get<std::string>(v));
       // A text of no more bytes than the field has characters is held as it is.
       if (t.size() <= static_cast<std::size_t>(f.size)) {
         if (!p.picture) {
-          r.cells[i].assign(text::Clip(t));
+          out.assign(text::Clip(t));
         } else if (p.picture->kind() == Picture::Kind::Text) {
           // A text picture only cuts and pads the text: formatting it costs
           // no more than copying a kept text, so none is kept for it.
-          FormatInto(r.cells[i], t, *p.picture);
+          FormatInto(out, t, *p.picture);
         } else if (p.shown && p.shownFrom == t) {
-          r.cells[i] = p.shownText[0];
+          out = p.shownText[0];
         } else {
-          FormatInto(r.cells[i], t, *p.picture);
+          FormatInto(out, t, *p.picture);
           p.shown = 1;
           p.shownFrom.assign(t);
-          p.shownText[0] = r.cells[i];
+          p.shownText[0] = out;
         }
         continue;
       }
       // The value held as the buffer would hold it, then formatted as the column formats the buffer's.
       f.setText(p.held, t);
       p.shown = 0;
-      FieldCellText(r.cells[i], f, p.picture, p.held);
+      FieldCellText(out, f, p.picture, p.held);
       continue;
     }
     // A number's text depends on the number only.
@@ -537,17 +544,17 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
     int k = 0;
     while (k < p.shown && p.shownNumber[k] != number) ++k;
     if (k < p.shown) {
-      r.cells[i] = p.shownText[k];
+      out = p.shownText[k];
       continue;
     }
     f.setInt(p.held, number);
-    FieldCellText(r.cells[i], f, p.picture, p.held);
+    FieldCellText(out, f, p.picture, p.held);
     // The oldest of the numbers kept gives way.
     k = p.nextShown;
     p.nextShown = (k + 1) % CellPlan::kShown;
     p.shown = std::max(p.shown, k + 1);
     p.shownNumber[k] = number;
-    p.shownText[k] = r.cells[i];
+    p.shownText[k] = out;
   }
   CheckUnread(r);
 }
