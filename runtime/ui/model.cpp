@@ -285,16 +285,29 @@ struct FlatRoom {
 };
 }  // namespace
 
+namespace {
+// The first control named what, parents before their children, as Flatten
+// lays them out.
+const Control* Named(const std::vector<Control>& list, std::string_view what) {
+  for (const Control& c : list) {
+    if (!c.name.empty() && c.name == what) return &c;
+    if (const Control* inner = Named(c.children, what)) return inner;
+  }
+  return nullptr;
+}
+}  // namespace
+
 const Control* LocateControl(const WindowModel& m, std::string_view what,
                              bool (*want)(ControlKind)) {
+  // A name ("?Browse:1", most lookups) is found without the window laid out.
+  for (const std::vector<Control>* part : {&m.controls, &m.menubar, &m.toolbar})
+    if (const Control* c = Named(*part, what)) return c;
   FlatRoom room;
   std::vector<Placed>& flat = room.flat;
   flat.reserve(128);
   for (const std::vector<Control>* part : {&m.controls, &m.menubar, &m.toolbar})
     Flatten(*part, nullptr, false, false, flat);
   CaptionMatch captioned(what);
-  for (const Placed& p : flat)
-    if (!p.control->name.empty() && p.control->name == what) return p.control;
   for (const Placed& p : flat)
     if (!p.control->use.empty() && text::CompareFolded(p.control->use, what) == 0) return p.control;
   // A caption (or prompt) two controls share names the shown one; a hidden

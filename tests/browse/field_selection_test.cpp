@@ -522,7 +522,9 @@ TEST_F(FieldSelectionTest, ACellShowsItsOwnValueWhateverTheRowsBeforeItHeld) {
 // Computed columns naming the fields they read: over rows whose values
 // repeat, alternate, come back past a few and change, with joined rows
 // missing, each row shows the text computed from its own values; what else
-// a text depends on is taken again on every read.
+// a text depends on is taken again on every read. With the unread fields
+// marked or not (a column then gets only the fields it names), the read
+// leaves its last row whole in the buffers.
 TEST_F(FieldSelectionTest, AComputedCellShowsItsOwnRowsTextWhateverTheRowsBeforeItHeld) {
   const int amounts[] = {1, 1, 2, 1, 2, 3, 4, 5, 6, 1, 1, 8, 3, 4, 5, 6, 7, 8, 2, 1, 9, 9, 1, 0};
   const unsigned families[] = {1, 1, 2, 9, 1, 2, 9, 9, 1, 2, 2, 1, 9, 2, 1, 1, 2, 9, 1, 2, 9, 1, 1, 2};
@@ -550,8 +552,24 @@ TEST_F(FieldSelectionTest, AComputedCellShowsItsOwnRowsTextWhateverTheRowsBefore
     return std::to_string(id) + "|" + familyName + "|" + std::to_string(f) + ":" + std::to_string(cents) + "|" + n +
            suffix;
   };
-  for (const int page : {40, 3, 5}) {
-    SCOPED_TRACE("pages of " + std::to_string(page));
+  // The buffers as the read left them: the page's last row, every field.
+  const auto lastInBuffers = [&](const BrowseClass& list) {
+    ASSERT_FALSE(list.Rows().empty());
+    const auto last = std::find_if(rows.begin(), rows.end(), [&](const auto& w) {
+      return std::to_string(std::get<0>(w)) == list.Rows().back().cells[0];
+    });
+    ASSERT_NE(last, rows.end());
+    const auto& [id, n, f, cents] = *last;
+    EXPECT_EQ(ART.BRW00101, id);
+    EXPECT_EQ(std::string(text::Clip(ART.BRW00102.View())), n);
+    EXPECT_EQ(ART.BRW00103, f);
+    EXPECT_EQ(ART.BRW00104.Scaled(), cents);
+    EXPECT_EQ(FAM.BRW00201, f == 9 ? 0u : f);
+    EXPECT_EQ(std::string(text::Clip(FAM.BRW00202.View())), f == 1 ? "PESCA" : f == 2 ? "VELA" : "");
+  };
+  for (const auto& [marking, page] : {std::pair{true, 40}, {true, 3}, {true, 5}, {false, 40}, {false, 3}, {false, 5}}) {
+    SCOPED_TRACE(std::string(marking ? "marked, " : "not marked, ") + "pages of " + std::to_string(page));
+    ViewManager::MarkUnread(marking);
     ViewManager v(*Access::BRW00100);
     v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
     WindowManager wm;
@@ -565,6 +583,7 @@ TEST_F(FieldSelectionTest, AComputedCellShowsItsOwnRowsTextWhateverTheRowsBefore
     list.ResetSort(true);
     suffix = "*";
     list.ResetFromStart();
+    lastInBuffers(list);
     const std::vector<std::string> got = RowsByPages(list, rows.size());
     std::vector<std::string> wanted;
     for (std::size_t i = 0; i < rows.size(); ++i) wanted.push_back(want(i));
@@ -582,6 +601,9 @@ TEST_F(FieldSelectionTest, AComputedCellShowsItsOwnRowsTextWhateverTheRowsBefore
     suffix = "+";
     list.ResetFromEnd();
     shownAfterChange("+");
+    // Read backward: its last row read is the page's first.
+    ASSERT_FALSE(list.Rows().empty());
+    EXPECT_EQ(std::to_string(ART.BRW00101), list.Rows().front().cells[0]);
     if (static_cast<std::size_t>(page) < rows.size()) {
       suffix = "-";
       list.ScrollPage(false);

@@ -421,6 +421,14 @@ BrowseClass::Row BrowseClass::MakeRow(const ViewMark& mark) {
   return r;
 }
 
+namespace {
+
+bool MissingIn(const ViewManager::PageRow& row, int rowCell) {
+  return rowCell >= 0 && std::get<std::int64_t>(row.cells[rowCell]) == 0;
+}
+
+}  // namespace
+
 void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   if (!cellsKnown_ || cellsLayout_ != view_->CellsLayout()) {
     // The statement's layout changed (or the columns did): each column's cell found again.
@@ -462,44 +470,73 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   r.cells.resize(columns_.size());
   // Columns showing a field the statement read take it from the cells; the
   // others (computed, or a field read by key) from the buffers, filled once.
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    CellPlan& p = cellPlan_[i];
+  // The plans, the row's texts and its cells by pointer: a text written
+  // does not make the loop read their vectors again.
+  CellPlan* const plans = cellPlan_.data();
+  std::string* const texts = r.cells.data();
+  const SqlValue* const cells = row.cells;
+  const std::size_t columns = cellPlan_.size();
+  for (std::size_t i = 0; i < columns; ++i) {
+    CellPlan& p = plans[i];
+    std::string& out = texts[i];
     if (p.cell < 0) {
       if (!p.reads.empty()) {
         if (const int k = KeptFor(p, row); k >= 0) {
-          r.cells[i] = p.shownText[k];
+          out = p.shownText[k];
           continue;
         }
       }
-      row.Fill();
-      r.cells[i] = columns_[i]();
-      if (!p.reads.empty()) Keep(p, row, r.cells[i]);
+      if (p.reads.empty() || row.Filled() || ViewManager::MarkingUnread()) {
+        // (Whole while the fields left unread are marked: a column reading
+        // one it does not name shows the mark.)
+        row.Fill();
+      } else {
+        // The column reads the fields it names only: those alone go to the
+        // buffers (the read leaves its last row in them whole, as ever).
+        const auto& named = columnReads_[i];
+        for (std::size_t f = 0; f < p.reads.size(); ++f) {
+          const auto& [file, field] = named[f];
+          const storage::FieldDesc& d = file->Stored().fields[static_cast<std::size_t>(field)];
+          const bool missing = MissingIn(row, p.reads[f].rowCell);
+          const SqlValue& v = cells[p.reads[f].cell];
+          if (storage::IsText(d.type))
+            d.setText(file->Buffer(), missing ? std::string_view() : std::string_view(std::get<std::string>(v)));
+          else
+            d.setInt(file->Buffer(), missing ? 0 : std::get<std::int64_t>(v));
+        }
+      }
+      out = columns_[i]();
+      if (!p.reads.empty()) Keep(p, row, out);
       continue;
     }
     const storage::FieldDesc& f = *p.field;
-    const SqlValue& v = row.cells[p.cell];
+    const SqlValue& v = cells[p.cell];
     // A missing joined row's fields are blank, as its buffer then is.
-    const bool missing = p.rowCell >= 0 && std::get<std::int64_t>(row.cells[p.rowCell]) == 0;
+    const bool missing = p.rowCell >= 0 && std::get<std::int64_t>(cells[p.rowCell]) == 0;
     if (p.text) {
       const std::string_view t = missing ? std::string_view() : std::string_view(std::get<std::string>(v));
       // A text of no more bytes than the field has characters is held as it is.
       if (t.size() <= static_cast<std::size_t>(f.size)) {
         if (!p.picture) {
-          r.cells[i].assign(text::Clip(t));
+          out.assign(text::Clip(t));
+        } else if (p.picture->kind() == Picture::Kind::Text) {
+          // A text picture only cuts and pads the text: formatting it costs
+          // no more than copying a kept text, so none is kept for it.
+          FormatInto(out, t, *p.picture);
         } else if (p.shown && p.shownFrom == t) {
-          r.cells[i] = p.shownText[0];
+          out = p.shownText[0];
         } else {
-          FormatInto(r.cells[i], t, *p.picture);
+          FormatInto(out, t, *p.picture);
           p.shown = 1;
           p.shownFrom.assign(t);
-          p.shownText[0] = r.cells[i];
+          p.shownText[0] = out;
         }
         continue;
       }
       // The value held as the buffer would hold it, then formatted as the column formats the buffer's.
       f.setText(p.held, t);
       p.shown = 0;
-      FieldCellText(r.cells[i], f, p.picture, p.held);
+      FieldCellText(out, f, p.picture, p.held);
       continue;
     }
     // A number's text depends on the number only.
@@ -507,28 +544,20 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
     int k = 0;
     while (k < p.shown && p.shownNumber[k] != number) ++k;
     if (k < p.shown) {
-      r.cells[i] = p.shownText[k];
+      out = p.shownText[k];
       continue;
     }
     f.setInt(p.held, number);
-    FieldCellText(r.cells[i], f, p.picture, p.held);
+    FieldCellText(out, f, p.picture, p.held);
     // The oldest of the numbers kept gives way.
     k = p.nextShown;
     p.nextShown = (k + 1) % CellPlan::kShown;
     p.shown = std::max(p.shown, k + 1);
     p.shownNumber[k] = number;
-    p.shownText[k] = r.cells[i];
+    p.shownText[k] = out;
   }
   CheckUnread(r);
 }
-
-namespace {
-
-bool MissingIn(const ViewManager::PageRow& row, int rowCell) {
-  return rowCell >= 0 && std::get<std::int64_t>(row.cells[rowCell]) == 0;
-}
-
-}  // namespace
 
 int BrowseClass::KeptFor(const CellPlan& p, const ViewManager::PageRow& row) {
   const std::size_t n = p.reads.size();
@@ -830,11 +859,15 @@ void BrowseClass::ShowPage() {
         !RowColours ? ui::None : Colours.selectedText != ui::None ? Colours.selectedText : back;
     const ui::Colour selectedBack =
         !RowColours ? ui::None : Colours.selectedBackground != ui::None ? Colours.selectedBackground : back;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
+    // Walked by pointer: the cells written do not make the loop read the
+    // vectors' bounds again for every cell.
+    const std::string* from = texts.data();
+    ui::Cell* const end = cells.data() + cells.size();
+    for (ui::Cell* c = cells.data(); c != end; ++c, ++from) {
       // Every part of the cell written, as a new cell has it (the text over its room).
       static_assert(sizeof(ui::Cell) == 2 * sizeof(std::string) + 6 * sizeof(int), "a cell's parts are all written here");
-      ui::Cell& cell = cells[k];
-      cell.text.assign(texts[k]);
+      ui::Cell& cell = *c;
+      cell.text.assign(*from);
       cell.textColour = text;
       cell.background = rowBack;
       cell.selectedText = selectedText;

@@ -479,14 +479,6 @@ std::vector<ui::ListRow> XploreClass::ShapeRows(const std::vector<ui::ListRow>& 
 }
 
 std::vector<ui::ListRow> XploreClass::ShapeRows(std::vector<ui::ListRow>&& rows) const {
-  // A cell shown in one column only is moved there, others are copied.
-  std::vector<int> uses;
-  for (const ColumnLayout& l : layout_) {
-    if (l.field < 1) continue;
-    const std::size_t i = static_cast<std::size_t>(l.field - 1);
-    if (i >= uses.size()) uses.resize(i + 1, 0);
-    ++uses[i];
-  }
   auto colour = [](const ColumnLayout& l, ui::Cell& c) {
     if (l.fore != ui::None) c.textColour = l.fore;
     if (l.back != ui::None) {
@@ -504,6 +496,14 @@ std::vector<ui::ListRow> XploreClass::ShapeRows(std::vector<ui::ListRow>&& rows)
       for (ui::ListRow& r : rows) colour(layout_[k], r.cells[k]);
     }
     return std::move(rows);
+  }
+  // A cell shown in one column only is moved there, others are copied.
+  std::vector<int> uses;
+  for (const ColumnLayout& l : layout_) {
+    if (l.field < 1) continue;
+    const std::size_t i = static_cast<std::size_t>(l.field - 1);
+    if (i >= uses.size()) uses.resize(i + 1, 0);
+    ++uses[i];
   }
   std::vector<ui::ListRow> out;
   out.reserve(rows.size());
