@@ -87,15 +87,13 @@ Registry& registry() {
   return r;
 }
 
-void ClearField(const FieldDesc& f, void* rec) {
-  if (IsText(f.type))
-    f.setText(rec, {});
-  else
-    f.setInt(rec, 0);
-}
-
 void ClearRecord(const TableDesc& t, void* rec) {
-  for (const FieldDesc& f : t.stored().fields) ClearField(f, rec);
+  for (const FieldDesc& f : t.stored().fields) {
+    if (IsText(f.type))
+      f.setText(rec, {});
+    else
+      f.setInt(rec, 0);
+  }
 }
 
 }  // namespace kvl::storage

@@ -217,7 +217,5 @@ Registry& registry();
 
 // Sets every field of a record of table t blank or zero.
 void ClearRecord(const TableDesc& t, void* rec);
-// Sets one field of a record blank or zero.
-void ClearField(const FieldDesc& f, void* rec);
 
 }  // namespace kvl::storage

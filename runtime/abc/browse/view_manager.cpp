@@ -1407,27 +1407,24 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
 }
 
 // The primary's linked values, or those of the join it hangs off (none when
-// that row is missing), then a read by key: the key's parts and the linked
-// fields blank first (a value that does not convert stays blank), a row
-// found sets every field, none leaves them all blank.
+// that row is missing), then a read by key.
 void ViewManager::LoadJoin(std::size_t join) {
   Join& j = *joins_[join];
   FileManager& r = *j.file;
   j.found = false;
   if (r.UseFile() != Level::Benign) return;
+  storage::ClearRecord(r.Desc(), r.Buffer());
   FileManager* parent = j.parent < 0 ? &primary_ : joins_[static_cast<std::size_t>(j.parent)]->file;
   if (j.parent < 0 || joins_[static_cast<std::size_t>(j.parent)]->found) {
-    const auto fields = r.Stored().fields;
-    for (const storage::KeyPart& p : j.key->parts) storage::ClearField(fields[static_cast<std::size_t>(p.field)], r.Buffer());
-    for (const storage::LinkDesc& l : j.links) storage::ClearField(fields[l.dependantField], r.Buffer());
     for (const storage::LinkDesc& l : j.links)
-      storage::copyField(fields[l.dependantField], r.Buffer(), parent->Stored().fields[l.parentField], parent->Buffer());
+      storage::copyField(r.Stored().fields[l.dependantField], r.Buffer(), parent->Stored().fields[l.parentField],
+                         parent->Buffer());
     if (r.File().get(*j.key)) {
       j.found = true;
       return;
     }
+    storage::ClearRecord(r.Desc(), r.Buffer());
   }
-  storage::ClearRecord(r.Desc(), r.Buffer());
   // No current record for a missing row.
   storage::TableAccess::restore(r.File(), 0, 0);
 }
