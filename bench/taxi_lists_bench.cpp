@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench_company.h"
@@ -21,6 +22,7 @@
 #include "bench_trips.h"
 #include "bench_view.h"
 #include "data/frame/globals.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
 #include "tables/collaborators.h"
@@ -63,7 +65,10 @@ kvl::bench::Ratios ratios{"taxi lists",
                             "View_MovementsDriverPage", "Raw_MovementsDriverPage"},
                            {"expenses, concept's tab, the view alone", "View_ExpensesConceptTab", "Raw_ExpensesConceptPage"},
                            {"movements, driver's tab, the highlighted row and its driver read again alone (no page)",
-                            "View_MovementsDriverHold", "Raw_MovementsDriverPage"}}};
+                            "View_MovementsDriverHold", "Raw_MovementsDriverPage"},
+                           {"movements, driver's tab, the view alone, the row read again and the page under one read "
+                            "(as the list holds the tab)",
+                            "View_MovementsDriverTabTogether", "Raw_MovementsDriverPage"}}};
 kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
     "taxi lists", {{"movements, driver's tab", "Movements_DriverTab", "Raw_MovementsDriverPage_RoundTrip"},
                    {"expenses, concept's tab", "Expenses_ConceptTab", "Raw_ExpensesConceptPage_RoundTrip"}});
@@ -275,18 +280,22 @@ BENCHMARK(BM_Expenses_ConceptTab)->UseManualTime()->Unit(benchmark::kMicrosecond
 // A held tab read by the list's view alone (cells taken, nothing shown):
 // the first tab's first row read again with the row the tab holds to, then
 // the tab's page held to it.
+// With oneRead, both under one read lock, as the list reads them.
 void ViewHeldTab(benchmark::State& state, const char* name, const kvl::catalog::Member& m,
                  const kvl::storage::KeyDesc& first, const kvl::storage::KeyDesc& tab, kvl::storage::FieldId field,
-                 kvl::AccessRef chosen) {
+                 kvl::AccessRef chosen, bool oneRead = false) {
   data();
   kvl::bench::ListView list(m, first);
   kvl::ViewManager& view = list.View();
   std::int64_t highlighted = 0;
   list.Page(20, &highlighted);
   int rows = 0;
+  kvl::storage::Table* tables[] = {&m.access->File(), &chosen->File()};
   Timed(
       state, name, [] {},
       [&] {
+        std::optional<kvl::storage::ReadTogether> together;
+        if (oneRead) together.emplace(tables);
         if (!view.Reget(highlighted, {chosen.get()})) return;
         const kvl::storage::FieldDesc& f = m.access->Stored().fields[static_cast<std::size_t>(field.index)];
         const kvl::SqlValue held{f.getInt(m.access->Buffer())};
@@ -306,6 +315,12 @@ void BM_View_MovementsDriverTab(benchmark::State& state) {
               kvl::KVL20600::FKID_OPERADOR, kvl::KVL20600::F::KVL20605, kvl::Access::KVL03600);
 }
 BENCHMARK(BM_View_MovementsDriverTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_View_MovementsDriverTabTogether(benchmark::State& state) {
+  ViewHeldTab(state, "View_MovementsDriverTabTogether", kvl::MovimientosDeOperadores(), kvl::KVL20600::PKID_MOVIMIENTO,
+              kvl::KVL20600::FKID_OPERADOR, kvl::KVL20600::F::KVL20605, kvl::Access::KVL03600, true);
+}
+BENCHMARK(BM_View_MovementsDriverTabTogether)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The held tab's page alone: the order and the range set once, the page read
 // again and again (as a re-read at the same place), without reading the

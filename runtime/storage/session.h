@@ -18,6 +18,16 @@
 
 namespace kvl::storage::internal {
 
+struct Connection;
+
+// A statement of a connection kept where it is used, found again without
+// its text while the connection keeps it (its epoch as it was).
+struct KeptStatement {
+  const Connection* conn = nullptr;
+  std::uint64_t epoch = 0;
+  sqlite3_stmt* st = nullptr;
+};
+
 // One SQLite connection with its prepared statements.
 struct Connection {
   sqlite3* db = nullptr;
@@ -38,6 +48,22 @@ struct Connection {
   // A prepared statement for sql, reset and with its bindings cleared; nullptr
   // on failure (err set).
   sqlite3_stmt* prepare(const std::string& sql, Error& err);
+  // k's statement, reset and with its bindings cleared, prepared from the
+  // text text() gives when k holds none of this connection's; nullptr on
+  // failure (err set).
+  template <class Text>
+  sqlite3_stmt* prepareKept(KeptStatement& k, Text&& text, Error& err) {
+    if (k.st && k.conn == this && k.epoch == statementsEpoch) {
+      sqlite3_reset(k.st);
+      sqlite3_clear_bindings(k.st);
+      return k.st;
+    }
+    sqlite3_stmt* st = prepare(text(), err);
+    k = st ? KeptStatement{this, statementsEpoch, st} : KeptStatement{};
+    return st;
+  }
+  // The statements of a read of its own (ConnectionRead).
+  KeptStatement beginRead, commitRead, rollbackRead;
   // Runs a statement without results; false on failure (err set).
   bool exec(const std::string& sql, Error& err);
   // Forgets the statements that name a schema (before it is detached).
@@ -165,7 +191,7 @@ class ConnectionRead final : public ReadScope {
   }
 
  private:
-  bool step(const char* sql);
+  bool step(KeptStatement& k, const char* sql);
   Connection* c_;
   bool began_ = false;
   std::vector<std::pair<std::string, std::int64_t>> versions_;  // read under this read

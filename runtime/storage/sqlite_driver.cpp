@@ -111,17 +111,17 @@ bool Connection::exec(const std::string& sql, Error& err) {
 }
 
 ConnectionRead::ConnectionRead(Connection* c) : c_(c) {
-  if (!sqlite3_get_autocommit(c->db)) return;
-  for (sqlite3_stmt* st = sqlite3_next_stmt(c->db, nullptr); st; st = sqlite3_next_stmt(c->db, st))
-    if (sqlite3_stmt_busy(st)) return;
-  began_ = step("BEGIN");
+  // In a transaction, or a statement still reading (it holds a read of its
+  // own, on some database of the connection): the reads share that.
+  if (!sqlite3_get_autocommit(c->db) || sqlite3_txn_state(c->db, nullptr) != SQLITE_TXN_NONE) return;
+  began_ = step(c->beginRead, "BEGIN");
 }
 
 void ConnectionRead::end() {
   if (!began_) return;
   began_ = false;
   versions_.clear();
-  if (!sqlite3_get_autocommit(c_->db) && !step("COMMIT")) step("ROLLBACK");
+  if (!sqlite3_get_autocommit(c_->db) && !step(c_->commitRead, "COMMIT")) step(c_->rollbackRead, "ROLLBACK");
 }
 
 ConnectionRead* Session::openingReadOf(Connection* c) {
@@ -140,9 +140,9 @@ void Session::endOpeningRead() {
 }
 
 // Runs one of the connection's kept statements.
-bool ConnectionRead::step(const char* sql) {
+bool ConnectionRead::step(KeptStatement& k, const char* sql) {
   Error ignored;
-  sqlite3_stmt* st = c_->prepare(sql, ignored);
+  sqlite3_stmt* st = c_->prepareKept(k, [sql] { return std::string(sql); }, ignored);
   if (!st) return false;
   const int rc = sqlite3_step(st);
   sqlite3_reset(st);

@@ -186,17 +186,17 @@ struct SqliteArea final : KeyedArea {
   // counter alone in column 0 at position pos), nothing else. False with
   // rc the step's result when it is another row, none or an error.
   bool sameCommitted(sqlite3_stmt* st, std::int64_t pos, int& rc);
+  // Whether storedRow, kept committed, is the row stored now with nothing
+  // read: the connection holds the database's read lock already (reads
+  // together, or another statement reading), outside a write of its own,
+  // and the data version is the one read with the row (no write since).
+  bool keptRowStands(const Route& r) const;
   const std::string& selectList() const { return select == 0 ? columns : selects[select - 1].second; }
   std::uint64_t selectCode() const { return static_cast<std::uint64_t>(select) << 26; }
   std::unordered_map<std::uint64_t, std::string> sqlTexts;
   // The statements of the reads of one row, by their text's code: found
   // again without hashing the long text of a whole row's columns, while
   // the connection keeps them.
-  struct KeptStatement {
-    const Connection* conn = nullptr;
-    std::uint64_t epoch = 0;
-    sqlite3_stmt* st = nullptr;
-  };
   std::unordered_map<std::uint64_t, KeptStatement> keptStatements;
   // The connection's statement of the text of code id, reset and unbound.
   template <class Build>
@@ -303,15 +303,7 @@ const std::string& SqliteArea::sqlFor(std::uint64_t id, Build&& build) {
 
 template <class Build>
 sqlite3_stmt* SqliteArea::keptStatement(std::uint64_t id, Connection* c, Build&& build) {
-  KeptStatement& k = keptStatements[id];
-  if (k.st && k.conn == c && k.epoch == c->statementsEpoch) {
-    sqlite3_reset(k.st);
-    sqlite3_clear_bindings(k.st);
-    return k.st;
-  }
-  sqlite3_stmt* st = c->prepare(sqlFor(id, build), error_);
-  k = st ? KeptStatement{c, c->statementsEpoch, st} : KeptStatement{};
-  return st;
+  return c->prepareKept(keptStatements[id], [&]() -> const std::string& { return sqlFor(id, build); }, error_);
 }
 
 namespace {
@@ -966,6 +958,13 @@ bool SqliteArea::sameCommitted(sqlite3_stmt* st, std::int64_t pos, int& rc) {
   return same;
 }
 
+bool SqliteArea::keptRowStands(const Route& r) const {
+  if (r.conn == nullptr || r.conn->db != committedDb || r.schemaId != 0 || session().inTransactionWith(db)) return false;
+  if (sqlite3_txn_state(committedDb, "main") != SQLITE_TXN_READ) return false;
+  unsigned version = 0;
+  return dataVersion(committedDb, version) && version == committedVersion;
+}
+
 const SqliteArea::ReadPlan& SqliteArea::planOf(std::size_t which) {
   const TableDesc& t = desc_;
   while (plans.size() <= which) {
@@ -1234,12 +1233,21 @@ bool SqliteArea::get(const KeyDesc& key) {
     return s + " ORDER BY _pos LIMIT 1";
   };
   // The key of the row last read whole asked again (a lookup or a list's
-  // joined row read once more): its position and change counter first; the
-  // same ones in a database unchanged since are the same values.
+  // joined row read once more): the kept row itself while it stands (a
+  // unique key names it alone; a blank one left out names none), else its
+  // position and change counter first; the same ones in a database
+  // unchanged since are the same values.
   if (select == 0 && holdsCommitted()) {
-    bool sameKey = true;
-    for (std::size_t i = 0; i < key.parts.size() && sameKey; ++i)
-      sameKey = fieldAsStored(static_cast<std::size_t>(key.parts[i].field));
+    bool sameKey = true, blank = true;
+    for (std::size_t i = 0; i < key.parts.size() && sameKey; ++i) {
+      const auto field = static_cast<std::size_t>(key.parts[i].field);
+      sameKey = fieldAsStored(field);
+      blank = blank && (IsText(t.fields[field].type) ? storedRow[field + 2].s.empty() : storedRow[field + 2].i == 0);
+    }
+    if (sameKey && key.unique() && !(key.excludeBlank && blank) && keptRowStands(r)) {
+      loadStored();
+      return succeed(error_);
+    }
     sqlite3_stmt* chg =
         sameKey ? keptStatement(opKey(OpGetChg, r.schemaId, key.index), r.conn, [&] { return sql("_pos, _chg"); }) : nullptr;
     if (chg) {
@@ -1273,6 +1281,10 @@ bool SqliteArea::getPosition(std::int64_t position) {
   Route r = session().route(db);
   // The row last read whole read again: its change counter first, as get().
   if (select == 0 && position != 0 && holdsCommitted() && position == committedPos) {
+    if (keptRowStands(r)) {
+      loadStored();
+      return succeed(error_);
+    }
     if (sqlite3_stmt* chg = keptStatement(opKey(OpGetChg, r.schemaId), r.conn, [&] {
           return "SELECT _chg FROM " + ident(r.schema) + "." + ident(name) + " WHERE _pos = ?";
         })) {
