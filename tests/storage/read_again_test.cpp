@@ -88,6 +88,15 @@ const std::string kStored2 = "2|Empresa 2|Persona Moral|100.50|C2|Notas de la em
 // or by its position (the buffer scribbled over first, as a list's other
 // rows would leave it).
 TEST_F(ReadAgain, ASecondReadGivesTheRecordAsStoredNow) {
+  // Company 2 read again with its name alone (alone: nothing but it).
+  const auto readNameInPart = [](bool alone) {
+    return [alone](st::Table& t) {
+      st::TableAccess::readFields(t, {TST00100::F::TST00102.index}, alone);
+      EMP.TST00101 = 2;
+      ASSERT_TRUE(t.get(TST00100::PKID));
+      st::TableAccess::readFields(t, {});
+    };
+  };
   struct Case {
     const char* meanwhile;
     std::function<void(st::Table&)> happen;
@@ -108,22 +117,8 @@ TEST_F(ReadAgain, ASecondReadGivesTheRecordAsStoredNow) {
          ASSERT_TRUE(t.put()) << t.error().text;
        },
        "2|Empresa 2|Persona Moral|100.50|C2|Nota nueva"},
-      {"read in part (the name alone)",
-       [](st::Table& t) {
-         st::TableAccess::readFields(t, {TST00100::F::TST00102.index});
-         EMP.TST00101 = 2;
-         ASSERT_TRUE(t.get(TST00100::PKID));
-         st::TableAccess::readFields(t, {});
-       },
-       kStored2},
-      {"read in part alone (the name alone)",
-       [](st::Table& t) {
-         st::TableAccess::readFields(t, {TST00100::F::TST00102.index}, true);
-         EMP.TST00101 = 2;
-         ASSERT_TRUE(t.get(TST00100::PKID));
-         st::TableAccess::readFields(t, {});
-       },
-       kStored2},
+      {"read in part (the name alone)", readNameInPart(false), kStored2},
+      {"read in part alone (the name alone)", readNameInPart(true), kStored2},
       // Inside the transaction the record read is this station's change;
       // rolled back, another station's change takes the same change counter.
       {"changed and read in a transaction rolled back, then renamed by another station",

@@ -200,11 +200,11 @@ struct ViewManager::Plan {
   // primary's, and each join's (empty for a join not in the statement).
   std::vector<int> primaryCell;
   std::vector<std::vector<int>> joinedCell;
-  std::vector<int> joinedRowCell;  // each join's position (-1: not in the statement)
-  // Whether each join's change counter follows its position: only for a
-  // table read whole. A row read in part is not written back, so its
-  // counter is left unread (see TableAccess::restoreInPart).
-  std::vector<char> joinedCounter;
+  // Each join's position (-1: not in the statement), followed by its change
+  // counter when the join is read whole (its mask empty). A row read in part
+  // is not written back, so its counter is left unread (see
+  // TableAccess::restoreInPart).
+  std::vector<int> joinedRowCell;
   RecordCopy scratch;  // a primary record a mark's values are held in as the buffer holds them
   // The tables the statements name (the primary, then the joins in the
   // statement, as the store names them now), the FROM clause written for
@@ -865,9 +865,9 @@ const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
   p->version = planVersion_;
   p->everyField = everyField;
   p->inStatement = std::move(inStatement);
+  // The fields of a table the mask given reads (empty: every field).
   auto fieldsOf = [&](int join, const storage::TableDesc& t, const std::string& alias, std::vector<int>& fields,
                       std::vector<char>& mask, std::vector<int>& cell) {
-    if (!everyField) mask = FieldsRead(join);
     cell.assign(t.fields.size(), -1);
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
       if (!mask.empty() && !mask[i]) continue;
@@ -891,26 +891,27 @@ const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
   };
   p->columns = "m._pos";
   p->shape.push_back(storage::Cell::Number);
+  if (!everyField) p->primaryMask = FieldsRead(-1);
   fieldsOf(-1, primary_.Stored(), "m", p->primary, p->primaryMask, p->primaryCell);
   p->joined.resize(joins_.size());
   p->joinedMask.resize(joins_.size());
   p->joinedCell.resize(joins_.size());
   p->joinedFromParent.resize(joins_.size());
   p->joinedRowCell.assign(joins_.size(), -1);
-  p->joinedCounter.assign(joins_.size(), 0);
   for (std::size_t i = 0; i < joins_.size(); ++i) {
     if (!joins_[i]->inStatement) continue;
     const std::string a = JoinAlias(i);
     p->joinedRowCell[i] = static_cast<int>(p->shape.size());
     p->columns += ", " + a + "._pos";
     p->shape.push_back(storage::Cell::Number);
-    const std::vector<char> mask = everyField ? std::vector<char>() : FieldsRead(static_cast<int>(i));
+    std::vector<char>& mask = p->joinedMask[i];
+    if (!everyField) mask = FieldsRead(static_cast<int>(i));
+    // A row read whole is written back from its buffer: its counter guards the write.
     if (std::all_of(mask.begin(), mask.end(), [](char read) { return read != 0; })) {
-      p->joinedCounter[i] = 1;
       p->columns += ", " + a + "._chg";
       p->shape.push_back(storage::Cell::Number);
     }
-    fieldsOf(static_cast<int>(i), joins_[i]->file->Stored(), a, p->joined[i], p->joinedMask[i], p->joinedCell[i]);
+    fieldsOf(static_cast<int>(i), joins_[i]->file->Stored(), a, p->joined[i], mask, p->joinedCell[i]);
   }
   p->scratch = RecordCopy(primary_.Stored());
   plan_ = std::move(p);
@@ -1253,7 +1254,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
         }
         for (const auto& [i, cell] : plan.joinedFromParent[ji]) jt.fields[static_cast<std::size_t>(i)].setInt(rec, 0);
       }
-      if (plan.joinedCounter[ji]) {
+      if (plan.joinedMask[ji].empty()) {
         storage::TableAccess::restore(r.File(), pos, j->found ? std::get<std::int64_t>(row[at + 1]) : 0);
         at += 2;
       } else {
