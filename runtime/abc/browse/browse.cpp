@@ -429,9 +429,12 @@ bool MissingIn(const ViewManager::PageRow& row, int rowCell) {
 
 }  // namespace
 
-void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
+void BrowseClass::PlanCells() {
   if (!cellsKnown_ || cellsLayout_ != view_->CellsLayout()) {
     // The statement's layout changed (or the columns did): each column's cell found again.
+    // Rows given up until now were read under the old layout: room only.
+    for (Row& r : given_) r.from.clear();
+    givenAt_.clear();
     cellsKnown_ = true;
     cellsLayout_ = view_->CellsLayout();
     cellPlan_.assign(columns_.size(), CellPlan{});
@@ -466,7 +469,11 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
       p.held = held->second.data();  // a record's room stays where it is as held_ grows
     }
   }
+}
+
+void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row, bool fieldsShown) {
   row.MarkInto(r.mark);
+  if (!fieldsShown) r.from.assign(row.cells, row.cells + row.width);
   r.cells.resize(columns_.size());
   // Columns showing a field the statement read take it from the cells; the
   // others (computed, or a field read by key) from the buffers, filled once.
@@ -479,6 +486,7 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   for (std::size_t i = 0; i < columns; ++i) {
     CellPlan& p = plans[i];
     std::string& out = texts[i];
+    if (p.cell >= 0 && fieldsShown) continue;
     if (p.cell < 0) {
       if (!p.reads.empty()) {
         if (const int k = KeptFor(p, row); k >= 0) {
@@ -592,10 +600,43 @@ void BrowseClass::Keep(CellPlan& p, const ViewManager::PageRow& row, const std::
 }
 
 void BrowseClass::GiveUp(std::vector<Row>& rows) {
-  // Only a view's rows take spare room; a page or two of it is kept.
-  if (view_ && spare_.size() < 2 * rows.size() + 64)
-    for (Row& r : rows) spare_.push_back(std::move(r));
+  // Only a view's rows are kept; a page or two of them.
+  if (!view_) return rows.clear();
+  const std::size_t room = 2 * rows.size() + 64;
+  if (given_.size() < room) given_.resize(room);
+  for (Row& r : rows) {
+    const std::size_t at = givenNext_;
+    givenNext_ = (givenNext_ + 1) % given_.size();
+    Row& slot = given_[at];
+    if (!slot.from.empty()) {
+      // The row given up longest ago gives way; its room is kept.
+      const auto it = givenAt_.find(std::get<std::int64_t>(slot.from[0]));
+      if (it != givenAt_.end() && it->second == at) givenAt_.erase(it);
+      if (spare_.size() < room) spare_.push_back(std::move(slot));
+    }
+    slot = std::move(r);
+    // (A later row of the same position takes its place.)
+    if (!slot.from.empty()) givenAt_[std::get<std::int64_t>(slot.from[0])] = at;
+  }
   rows.clear();
+}
+
+bool BrowseClass::TakeGiven(Row& out, const ViewManager::PageRow& row) {
+  if (!givenAt_.empty()) {
+    if (const auto it = givenAt_.find(std::get<std::int64_t>(row.cells[0])); it != givenAt_.end()) {
+      Row& slot = given_[it->second];
+      givenAt_.erase(it);
+      const bool same = slot.from.size() == row.width && std::equal(slot.from.begin(), slot.from.end(), row.cells);
+      out = std::move(slot);
+      slot.from.clear();
+      return same;
+    }
+  }
+  if (!spare_.empty()) {
+    out = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  return false;
 }
 
 int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter) {
@@ -606,13 +647,9 @@ int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const
     if (!p.reads.empty()) p.shown = p.nextShown = 0;
   if (view_)
     return view_->ReadCells(count, backward, from, atOrAfter, [&](ViewManager::PageRow& row) {
-      if (spare_.empty()) {
-        out.emplace_back();
-      } else {
-        out.push_back(std::move(spare_.back()));
-        spare_.pop_back();
-      }
-      FillRow(out.back(), row);
+      PlanCells();
+      Row& r = out.emplace_back();
+      FillRow(r, row, TakeGiven(r, row));
       return true;
     });
   return source_.Read(count, backward, from, atOrAfter, [&](const ViewMark& m) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/abc/browse/view_manager.h"
@@ -134,6 +135,8 @@ class BrowseClass : public WindowComponent {
   struct Row {
     ViewMark mark;
     std::vector<std::string> cells;
+    // The view's cells its texts were made from (a view's rows only).
+    std::vector<SqlValue> from;
   };
   // A sort order and what goes with it.
   struct SortOrder {
@@ -271,15 +274,28 @@ class BrowseClass : public WindowComponent {
   // The page read at a mark (as ResetFromMark reads it), not yet shown.
   void ReadAtMark(const ViewMark& mark);
   Row MakeRow(const ViewMark& mark);
+  // The columns' plans made again when the view's cells are laid out anew
+  // (or the columns changed); rows given up before then are room only.
+  void PlanCells();
   // A row of a view's page written over r (its room used again): its cells
   // taken from the statement's values while every column shows a field the
   // statement reads; from the buffers (the row filled) when a column
-  // computes its text.
-  void FillRow(Row& r, ViewManager::PageRow& row);
+  // computes its text. With fieldsShown, r holds the texts of this row's
+  // cells already: only the computed columns are made again.
+  void FillRow(Row& r, ViewManager::PageRow& row, bool fieldsShown);
   void CheckUnread(const Row& r) const;
-  // Rows given up by the page, whose room the next rows read take.
+  // Rows given up by the page, kept a page or two: a row read again holding
+  // the same cells takes its texts back instead of formatting its fields
+  // anew (a tab chosen again, a page refreshed or scrolled); the others
+  // take the room of rows given up longest ago.
   void GiveUp(std::vector<Row>& rows);
-  std::vector<Row> spare_;
+  // Moves into out the row given up for row's position, or room given up;
+  // true when out's texts were made from the same cells.
+  bool TakeGiven(Row& out, const ViewManager::PageRow& row);
+  std::vector<Row> given_;  // a ring, the next to give way at givenNext_
+  std::size_t givenNext_ = 0;
+  std::unordered_map<std::int64_t, std::size_t> givenAt_;  // by primary position
+  std::vector<Row> spare_;  // room of rows that gave way
   // The fields the view reads, from the columns and Reads, given to it before a read.
   void SelectFields();
   int ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter);
