@@ -682,6 +682,33 @@ TEST_F(FieldSelectionTest, ARowReadAgainShowsWhatItHoldsNowAndGoesOnFromItsPlace
   list.ResetFromStart();
   EXPECT_EQ(page(), (std::vector<std::string>{"   1|ANCLA|     1.50|RED|1", "   2|BALSA|     9.99|VELA|2",
                                               "   3|CABO|     3.50||9", "   4|DRIZA|     4.50||9"}));
+  // Many more rows, their pages read at scattered places again and again
+  // (rows kept, taken back and giving way by the hundred): each page holds
+  // the rows from its mark on, every text its own row's.
+  for (unsigned id = 9; id <= 400; ++id) {
+    ART.BRW00101 = id;
+    ART.BRW00102 = "ART" + std::to_string(id);
+    ART.BRW00103 = id % 3;
+    ART.BRW00104.SetScaled(id);
+    ASSERT_EQ(Access::BRW00100->TryInsert(), Level::Benign);
+  }
+  v.SetOrder(BRW00100::PKID);
+  list.LinesInPage = 25;
+  unsigned at = 7;
+  for (int read = 0; read < 120; ++read) {
+    at = (at * 37 + 11) % 367 + 9;
+    list.ResetFromMark(ViewMark{{std::int64_t{at}}, 0});
+    ASSERT_EQ(list.Rows().size(), 25u) << at;
+    for (unsigned k = 0; k < 25; ++k) {
+      const unsigned id = at + k;
+      std::string amount;
+      FormatScaledInto(amount, id, 2, Picture::Of("n9.2"));
+      const std::string family = id % 3 == 1 ? "RED" : id % 3 == 2 ? "VELA" : "";
+      ASSERT_EQ(page()[k], (id < 10 ? "   " : id < 100 ? "  " : " ") + std::to_string(id) + "|ART" +
+                               std::to_string(id) + "|" + amount + "|" + family + "|" + std::to_string(id % 3))
+          << "read " << read << " at " << at;
+    }
+  }
 }
 
 }  // namespace
