@@ -615,5 +615,101 @@ TEST_F(FieldSelectionTest, AComputedCellShowsItsOwnRowsTextWhateverTheRowsBefore
   }
 }
 
+// A page read again takes back the texts of the rows whose cells are the
+// same: a row whose own fields or joined row changed in between shows what
+// it holds now, a row read again under another order goes on from its place
+// in that order, and a column added since shows on every row.
+TEST_F(FieldSelectionTest, ARowReadAgainShowsWhatItHoldsNowAndGoesOnFromItsPlaceInTheOrder) {
+  // Articles 5..8 of family 2, named after the first four.
+  for (const auto& [id, name] : {std::pair<unsigned, const char*>{5, "ESTROBO"}, {6, "FARO"}, {7, "GRILLETE"}, {8, "HELICE"}}) {
+    ART.BRW00101 = id;
+    ART.BRW00102 = name;
+    ART.BRW00103 = 2;
+    ART.BRW00104.SetScaled(100 * id);
+    ASSERT_EQ(Access::BRW00100->TryInsert(), Level::Benign);
+  }
+  ViewManager v(*Access::BRW00100);
+  v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+  WindowManager wm;
+  BrowseClass list(v, wm, 0);
+  list.LinesInPage = 4;
+  list.AddField(*Access::BRW00100, 0, "n_4");
+  list.AddField(*Access::BRW00100, 1);
+  list.AddField(*Access::BRW00100, 3, "n9.2");
+  list.AddField(*Access::BRW00200, 1);
+  list.AddSortOrder("BRW00101");
+  list.ResetSort(true);
+  const auto page = [&] {
+    std::vector<std::string> got;
+    for (const auto& r : list.Rows()) {
+      std::string row;
+      for (const std::string& cell : r.cells) row += (row.empty() ? "" : "|") + std::string(text::Clip(cell));
+      got.push_back(row);
+    }
+    return got;
+  };
+  list.ResetFromStart();
+  ASSERT_EQ(page(), (std::vector<std::string>{"   1|ANCLA|     1.50|PESCA", "   2|BOYA|     2.50|VELA",
+                                              "   3|CABO|     3.50|", "   4|DRIZA|     4.50|PESCA"}));
+  // Article 2's own fields change, family 1 (joined to 1 and 4) is renamed,
+  // article 4 now names a missing family; article 3 stays as it was.
+  ART.BRW00101 = 2;
+  ASSERT_EQ(Access::BRW00100->Fetch(BRW00100::PKID), Level::Benign);
+  ART.BRW00102 = "BALSA";
+  ART.BRW00104.SetScaled(999);
+  ASSERT_EQ(Access::BRW00100->TryUpdate(), Level::Benign);
+  ART.BRW00101 = 4;
+  ASSERT_EQ(Access::BRW00100->Fetch(BRW00100::PKID), Level::Benign);
+  ART.BRW00103 = 9;
+  ASSERT_EQ(Access::BRW00100->TryUpdate(), Level::Benign);
+  FAM.BRW00201 = 1;
+  ASSERT_EQ(Access::BRW00200->Fetch(BRW00200::PKID), Level::Benign);
+  FAM.BRW00202 = "RED";
+  ASSERT_EQ(Access::BRW00200->TryUpdate(), Level::Benign);
+  list.ResetFromStart();
+  EXPECT_EQ(page(), (std::vector<std::string>{"   1|ANCLA|     1.50|RED", "   2|BALSA|     9.99|VELA",
+                                              "   3|CABO|     3.50|", "   4|DRIZA|     4.50|"}));
+  // By name the same four rows come first; the row after them is the next by name.
+  v.SetOrder(BRW00100::AKNOMBRE);
+  list.ResetFromStart();
+  EXPECT_EQ(page(), (std::vector<std::string>{"   1|ANCLA|     1.50|RED", "   2|BALSA|     9.99|VELA",
+                                              "   3|CABO|     3.50|", "   4|DRIZA|     4.50|"}));
+  list.SetSelection(4);
+  list.ScrollOne(true);
+  EXPECT_EQ(page(), (std::vector<std::string>{"   2|BALSA|     9.99|VELA", "   3|CABO|     3.50|",
+                                              "   4|DRIZA|     4.50|", "   5|ESTROBO|     5.00|VELA"}));
+  list.AddField(*Access::BRW00100, 2);
+  list.ResetFromStart();
+  EXPECT_EQ(page(), (std::vector<std::string>{"   1|ANCLA|     1.50|RED|1", "   2|BALSA|     9.99|VELA|2",
+                                              "   3|CABO|     3.50||9", "   4|DRIZA|     4.50||9"}));
+  // Many more rows, their pages read at scattered places again and again
+  // (rows kept, taken back and giving way by the hundred): each page holds
+  // the rows from its mark on, every text its own row's.
+  for (unsigned id = 9; id <= 400; ++id) {
+    ART.BRW00101 = id;
+    ART.BRW00102 = "ART" + std::to_string(id);
+    ART.BRW00103 = id % 3;
+    ART.BRW00104.SetScaled(id);
+    ASSERT_EQ(Access::BRW00100->TryInsert(), Level::Benign);
+  }
+  v.SetOrder(BRW00100::PKID);
+  list.LinesInPage = 25;
+  unsigned at = 7;
+  for (int read = 0; read < 120; ++read) {
+    at = (at * 37 + 11) % 367 + 9;
+    list.ResetFromMark(ViewMark{{std::int64_t{at}}, 0});
+    ASSERT_EQ(list.Rows().size(), 25u) << at;
+    for (unsigned k = 0; k < 25; ++k) {
+      const unsigned id = at + k;
+      std::string amount;
+      FormatScaledInto(amount, id, 2, Picture::Of("n9.2"));
+      const std::string family = id % 3 == 1 ? "RED" : id % 3 == 2 ? "VELA" : "";
+      ASSERT_EQ(page()[k], (id < 10 ? "   " : id < 100 ? "  " : " ") + std::to_string(id) + "|ART" +
+                               std::to_string(id) + "|" + amount + "|" + family + "|" + std::to_string(id % 3))
+          << "read " << read << " at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kvl::browse_schema

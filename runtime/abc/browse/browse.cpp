@@ -423,15 +423,33 @@ BrowseClass::Row BrowseClass::MakeRow(const ViewMark& mark) {
 
 namespace {
 
+// Every cell of one row the same as the other's: numbers compared as
+// numbers, texts by their bytes (a row holds mostly numbers).
+bool SameCells(const SqlValue* a, const SqlValue* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (const std::int64_t* x = std::get_if<std::int64_t>(&a[i])) {
+      const std::int64_t* y = std::get_if<std::int64_t>(&b[i]);
+      if (!y || *x != *y) return false;
+    } else {
+      const std::string* y = std::get_if<std::string>(&b[i]);
+      if (!y || std::get<std::string>(a[i]) != *y) return false;
+    }
+  }
+  return true;
+}
+
 bool MissingIn(const ViewManager::PageRow& row, int rowCell) {
   return rowCell >= 0 && std::get<std::int64_t>(row.cells[rowCell]) == 0;
 }
 
 }  // namespace
 
-void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
+void BrowseClass::PlanCells() {
   if (!cellsKnown_ || cellsLayout_ != view_->CellsLayout()) {
     // The statement's layout changed (or the columns did): each column's cell found again.
+    // Rows given up until now were read under the old layout: room only.
+    for (Row& r : given_) r.from.clear();
+    givenAt_.Clear();
     cellsKnown_ = true;
     cellsLayout_ = view_->CellsLayout();
     cellPlan_.assign(columns_.size(), CellPlan{});
@@ -466,7 +484,11 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
       p.held = held->second.data();  // a record's room stays where it is as held_ grows
     }
   }
+}
+
+void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row, bool fieldsShown) {
   row.MarkInto(r.mark);
+  if (!fieldsShown) r.from.assign(row.cells, row.cells + row.width);
   r.cells.resize(columns_.size());
   // Columns showing a field the statement read take it from the cells; the
   // others (computed, or a field read by key) from the buffers, filled once.
@@ -479,6 +501,7 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   for (std::size_t i = 0; i < columns; ++i) {
     CellPlan& p = plans[i];
     std::string& out = texts[i];
+    if (p.cell >= 0 && fieldsShown) continue;
     if (p.cell < 0) {
       if (!p.reads.empty()) {
         if (const int k = KeptFor(p, row); k >= 0) {
@@ -591,11 +614,97 @@ void BrowseClass::Keep(CellPlan& p, const ViewManager::PageRow& row, const std::
   p.shownText[k] = text;
 }
 
+void BrowseClass::GivenIndex::Fit(std::size_t rows) {
+  std::size_t size = 8;
+  int shift = 61;
+  while (size < 2 * rows) size *= 2, --shift;
+  if (size <= entries_.size()) return;
+  std::vector<std::pair<std::int64_t, std::size_t>> old(size, {kFree, 0});
+  old.swap(entries_);
+  shift_ = shift;
+  count_ = 0;
+  for (const auto& [position, slot] : old)
+    if (position != kFree) Put(position, slot);
+}
+
+void BrowseClass::GivenIndex::Clear() {
+  for (auto& e : entries_) e.first = kFree;
+  count_ = 0;
+}
+
+std::size_t BrowseClass::GivenIndex::Find(std::int64_t position) const {
+  if (count_ == 0) return kNoEntry;
+  const std::size_t mask = entries_.size() - 1;
+  for (std::size_t i = Home(position);; i = (i + 1) & mask) {
+    if (entries_[i].first == position) return i;
+    if (entries_[i].first == kFree) return kNoEntry;
+  }
+}
+
+void BrowseClass::GivenIndex::Put(std::int64_t position, std::size_t slot) {
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t i = Home(position);
+  while (entries_[i].first != kFree && entries_[i].first != position) i = (i + 1) & mask;
+  if (entries_[i].first == kFree) ++count_;
+  entries_[i] = {position, slot};
+}
+
+void BrowseClass::GivenIndex::Erase(std::size_t entry) {
+  // The entries after it in its run move back where their probe may start
+  // from, so that no run is broken by the hole.
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t hole = entry;
+  for (std::size_t j = (hole + 1) & mask; entries_[j].first != kFree; j = (j + 1) & mask) {
+    const std::size_t home = Home(entries_[j].first);
+    const bool between = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+    if (!between) {
+      entries_[hole] = entries_[j];
+      hole = j;
+    }
+  }
+  entries_[hole].first = kFree;
+  --count_;
+}
+
 void BrowseClass::GiveUp(std::vector<Row>& rows) {
-  // Only a view's rows take spare room; a page or two of it is kept.
-  if (view_ && spare_.size() < 2 * rows.size() + 64)
-    for (Row& r : rows) spare_.push_back(std::move(r));
+  // Only a view's rows are kept; a page or two of them.
+  if (!view_) return rows.clear();
+  const std::size_t room = 2 * rows.size() + 64;
+  if (given_.size() < room) {
+    given_.resize(room);
+    givenAt_.Fit(room);
+  }
+  for (Row& r : rows) {
+    const std::size_t at = givenNext_;
+    givenNext_ = (givenNext_ + 1) % given_.size();
+    Row& slot = given_[at];
+    if (!slot.from.empty()) {
+      // The row given up longest ago gives way; its room is kept.
+      const std::size_t e = givenAt_.Find(std::get<std::int64_t>(slot.from[0]));
+      if (e != GivenIndex::kNoEntry && givenAt_.SlotAt(e) == at) givenAt_.Erase(e);
+      if (spare_.size() < room) spare_.push_back(std::move(slot));
+    }
+    slot = std::move(r);
+    // (A later row of the same position takes its place.)
+    if (!slot.from.empty()) givenAt_.Put(std::get<std::int64_t>(slot.from[0]), at);
+  }
   rows.clear();
+}
+
+bool BrowseClass::TakeGiven(Row& out, const ViewManager::PageRow& row) {
+  if (const std::size_t e = givenAt_.Find(std::get<std::int64_t>(row.cells[0])); e != GivenIndex::kNoEntry) {
+    Row& slot = given_[givenAt_.SlotAt(e)];
+    givenAt_.Erase(e);
+    const bool same = slot.from.size() == row.width && SameCells(slot.from.data(), row.cells, row.width);
+    out = std::move(slot);
+    slot.from.clear();
+    return same;
+  }
+  if (!spare_.empty()) {
+    out = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  return false;
 }
 
 int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter) {
@@ -606,13 +715,9 @@ int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const
     if (!p.reads.empty()) p.shown = p.nextShown = 0;
   if (view_)
     return view_->ReadCells(count, backward, from, atOrAfter, [&](ViewManager::PageRow& row) {
-      if (spare_.empty()) {
-        out.emplace_back();
-      } else {
-        out.push_back(std::move(spare_.back()));
-        spare_.pop_back();
-      }
-      FillRow(out.back(), row);
+      PlanCells();
+      Row& r = out.emplace_back();
+      FillRow(r, row, TakeGiven(r, row));
       return true;
     });
   return source_.Read(count, backward, from, atOrAfter, [&](const ViewMark& m) {

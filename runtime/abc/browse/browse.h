@@ -16,7 +16,9 @@
 
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/abc/browse/view_manager.h"
@@ -134,6 +136,8 @@ class BrowseClass : public WindowComponent {
   struct Row {
     ViewMark mark;
     std::vector<std::string> cells;
+    // The view's cells its texts were made from (a view's rows only).
+    std::vector<SqlValue> from;
   };
   // A sort order and what goes with it.
   struct SortOrder {
@@ -271,15 +275,53 @@ class BrowseClass : public WindowComponent {
   // The page read at a mark (as ResetFromMark reads it), not yet shown.
   void ReadAtMark(const ViewMark& mark);
   Row MakeRow(const ViewMark& mark);
+  // The columns' plans made again when the view's cells are laid out anew
+  // (or the columns changed); rows given up before then are room only.
+  void PlanCells();
   // A row of a view's page written over r (its room used again): its cells
   // taken from the statement's values while every column shows a field the
   // statement reads; from the buffers (the row filled) when a column
-  // computes its text.
-  void FillRow(Row& r, ViewManager::PageRow& row);
+  // computes its text. With fieldsShown, r holds the texts of this row's
+  // cells already: only the computed columns are made again.
+  void FillRow(Row& r, ViewManager::PageRow& row, bool fieldsShown);
   void CheckUnread(const Row& r) const;
-  // Rows given up by the page, whose room the next rows read take.
+  // Rows given up by the page, kept a page or two: a row read again holding
+  // the same cells takes its texts back instead of formatting its fields
+  // anew (a tab chosen again, a page refreshed or scrolled); the others
+  // take the room of rows given up longest ago.
   void GiveUp(std::vector<Row>& rows);
-  std::vector<Row> spare_;
+  // Moves into out the row given up for row's position, or room given up;
+  // true when out's texts were made from the same cells.
+  bool TakeGiven(Row& out, const ViewManager::PageRow& row);
+  std::vector<Row> given_;  // a ring, the next to give way at givenNext_
+  std::size_t givenNext_ = 0;
+  // Where a row given up stands in the ring, by its primary position: open
+  // addressing over a power of two at least twice the ring, probed in turn
+  // (looked up for every row a page reads, so without allocating).
+  class GivenIndex {
+   public:
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+    // Room for as many rows, the rows put so far kept.
+    void Fit(std::size_t rows);
+    void Clear();
+    bool Empty() const { return count_ == 0; }
+    // The entry of a position (kNoEntry: none), and its ring slot.
+    std::size_t Find(std::int64_t position) const;
+    std::size_t SlotAt(std::size_t entry) const { return entries_[entry].second; }
+    void Put(std::int64_t position, std::size_t slot);
+    void Erase(std::size_t entry);
+
+   private:
+    static constexpr std::int64_t kFree = INT64_MIN;
+    std::size_t Home(std::int64_t position) const {
+      return static_cast<std::size_t>((static_cast<std::uint64_t>(position) * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    std::vector<std::pair<std::int64_t, std::size_t>> entries_;
+    std::size_t count_ = 0;
+    int shift_ = 64;
+  };
+  GivenIndex givenAt_;
+  std::vector<Row> spare_;  // room of rows that gave way
   // The fields the view reads, from the columns and Reads, given to it before a read.
   void SelectFields();
   int ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter);

@@ -1368,6 +1368,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
       const SqlValue* row = &cells[r * width];
       PageRow handedRow;
       handedRow.cells = row;
+      handedRow.width = width;
       handedRow.view_ = this;
       handedRow.fill_ = &toBuffer;
       if (eager) {

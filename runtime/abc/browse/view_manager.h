@@ -160,6 +160,7 @@ class ViewManager : public ViewColumns, public RowSource {
   class PageRow {
    public:
     const SqlValue* cells = nullptr;
+    std::size_t width = 0;  // cells a row
     // The row's mark, written over m (whose room is used again).
     void MarkInto(ViewMark& m) const;
     bool Filled() const { return filled_; }
