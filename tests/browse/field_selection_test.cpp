@@ -678,7 +678,10 @@ TEST_F(FieldSelectionTest, ARowReadAgainShowsWhatItHoldsNowAndGoesOnFromItsPlace
   list.ScrollOne(true);
   EXPECT_EQ(page(), (std::vector<std::string>{"   2|BALSA|     9.99|VELA", "   3|CABO|     3.50|",
                                               "   4|DRIZA|     4.50|", "   5|ESTROBO|     5.00|VELA"}));
+  // A column added while rows made before it are still shown: a scroll
+  // reads a row, and those shown before are never taken back once given up.
   list.AddField(*Access::BRW00100, 2);
+  list.ScrollOne(true);
   list.ResetFromStart();
   EXPECT_EQ(page(), (std::vector<std::string>{"   1|ANCLA|     1.50|RED|1", "   2|BALSA|     9.99|VELA|2",
                                               "   3|CABO|     3.50||9", "   4|DRIZA|     4.50||9"}));

@@ -447,8 +447,9 @@ bool MissingIn(const ViewManager::PageRow& row, int rowCell) {
 void BrowseClass::PlanCells() {
   if (!cellsKnown_ || cellsLayout_ != view_->CellsLayout()) {
     // The statement's layout changed (or the columns did): each column's cell found again.
-    // Rows given up until now were read under the old layout: room only.
-    for (Row& r : given_) r.from.clear();
+    // Rows made until now (given up or still shown) are of the old plans:
+    // their texts are never taken back.
+    ++planSerial_;
     givenAt_.Clear();
     cellsKnown_ = true;
     cellsLayout_ = view_->CellsLayout();
@@ -488,7 +489,10 @@ void BrowseClass::PlanCells() {
 
 void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row, bool fieldsShown) {
   row.MarkInto(r.mark);
-  if (!fieldsShown) r.from.assign(row.cells, row.cells + row.width);
+  if (!fieldsShown) {
+    r.from.assign(row.cells, row.cells + row.width);
+    r.plan = planSerial_;
+  }
   r.cells.resize(columns_.size());
   // Columns showing a field the statement read take it from the cells; the
   // others (computed, or a field read by key) from the buffers, filled once.
@@ -686,7 +690,7 @@ void BrowseClass::GiveUp(std::vector<Row>& rows) {
     }
     slot = std::move(r);
     // (A later row of the same position takes its place.)
-    if (!slot.from.empty()) givenAt_.Put(std::get<std::int64_t>(slot.from[0]), at);
+    if (!slot.from.empty() && slot.plan == planSerial_) givenAt_.Put(std::get<std::int64_t>(slot.from[0]), at);
   }
   rows.clear();
 }
@@ -695,7 +699,8 @@ bool BrowseClass::TakeGiven(Row& out, const ViewManager::PageRow& row) {
   if (const std::size_t e = givenAt_.Find(std::get<std::int64_t>(row.cells[0])); e != GivenIndex::kNoEntry) {
     Row& slot = given_[givenAt_.SlotAt(e)];
     givenAt_.Erase(e);
-    const bool same = slot.from.size() == row.width && SameCells(slot.from.data(), row.cells, row.width);
+    const bool same = slot.plan == planSerial_ && slot.from.size() == row.width &&
+                      SameCells(slot.from.data(), row.cells, row.width);
     out = std::move(slot);
     slot.from.clear();
     return same;

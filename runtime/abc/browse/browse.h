@@ -14,9 +14,9 @@
 //
 // Namespace: kvl.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,8 +136,10 @@ class BrowseClass : public WindowComponent {
   struct Row {
     ViewMark mark;
     std::vector<std::string> cells;
-    // The view's cells its texts were made from (a view's rows only).
+    // The view's cells its texts were made from (a view's rows only), and
+    // the columns' plan they were made under.
     std::vector<SqlValue> from;
+    std::uint64_t plan = 0;
   };
   // A sort order and what goes with it.
   struct SortOrder {
@@ -276,8 +278,9 @@ class BrowseClass : public WindowComponent {
   void ReadAtMark(const ViewMark& mark);
   Row MakeRow(const ViewMark& mark);
   // The columns' plans made again when the view's cells are laid out anew
-  // (or the columns changed); rows given up before then are room only.
+  // (or the columns changed); rows made before then are room only.
   void PlanCells();
+  std::uint64_t planSerial_ = 0;  // of the plans last made
   // A row of a view's page written over r (its room used again): its cells
   // taken from the statement's values while every column shows a field the
   // statement reads; from the buffers (the row filled) when a column
@@ -304,7 +307,6 @@ class BrowseClass : public WindowComponent {
     // Room for as many rows, the rows put so far kept.
     void Fit(std::size_t rows);
     void Clear();
-    bool Empty() const { return count_ == 0; }
     // The entry of a position (kNoEntry: none), and its ring slot.
     std::size_t Find(std::int64_t position) const;
     std::size_t SlotAt(std::size_t entry) const { return entries_[entry].second; }
