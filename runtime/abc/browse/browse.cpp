@@ -484,6 +484,9 @@ void BrowseClass::PlanCells() {
       if (held == held_.end()) held = held_.insert(held_.end(), {file, RecordCopy(file->Stored())});
       p.held = held->second.data();  // a record's room stays where it is as held_ grows
     }
+    computedColumns_.clear();
+    for (std::size_t i = 0; i < cellPlan_.size(); ++i)
+      if (cellPlan_[i].cell < 0) computedColumns_.push_back(i);
   }
 }
 
@@ -501,11 +504,13 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row, bool fieldsShown) {
   CellPlan* const plans = cellPlan_.data();
   std::string* const texts = r.cells.data();
   const SqlValue* const cells = row.cells;
-  const std::size_t columns = cellPlan_.size();
-  for (std::size_t i = 0; i < columns; ++i) {
+  // With the fields' texts taken back, only the computed columns are walked.
+  const std::size_t* const only = fieldsShown ? computedColumns_.data() : nullptr;
+  const std::size_t columns = fieldsShown ? computedColumns_.size() : cellPlan_.size();
+  for (std::size_t n = 0; n < columns; ++n) {
+    const std::size_t i = only ? only[n] : n;
     CellPlan& p = plans[i];
     std::string& out = texts[i];
-    if (p.cell >= 0 && fieldsShown) continue;
     if (p.cell < 0) {
       if (!p.reads.empty()) {
         if (const int k = KeptFor(p, row); k >= 0) {

@@ -378,6 +378,7 @@ class BrowseClass : public WindowComponent {
   // Keeps what row holds with its text, in place of the oldest kept.
   static void Keep(CellPlan& p, const ViewManager::PageRow& row, const std::string& text);
   std::vector<CellPlan> cellPlan_;
+  std::vector<std::size_t> computedColumns_;  // the columns whose plan reads the buffers
   unsigned cellsLayout_ = 0;
   bool cellsKnown_ = false;
   bool fromBuffers_ = true;
