@@ -423,21 +423,6 @@ BrowseClass::Row BrowseClass::MakeRow(const ViewMark& mark) {
 
 namespace {
 
-// Every cell of one row the same as the other's: numbers compared as
-// numbers, texts by their bytes (a row holds mostly numbers).
-bool SameCells(const SqlValue* a, const SqlValue* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    if (const std::int64_t* x = std::get_if<std::int64_t>(&a[i])) {
-      const std::int64_t* y = std::get_if<std::int64_t>(&b[i]);
-      if (!y || *x != *y) return false;
-    } else {
-      const std::string* y = std::get_if<std::string>(&b[i]);
-      if (!y || std::get<std::string>(a[i]) != *y) return false;
-    }
-  }
-  return true;
-}
-
 bool MissingIn(const ViewManager::PageRow& row, int rowCell) {
   return rowCell >= 0 && std::get<std::int64_t>(row.cells[rowCell]) == 0;
 }
@@ -450,7 +435,7 @@ void BrowseClass::PlanCells() {
     // Rows made until now (given up or still shown) are of the old plans:
     // their texts are never taken back.
     ++planSerial_;
-    givenAt_.Clear();
+    givenAt_.clear();
     cellsKnown_ = true;
     cellsLayout_ = view_->CellsLayout();
     cellPlan_.assign(columns_.size(), CellPlan{});
@@ -623,65 +608,13 @@ void BrowseClass::Keep(CellPlan& p, const ViewManager::PageRow& row, const std::
   p.shownText[k] = text;
 }
 
-void BrowseClass::GivenIndex::Fit(std::size_t rows) {
-  std::size_t size = 8;
-  int shift = 61;
-  while (size < 2 * rows) size *= 2, --shift;
-  if (size <= entries_.size()) return;
-  std::vector<std::pair<std::int64_t, std::size_t>> old(size, {kFree, 0});
-  old.swap(entries_);
-  shift_ = shift;
-  count_ = 0;
-  for (const auto& [position, slot] : old)
-    if (position != kFree) Put(position, slot);
-}
-
-void BrowseClass::GivenIndex::Clear() {
-  for (auto& e : entries_) e.first = kFree;
-  count_ = 0;
-}
-
-std::size_t BrowseClass::GivenIndex::Find(std::int64_t position) const {
-  if (count_ == 0) return kNoEntry;
-  const std::size_t mask = entries_.size() - 1;
-  for (std::size_t i = Home(position);; i = (i + 1) & mask) {
-    if (entries_[i].first == position) return i;
-    if (entries_[i].first == kFree) return kNoEntry;
-  }
-}
-
-void BrowseClass::GivenIndex::Put(std::int64_t position, std::size_t slot) {
-  const std::size_t mask = entries_.size() - 1;
-  std::size_t i = Home(position);
-  while (entries_[i].first != kFree && entries_[i].first != position) i = (i + 1) & mask;
-  if (entries_[i].first == kFree) ++count_;
-  entries_[i] = {position, slot};
-}
-
-void BrowseClass::GivenIndex::Erase(std::size_t entry) {
-  // The entries after it in its run move back where their probe may start
-  // from, so that no run is broken by the hole.
-  const std::size_t mask = entries_.size() - 1;
-  std::size_t hole = entry;
-  for (std::size_t j = (hole + 1) & mask; entries_[j].first != kFree; j = (j + 1) & mask) {
-    const std::size_t home = Home(entries_[j].first);
-    const bool between = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
-    if (!between) {
-      entries_[hole] = entries_[j];
-      hole = j;
-    }
-  }
-  entries_[hole].first = kFree;
-  --count_;
-}
-
 void BrowseClass::GiveUp(std::vector<Row>& rows) {
   // Only a view's rows are kept; a page or two of them.
   if (!view_) return rows.clear();
   const std::size_t room = 2 * rows.size() + 64;
   if (given_.size() < room) {
     given_.resize(room);
-    givenAt_.Fit(room);
+    givenAt_.reserve(room);
   }
   for (Row& r : rows) {
     const std::size_t at = givenNext_;
@@ -689,23 +622,23 @@ void BrowseClass::GiveUp(std::vector<Row>& rows) {
     Row& slot = given_[at];
     if (!slot.from.empty()) {
       // The row given up longest ago gives way; its room is kept.
-      const std::size_t e = givenAt_.Find(std::get<std::int64_t>(slot.from[0]));
-      if (e != GivenIndex::kNoEntry && givenAt_.SlotAt(e) == at) givenAt_.Erase(e);
+      const auto it = givenAt_.find(std::get<std::int64_t>(slot.from[0]));
+      if (it != givenAt_.end() && it->second == at) givenAt_.erase(it);
       if (spare_.size() < room) spare_.push_back(std::move(slot));
     }
     slot = std::move(r);
     // (A later row of the same position takes its place.)
-    if (!slot.from.empty() && slot.plan == planSerial_) givenAt_.Put(std::get<std::int64_t>(slot.from[0]), at);
+    if (!slot.from.empty() && slot.plan == planSerial_) givenAt_[std::get<std::int64_t>(slot.from[0])] = at;
   }
   rows.clear();
 }
 
 bool BrowseClass::TakeGiven(Row& out, const ViewManager::PageRow& row) {
-  if (const std::size_t e = givenAt_.Find(std::get<std::int64_t>(row.cells[0])); e != GivenIndex::kNoEntry) {
-    Row& slot = given_[givenAt_.SlotAt(e)];
-    givenAt_.Erase(e);
+  if (const auto it = givenAt_.find(std::get<std::int64_t>(row.cells[0])); it != givenAt_.end()) {
+    Row& slot = given_[it->second];
+    givenAt_.erase(it);
     const bool same = slot.plan == planSerial_ && slot.from.size() == row.width &&
-                      SameCells(slot.from.data(), row.cells, row.width);
+                      std::equal(slot.from.begin(), slot.from.end(), row.cells);
     out = std::move(slot);
     slot.from.clear();
     return same;

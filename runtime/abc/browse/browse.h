@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/abc/browse/view_manager.h"
@@ -298,31 +298,7 @@ class BrowseClass : public WindowComponent {
   bool TakeGiven(Row& out, const ViewManager::PageRow& row);
   std::vector<Row> given_;  // a ring, the next to give way at givenNext_
   std::size_t givenNext_ = 0;
-  // Where a row given up stands in the ring, by its primary position: open
-  // addressing over a power of two at least twice the ring, probed in turn
-  // (looked up for every row a page reads, so without allocating).
-  class GivenIndex {
-   public:
-    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
-    // Room for as many rows, the rows put so far kept.
-    void Fit(std::size_t rows);
-    void Clear();
-    // The entry of a position (kNoEntry: none), and its ring slot.
-    std::size_t Find(std::int64_t position) const;
-    std::size_t SlotAt(std::size_t entry) const { return entries_[entry].second; }
-    void Put(std::int64_t position, std::size_t slot);
-    void Erase(std::size_t entry);
-
-   private:
-    static constexpr std::int64_t kFree = INT64_MIN;
-    std::size_t Home(std::int64_t position) const {
-      return static_cast<std::size_t>((static_cast<std::uint64_t>(position) * 0x9E3779B97F4A7C15ull) >> shift_);
-    }
-    std::vector<std::pair<std::int64_t, std::size_t>> entries_;
-    std::size_t count_ = 0;
-    int shift_ = 64;
-  };
-  GivenIndex givenAt_;
+  std::unordered_map<std::int64_t, std::size_t> givenAt_;  // a row given up's slot, by its primary position
   std::vector<Row> spare_;  // room of rows that gave way
   // The fields the view reads, from the columns and Reads, given to it before a read.
   void SelectFields();
