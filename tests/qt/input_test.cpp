@@ -84,7 +84,9 @@ TEST_F(QtInputTest, EntriesChecksRadiosAndDropListsReportTheUsersValues) {
     // A drop list's choice is one event, its Accepted with the entry: a
     // box the procedure shows for the choice then shows once.
     ASSERT_TRUE(probe::PressKey(kForm, F::Unit, key::Down));
-    const auto ofUnit = [](const Event& x) { return x.control == F::Unit; };
+    const auto ofUnit = [](const Event& x) {
+      return x.control == F::Unit && (x.kind == EventKind::Accepted || x.kind == EventKind::NewSelection);
+    };
     e = Next(*q, kForm, ofUnit);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->kind, EventKind::Accepted);
