@@ -161,16 +161,12 @@ struct ExpiryWindow : WindowManager {
     WindowManager::Ask();
   }
 
-  int TakeNewSelection() override {
+  int TakeAccepted() override {
     if (Field() == kClasifica || Field() == kEstatus) {
       Win->Update(Field());
       Fill();
       return Level::Notify;
     }
-    return WindowManager::TakeNewSelection();
-  }
-
-  int TakeAccepted() override {
     if (Field() == kReport) {
       Win->Update(kClasifica);
       Win->Update(kEstatus);

@@ -151,10 +151,6 @@ struct RegisterWindow : WindowManager {
     const ui::Event& e = Win->Current();
     // Esc is kept while a list holds rows: it does nothing then.
     if (e.kind == ui::EventKind::AlertKey && e.key == ui::key::Esc) return Level::Notify;
-    if (e.control == kKind && e.kind == ui::EventKind::NewSelection) {
-      ChangeKind();
-      return Level::Notify;
-    }
     const int level = WindowManager::TakeEvent();
     if ((e.control == kUnits || e.control == kTrailers) && e.kind == ui::EventKind::Accepted &&
         e.key == ui::key::MouseLeft2)

@@ -170,15 +170,6 @@ class OrderForm : public DocumentForm {
     return level;
   }
 
-  int TakeNewSelection() override {
-    if (Request != Request::View && Field() == kKind) {
-      Update();
-      KindChanged(true);
-      return Level::Benign;
-    }
-    return DocumentForm::TakeNewSelection();
-  }
-
   int TakeEvent() override {
     const int level = DocumentForm::TakeEvent();
     if (Win && Win->IsOpen()) Refresh();

@@ -479,17 +479,10 @@ class FollowupWindow : public WindowManager {
     return level;
   }
 
-  int TakeNewSelection() override {
+  int TakeAccepted() override {
     switch (Field()) {
       case kStatus: Win->Update(kStatus); StatusChosen(); return Level::Notify;
       case kFilter: Win->Update(kFilter); FilterChosen(); return Level::Notify;
-      default: break;
-    }
-    return WindowManager::TakeNewSelection();
-  }
-
-  int TakeAccepted() override {
-    switch (Field()) {
       case kParam:
         Win->Update(kParam);
         ParameterStep();

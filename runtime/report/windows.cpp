@@ -35,6 +35,7 @@ int AskButtons(const std::string& text, const std::string& caption,
                const std::vector<std::string>& buttons) {
   ui::WindowModel m;
   m.title = caption;
+  m.question = true;
   // No text, no line: the buttons stand at the top.
   const auto lines = text.empty() ? std::vector<std::string>{} : Lines(text);
   const int width = 240;

@@ -329,6 +329,7 @@ struct Runner {
   std::string where;
   std::string current;              // the window the commands act on
   std::uint64_t reportsBefore = 0;  // reports sent when the last action began
+  std::string lastAction;           // where the last action stands ("" before the first)
   Pictures pictures;
   int saved = 0;
 
@@ -391,8 +392,10 @@ struct Runner {
       return n;
     };
     // What a user does (not waiting or looking) may send a report.
-    if (s.op < Op::ExWindow && s.op != Op::Wait && s.op != Op::In)
+    if (s.op < Op::ExWindow && s.op != Op::Wait && s.op != Op::In) {
       reportsBefore = report::LastSentReport().serial;
+      lastAction = s.where;
+    }
 
     switch (s.op) {
       case Op::Start: {
@@ -544,6 +547,9 @@ struct Runner {
           Fail("expected no message box, one is waiting: " + Q(box->caption) + " " + Q(box->text));
         else if (const std::string d = server.PendingDialog(); !d.empty())
           Fail("expected no message box, a " + d + " dialog is waiting");
+        else if (auto question = server.PendingQuestion())
+          Fail("expected no message box, a question is waiting: " + Q(question->caption) + " " +
+               Q(question->text));
         return true;
       }
       case Op::ExTitles: {
@@ -709,9 +715,9 @@ struct Runner {
            Shortened(content));
   }
 
-  // The last report sent to the previewer or the printer; one sent after the
-  // last action is waited for (a report prints over the ticks of its
-  // progress window).
+  // The last report sent to the previewer or the printer, sent after the
+  // last action: it is waited for (a report prints over the ticks of its
+  // progress window), and a report sent before that action is no answer.
   void ExpectPrinted(const Step& s) {
     report::SentReport sent = report::LastSentReport();
     const auto until = std::chrono::steady_clock::now() + kDefaultWait;
@@ -720,8 +726,11 @@ struct Runner {
       sent = report::LastSentReport();
     }
     server.Settle();
-    if (sent.serial == 0) {
-      Fail("expected a report, none was sent to the previewer or the printer");
+    if (sent.serial == reportsBefore) {
+      Fail("expected a report sent " +
+           (lastAction.empty() ? std::string("since the start") : "after " + lastAction) +
+           ", none was sent to the previewer or the printer within " +
+           std::to_string(std::chrono::seconds(kDefaultWait).count()) + " s");
       return;
     }
     const int pages = static_cast<int>(sent.pages.size());
@@ -821,7 +830,7 @@ Script ParseFile(const fs::path& file) {
 
 std::vector<std::string> Run(const Script& script, ui::Desk& desk, const Pictures& pictures) {
   if (!script.Ok()) return {script.error};
-  Runner r{desk, {}, {}, {}, report::LastSentReport().serial, pictures};
+  Runner r{desk, {}, {}, {}, report::LastSentReport().serial, {}, pictures};
   for (const Step& s : script.steps)
     if (!r.Run(s)) break;
   return r.failures;

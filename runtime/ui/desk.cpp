@@ -5,6 +5,17 @@
 
 namespace kvl::ui {
 
+std::optional<ShownMessage> AsQuestion(const WindowModel& model) {
+  if (!model.question) return std::nullopt;
+  ShownMessage m;
+  m.caption = model.title;
+  ForEachControl(model, [&](const Control& c) {
+    if (c.kind == ControlKind::String && !c.hidden) m.text += (m.text.empty() ? "" : "\n") + c.value;
+    return true;
+  });
+  return m;
+}
+
 std::string ButtonName(int b) {
   switch (b) {
     case button::Ok: return "OK";

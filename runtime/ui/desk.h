@@ -82,6 +82,9 @@ class Desk {
   // The kind of dialog waiting: "message", "file", "date", "popup", "printer"
   // or "".
   virtual std::string PendingDialog() const = 0;
+  // The newest question window open (WindowModel::question): its title as
+  // the caption and its lines as the text; nothing when none is open.
+  virtual std::optional<ShownMessage> PendingQuestion() const = 0;
   // Whether the dialog waiting is a file dialog that chooses a folder.
   virtual bool PendingFolderDialog() const = 0;
   // The control that has the focus ("" when none), and whether that is the
@@ -125,6 +128,10 @@ class Desk {
   // True when they did.
   virtual bool Shutdown(Ms timeout = kWait) = 0;
 };
+
+// A question window as a box waiting: its title as the caption, its lines
+// (the texts it shows) as the text; nothing for any other window.
+std::optional<ShownMessage> AsQuestion(const WindowModel& model);
 
 // Button names as a box shows them, and back.
 std::string ButtonName(int button);

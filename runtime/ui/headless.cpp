@@ -386,6 +386,15 @@ bool HeadlessServer::PendingFolderDialog() const {
   return d != nullptr && d->mode == FileMode::Folder;
 }
 
+std::optional<ShownMessage> HeadlessServer::PendingQuestion() const {
+  std::lock_guard lock(mutex_);
+  const Shown* newest = nullptr;
+  for (const auto& [id, w] : windows_)
+    if (w.model.question && (!newest || w.order > newest->order)) newest = &w;
+  if (!newest) return std::nullopt;
+  return AsQuestion(newest->model);
+}
+
 std::optional<FileDialog> HeadlessServer::PendingFileDialog() const {
   std::lock_guard lock(mutex_);
   if (dialogs_.empty()) return std::nullopt;
@@ -605,18 +614,15 @@ Outcome HeadlessServer::PickEntry(const std::string& title, const std::string& d
     if (SameCaption(c->items[i], entry)) pos = static_cast<int>(i) + 1;
   if (pos == 0) return Outcome::Fail("no entry " + Quote(entry) + " in " + Quote(droplist));
   ApplyProperty(const_cast<Shown*>(w)->model, c->id, Prop::Selected, std::int64_t{pos});
-  const ControlId id = c->id;
+  // One event for the choice, as the screen sends it: a box the choice
+  // raises is the procedure's answer, not a window in the way.
   Event e;
-  e.kind = EventKind::NewSelection;
-  e.control = id;
+  e.kind = EventKind::Accepted;
+  e.control = c->id;
   e.hasValue = true;
   e.value = pos;
   e.text = c->items[pos - 1];
-  Event accepted = e;
-  accepted.kind = EventKind::Accepted;
-  if (Outcome o = Post(*w, std::move(e)); !o) return o;
-  if (Outcome o = Usable(w, title); !o) return o;
-  return Post(*w, std::move(accepted));
+  return Post(*w, std::move(e));
 }
 
 Outcome HeadlessServer::Menu(const std::string& title, const std::string& path) {

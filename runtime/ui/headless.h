@@ -90,6 +90,7 @@ class HeadlessServer : public WindowServer, public Desk {
   std::string PendingDialog() const override;
   // Whether the dialog waiting is a file dialog that chooses a folder.
   bool PendingFolderDialog() const override;
+  std::optional<ShownMessage> PendingQuestion() const override;
   // The file dialog waiting (its title, mode and proposed file), if one is.
   std::optional<FileDialog> PendingFileDialog() const;
   std::optional<WindowModel> Snapshot(const std::string& title) const;

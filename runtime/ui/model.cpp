@@ -318,22 +318,39 @@ const Control* LocateControl(const WindowModel& m, std::string_view what,
     if (!hidden) hidden = p.control;
     return false;
   };
-  for (const Placed& p : flat) {
-    const Control* c = p.control;
-    if (c->kind != ControlKind::Prompt && (!want || want(c->kind)) && captioned(c->text) && found(p))
-      return c;
-  }
-  for (std::size_t i = 0; i < flat.size(); ++i) {
-    if (flat[i].control->kind != ControlKind::Prompt || !captioned(flat[i].control->text)) continue;
-    for (std::size_t j = i + 1; j < flat.size(); ++j) {
-      const Control* c = flat[j].control;
-      if (c->kind == ControlKind::Prompt) break;
-      if (TakesInput(c->kind) && (!want || want(c->kind))) {
-        if (found(flat[j])) return c;
-        break;
+  const auto byCaption = [&]() -> const Control* {
+    for (const Placed& p : flat) {
+      const Control* c = p.control;
+      if (c->kind != ControlKind::Prompt && (!want || want(c->kind)) && captioned(c->text) && found(p))
+        return c;
+    }
+    return nullptr;
+  };
+  const auto byPrompt = [&]() -> const Control* {
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+      if (flat[i].control->kind != ControlKind::Prompt || !captioned(flat[i].control->text)) continue;
+      for (std::size_t j = i + 1; j < flat.size(); ++j) {
+        const Control* c = flat[j].control;
+        if (c->kind == ControlKind::Prompt) break;
+        if (TakesInput(c->kind) && (!want || want(c->kind))) {
+          if (found(flat[j])) return c;
+          break;
+        }
       }
     }
+    return nullptr;
+  };
+  // A name written with its colon ("Movimiento Padre:") is a prompt's: the
+  // entry it labels comes before a panel or button of the same words.
+  const std::string_view named = text::Clip(what);
+  if (!named.empty() && named.back() == ':') {
+    if (const Control* c = byPrompt()) return c;
+    if (hidden) return hidden;
+    if (const Control* c = byCaption()) return c;
+    return hidden;
   }
+  if (const Control* c = byCaption()) return c;
+  if (const Control* c = byPrompt()) return c;
   return hidden;
 }
 

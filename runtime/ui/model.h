@@ -267,6 +267,9 @@ struct WindowModel {
   std::vector<int> alerts;        // keys reported as AlertKey events
   int cursor = 0;                 // 0 normal, 1 wait
   bool hidden = false;            // the whole window (sent to the tray)
+  // A question asked in a window of its own (its lines and its buttons), as
+  // a box asks it: a user at the desk counts it as a box waiting.
+  bool question = false;
 };
 
 // Properties a procedure changes at run time. Control 0 is the window.
@@ -348,8 +351,9 @@ inline bool IsDropList(ControlKind k) { return k == ControlKind::DropList || k =
 
 // A control found as a user or the code names it: by label ("?Acepta"),
 // USE name, caption, or the prompt in front of it ("Nombre:" finds the
-// entry-like control that follows that prompt). `want` narrows the kinds a
-// caption or prompt may name. nullptr when there is none.
+// entry-like control that follows that prompt; a name with its colon is a
+// prompt's before it is any caption's). `want` narrows the kinds a caption
+// or prompt may name. nullptr when there is none.
 const Control* LocateControl(const WindowModel& model, std::string_view what,
                              bool (*want)(ControlKind) = nullptr);
 

@@ -25,7 +25,7 @@
 // - What the user does, as events:
 //   entry, text, combo: Accepted when a changed value is left or Enter;
 //   check: Accepted; radio chosen: Accepted on the option;
-//   droplist entry chosen: NewSelection, then Accepted;
+//   droplist or combo entry chosen: Accepted (one event for one choice);
 //   spin arrows: NewSelection with the text; leaving a changed spin: Accepted;
 //   sheet: TabChanging (value = new tab), then NewSelection (value = new tab);
 //   list: NewSelection (value = row) on a move; Accepted with key
@@ -60,7 +60,7 @@ enum class EventKind : int {
                  // a left click on an image: key::MouseLeft, at.x/at.y its point in
                  // dialog units from the image's top left corner
   Selected,      // a control got the focus for input
-  NewSelection,  // list row, droplist entry, option or tab changed
+  NewSelection,  // list row, spin, option or tab changed
   TabChanging,   // the sheet is about to change tab (value: new tab)
   Timer,
   AlertKey,      // key: one of the window's alert keys

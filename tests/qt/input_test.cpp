@@ -81,16 +81,18 @@ TEST_F(QtInputTest, EntriesChecksRadiosAndDropListsReportTheUsersValues) {
     EXPECT_EQ(e->text, "I");
     EXPECT_EQ(e->value, 1);
 
+    // A drop list's choice is one event, its Accepted with the entry: a
+    // box the procedure shows for the choice then shows once.
     ASSERT_TRUE(probe::PressKey(kForm, F::Unit, key::Down));
-    e = NextOf(*q, kForm, EventKind::NewSelection);
+    const auto ofUnit = [](const Event& x) {
+      return x.control == F::Unit && (x.kind == EventKind::Accepted || x.kind == EventKind::NewSelection);
+    };
+    e = Next(*q, kForm, ofUnit);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->control, F::Unit);
+    EXPECT_EQ(e->kind, EventKind::Accepted);
     EXPECT_EQ(e->value, 3);
     EXPECT_EQ(e->text, "Semanas");
-    e = NextOf(*q, kForm, EventKind::Accepted);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->control, F::Unit);
-    EXPECT_EQ(e->value, 3);
+    EXPECT_FALSE(Next(*q, kForm, ofUnit, std::chrono::milliseconds(100))) << "one choice, one event";
 
     ASSERT_TRUE(probe::Type(kForm, F::Notes, "Primera\nSegunda"));
     e = NextOf(*q, kForm, EventKind::Accepted);

@@ -9,6 +9,7 @@
 
 #include "demo_fixture.h"
 #include "runtime/report/output.h"
+#include "runtime/report/windows.h"
 #include "runtime/scenario/scenario.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
@@ -340,6 +341,67 @@ TEST_F(HeadlessTest, PrintedExpectationsReadTheLastReportInReadingOrder) {
                 "p:7: expected 1 pages in the last report, got 2",
                 "p:8: expected the last report to show \"Siniestro\", its first page reads "
                 "\"Reporte de prueba|1 Venta Activo|2 Robo\""}));
+}
+
+TEST_F(HeadlessTest, APrintedExpectationReadsOnlyAReportSentAfterTheLastAction) {
+  RegisterProcedure("PrintOnePage", [] { report::NoteSentReport(report::Pages(1)); });
+  RegisterProcedure("PrintNothing", [] {});
+  // The report of line 1 answers line 2; after line 3 sent none, line 4
+  // has no report to read, whatever was printed before.
+  EXPECT_EQ(RunScenario("start PrintOnePage\nexpect pages 1\nstart PrintNothing\nexpect pages 1\n", "p", *server),
+            (std::vector<std::string>{
+                "p:4: expected a report sent after p:3, none was sent to the previewer or the printer within 5 s"}));
+}
+
+TEST_F(HeadlessTest, AQuestionAskedInAWindowIsABoxWaiting) {
+  RegisterProcedure("AskPreview", [] {
+    report::AskButtons("¿ Desea ver presentación preliminar ?\nSegunda línea", "Preliminar", {"&Yes", "&No"});
+  });
+  EXPECT_EQ(RunScenario("start AskPreview\nwait \"Preliminar\"\nexpect no message\npress \"&No\"\nexpect no message\n",
+                        "q", *server),
+            (std::vector<std::string>{"q:3: expected no message box, a question is waiting: \"Preliminar\" "
+                                      "\"¿ Desea ver presentación preliminar ?|Segunda línea\""}));
+}
+
+// A drop list whose choice the procedure refuses with a box, taking the
+// choice on either event as a file drop list does; above it a panel whose
+// caption has the prompt's words.
+const ProcedureRegistration refusedChoice("ScenarioRefusedChoice", [] {
+  namespace d = declare;
+  WindowModel m;
+  m.title = "Elección";
+  m.controls = {d::Group(1, "TIPO", {d::String(2, "Elija uno")}), d::Prompt(3, "Tipo:"),
+                d::DropList(4, "", {"Uno", "Otro"}), d::Button(5, "&Cierra", false, StdAction::Close)};
+  Window w(std::move(m));
+  w.Open();
+  while (w.Accept()) {
+    const bool chosen = w.Event() == EventKind::Accepted || w.Event() == EventKind::NewSelection;
+    if (chosen && w.Field() == 4 && w.Selected(4) == 2) {
+      MESSAGE("Tipo no admitido", "AVISO", MessageIcon::Exclamation);
+      w.Set(4, Prop::Selected, std::int64_t{0});
+    }
+  }
+});
+
+TEST_F(HeadlessTest, APickWhoseChoiceRaisesABoxIsDoneAndTheBoxShowsOnce) {
+  const std::string text = R"(
+start ScenarioRefusedChoice
+wait "Elección"
+pick "Tipo:" "Otro"
+expect message "Tipo no admitido"
+answer OK
+expect no message
+expect text "Tipo:" ""
+pick "Tipo:" "Uno"
+expect no message
+expect text "Tipo:" "Uno"
+expect text "TIPO" "TIPO"
+close
+)";
+  EXPECT_EQ(RunScenario(text, "c", *server), std::vector<std::string>{});
+  std::size_t boxes = 0;
+  for (const ShownMessage& box : server->Messages()) boxes += box.text == "Tipo no admitido";
+  EXPECT_EQ(boxes, 1u) << "one choice, one box";
 }
 
 TEST_F(HeadlessTest, ANewFolderIsMadeInAFolderDialogOnly) {

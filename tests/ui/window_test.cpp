@@ -250,6 +250,20 @@ TEST(LocateControl, ASharedCaptionNamesTheShownControl) {
        {d::Group(5, "G", {d::Prompt(1, "Cliente:"), d::Entry(2, "N")}), d::Prompt(3, "Cliente:"), d::Entry(4, "A")},
        "Cliente:", 4},
       {"prompt, the only entry hidden", {d::Prompt(1, "Cliente:"), hide(d::Entry(2, "N"))}, "Cliente:", 2},
+      // A name with its colon is a prompt's, before a panel of the same words.
+      {"prompt with its colon, a panel before it",
+       {d::String(9, "Captura"), d::Group(1, "MOVIMIENTO PADRE", {d::String(2, "Saldo")}),
+        d::Prompt(3, "Movimiento Padre:"),
+        d::DropList(4, "", {"Factura"})},
+       "Movimiento Padre:", 4},
+      {"prompt with its colon, a button after it",
+       {d::Prompt(3, "Busca:"), d::Entry(4, "N"), d::Button(5, "&Busca")}, "Busca:", 4},
+      {"the words without the colon, the panel",
+       {d::String(9, "Captura"), d::Group(1, "MOVIMIENTO PADRE", {d::String(2, "Saldo")}),
+        d::Prompt(3, "Movimiento Padre:"),
+        d::DropList(4, "", {"Factura"})},
+       "Movimiento Padre", 1},
+      {"a colon and no such prompt, the caption", {d::Button(1, "&Total:")}, "Total:", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -171,14 +171,10 @@ class Editor : public WindowManager {
     return level;
   }
 
-  int TakeNewSelection() override {
-    if (Field() == kField) ShowField();
-    if (Field() == kOp) ShowRange();
-    return WindowManager::TakeNewSelection();
-  }
-
   int TakeAccepted() override {
     switch (Field()) {
+      case kField: ShowField(); break;
+      case kOp: ShowRange(); break;
       case kAdd: AddCondition(); break;
       case kClear:
         text_.clear();

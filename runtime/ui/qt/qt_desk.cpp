@@ -467,6 +467,16 @@ class QtDesk final : public Desk {
     });
   }
 
+  std::optional<ShownMessage> PendingQuestion() const override {
+    return OnGui<std::optional<ShownMessage>>([](QtServer& s) -> std::optional<ShownMessage> {
+      std::optional<ShownMessage> newest;
+      for (WindowId id : s.WindowIds())  // oldest first
+        if (WindowRec* w = s.Window(id); w && !w->closing)
+          if (std::optional<ShownMessage> q = AsQuestion(w->model)) newest = std::move(q);
+      return newest;
+    });
+  }
+
   bool PendingFolderDialog() const override {
     return OnGui<bool>([](QtServer& s) {
       auto* files = qobject_cast<QFileDialog*>(FrontDialog(s));

@@ -699,11 +699,11 @@ class Builder {
           if (at >= 0) b->setCurrentIndex(at);
           else if (editable) b->setEditText(Q(std::string(text::Clip(c.value))));
         }
+        // One choice, one event: a box the choice raises shows once.
         QObject::connect(b, &QComboBox::activated, b,
                          [fire = Later([id, b](QtServer& s, WindowRec& w) {
                             std::string text = S(b->currentText());
                             w.controls[id].shown = text;
-                            PostTo(s, w, id, EventKind::NewSelection, true, b->currentIndex() + 1, text);
                             PostTo(s, w, id, EventKind::Accepted, true, b->currentIndex() + 1, text);
                           })](int) { fire(); });
         if (editable && b->lineEdit()) {
