@@ -173,7 +173,7 @@ TEST_F(WorkshopFormTest, NewCertifiedDocumentIsSavedSealedPrintedAndPosted) {
   // The client kept for cancelled sales is refused and cleared.
   KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "99"));
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box().text, party::kClientForCancelledSales);
+  EXPECT_EQ(Box().text, "Cliente definido para ventas canceladas . . .");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, "MDOC:KVL02803"), "0");
   KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "5"));
