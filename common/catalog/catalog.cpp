@@ -1042,6 +1042,7 @@ void ReportCatalog(const Member& m) {
   settings.procedure = m.reportProcedure;
   settings.askText = m.askText;
   settings.askTitle = m.askTitle;
+  settings.fileName = m.pdfName;
   report::DocumentInfo info;
   info.title = info.subject = heading.title;
   const std::unique_ptr<report::FileGenerator> pdf = m.offersPdf ? report::MakePdfGenerator(info) : nullptr;

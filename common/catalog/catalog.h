@@ -567,8 +567,9 @@ struct Member {
   std::string askTitle{report::kAskPreviewTitle};
   bool reportOpensTable = true;  // the report opens the table for its run
   // A previewed report may also be written to a PDF file (where PDF output
-  // is installed), named after the report's procedure.
+  // is installed), proposed under pdfName ("": the report's procedure).
   bool offersPdf = false;
+  std::string pdfName{};
   // The leading report columns printed as a group heading whenever the
   // first print field changes (0: none); the others make the detail line.
   std::size_t groupColumns = 0;

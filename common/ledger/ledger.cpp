@@ -8,6 +8,7 @@
 
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
+#include "tables/catalogs.h"
 #include "tables/clients.h"
 #include "tables/receivables.h"
 #include "tables/sibling_systems.h"
@@ -81,6 +82,11 @@ bool FetchType(ULONG type) { return Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type); 
 
 Write FetchTypeForNumbering(ULONG type) {
   return ReadForChange(*Access::KVL01700, [&] { return FetchForUpdate(KVL01700::PKID_TIPOMOVIMIENTO, type); });
+}
+
+ULONG GeneralVatPercent(const KVL01000& settings) {
+  if (!Fetch(KVL00600::PKID_IVA, settings.KVL01011)) return 0;
+  return IVA.KVL00603 > 0 ? static_cast<ULONG>(IVA.KVL00603) : 0;
 }
 
 ULONG NextConsecutive() { return TMCAR.KVL01711 == 1 ? TMCAR.KVL01712 + 1 : 0; }

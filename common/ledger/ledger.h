@@ -124,6 +124,11 @@ struct Exchange {
 };
 Exchange ExchangeDifference(const Number& amount, const Number& booked, const Number& paid);
 
+// The percentage of the receivables' general VAT type: the settings keep
+// the type's id (a row of KVL00600, open on the thread), not a percentage.
+// 0 when there is no such type. Reads the type into IVA.
+ULONG GeneralVatPercent(const KVL01000& settings);
+
 // The settings the effects of a new child read (KVL01000).
 struct ExchangeSettings {
   bool on = false;  // "¿ Genera Utilidad o Pérdida Cambiaria ?"

@@ -75,20 +75,20 @@ ClientNotices CheckClient(ULONG number, std::string_view alpha, const SalesRestr
   if (!check.newDocument) return notices;
 
   if (restrictions.deregistered && CTE.KVL00120 != 0 && CTE.KVL00120 < check.captureDate)
-    notices.deregistered = kClientDeregistered;
+    notices.deregistered = check.texts.deregistered;
   if (number == restrictions.cancelledSalesClient &&
       text::CompareClipped(key, restrictions.cancelledSalesAlpha) == 0)
-    notices.cancelledSales = kClientForCancelledSales;
+    notices.cancelledSales = check.texts.cancelledSales;
   if (!check.pays) return notices;
 
   if (restrictions.overdue && !OverdueBalance(number, key, check.captureDate, check.dueOnDate).IsZero())
-    notices.overdue = kClientOverdue;
+    notices.overdue = check.texts.overdue;
   if (restrictions.creditLimit) {
     FileManager& terms = *Access::KVL00120;
     if (terms.UseFile() == Level::Benign) {
       if (Fetch(KVL00120::PKID_CLIENTE, number, key)) {
         const Number limit(VCTE.KVL00123);
-        if (!limit.IsZero() && Number(VCTE.KVL00124) >= limit) notices.creditLimit = kClientCreditExceeded;
+        if (!limit.IsZero() && Number(VCTE.KVL00124) >= limit) notices.creditLimit = check.texts.creditLimit;
       }
     }
   }

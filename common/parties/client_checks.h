@@ -42,11 +42,20 @@ SalesRestrictions ReadSalesRestrictions();
 // Whether a movement due on the capture date itself is overdue already.
 enum class DueOnDate { Overdue, NotYet };
 
+// The notices of the four refusals, as the form that checks spells them.
+struct RefusalTexts {
+  const char* deregistered = kClientDeregistered;
+  const char* cancelledSales = kClientForCancelledSales;
+  const char* creditLimit = kClientCreditExceeded;
+  const char* overdue = kClientOverdue;
+};
+
 struct ClientCheck {
   bool newDocument = false;  // a stored document is only checked for the client's existence
   bool pays = false;         // balances and credit limit concern the paying client only
   LONG captureDate = 0;      // the sales capture date
   DueOnDate dueOnDate = DueOnDate::NotYet;
+  RefusalTexts texts{};
 };
 
 // The notices of one check; blank when that check passed.

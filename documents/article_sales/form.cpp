@@ -55,6 +55,12 @@ using workshop::Dialogs;
 
 constexpr const char* kNotice = "A V I S O";
 constexpr const char* kCancelledSalesName = "DOCUMENTOS CANCELADOS";
+// The refusals of a new document's client, as this form words them.
+constexpr party::RefusalTexts kArticleClientRefusals{
+    .deregistered = "Cliente con fecha de baja anterior a la fecha de operación . . .",
+    .cancelledSales = "Cliente definido para ventas canceladas . . .",
+    .creditLimit = "Cliente con linea de crédito excedida . . .",
+    .overdue = "Cliente con saldos vencidos . . ."};
 
 enum : ui::ControlId {
   kOk = kDocumentOk, kCancel = kDocumentCancel, kSheet = 100, kTabGeneral, kTabDiscounts, kTabNotes,
@@ -421,7 +427,7 @@ bool ArticleForm::ShowClient(bool opening) {
   const std::string alpha(MDOC.KVL02803A.Clip());
   if (inserting) {
     const party::ClientNotices notices =
-        party::CheckClient(number, alpha, v_.restrictions, {true, true, GLO.VENFECHA, party::DueOnDate::Overdue});
+        party::CheckClient(number, alpha, v_.restrictions, {true, true, GLO.VENFECHA, party::DueOnDate::Overdue, kArticleClientRefusals});
     if (notices.Any()) {
       ui::MESSAGE(notices.Box(), kNotice, ui::MessageIcon::Asterisk);
       MDOC.KVL02803 = 0;

@@ -81,6 +81,12 @@ namespace d = ui::declare;
 using waybill::ModVariables;
 
 constexpr const char* kNotice = "A V I S O";
+// The refusals of a new document's client, as this form words them.
+constexpr party::RefusalTexts kWorkshopClientRefusals{
+    .deregistered = "Cliente con fecha de baja anterior a la fecha de operación . . .",
+    .cancelledSales = "Cliente definido para ventas canceladas . . .",
+    .creditLimit = "Cliente con linea de crédito excedida . . .",
+    .overdue = "Cliente con saldos vencidos . . ."};
 
 enum : ui::ControlId {
   kOk = kDocumentOk, kCancel = kDocumentCancel, kSheet = 100, kTabGeneral, kTabDiscounts, kTabNotes, kTabInvoice,
@@ -624,7 +630,7 @@ bool WorkshopForm::ShowClient(bool opening) {
   const std::string alpha(MDOC.KVL02803A.Clip());
   if (inserting) {
     const party::ClientNotices notices = party::CheckClient(number, alpha, party::ReadSalesRestrictions(),
-                                                            {true, true, GLO.VENFECHA, party::DueOnDate::NotYet});
+                                                            {true, true, GLO.VENFECHA, party::DueOnDate::NotYet, kWorkshopClientRefusals});
     if (notices.Any()) {
       ui::MESSAGE(notices.Box(), kNotice, ui::MessageIcon::Asterisk);
       MDOC.KVL02803 = 0;

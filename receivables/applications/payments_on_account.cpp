@@ -84,8 +84,7 @@ Number Proposal(const KVL01850& row, const Number& remainder) {
 
 Number GeneralVat() {
   if (!ReadSettings()) return Number();
-  const ULONG vat = CCAR.KVL01011;
-  return Fetch(KVL00600::PKID_IVA, vat) ? Number(IVA.KVL00603) : Number();
+  return Number(ledger::GeneralVatPercent(CCAR));
 }
 
 Difference ExchangeOf(const Number& applied, bool dollars, const Number& paidRate, const Number& bookedRate) {

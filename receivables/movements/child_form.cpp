@@ -24,6 +24,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
+#include "tables/catalogs.h"
 #include "tables/clients.h"
 #include "tables/receivables.h"
 
@@ -184,9 +185,11 @@ class ChildForm : public DocumentForm {
     if (ValidateParent()) Reset(true);
   }
 
-  // An amount accepted: VAT and retention (each only while 0), the totals.
+  // An amount or a percentage accepted: VAT and retention (each only while
+  // 0) at the percentages as typed, the totals.
   void AmountsTaken() {
     Update();
+    Recompute();
     Reset(true);
   }
 
@@ -228,7 +231,7 @@ class ChildForm : public DocumentForm {
     numeric_ = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
     FileManager& settings = *Access::KVL01000;
     if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign) {
-      vatPercent_ = CCAR.KVL01011;
+      vatPercent_ = ledger::GeneralVatPercent(CCAR);
       retentionPercent_ = CCAR.KVL01023;
       exchange_ = {CCAR.KVL01018 != 0, CCAR.KVL01019, CCAR.KVL01020};
     }
@@ -421,10 +424,10 @@ ui::WindowModel ChildWindow(FormFields& f, Values& v) {
        prompt("Cotización del Dolar:"), f.Entry(kRate, MHCAR.KVL01837, "@n12.6").Accepted(amounts),
        prompt("SUBTOTAL en Dolares:"),
        f.Entry(kDollarSubtotal, MHCAR.KVL01836, "@n-15.2").Tip("Subtotal en Dolares").Accepted(amounts),
-       prompt("I.V.A.:"), Beside(f.Entry(kVatPercent, v.vat, "@n3").Use("LOC:PIVA").ReadOnly(), 24),
+       prompt("I.V.A.:"), Beside(f.Entry(kVatPercent, v.vat, "@n3").Use("LOC:PIVA").Accepted(amounts), 24),
        Beside(f.Entry(kVat, MHCAR.KVL01830, "@n-15.2").Accepted(amounts), 60),
        prompt("Retencion:"),
-       Beside(f.Entry(kRetentionPercent, v.retention, "@n_3~%~").Use("LOC:RETENCION").ReadOnly(), 24),
+       Beside(f.Entry(kRetentionPercent, v.retention, "@n_3~%~").Use("LOC:RETENCION").Accepted(amounts), 24),
        Beside(f.Entry(kRetention, MHCAR.KVL01841, "@n-15.2").Accepted(amounts), 60),
        prompt("Costo:"), f.Entry(kCost, MHCAR.KVL01839, "@n-15.2"),
        prompt("Oportunidad de Pago:"), f.Entry(kOpportunity, MHCAR.KVL01831, "@n-5").ReadOnly(),
@@ -446,8 +449,8 @@ ui::WindowModel ChildWindow(FormFields& f, Values& v) {
 void UpdateKVL01820() {
   // Always a new child, whatever it was called with.
   GLOBALREQUEST = Request::Insert;
-  OpenTables reads({Access::KVL01000, Access::KVL00100, Access::KVL00120, Access::KVL01700, Access::KVL01710,
-                    Access::KVL01800, Access::KVL01820});
+  OpenTables reads({Access::KVL01000, Access::KVL00100, Access::KVL00120, Access::KVL00600, Access::KVL01700,
+                    Access::KVL01710, Access::KVL01800, Access::KVL01820});
   Access::KVL01820->ClearBuffer();
   Access::KVL01800->ClearBuffer();
   Values values;

@@ -22,6 +22,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
+#include "tables/catalogs.h"
 #include "tables/clients.h"
 #include "tables/receivables.h"
 
@@ -77,7 +78,7 @@ struct Settings {
 Settings ReadSettings() {
   Settings s;
   FileManager& settings = *Access::KVL01000;
-  if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign) s = {CCAR.KVL01011, CCAR.KVL01023};
+  if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign) s = {ledger::GeneralVatPercent(CCAR), CCAR.KVL01023};
   return s;
 }
 
@@ -304,8 +305,8 @@ std::optional<Number> TakeStoredParentBalance() {
 
 void UpdateKVL01820CambiosyBajas() {
   storedBalance.reset();
-  OpenTables reads({Access::KVL01000, Access::KVL00100, Access::KVL00120, Access::KVL01700, Access::KVL01710,
-                    Access::KVL01800, Access::KVL01820});
+  OpenTables reads({Access::KVL01000, Access::KVL00100, Access::KVL00120, Access::KVL00600, Access::KVL01700,
+                    Access::KVL01710, Access::KVL01800, Access::KVL01820});
   if (GLOBALREQUEST == Request::Delete) {
     GLOBALREQUEST = 0;
     GLOBALRESPONSE = DeleteChild();

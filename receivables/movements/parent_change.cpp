@@ -5,8 +5,10 @@
 // what its children and applications (here or at other stations) added
 // stays counted. A deletion takes the parent's balance, re-read in the same
 // transaction, off the client's balance.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/catalog/custom_form.h"
@@ -239,7 +241,7 @@ class ParentChangeForm : public DocumentForm {
     FileManager& settings = *Access::KVL01000;
     vatPercent_ = retentionPercent_ = 0;
     if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign) {
-      vatPercent_ = Fetch(KVL00600::PKID_IVA, CCAR.KVL01011) ? IVA.KVL00603 : 0;
+      vatPercent_ = ledger::GeneralVatPercent(CCAR);
       retentionPercent_ = CCAR.KVL01023;
     }
   }
@@ -355,8 +357,11 @@ class ParentChangeForm : public DocumentForm {
 
   // --- Children: changed or deleted by the child change form ---------------
 
+  // A listed child and where it is stored: children may share type and
+  // folio, so a row opens the very child it shows.
   struct Child {
-    ULONG type = 0, folio = 0, receipt = 0;
+    std::int64_t position = 0;
+    ULONG receipt = 0;
   };
   std::vector<Child> children_;
   void ShowChildren() {
@@ -369,19 +374,18 @@ class ParentChangeForm : public DocumentForm {
     MHCAR.KVL01822 = key.type;
     MHCAR.KVL01823 = key.series;
     MHCAR.KVL01824 = key.folio;
-    std::vector<KVL01820> found;
+    std::vector<std::pair<KVL01820, std::int64_t>> found;
     if (rows.SetAt(KVL01820::FKID_MOVIMIENTO) == Level::Benign)
-      while (rows.TryNext() == Level::Benign && MHCAR.KVL01822 == key.type &&
-             text::Clip(MHCAR.KVL01823.View()) == key.series && MHCAR.KVL01824 == key.folio)
-        found.push_back(MHCAR);
-    for (const KVL01820& c : found) {
+      while (rows.TryNext() == Level::Benign && IsChildOf(key))
+        found.emplace_back(MHCAR, rows.Position());
+    for (const auto& [c, position] : found) {
       const std::string name =
           Fetch(Access::KVL01710, KVL01700::PKID_TIPOMOVIMIENTO, {c.KVL01825}) ? std::string(ATMCAR.KVL01702.Clip())
                                                                               : std::string();
       const std::string nature = std::string(text::Clip(ATMCAR.KVL01703.View()));
       if (!name.empty() && nature == "Cargo") v_.charges = Number(v_.charges) + Number(c.KVL01829);
       else if (!name.empty() && nature == "Crédito") v_.credits = Number(v_.credits) + Number(c.KVL01829);
-      children_.push_back({c.KVL01825, c.KVL01826, c.KVL01840});
+      children_.push_back({position, c.KVL01840});
       list.push_back(d::Row({name, c.KVL01826 == 0 ? std::string() : std::to_string(c.KVL01826),
                              Format(c.KVL01827, std::string_view("@d06b")), Number(c.KVL01829).ToString(2),
                              std::string(c.KVL01828.Clip()), c.KVL01840 == 0 ? std::string() : std::to_string(c.KVL01840)}));
@@ -389,18 +393,14 @@ class ParentChangeForm : public DocumentForm {
     if (Win) Win->SetRows(kChildren, std::move(list));
   }
 
-  // MHCAR positioned on the parent's child of that type and folio.
-  static bool PositionChild(const ParentMovement& key, ULONG type, ULONG folio) {
-    FileManager& rows = *Access::KVL01820;
-    rows.ClearBuffer();
-    MHCAR.KVL01822 = key.type;
-    MHCAR.KVL01823 = key.series;
-    MHCAR.KVL01824 = key.folio;
-    if (rows.SetAt(KVL01820::FKID_MOVIMIENTO) != Level::Benign) return false;
-    while (rows.TryNext() == Level::Benign && MHCAR.KVL01822 == key.type &&
-           text::Clip(MHCAR.KVL01823.View()) == key.series && MHCAR.KVL01824 == key.folio)
-      if (MHCAR.KVL01825 == type && MHCAR.KVL01826 == folio) return true;
-    return false;
+  static bool IsChildOf(const ParentMovement& key) {
+    return MHCAR.KVL01822 == key.type && text::Clip(MHCAR.KVL01823.View()) == key.series &&
+           MHCAR.KVL01824 == key.folio;
+  }
+  // MHCAR on the listed child, read again where it is stored; false when it
+  // is gone or no longer the parent's.
+  static bool PositionChild(const ParentMovement& key, std::int64_t position) {
+    return Access::KVL01820->TryReget(position) == Level::Benign && IsChildOf(key);
   }
 
   // A child posted by a receipt is changed there only. The child form
@@ -415,7 +415,7 @@ class ParentChangeForm : public DocumentForm {
       return;
     }
     const KVL01800 kept = MPCAR;
-    if (!PositionChild(KeyOf(kept), c.type, c.folio)) return;
+    if (!PositionChild(KeyOf(kept), c.position)) return;
     CallWithRequest(request, UpdateKVL01820CambiosyBajas);
     const std::optional<Number> stored = TakeStoredParentBalance();
     if (Fetch(KVL01800::PKMPASEFO, kept.KVL01802, kept.KVL01803, kept.KVL01804)) {

@@ -194,7 +194,7 @@ class ParentForm : public DocumentForm {
   // the typed percentage (each only while 0), then the window refreshed.
   void AmountsTaken() {
     Update();
-    Recompute(MPCAR.KVL01814);
+    Recompute(MPCAR.KVL01814, v_.retention);
     Reset(true);
   }
 
@@ -234,7 +234,7 @@ class ParentForm : public DocumentForm {
     numeric_ = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
     FileManager& settings = *Access::KVL01000;
     if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign) {
-      vatPercent_ = CCAR.KVL01011;
+      vatPercent_ = ledger::GeneralVatPercent(CCAR);
       retentionPercent_ = CCAR.KVL01023;
       classifiersOnMovements_ = CCAR.KVL01021.Clip() == "Movimientos";
     }
@@ -325,8 +325,9 @@ class ParentForm : public DocumentForm {
     ShowClassifiers();
   }
 
-  // The amounts in step with the type and the client, VAT at percent.
-  bool Recompute(ULONG percent) {
+  // The amounts in step with the type and the client, VAT and retention at
+  // those percentages.
+  bool Recompute(ULONG percent, ULONG retentionPercent) {
     const bool moral = Fetch(KVL00100::PKCLAVE, MPCAR.KVL01801, MPCAR.KVL01801A) &&
                        text::Clip(CTE.KVL00103.View()) == "Persona Moral";
     ledger::Amounts a{.dollars = type_.dollars,
@@ -338,7 +339,7 @@ class ParentForm : public DocumentForm {
                       .dollarSubtotal = Number(MPCAR.KVL01823),
                       .vatPercent = Number(percent),
                       .vatAmount = Number(MPCAR.KVL01815),
-                      .retentionPercent = Number(retentionPercent_),
+                      .retentionPercent = Number(retentionPercent),
                       .retentionAmount = Number(MPCAR.KVL01822),
                       .costAmount = Number(MPCAR.KVL01811)};
     a.Compute();
@@ -362,7 +363,7 @@ class ParentForm : public DocumentForm {
     if (!Fetch(KVL01200::PKID_CIUDAD, MPCAR.KVL01819)) Access::KVL01200->ClearBuffer();
     if (!Fetch(KVL01300::PKID_ESTADO, MPCAR.KVL01820)) Access::KVL01300->ClearBuffer();
     DueDate();
-    const bool retention = Recompute(vatPercent_);
+    const bool retention = Recompute(vatPercent_, retentionPercent_);
     auto enable = [this](ui::ControlId c, bool on) {
       Win->Set(c, ui::Prop::Disable, !on);
       Win->Set(c, ui::Prop::Required, on);
@@ -425,7 +426,7 @@ ui::WindowModel ParentWindow(FormFields& f, Values& v) {
                                   prompt("I.V.A.:"), f.Entry(kVatPercent, MPCAR.KVL01814, "@n3").Accepted(amounts),
                                   f.Entry(kVat, MPCAR.KVL01815, "@n-15.2").Accepted(amounts),
                                   prompt("Retención de I.V.A.:"),
-                                  f.Entry(kRetentionPercent, v.retention, "@n_3~%~").Use("LOC:RETENCION").ReadOnly(),
+                                  f.Entry(kRetentionPercent, v.retention, "@n_3~%~").Use("LOC:RETENCION").Accepted(amounts),
                                   f.Entry(kRetention, MPCAR.KVL01822, "@n-15.2").Accepted(amounts),
                                   prompt("PESOS:"), f.Entry(kTotal, MPCAR.KVL01808, "@n-15.2").ReadOnly(),
                                   prompt("Costo:"), f.Entry(kCost, MPCAR.KVL01811, "@n-15.2"),
@@ -442,7 +443,7 @@ void UpdateKVL01800() {
   // Always a new movement, whatever it was called with.
   GLOBALREQUEST = Request::Insert;
   OpenTables reads({Access::KVL01000, Access::KVL00100, Access::KVL00120, Access::KVL00130, Access::KVL00140,
-                    Access::KVL01100, Access::KVL01110, Access::KVL01200, Access::KVL01300, Access::KVL01600,
+                    Access::KVL00600, Access::KVL01100, Access::KVL01110, Access::KVL01200, Access::KVL01300, Access::KVL01600,
                     Access::KVL01610, Access::KVL01700, Access::KVL01710, Access::KVL01800, Access::KVL01840});
   Access::KVL01800->ClearBuffer();
   Values values;

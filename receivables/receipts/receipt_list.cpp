@@ -92,6 +92,8 @@ Member Receipts(bool numeric) {
                    [](ListWindow&) { CallWithRequest(Request::View, UpdateKVL01900); }, false}};
 
   c.reportTitle = "Reporte de Ingresos";
+  c.nothingText = "No hay registros para imprimir  .. ";
+  c.nothingCaption = "A V I S O";
   c.print = {{"QKVL01901", F::KVL01901},
              {"QKVL01902", F::KVL01902},
              {"QBANCO", bankName, 30},
@@ -136,6 +138,7 @@ const Member& ReporteDeIngresos() {
       c.totals->sums.push_back(sum);
     }
     c.offersPdf = true;
+    c.pdfName = "ReporteIngresos";
     return c;
   }();
   return m;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/catalog/custom_form.h"
+#include "common/ledger/ledger.h"
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "receivables/kvlcar.h"
@@ -20,6 +21,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
+#include "tables/catalogs.h"
 #include "tables/clients.h"
 #include "tables/receivables.h"
 
@@ -96,11 +98,15 @@ class SettingsForm : public FormManager {
   SettingsForm() : FormManager(*Relate::KVL01000) {}
 
   Str<30> txtAnticipo, txtAplica, txtCredito, txtPerdida, txtUtilidad;  // LOC:TXT...
+  // The settings keep the general VAT type's id (the parameters window
+  // writes it); the form shows that type's percentage.
+  ULONG generalVat = 0;
 
   int Init() override {
     const int level = FormManager::Init();
     if (level != Level::Benign) return level;
     Win->SetTitle("Parámetros del Sistema");
+    generalVat = ledger::GeneralVatPercent(CCAR);
     // The key kind stays once clients exist.
     if (Access::KVL00100->Records() > 0) Win->Set(kKind, ui::Prop::Disable, true);
     for (const TypeEntry& t : Types()) Describe(t);
@@ -217,7 +223,7 @@ ui::Control LeftPrompt(FormFields& f, int row, const char* text) {
 }  // namespace
 
 void UpdateKVL01000() {
-  OpenTables open({Access::KVL01000, Access::KVL00100, Access::KVL01700});
+  OpenTables open({Access::KVL01000, Access::KVL00100, Access::KVL00600, Access::KVL01700});
   if (!ReadSettings()) {
     Access::KVL01000->ClearBuffer();
     CCAR = rs::PrimedSettings();
@@ -254,7 +260,7 @@ void UpdateKVL01000() {
                   LeftPrompt(f, 5, "Porcentaje de Intereses Moratorios:"),
                   f.Entry(kInterest, CCAR.KVL01010, "@n5.2").At(kLeftEntry, Y(5), 30, 10),
                   LeftPrompt(f, 6, "IVA de aplicación general"),
-                  f.Entry(kVat, CCAR.KVL01011, "@n3").At(kLeftEntry, Y(6), 24, 10),
+                  f.Entry(kVat, form.generalVat, "@n3").Use("LOC:IVA").ReadOnly().At(kLeftEntry, Y(6), 24, 10),
                   d::At(f.Prompt("%"), kLeftEntry + 27, Y(6) + 1, 10, 10),
                   LeftPrompt(f, 7, "Porcentaje de Retención:"),
                   f.Entry(kRetention, CCAR.KVL01023, "@n3").At(kLeftEntry, Y(7), 24, 10),

@@ -224,7 +224,7 @@ TEST_F(ArticleFormTest, ANewDocumentFromTheTypeProposalToPrintAndPost) {
   KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "99"));
   ASSERT_TRUE(server->WaitDialog());
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, party::kClientForCancelledSales);
+  EXPECT_EQ(box.text, "Cliente definido para ventas canceladas . . .");
   EXPECT_EQ(box.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, "MDOC:KVL02803"), "0");
@@ -327,8 +327,11 @@ TEST_F(ArticleFormTest, AClientWithSeveralRefusalsGetsOneBox) {
   KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "6"));
   ASSERT_TRUE(server->WaitDialog());
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, std::string(party::kClientDeregistered) + "\n" + party::kClientForCancelledSales + "\n" +
-                          party::kClientCreditExceeded + "\n" + party::kClientOverdue);
+  EXPECT_EQ(box.text,
+            "Cliente con fecha de baja anterior a la fecha de operación . . .\n"
+            "Cliente definido para ventas canceladas . . .\n"
+            "Cliente con linea de crédito excedida . . .\n"
+            "Cliente con saldos vencidos . . .");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, "MDOC:KVL02803"), "0");
   EXPECT_EQ(Shown(kAdd, "MOD:RAZON"), "");

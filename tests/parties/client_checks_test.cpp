@@ -104,6 +104,18 @@ TEST_F(ClientChecks, ADeregisteredCancelledOverdueClientOverItsLimitGetsEveryNot
                          party::kClientCreditExceeded + "|" + party::kClientOverdue);
 }
 
+// A form that words the refusals its own way gets its texts, each in its
+// place; the not-registered notice is the checks' own.
+TEST_F(ClientChecks, TheFormsOwnTextsAreTheNotices) {
+  AddClient(99, "CANC", kDate - 1);
+  AddTerms(99, "CANC", "1000", "1000");
+  AddMovement(99, "CANC", kDate - 10, "250");
+  check.texts = {.deregistered = "baja . . .", .cancelledSales = "canceladas . . .",
+                 .creditLimit = "crédito . . .", .overdue = "vencidos . . ."};
+  EXPECT_EQ(Check(99, "CANC").Box(), "baja . . .|canceladas . . .|crédito . . .|vencidos . . .");
+  EXPECT_EQ(Check(5, "E").deregistered, "Cliente no registrado ...");
+}
+
 TEST_F(ClientChecks, EachRuleByModeAndPayer) {
   // Client 1 is deregistered the day before, over its limit and overdue;
   // 2 deregistered on the date; 3 has a limit of 0; 4 is the client of

@@ -26,9 +26,10 @@ class ParentChangeTest : public MovementFormTest {
                         Access::KVL01710, Access::KVL01810, Access::KVL01900, Access::KVL01910})
       ASSERT_EQ(t->TryOpen(), Level::Benign);
     GLO.CARFECHA = kToday;
+    GeneralVatType(16);
     Store(Access::KVL01000, [] {
       CCAR.KVL01001 = "Numérica";
-      CCAR.KVL01011 = 0;
+      CCAR.KVL01011 = kGeneralVat;
       CCAR.KVL01023 = 4;
     });
     Type(1, "Factura", "Cargo");
@@ -277,6 +278,45 @@ TEST_F(ParentChangeTest, AChildChangedFromTheFormIsCountedOnce) {
   EXPECT_EQ(response, Response::Completed);
   EXPECT_EQ(ParentBalance(), "700.00");
   EXPECT_EQ(ClientBalance(), "5000.00");
+}
+
+// Two payments with the same type and folio (0, as most are): the second
+// row opens and deletes the second payment, not the first.
+TEST_F(ParentChangeTest, ARowOpensAndDeletesTheChildItShows) {
+  Parent(1, "1000", "500");
+  Child(1, 10, 0, "200");
+  Child(1, 10, 0, "300");
+  Open(Request::Change);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  ASSERT_EQ(server->RowCount(kTitle, "?Hijos"), 2);
+  const std::optional<ui::ListRow> second = server->Row(kTitle, "?Hijos", 2);
+  ASSERT_TRUE(second);
+  const std::string secondAmount = second->cells.at(3).text;
+  const std::string firstAmount = secondAmount == "300.00" ? "200.00" : "300.00";
+
+  KVL_OK(server->ActivateRow(kTitle, "?Hijos", 2));
+  ASSERT_TRUE(server->WaitWindow("Modifica Movimiento"));
+  EXPECT_EQ(Shown("Modifica Movimiento", "MHCAR:KVL01829"), secondAmount);
+  KVL_OK(server->Press("Modifica Movimiento", "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+
+  KVL_OK(server->PickRow(kTitle, "?Hijos", 2));
+  KVL_OK(server->Key(kTitle, ui::key::Delete, "?Hijos"));
+  Box("Yes");
+  ASSERT_TRUE(server->Settle());
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  ASSERT_EQ(server->RowCount(kTitle, "?Hijos"), 1);
+  EXPECT_EQ(server->Row(kTitle, "?Hijos", 1)->cells.at(3).text, firstAmount);
+  KVL_OK(server->Press(kTitle, "&Cancela"));
+  if (server->WaitDialog(std::chrono::milliseconds(500))) Box("Yes");
+  ASSERT_TRUE(Finished());
+
+  ASSERT_TRUE(Fetch(KVL01820::FKID_MOVIMIENTO, 1, "A", 1));
+  EXPECT_EQ(MHCAR.KVL01829.ToString(), firstAmount) << "the first payment stays";
+  EXPECT_EQ(Count(Access::KVL01820), 1);
+  EXPECT_EQ(ParentBalance(), (Number::Parse("500") + Number::Parse(secondAmount)).ToString(2))
+      << "the deleted payment given back";
 }
 
 // A child posted by a receipt is refused for a change and for a deletion.

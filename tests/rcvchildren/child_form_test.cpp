@@ -28,6 +28,7 @@ class ChildFormTest : public MovementFormTest {
     for (AccessRef t : {Access::KVL01200, Access::KVL01300, Access::KVL01600, Access::KVL01610})
       ASSERT_EQ(t->TryOpen(), Level::Benign);
     GLO.CARFECHA = kToday;
+    GeneralVatType(16);
     Settings("Numérica");
     Type(1, "Factura", "Cargo", {.parent = true});
     Type(4, "Factura Dólares", "Cargo", {.parent = true, .dollars = true});
@@ -48,7 +49,7 @@ class ChildFormTest : public MovementFormTest {
     if (Access::KVL01000->TryNext() == Level::Benign) { ASSERT_EQ(Access::KVL01000->TryDelete(), Level::Benign); }
     Store(Access::KVL01000, [keys] {
       CCAR.KVL01001 = keys;
-      CCAR.KVL01011 = 16;
+      CCAR.KVL01011 = kGeneralVat;
       CCAR.KVL01023 = 4;
       CCAR.KVL01018 = 1;
       CCAR.KVL01019 = 21;
@@ -310,6 +311,27 @@ TEST_F(ChildFormTest, APaymentsOpportunityAndItsLedgerEffects) {
   EXPECT_TRUE(Unexplained(10, "ABC").IsZero());
 }
 
+// The settings name the general VAT type by its id (3): a credit note of
+// 50.00 of a type with VAT gets that type's 16 %, 8.00, and counts 58.00 in
+// both balances; the VAT percentage is open to be typed.
+TEST_F(ChildFormTest, ACreditNotesVatIsThePercentageOfTheGeneralVatType) {
+  Open();
+  ParentOf10("Factura", "A", "1");
+  Pick("MHCAR:KVL01825", "Nota de Crédito");
+  EXPECT_EQ(Shown(kTitle, "LOC:PIVA"), "16");
+  EXPECT_FALSE(StateOf(kTitle, "LOC:PIVA").disabled);
+  EXPECT_FALSE(StateOf(kTitle, "LOC:PIVA").readOnly);
+  TypeIn("MHCAR:KVL01835", "50");
+  EXPECT_EQ(Shown(kTitle, "MHCAR:KVL01830"), "8.00");
+  EXPECT_EQ(Shown(kTitle, "MHCAR:KVL01829"), "58.00");
+  Accept();
+  ASSERT_TRUE(Fetch(KVL01820::FKID_MOVIMIENTO, 1, "A", 1));
+  EXPECT_EQ(MHCAR.KVL01830.ToString(), "8.00");
+  EXPECT_EQ(MHCAR.KVL01829.ToString(), "58.00");
+  EXPECT_EQ(ParentBalance(1, "A", 1), "942.00");
+  EXPECT_EQ(ClientBalance(10, "ABC"), "1942.00");
+}
+
 // A payment of 1,100.00 pesos of the dollar parent booked at 10: at 11 a
 // gain, at 9 a loss, at 10 none; the balances fall by the amount at the
 // parent's rate, and the client's balance still is the sum of its parents'.
@@ -566,6 +588,7 @@ TEST_F(ChildChangeTest, AVatPercentageRecomputesTheVatAmount) {
   StoredChild(11, "100", "16");
   OpenChange(Request::Change);
   ASSERT_TRUE(server->WaitWindow(kChange));
+  EXPECT_EQ(Shown(kChange, "LOC:PIVA"), "16") << "the general VAT type's percentage, not its id";
   TypeInto("MHCAR:KVL01835", "200");
   EXPECT_EQ(Shown(kChange, "MHCAR:KVL01830"), "16.00");
   EXPECT_EQ(Shown(kChange, "MHCAR:KVL01829"), "216.00");

@@ -21,6 +21,7 @@ class ParentFormTest : public MovementFormTest {
     MovementFormTest::SetUp();
     for (AccessRef t : {Access::KVL01200, Access::KVL01300, Access::KVL01600}) ASSERT_EQ(t->TryOpen(), Level::Benign);
     GLO.CARFECHA = kToday;
+    GeneralVatType(16);
     Settings("Numérica");
     Store(Access::KVL01700, [] {
       TMCAR.KVL01701 = 1;
@@ -64,7 +65,7 @@ class ParentFormTest : public MovementFormTest {
     if (Access::KVL01000->TryNext() == Level::Benign) { ASSERT_EQ(Access::KVL01000->TryDelete(), Level::Benign); }
     Store(Access::KVL01000, [keys] {
       CCAR.KVL01001 = keys;
-      CCAR.KVL01011 = 16;
+      CCAR.KVL01011 = kGeneralVat;
       CCAR.KVL01023 = 4;
       CCAR.KVL01021 = "Movimientos";
     });
@@ -188,6 +189,52 @@ TEST_F(ParentFormTest, ADollarChargeOfAPersonaMoralCarriesItsRetention) {
   ASSERT_TRUE(Fetch(KVL01800::PKMPASEFO, 4, "", 1));
   EXPECT_EQ(MPCAR.KVL01813.ToString(), "1120.00");
   EXPECT_EQ(ClientBalance(30, "MOR"), "2120.00");
+}
+
+// The settings name the general VAT type by its id: the form takes that
+// type's percentage (16), never the id (3) as a percentage; a "Persona
+// Moral" also has the 4 % retention taken off, its percentage open to be
+// typed. Settings naming no stored VAT type give no VAT.
+TEST_F(ParentFormTest, TheVatIsThePercentageOfTheGeneralVatType) {
+  Client(30, "MOR", "Persona Moral", 0);
+  const struct {
+    const char* pesos;
+    ULONG vatType;
+    const char* vat;
+    const char* retention;
+    const char* total;
+    const char* stored;
+  } cases[] = {
+      {"100", kGeneralVat, "16.00", "4.00", "112.00", "112.00"},
+      {"10000", kGeneralVat, "1,600.00", "400.00", "11,200.00", "11200.00"},
+      {"100", 7, "0.00", "4.00", "96.00", "96.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pesos) + " VAT type " + std::to_string(c.vatType));
+    Access::KVL01000->Set();
+    ASSERT_EQ(Access::KVL01000->TryNext(), Level::Benign);
+    CCAR.KVL01011 = c.vatType;
+    ASSERT_EQ(Access::KVL01000->TryUpdate(), Level::Benign);
+    Open();
+    TypeIn("MPCAR:KVL01801", "30");
+    KVL_OK(server->PickEntry(kTitle, "MPCAR:KVL01802", "Factura"));
+    ASSERT_TRUE(server->Settle());
+    TypeIn("MPCAR:KVL01803", "A");
+    EXPECT_FALSE(StateOf(kTitle, "LOC:RETENCION").disabled);
+    TypeIn("MPCAR:KVL01821", c.pesos);
+    EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01815"), c.vat);
+    EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01822"), c.retention);
+    EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01808"), c.total);
+    EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01813"), c.total);
+    const std::string folio = Shown(kTitle, "MPCAR:KVL01804");
+    KVL_OK(server->Press(kTitle, "&Acepta"));
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(response, Response::Completed);
+    ASSERT_TRUE(Fetch(KVL01800::PKMPASEFO, 1, "A", std::stoul(folio)));
+    EXPECT_EQ(MPCAR.KVL01814, c.vatType == kGeneralVat ? 16u : 0u) << "the percentage stored";
+    EXPECT_EQ(MPCAR.KVL01808.ToString(), c.stored);
+    EXPECT_EQ(MPCAR.KVL01813.ToString(), c.stored);
+  }
 }
 
 // A credit document has no credit days and no due date; a client

@@ -28,7 +28,7 @@ class MovementFormTest : public CatalogWindowsTest {
   void SetUp() override {
     CatalogWindowsTest::SetUp();
     for (AccessRef t : {Access::KVL01000, Access::KVL00100, Access::KVL00120, Access::KVL00130, Access::KVL00140,
-                        Access::KVL01100, Access::KVL01110, Access::KVL01700, Access::KVL01800, Access::KVL01820,
+                        Access::KVL00600, Access::KVL01100, Access::KVL01110, Access::KVL01700, Access::KVL01800, Access::KVL01820,
                         Access::KVL01840})
       ASSERT_EQ(t->TryOpen(), Level::Benign) << t.table().label;
     Store(Access::KVL01100, [] {
@@ -51,6 +51,17 @@ class MovementFormTest : public CatalogWindowsTest {
       MCLA.KVL01113 = name;
     });
   }
+  // The VAT type the settings name as the general one: the parameters
+  // window stores its id there, never the percentage.
+  static constexpr ULONG kGeneralVat = 3;
+  static void GeneralVatType(LONG percent) {
+    Store(Access::KVL00600, [percent] {
+      IVA.KVL00601 = kGeneralVat;
+      IVA.KVL00602 = ("I.V.A. " + std::to_string(percent) + "%").c_str();
+      IVA.KVL00603 = percent;
+    });
+  }
+
   static void MovementType(ULONG id, const char* name, const char* nature = "Cargo", BYTE parent = 1) {
     Store(Access::KVL01700, [&] {
       TMCAR.KVL01701 = id;

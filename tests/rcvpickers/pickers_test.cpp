@@ -12,6 +12,7 @@
 #include "runtime/report/output.h"
 #include "runtime/ui/registry.h"
 #include "support/catalog_fixture.h"
+#include "support/keeping_pdf.h"
 #include "tables/collaborators.h"
 #include "tables/receivables.h"
 
@@ -209,44 +210,12 @@ TEST_F(PickersTest, TheReportPrintsTheTypesShownUnderTheTabsTitle) {
   CloseList(kTypes, "&Cierra");
 }
 
-// A file target that keeps the pages it is given and the file they went to.
-struct KeptFile {
-  std::mutex lock;
-  std::string title, file;
-  std::vector<std::string> texts;
-};
-class KeepingPdf : public report::FileGenerator {
- public:
-  explicit KeepingPdf(KeptFile& kept) : kept_(kept) {}
-  std::string Label() const override { return "PDF"; }
-  std::string Extension() const override { return ".PDF"; }
-  std::string DialogTitle() const override { return "Guardar como PDF"; }
-  std::string Mask() const override { return "PDF|*.PDF"; }
-  bool Generate(const report::Pages& pages, const std::string& file) override {
-    std::lock_guard l(kept_.lock);
-    kept_.file = file;
-    for (const report::Page& p : pages)
-      for (const std::string& t : p.Texts()) kept_.texts.emplace_back(text::Clip(text::TrimLeft(t)));
-    return true;
-  }
-
- private:
-  KeptFile& kept_;
-};
-
 // Previewed, the report may be written to a PDF file proposed under the
 // report's name.
 TEST_F(PickersTest, APreviewedReportMayBeWrittenToAPdfFile) {
   StoreType(1, "Factura", "Cargo", 1);
-  KeptFile kept;
-  report::SetPdfFactory([&kept](const report::DocumentInfo& info) {
-    std::lock_guard l(kept.lock);
-    kept.title = info.title;
-    return std::make_unique<KeepingPdf>(kept);
-  });
-  struct Reset {
-    ~Reset() { report::SetPdfFactory(nullptr); }
-  } reset;
+  KeptPdfOutput pdf;
+  KeptFile& kept = pdf.kept;
   OpenTypes(1);
   KVL_OK(server->Press(kTypes, "&Reporte"));
   ASSERT_TRUE(server->WaitWindow("PRELIMINAR"));

@@ -11,6 +11,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 #include "support/catalog_fixture.h"
+#include "support/keeping_pdf.h"
 #include "support/outcome.h"
 #include "support/procedure_double.h"
 #include "tables/clients.h"
@@ -140,6 +141,47 @@ TEST_F(ReceiptListTest, HeldReceiptViewAndPrintedTotals) {
   EXPECT_TRUE(has("Totales:"));
   EXPECT_TRUE(has("450.00")) << "the incomes' sum";
   EXPECT_TRUE(has("220.00")) << "the applied amounts' sum";
+  CloseList(kTitle, "&Cierra");
+}
+
+// Previewed, the report may be written to a PDF file proposed as
+// "ReporteIngresos"; receipts gone since the list showed them (another
+// station deleted them) leave nothing to print, and the box says so.
+TEST_F(ReceiptListTest, ThePdfFileNameAndNothingToPrint) {
+  Settings("Numérica");
+  KeptPdfOutput pdf;
+  Open();
+  KVL_OK(server->Press(kTitle, "&Reporte"));
+  ASSERT_TRUE(server->WaitWindow("Preliminar"));
+  KVL_OK(server->Press("Preliminar", "&Yes"));
+  ASSERT_TRUE(server->WaitWindow("Destino del Reporte"));
+  KVL_OK(server->Press("Destino del Reporte", "PDF"));
+  ASSERT_TRUE(server->WaitWindow("Presentación preliminar"));
+  KVL_OK(server->Press("Presentación preliminar", "&Cerrar"));
+  ASSERT_TRUE(server->WaitDialog());
+  const auto dialog = server->PendingFileDialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->file, "ReporteIngresos.PDF");
+  const std::string file = folder + "ingresos";
+  KVL_OK(server->AnswerFile(file));
+  ASSERT_TRUE(server->Settle());
+  {
+    std::lock_guard l(pdf.kept.lock);
+    EXPECT_EQ(pdf.kept.file, file + ".PDF");
+    EXPECT_EQ(pdf.kept.title, "Reporte de Ingresos ordenado por identificador");
+  }
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  ASSERT_TRUE(server->Settle());
+
+  FileManager& f = *Access::KVL01900;
+  f.ClearBuffer();
+  f.Set();
+  while (f.TryNext() == Level::Benign) ASSERT_EQ(f.TryDelete(), Level::Benign);
+  KVL_OK(server->Press(kTitle, "&Reporte"));
+  const ui::ShownMessage box = Box();
+  EXPECT_EQ(box.text, "No hay registros para imprimir  .. ");
+  EXPECT_EQ(box.caption, "A V I S O");
+  ASSERT_TRUE(server->Settle());
   CloseList(kTitle, "&Cierra");
 }
 

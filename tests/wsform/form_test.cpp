@@ -28,6 +28,7 @@
 #include "tables/control.h"
 #include "tables/documents.h"
 #include "tables/maintenance_plans.h"
+#include "tables/receivables.h"
 #include "tables/sales.h"
 #include "tables/units.h"
 #include "tables/work_orders.h"
@@ -173,7 +174,7 @@ TEST_F(WorkshopFormTest, NewCertifiedDocumentIsSavedSealedPrintedAndPosted) {
   // The client kept for cancelled sales is refused and cleared.
   KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "99"));
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box().text, party::kClientForCancelledSales);
+  EXPECT_EQ(Box().text, "Cliente definido para ventas canceladas . . .");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, "MDOC:KVL02803"), "0");
   KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "5"));
@@ -498,6 +499,53 @@ TEST_F(WorkshopFormTest, ItemLinesAreEditedInPlaceWithinTheLinesAllowed) {
   EXPECT_EQ(server->RowCount(kAdd, kItems), 2);
   Cancel(kAdd);
   EXPECT_EQ(Count(Access::KVL02900), 0);
+}
+
+// One box names every refusal that applies, in the order deregistration,
+// cancelled sales, credit line, overdue balances, worded as this form words
+// them: client 6 is deregistered before the capture date, kept for
+// cancelled sales, at its credit limit and with a balance overdue.
+TEST_F(WorkshopFormTest, AClientWithEveryRefusalGetsOneBox) {
+  StoreType("NC", 40, false);
+  Store(Access::KVL00100, [] {
+    CTE.KVL00101 = 6;
+    CTE.KVL00102 = "Cliente Seis";
+    CTE.KVL00120 = kToday - 1;
+  });
+  {
+    OpenTables open({&*Access::KVL02000});
+    ASSERT_EQ(Access::KVL02000->Set(), Level::Benign);
+    ASSERT_EQ(Access::KVL02000->TryNext(), Level::Benign);
+    CVTA.KVL02014 = 6;
+    CVTA.KVL02008 = CVTA.KVL02009 = CVTA.KVL02011 = 1;
+    ASSERT_EQ(Access::KVL02000->TryUpdate(), Level::Benign);
+  }
+  Store(Access::KVL00120, [] {
+    VCTE.KVL00121 = 6;
+    VCTE.KVL00123 = Decimal<11, 2>("1000");
+    VCTE.KVL00124 = Decimal<11, 2>("1000");
+  });
+  Store(Access::KVL01800, [] {
+    MPCAR.KVL01801 = 6;
+    MPCAR.KVL01802 = 1;
+    MPCAR.KVL01803 = "NC";
+    MPCAR.KVL01804 = 3;
+    MPCAR.KVL01806 = kToday - 1;
+    MPCAR.KVL01813 = Decimal<11, 2>("500");
+  });
+  OpenAndWait(&UpdateTaller, kAdd, Request::Insert);
+  KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "6"));
+  ASSERT_TRUE(server->WaitDialog());
+  const ui::ShownMessage box = Box();
+  EXPECT_EQ(box.text,
+            "Cliente con fecha de baja anterior a la fecha de operación . . .\n"
+            "Cliente definido para ventas canceladas . . .\n"
+            "Cliente con linea de crédito excedida . . .\n"
+            "Cliente con saldos vencidos . . .");
+  EXPECT_EQ(box.caption, "A V I S O");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02803"), "0");
+  Cancel(kAdd);
 }
 
 // The amount discount mode: the three percentages hidden, the document's
