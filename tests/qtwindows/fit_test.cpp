@@ -64,6 +64,28 @@ bool CloseAnswering(ui::WindowId window) {
       std::chrono::seconds(20));
 }
 
+// What a window shows as it opens, without scrolling: its default button
+// and the buttons on its row (its "&Acepta" and "&Cancela"), and the
+// captions of its sheets' tabs.
+void ExpectButtonsInView(ui::WindowId window) {
+  const ui::ControlId ok = probe::DefaultButton(window);
+  const ui::Rect okAt = ok ? probe::ControlRect(window, ok) : ui::Rect{};
+  for (ui::ControlId id : probe::ShownControls(window)) {
+    const ui::ControlKind kind = probe::KindOf(window, id);
+    const ui::Rect at = probe::ControlRect(window, id);
+    const bool besideOk = ok != 0 && okAt.h > 0 && at.y < okAt.y + okAt.h && okAt.y < at.y + at.h &&
+                          probe::Parent(window, id) == probe::Parent(window, ok) &&
+                          probe::InButtonStrip(window, id) == probe::InButtonStrip(window, ok);
+    if (kind == ui::ControlKind::Button && (id == ok || besideOk))
+      EXPECT_TRUE(probe::InView(window, id)) << "the button \"" << probe::Text(window, id) << "\" is out of view";
+    if (kind != ui::ControlKind::Sheet) continue;
+    // Its first tab shown.
+    ui::Rect caption;
+    for (int tab = 1; tab <= 20 && caption.w == 0; ++tab) caption = probe::TabRect(window, id, tab);
+    EXPECT_TRUE(caption.w > 0 && probe::InView(window, id, caption)) << "the tabs of sheet " << id << " are out of view";
+  }
+}
+
 class QtFitTest : public QtWindowsTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(QtFitTest, WindowFitsASmallScreensFrame) {
@@ -92,6 +114,7 @@ TEST_P(QtFitTest, WindowFitsASmallScreensFrame) {
     Settle();
     ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_fit_" + name + ".png")));
     ExpectReachable(window);
+    ExpectButtonsInView(window);
     for (ui::ControlId id : probe::ShownControls(window)) {
       EXPECT_FALSE(probe::TextCut(window, id)) << "\"" << probe::Text(window, id) << "\" is cut";
       EXPECT_FALSE(probe::ValueCut(window, id)) << "\"" << probe::Text(window, id) << "\" is cut";
@@ -244,13 +267,68 @@ INSTANTIATE_TEST_SUITE_P(Registered, QtFitTest, ::testing::ValuesIn(WindowProced
                            return name;
                          });
 
-// A looked-up description longer than the room beside its entry (a unit
-// type's): it shows whole below the entry, and the form, grown for it,
-// keeps every control within reach.
-TEST_F(QtWindowsTest, LookedUpDescriptionShowsWholeBelowItsEntry) {
-  StoreRow(Access::KVL03200, [] {
+// A form higher than the frame's area, its tabs chosen by their mnemonics
+// as a clerk does (Alt+1 … Alt+5): each time the tabs' captions and the
+// form's buttons are in view.
+TEST_F(QtWindowsTest, TabsAndButtonsStayInViewAsTabsChange) {
+  Drive([&] {
+    const ui::WindowId frame = StartFrame();
+    ASSERT_NE(frame, 0u);
+    ui::START([] { CallWithRequest(Request::Insert, ui::FindProcedure("UpdateKVL03600")); });
+    const ui::WindowId form = WaitWindow("Agrega Operador");
+    ASSERT_NE(form, 0u);
+    Settle();
+    for (const char digit : {'2', '3', '4', '5', '1'}) {
+      SCOPED_TRACE(std::string("Alt+") + digit);
+      ASSERT_TRUE(ui::qt::testing::PressKeys(ui::key::Alt(digit)));
+      Settle();
+      ExpectButtonsInView(form);
+    }
+    ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_fit_driver_form_tabs.png")));
+    EXPECT_TRUE(CloseAnswering(form));
+    EXPECT_TRUE(CloseAnswering(frame));
+  });
+}
+
+// The fiscal address of the document types: each "..." stands right after
+// its entry, the place's name after it, on the entry's row.
+TEST_F(QtWindowsTest, FinderButtonsStandBesideTheirEntries) {
+  Drive([&] {
+    const ui::WindowId frame = StartFrame();
+    ASSERT_NE(frame, 0u);
+    ui::START([] { CallWithRequest(Request::Insert, ui::FindProcedure("CapturaDFiscal")); });
+    const ui::WindowId form = WaitWindow("Captura Dirección Fiscal");
+    ASSERT_NE(form, 0u);
+    Settle();
+    const struct {
+      const char *entry, *button, *name;
+    } rows[] = {{"Ciudad:", "?BuscaCiudad", "LOC:NombreCiudad"},
+                {"Estado:", "?BuscaEstado", "LOC:NombreEstado"},
+                {"País:", "?BuscaPais", "LOC:NombrePais"}};
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.entry);
+      const ui::Rect entry = probe::ControlRect(form, Named(form, row.entry));
+      const ui::Rect button = probe::ControlRect(form, Named(form, row.button));
+      const ui::Rect name = probe::ControlRect(form, Named(form, row.name));
+      EXPECT_GE(button.x, entry.x + entry.w);
+      EXPECT_LE(button.x, entry.x + entry.w + 12) << "the button stands away from its entry";
+      EXPECT_GE(name.x, button.x + button.w);
+      EXPECT_NEAR(button.y + button.h / 2, entry.y + entry.h / 2, 3);
+    }
+    EXPECT_TRUE(CloseAnswering(form));
+    EXPECT_TRUE(CloseAnswering(frame));
+  });
+}
+
+// A looked-up description has its room from the start: typing the key of a
+// unit type into the unit form shows the type's description (whole, or
+// cut with its whole text as its tip) and moves no control of the form, so
+// a click aimed at the next field lands there.
+TEST_F(QtWindowsTest, TypingALookedUpKeyMovesNoControl) {
+  const std::string type = "TRACTOCAMION 3 EJES";
+  StoreRow(Access::KVL03200, [&] {
     TUNI.KVL03201 = 1;
-    TUNI.KVL03202 = "TRACTOCAMION 3 EJES";
+    TUNI.KVL03202 = type;
   });
   Drive([&] {
     const ui::WindowId frame = StartFrame();
@@ -259,7 +337,6 @@ TEST_F(QtWindowsTest, LookedUpDescriptionShowsWholeBelowItsEntry) {
       Relate::KVL03210->Open();
       Access::KVL03210->ClearBuffer();
       Relate::KVL03210->Me().PrimeRecord();
-      UNI.KVL03213 = 1;
       CallWithRequest(Request::Insert, ui::FindProcedure("UpdateKVL03210"));
       Relate::KVL03210->Close();
     });
@@ -268,11 +345,20 @@ TEST_F(QtWindowsTest, LookedUpDescriptionShowsWholeBelowItsEntry) {
     ASSERT_TRUE(probe::Click(form, Named(form, "&1) Datos Generales")));
     Settle();
     const ui::ControlId shown = Named(form, "TUNI:KVL03202");
-    ASSERT_TRUE(Eventually([&] { return probe::Text(form, shown).rfind("TRACTOCAMION 3 EJES", 0) == 0; }))
-        << probe::Text(form, shown);
+    std::vector<std::pair<ui::ControlId, ui::Rect>> before;
+    for (ui::ControlId id : probe::ShownControls(form)) before.push_back({id, probe::ControlRect(form, id)});
+    const ui::ControlId key = Named(form, "Tipo de Unidad:");
+    ASSERT_TRUE(probe::Type(form, key, "1"));
+    ASSERT_TRUE(Eventually([&] { return probe::Text(form, shown).rfind(type, 0) == 0; })) << probe::Text(form, shown);
     Settle();
     ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_fit_unit_type_described.png")));
-    EXPECT_FALSE(probe::ValueCut(form, shown)) << "the description is cut";
+    for (const auto& [id, at] : before) {
+      const ui::Rect now = probe::ControlRect(form, id);
+      EXPECT_TRUE(now.x == at.x && now.y == at.y && now.w == at.w && now.h == at.h)
+          << "\"" << probe::Text(form, id) << "\" moved from " << at.x << "," << at.y << " " << at.w << "x" << at.h
+          << " to " << now.x << "," << now.y << " " << now.w << "x" << now.h;
+    }
+    if (probe::ValueCut(form, shown)) EXPECT_EQ(probe::Tip(form, shown), type) << "the description is cut without a tip";
     ExpectReachable(form);
     EXPECT_TRUE(CloseAnswering(form));
     EXPECT_TRUE(CloseAnswering(frame));
