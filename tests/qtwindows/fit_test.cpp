@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "tables/drivers_routes.h"
 #include "tables/units.h"
 #include "tables/traffic_catalogs.h"
+#include "tables/collaborators.h"
+#include "tables/trips.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/registry.h"
@@ -31,17 +35,60 @@ using ui::qt::testing::OutputPath;
 
 // The procedures that open a window; not the program, nor the frames of
 // their own (the traffic desk), nor the reports, which ask where to print
-// (their target box is checked with the report windows), nor the windows
-// that work on their caller's document and wait for it, or open only once
-// their list's checks passed (their own tidy tests open them so).
+// (their target box is checked with the report windows; some are named
+// otherwise), nor the contacts' catalog, which has no window and says so,
+// nor the windows that work on their caller's document and wait for it, or
+// open only once their list's checks passed (their own tidy tests open
+// them so).
 std::vector<std::string> WindowProcedures() {
   const std::set<std::string> notAlone = {"Kavrel", "Trafico", "ConsultaCartaPorteForm", "ConsultaTallerForm",
                                           "ParametrosCancelacion", "ParametrosCancelacionCxC", "UpdateAsignaRecursos",
-                                          "UpdateCierreOrdenes", "UpdateKVL09610", "UpdateDesmontajes"};
+                                          "UpdateCierreOrdenes", "UpdateKVL09610", "UpdateDesmontajes",
+                                          "AuxiliarRefacciones", "ImprimeOrden", "ImprimeOrdenMtto", "RelacionOrdenes",
+                                          "RelacionTareas", "BrowseKVL30100"};
   std::vector<std::string> names;
   for (const std::string& n : ui::ProcedureNames())
     if (n.rfind("Reporte", 0) != 0 && !notAlone.count(n)) names.push_back(n);
   return names;
+}
+
+// A window opened only from its caller: what the caller has ready (stored
+// before the frame opens), the caller itself (on a procedure thread), and
+// what the user does in the caller's window to open it.
+struct Caller {
+  std::function<void()> ready;
+  std::function<void()> start;
+  std::function<void(ui::WindowId)> open;
+};
+const std::map<std::string, Caller>& Callers() {
+  static const std::map<std::string, Caller> callers = {
+      // The frame's menu, for the user logged in.
+      {"CambiaPassword",
+       {[] {
+          StoreRow(Access::KVL01600, [] {
+            COL.KVL01601 = GLO.USUACLAENTRO;
+            COL.KVL01602 = "ANA LOPEZ";
+            COL.KVL01604 = "ANA";
+          });
+        },
+        [] { CallWithRequest(Request::Insert, ui::FindProcedure("CambiaPassword")); }, nullptr}},
+      // F8 on a shipment viewed.
+      {"ValidaNota",
+       {nullptr,
+        [] {
+          Relate::KVL03960->Open();
+          Access::KVL03960->ClearBuffer();
+          Relate::KVL03960->Me().PrimeRecord();
+          CallWithRequest(Request::View, ui::FindProcedure("UpdateKVL03960"));
+          Relate::KVL03960->Close();
+        },
+        [](ui::WindowId form) {
+          const std::vector<ui::ControlId> shown = probe::ShownControls(form);
+          ASSERT_FALSE(shown.empty());
+          probe::PressKey(form, probe::Focused(form) ? probe::Focused(form) : shown.front(), ui::key::F(8));
+        }}},
+  };
+  return callers;
 }
 
 // A box answered yes; a notice, which offers no yes, taken with its OK.
@@ -90,26 +137,40 @@ class QtFitTest : public QtWindowsTest, public ::testing::WithParamInterface<std
 
 TEST_P(QtFitTest, WindowFitsASmallScreensFrame) {
   const std::string name = GetParam();
+  if (const auto caller = Callers().find(name); caller != Callers().end() && caller->second.ready)
+    caller->second.ready();
   Drive([&] {
     const ui::WindowId frame = StartFrame();
     ASSERT_NE(frame, 0u);
-    ui::START([name] { CallWithRequest(Request::Insert, ui::FindProcedure(name)); });
+    const auto caller = Callers().find(name);
+    if (caller != Callers().end()) ui::START(caller->second.start);
+    else ui::START([name] { CallWithRequest(Request::Insert, ui::FindProcedure(name)); });
     // What a procedure asks before its window opens (a document to work
     // on, a setting missing) is answered yes, a notice with OK.
-    ui::WindowId window = 0;
-    Eventually([&] {
-      for (const probe::Box& b : probe::Boxes()) AnswerYes(b);
-      const std::vector<ui::WindowId> open = probe::OpenWindows();
-      window = !open.empty() && open.back() > frame ? open.back() : 0;
-      return window != 0;
-    });
+    const auto newest = [](ui::WindowId after) {
+      ui::WindowId window = 0;
+      Eventually([&] {
+        for (const probe::Box& b : probe::Boxes()) AnswerYes(b);
+        const std::vector<ui::WindowId> open = probe::OpenWindows();
+        window = !open.empty() && open.back() > after ? open.back() : 0;
+        return window != 0;
+      });
+      return window;
+    };
+    ui::WindowId window = newest(frame);
+    if (window != 0 && caller != Callers().end() && caller->second.open) {
+      Settle();
+      caller->second.open(window);
+      window = newest(window);
+    }
     if (window == 0) {
+      ADD_FAILURE() << "it opens no window";
       EXPECT_TRUE(CloseAnswering(frame));
       Eventually([] {
         for (const probe::Box& b : probe::Boxes()) AnswerYes(b);
         return ui::activity::WaitThreadsEnded(std::chrono::milliseconds(100));
       }, std::chrono::seconds(10));
-      GTEST_SKIP() << "it opens no window of its own";
+      return;
     }
     Settle();
     ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_fit_" + name + ".png")));
