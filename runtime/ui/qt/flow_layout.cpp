@@ -509,7 +509,8 @@ QSize RowButtonSize(const QWidget& canvas, QWidget& button) {
 QWidget* TakeButtonStrip(WindowRec& w) {
   if (!w.canvas || w.buttonStrip) return w.buttonStrip;
   // The buttons the window's own controls end with, flowed side by side,
-  // when they are the window's own: its default button among them.
+  // from its default button on (those before it may be a list's: they stay
+  // with the list).
   std::vector<ControlRec*> buttons;
   for (auto id = w.roots.rbegin(); id != w.roots.rend(); ++id) {
     auto it = w.controls.find(*id);
@@ -518,10 +519,11 @@ QWidget* TakeButtonStrip(WindowRec& w) {
     if (c.kind != ControlKind::Button || !c.autoPlace || c.cell.list != 0 || !c.widget || FollowsField(c)) break;
     buttons.insert(buttons.begin(), &c);
   }
-  if (std::none_of(buttons.begin(), buttons.end(), [](const ControlRec* c) {
-        return !c->hidden && c->widget->property("kvlDefault").toBool();
-      }))
-    return nullptr;
+  const auto ok = std::find_if(buttons.begin(), buttons.end(), [](const ControlRec* c) {
+    return !c->hidden && c->widget->property("kvlDefault").toBool();
+  });
+  if (ok == buttons.end()) return nullptr;
+  buttons.erase(buttons.begin(), ok);
   auto* strip = new QWidget;
   strip->setFont(w.canvas->font());
   strip->setPalette(w.canvas->palette());

@@ -266,8 +266,8 @@ void StandOverCell(WindowRec& w, ControlRec& c, const CellPlace& at);
 void PlaceOverCells(WindowRec& w);
 void BringCellIntoView(WindowRec& w, const ControlRec& c);
 bool CellTab(WindowRec& w, QWidget* target, int code);
-// A window too high for its room keeps the buttons it ends with (its
-// "&Acepta", "&Cancela": its default button among them) in view:
+// A window too high for its room keeps the buttons it ends with, from its
+// default button on (its "&Acepta", "&Cancela"), in view:
 // TakeButtonStrip moves them into a strip of their own, laid out and given
 // its height (null when the window ends with no such buttons);
 // PlaceButtonStrip lays it out again as they show or hide.
