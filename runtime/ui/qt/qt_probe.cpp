@@ -884,10 +884,13 @@ Rect ReachableArea(WindowId window) {
       QWidget* view = scroller->viewport();
       const QRect seen = QRect(view->mapTo(outer, QPoint(0, 0)), view->size()).intersected(room);
       if (seen.isEmpty()) return {};
+      // A bar kept off scrolls nothing, whatever range it holds.
       const QScrollBar* across = scroller->horizontalScrollBar();
       const QScrollBar* down = scroller->verticalScrollBar();
+      const int wide = scroller->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : across->maximum();
+      const int high = scroller->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : down->maximum();
       const QPoint start = seen.topLeft() - QPoint(across->value(), down->value());
-      return {start.x(), start.y(), seen.width() + across->maximum(), seen.height() + down->maximum()};
+      return {start.x(), start.y(), seen.width() + wide, seen.height() + high};
     }
     const QRect seen = QRect(area->mapTo(outer, QPoint(0, 0)), area->size()).intersected(room);
     return {seen.x(), seen.y(), seen.width(), seen.height()};

@@ -1076,7 +1076,10 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     scroller->setFont(canvas->font());
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(model.hscroll || tooWide ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    scroller->setVerticalScrollBarPolicy(model.vscroll || tooHigh ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Too high for its room, its bar is there from the start: the controls
+    // that flow do so beside it, never under it.
+    scroller->setVerticalScrollBarPolicy(tooHigh ? Qt::ScrollBarAlwaysOn
+                                                 : model.vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     scroller->setWidgetResizable(true);
     scroller->setWidget(canvas);
     FitScrolledControls(w);
