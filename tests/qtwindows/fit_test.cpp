@@ -1,7 +1,8 @@
-// Every window the program registers, opened by its name inside a frame of
-// the smallest screen the program is made for: it stands whole in the
-// frame's area, each control it shows is within reach (scrolled to where
-// the window is higher than the room), and each caption is whole.
+// Every window the program registers, opened by its name (or from its
+// caller) inside a frame of the smallest screen the program is made for: it
+// stands whole in the frame's area, each control it shows is within reach
+// (scrolled to where the window is higher than the room), its buttons and
+// its tabs' captions are in view as it opens, and each caption is whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -381,49 +382,72 @@ TEST_F(QtWindowsTest, FinderButtonsStandBesideTheirEntries) {
   });
 }
 
-// A looked-up description has its room from the start: typing the key of a
-// unit type into the unit form shows the type's description (whole, or
-// cut with its whole text as its tip) and moves no control of the form, so
-// a click aimed at the next field lands there.
+// A looked-up description has its room from the start: typing a key into
+// a form (a unit type's into the unit form, a unit's into the trip form)
+// shows the row's description (whole, or cut with its whole text as its
+// tip) and moves no control of the form, so a click aimed at the next field
+// lands there.
 TEST_F(QtWindowsTest, TypingALookedUpKeyMovesNoControl) {
-  const std::string type = "TRACTOCAMION 3 EJES";
-  StoreRow(Access::KVL03200, [&] {
+  StoreRow(Access::KVL03200, [] {
     TUNI.KVL03201 = 1;
-    TUNI.KVL03202 = type;
+    TUNI.KVL03202 = "TRACTOCAMION 3 EJES";
   });
-  Drive([&] {
-    const ui::WindowId frame = StartFrame();
-    ASSERT_NE(frame, 0u);
-    ui::START([] {
-      Relate::KVL03210->Open();
-      Access::KVL03210->ClearBuffer();
-      Relate::KVL03210->Me().PrimeRecord();
-      CallWithRequest(Request::Insert, ui::FindProcedure("UpdateKVL03210"));
-      Relate::KVL03210->Close();
+  StoreRow(Access::KVL03210, [] {
+    UNI.KVL03211 = 1;
+    UNI.KVL03212 = "ECO-1234";
+    UNI.KVL03213 = 1;
+  });
+  struct Case {
+    const char* procedure;
+    RelateRef table;
+    const char* title;
+    const char* tab;  // nullptr: none
+    const char* key;
+    const char* shown;
+    std::string whole;
+  } cases[] = {{"UpdateKVL03210", Relate::KVL03210, "Agrega Unidad", "&1) Datos Generales", "Tipo de Unidad:",
+                "TUNI:KVL03202", "TRACTOCAMION 3 EJES"},
+               {"UpdateKVL03910", Relate::KVL03910, "Agrega Informe de Viaje", nullptr, "Unidad:", "UNI:KVL03212",
+                "ECO-1234"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.procedure);
+    Drive([&] {
+      const ui::WindowId frame = StartFrame();
+      ASSERT_NE(frame, 0u);
+      ui::START([c] {
+        c.table->Open();
+        c.table->Me().ClearBuffer();
+        c.table->Me().PrimeRecord();
+        CallWithRequest(Request::Insert, ui::FindProcedure(c.procedure));
+        c.table->Close();
+      });
+      const ui::WindowId form = WaitWindow(c.title);
+      ASSERT_NE(form, 0u);
+      if (c.tab) ASSERT_TRUE(probe::Click(form, Named(form, c.tab)));
+      Settle();
+      const ui::ControlId shown = Named(form, c.shown);
+      std::vector<std::pair<ui::ControlId, ui::Rect>> before;
+      for (ui::ControlId id : probe::ShownControls(form)) before.push_back({id, probe::ControlRect(form, id)});
+      ASSERT_TRUE(probe::Type(form, Named(form, c.key), "1"));
+      ASSERT_TRUE(Eventually([&] {
+        for (const probe::Box& b : probe::Boxes()) AnswerYes(b);
+        return probe::Text(form, shown).rfind(c.whole, 0) == 0;
+      })) << probe::Text(form, shown);
+      Settle();
+      ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_fit_described_") + c.procedure + ".png")));
+      for (const auto& [id, at] : before) {
+        const ui::Rect now = probe::ControlRect(form, id);
+        EXPECT_TRUE(now.x == at.x && now.y == at.y && now.w == at.w && now.h == at.h)
+            << "\"" << probe::Text(form, id) << "\" moved from " << at.x << "," << at.y << " " << at.w << "x" << at.h
+            << " to " << now.x << "," << now.y << " " << now.w << "x" << now.h;
+      }
+      if (probe::ValueCut(form, shown))
+        EXPECT_EQ(probe::Tip(form, shown), c.whole) << "the description is cut without a tip";
+      ExpectReachable(form);
+      EXPECT_TRUE(CloseAnswering(form));
+      EXPECT_TRUE(CloseAnswering(frame));
     });
-    const ui::WindowId form = WaitWindow("Agrega Unidad");
-    ASSERT_NE(form, 0u);
-    ASSERT_TRUE(probe::Click(form, Named(form, "&1) Datos Generales")));
-    Settle();
-    const ui::ControlId shown = Named(form, "TUNI:KVL03202");
-    std::vector<std::pair<ui::ControlId, ui::Rect>> before;
-    for (ui::ControlId id : probe::ShownControls(form)) before.push_back({id, probe::ControlRect(form, id)});
-    const ui::ControlId key = Named(form, "Tipo de Unidad:");
-    ASSERT_TRUE(probe::Type(form, key, "1"));
-    ASSERT_TRUE(Eventually([&] { return probe::Text(form, shown).rfind(type, 0) == 0; })) << probe::Text(form, shown);
-    Settle();
-    ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_fit_unit_type_described.png")));
-    for (const auto& [id, at] : before) {
-      const ui::Rect now = probe::ControlRect(form, id);
-      EXPECT_TRUE(now.x == at.x && now.y == at.y && now.w == at.w && now.h == at.h)
-          << "\"" << probe::Text(form, id) << "\" moved from " << at.x << "," << at.y << " " << at.w << "x" << at.h
-          << " to " << now.x << "," << now.y << " " << now.w << "x" << now.h;
-    }
-    if (probe::ValueCut(form, shown)) EXPECT_EQ(probe::Tip(form, shown), type) << "the description is cut without a tip";
-    ExpectReachable(form);
-    EXPECT_TRUE(CloseAnswering(form));
-    EXPECT_TRUE(CloseAnswering(frame));
-  });
+  }
 }
 
 }  // namespace
