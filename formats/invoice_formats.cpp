@@ -152,7 +152,7 @@ FormatLayout Waybill() {
   AppendSideFields(head, Q(&DocumentValues::QORIGENDOMICILIO), Q(&DocumentValues::QDESTINODOMICILIO), "s64", 969);
   AppendSideFields(head, Q(&DocumentValues::QORIGENCOLONIA), Q(&DocumentValues::QDESTINOCOLONIA), "s68", 1115);
   AppendSideCaptions(head, "SE RECOGERA EN:", "SE ENTREGARA EN:", 1260);
-  AppendSideFields(head, Q(&DocumentValues::QRECOGEREN), Q(&DocumentValues::QENTREGAREN), "s30", 1260, kPastPlaceCaption);
+  AppendSideFields(head, Q(&DocumentValues::QRECOGEREN), Q(&DocumentValues::QENTREGAREN), "s40", 1260, kPastPlaceCaption);
   AppendChargeTerms(head, {.line = 1448, .dividerHeight = 400, .unitCaption = 1479, .values = 1552, .perTon = 1594,
                            .split = 1698, .font = small});
   AppendGoodsColumnHeadings(head);

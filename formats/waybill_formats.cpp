@@ -43,7 +43,7 @@ FormatLayout Remission() {
   AppendSideCaptions(head, "DOMICILIO:", "DOMICILIO:", 948);
   AppendSideFields(head, Q(&DocumentValues::QORIGENDOMICILIO), Q(&DocumentValues::QDESTINODOMICILIO), "s40", 948);
   AppendSideCaptions(head, "SE RECOGERA EN:", "SE ENTREGARA EN:", 1135);
-  AppendSideFields(head, Q(&DocumentValues::QRECOGEREN), Q(&DocumentValues::QENTREGAREN), "s30", 1135, kPastPlaceCaption);
+  AppendSideFields(head, Q(&DocumentValues::QRECOGEREN), Q(&DocumentValues::QENTREGAREN), "s40", 1135, kPastPlaceCaption);
   AppendChargeTerms(head, {.line = 1344, .dividerHeight = 479, .unitCaption = 1396, .values = 1510, .perTon = 1531,
                            .split = 1656, .font = std::nullopt});
   AppendGoodsColumnHeadings(head);
@@ -77,16 +77,16 @@ FormatLayout Stationery() {
       Field(Q(&DocumentValues::QDIA), "s2", 5542, 448),
       Field(Q(&DocumentValues::QMES), "s20", 6531, 448),
       Field(Q(&DocumentValues::QANIO), "s4", 9052, 448),
-      Field(Q(&DocumentValues::QORIGEN), "s30", 1198, 646),
-      Field(Q(&DocumentValues::QDESTINO), "s30", 6406, 656, 2042),
+      Field(Q(&DocumentValues::QORIGEN), "s40", 1198, 646),
+      Field(Q(&DocumentValues::QDESTINO), "s40", 6406, 656),
       Field(Q(&DocumentValues::QREMITENTE), "s40", 1198, 833),
       Field(Q(&DocumentValues::QDESTINATARIO), "s40", 6406, 833),
       Field(Q(&DocumentValues::QORIGENRFC), "s20", 1198, 1021),
       Field(Q(&DocumentValues::QDESTINORFC), "s20", 6406, 1021),
       Field(Q(&DocumentValues::QORIGENDOMICILIO), "s50", 1198, 1208),
       Field(Q(&DocumentValues::QDESTINODOMICILIO), "s50", 6406, 1208),
-      Field(Q(&DocumentValues::QRECOGEREN), "s30", 1635, 1396),
-      Field(Q(&DocumentValues::QENTREGAREN), "s30", 6844, 1396),
+      Field(Q(&DocumentValues::QRECOGEREN), "s40", 1635, 1396),
+      Field(Q(&DocumentValues::QENTREGAREN), "s40", 6844, 1396),
       Field(Q(&DocumentValues::QCUOTATON), "n-14.2b", 1635, 1719),
       Field(Q(&DocumentValues::QVALORDECLARA), "n-14.2b", 4427, 1719),
       Field(Q(&DocumentValues::QCONDICIONES), "s30", 7542, 1719),
@@ -170,9 +170,9 @@ std::vector<Item> IssuePlaceAndRoute() {
       HLine(135, 344, 9854),
       VLine(5000, 344, 1500),
       Caption("ORIGEN:", 208, 385),
-      Field(Q(&DocumentValues::QORIGEN), "s30", 1135, 385),
+      Field(Q(&DocumentValues::QORIGEN), "s40", 1135, 385),
       Caption("DESTINO:", 5063, 385),
-      Field(Q(&DocumentValues::QDESTINO), "s30", 6052, 396, 2042),
+      Field(Q(&DocumentValues::QDESTINO), "s40", 6052, 396),
   };
 }
 

@@ -319,9 +319,8 @@ ui::WindowModel TyreWindow(FormFields& f, TyreValues& values) {
                calendar(kLastDateButton, "?CalendarioMedicion"), prompt("Kilómetraje:"),
                f.Entry(kRun, LLAN.KVL04121, "@n11").Tip("Kilómetros Recorridos")}),
       prompt("Observaciones:"), f.Text(kNotes, LLAN.KVL04124).Tip("Observaciones"),
-      d::Tip(d::Button(kOk, "&Acepta", true), "Acepta"),
       prompt("Fecha de Captura"), f.String(kCapture, LLAN.KVL04111, "@d06b"),
-      d::Tip(d::Button(kCancel, "&Cancela"), "Cancela")});
+      d::Tip(d::Button(kOk, "&Acepta", true), "Acepta"), d::Tip(d::Button(kCancel, "&Cancela"), "Cancela")});
   for (const auto& [id, width] : {std::pair{kSupplierNumber, 40}, std::pair{kSupplierKey, 40}, std::pair{kSeries, 30},
                                   std::pair{kFolio, 40}, std::pair{kMonths, 30}})
     if (ui::Control* c = ui::FindControl(m.controls, id)) *c = d::Sized(*c, width);

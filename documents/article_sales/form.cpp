@@ -265,10 +265,12 @@ ui::WindowModel ArticleForm::Window(FormFields& f, ArticleSets& s, Shown& v, Lin
   m.controls.push_back(d::Sized(
       group("", {prompt("I.E.P.S.:"), f.String(f.NextId(), MDOC.KVL02823, "@n-14.2"),
                  prompt("I.V.A.:"), f.String(f.NextId(), MDOC.KVL02824, "@n-14.2"),
-                 prompt("T O T A L:"), f.String(f.NextId(), MDOC.KVL02825, "@n-14.2"),
-                 d::Tip(d::Button(kOk, "&Aceptar", true), "Aceptar"), d::Button(kCancel, "&Cancelar")}),
+                 prompt("T O T A L:"), f.String(f.NextId(), MDOC.KVL02825, "@n-14.2")}),
       130));
   for (ui::Control& c : concepts) m.controls.push_back(std::move(c));
+  // Last, so that they stay in view when the form scrolls.
+  m.controls.push_back(d::Tip(d::Button(kOk, "&Aceptar", true), "Aceptar"));
+  m.controls.push_back(d::Button(kCancel, "&Cancelar"));
   return m;
 }
 

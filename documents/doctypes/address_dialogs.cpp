@@ -112,8 +112,8 @@ void Capture(const char* title, const char* procedure, doctypes::Address& area) 
                 prompt("Estado:"), tip(d::Entry(kState, "LOC:Estado", "@n_3"), "Clave Estado"),
                 d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"), d::String(kStateName, "", "LOC:NombreEstado", "@s30"),
                 prompt("País:"), tip(d::Entry(kCountry, "LOC:Pais", "@n_3"), "Identificador del País"),
-                d::String(kCountryName, "", "LOC:NombrePais", "@s30"),
                 d::Finder(kCountryButton, "?BuscaPais", "Busca País"),
+                d::String(kCountryName, "", "LOC:NombrePais", "@s30"),
                 prompt("C.P."), tip(d::Entry(kPostalCode, "LOC:CodigoPostal", "@n05"), "Código postal"),
                 d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
   ui::Window window(m);

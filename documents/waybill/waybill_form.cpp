@@ -254,9 +254,9 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
                                   shown(f.NextId(), loc.RENGLONES, "@n_3", "LOC:RENGLONES"),
                                   prompt("Fletes:"), f.String(f.NextId(), MDOC.KVL02821, "@n-14.2")}))
     m.controls.push_back(std::move(c));
-  // The charges beside the totals, which end in the form's buttons (the
-  // completion hidden under the visible "&Acepta"); the charges' own buttons
-  // below them.
+  // The charges beside the totals; the charges' own buttons below them,
+  // then the form's buttons (the completion hidden under the visible
+  // "&Acepta"), which stay in view when the form scrolls.
   const auto chargeList = std::find_if(charges.begin(), charges.end(),
                                        [](const ui::Control& c) { return c.kind == ui::ControlKind::List; });
   if (chargeList != charges.end()) {
@@ -268,11 +268,12 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
                  prompt("O.Cargos:"), shown(f.NextId(), fr.TCONCEPTO, "@n-14.2", "LOC:TCONCEPTO"),
                  prompt("Retención:"), shown(f.NextId(), fr.IRETENCION, "@n-14.2", "LOC:IRETENCION"),
                  prompt("I.V.A.:"), f.String(f.NextId(), MDOC.KVL02824, "@n-14.2"),
-                 prompt("T O T A L:"), f.String(f.NextId(), MDOC.KVL02825, "@n-14.2"),
-                 d::Tip(d::Named(d::Button(kAccept, "&Acepta", true), "?Acepta"), "Acepta (Alt + A)"),
-                 d::Hidden(d::Button(kOk, "&Acepta"), "?OK"), d::Button(kCancel, "&Cancela")}),
+                 prompt("T O T A L:"), f.String(f.NextId(), MDOC.KVL02825, "@n-14.2")}),
       kTotalsWidth));
   for (ui::Control& c : charges) m.controls.push_back(std::move(c));
+  m.controls.push_back(d::Tip(d::Named(d::Button(kAccept, "&Acepta", true), "?Acepta"), "Acepta (Alt + A)"));
+  m.controls.push_back(d::Hidden(d::Button(kOk, "&Acepta"), "?OK"));
+  m.controls.push_back(d::Button(kCancel, "&Cancela"));
   return m;
 }
 

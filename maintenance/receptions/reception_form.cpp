@@ -252,40 +252,45 @@ ui::WindowModel ReceptionWindow(FormFields& f, ReceptionValues& v) {
                                     d::Hidden(d::Entry(kEdBudget, "", "@n-14.2"), "?EdPresupuesto")};
   const auto text = [&f](ui::ControlId id, auto& field, const char* tip) {
     std::vector<ui::Control> c = Controls({f.Text(id, field).Tip(tip).NoHistory()});
-    c.front() = d::Sized(c.front(), 260, 24);
+    c.front() = d::Sized(c.front(), 440, 24);
     return c;
   };
-  std::vector<ui::Control> general = Controls({
-      prompt("Folio:"), f.Entry(kFolio, REU.KVL09921, "@n_6").ReadOnly().NoHistory(),
-      prompt("Placas:"),
-      f.Entry(kPlates, v.PLACAS, "@s7").Tip("Placas").Use("MOD:PLACAS").Upper()
-          .Accepted(Calls(&ReceptionForm::PlatesTaken)),
-      f.Accepted(d::Finder(kUnitButton, "?BuscaUnidad", "Busca Unidad"), Calls(&ReceptionForm::UnitPicked)),
-      prompt("Colaborador:"),
-      f.Entry(kReceiver, REU.KVL09924, "@n_3")
-          .Tip("Colaborador")
-          .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
-          .Button("Busca Colaborador", "?BuscaColaborador", kReceiverButton)
-          .Shown("@s30", "", kReceiverName),
-      prompt("Kilometraje:"), f.Entry(kKilometres, REU.KVL09926, "@n13").Tip("Kilometraje"),
-      prompt("Presupuesto:"), f.Entry(kBudget, REU.KVL09927, "@n-14.2").Tip("Precio"),
-      prompt("Fecha Promesa:"), f.Entry(kPromised, REU.KVL09928, "@d5").Tip("Fecha Promesa"),
-      f.Accepted(d::Finder(kCalendar, "?Calendario", "Calendario"), Calls(&ReceptionForm::CalendarPressed)),
-      prompt("Hora Promesa:"), f.Entry(kPromisedTime, REU.KVL09929, "@T1").Tip("Hora Promesa"),
-  });
+  // The unit and who receives it beside the promise, the texts across, the
+  // reception's date beside the unit's data: the form stands whole in a
+  // small screen's frame.
+  std::vector<ui::Control> general = {
+      d::Sized(f.Group("", {
+          prompt("Folio:"), f.Entry(kFolio, REU.KVL09921, "@n_6").ReadOnly().NoHistory(),
+          prompt("Placas:"),
+          f.Entry(kPlates, v.PLACAS, "@s7").Tip("Placas").Use("MOD:PLACAS").Upper()
+              .Accepted(Calls(&ReceptionForm::PlatesTaken)),
+          f.Accepted(d::Finder(kUnitButton, "?BuscaUnidad", "Busca Unidad"), Calls(&ReceptionForm::UnitPicked)),
+          prompt("Colaborador:"),
+          f.Entry(kReceiver, REU.KVL09924, "@n_3")
+              .Tip("Colaborador")
+              .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
+              .Button("Busca Colaborador", "?BuscaColaborador", kReceiverButton)
+              .Shown("@s30", "", kReceiverName),
+          prompt("Kilometraje:"), f.Entry(kKilometres, REU.KVL09926, "@n13").Tip("Kilometraje")}), 260),
+      d::Sized(f.Group("", {
+          prompt("Presupuesto:"), f.Entry(kBudget, REU.KVL09927, "@n-14.2").Tip("Precio"),
+          prompt("Fecha Promesa:"), f.Entry(kPromised, REU.KVL09928, "@d5").Tip("Fecha Promesa"),
+          f.Accepted(d::Finder(kCalendar, "?Calendario", "Calendario"), Calls(&ReceptionForm::CalendarPressed)),
+          prompt("Hora Promesa:"), f.Entry(kPromisedTime, REU.KVL09929, "@T1").Tip("Hora Promesa")}), 180),
+  };
   for (const char* p : {"Servicios:"}) general.push_back(prompt(p));
   for (ui::Control& c : text(kServices, REU.KVL09930, "Servicios")) general.push_back(std::move(c));
   general.push_back(prompt("Comentarios:"));
   for (ui::Control& c : text(kComments, REU.KVL09931, "Comentarios")) general.push_back(std::move(c));
-  general.push_back(f.Group("Recepción de Unidad", {
+  general.push_back(d::Sized(f.Group("Recepción de Unidad", {
       f.Entry(kDate, REU.KVL09922, "@d05b").Tip("Fecha de Operación"),
-      f.Entry(kTime, REU.KVL09923, "@T1").Tip("Hora de Recepción")}));
-  general.push_back(f.Group("", {
+      f.Entry(kTime, REU.KVL09923, "@T1").Tip("Hora de Recepción")}), 100));
+  general.push_back(d::Sized(f.Group("", {
       prompt("Marca:"), f.String(kMake, v.MARCA, "@s30").Use("MOD:MARCA"),
       prompt("Tipo:"), f.String(kModel, v.TIPO, "@s20").Use("MOD:TIPO"),
       prompt("Modelo:"), f.String(kYear, v.MODELO, "@n04b").Use("MOD:MODELO"),
       prompt("Socio:"), f.String(kPartner, v.SNOM, "@s50").Use("MOD:SNOM"),
-      prompt("Cliente:"), f.String(kClient, v.NOMBRE, "@s50").Use("MOD:NOMBRE")}));
+      prompt("Cliente:"), f.String(kClient, v.NOMBRE, "@s50").Use("MOD:NOMBRE")}), 340));
 
   std::vector<ui::Control> diagnosis = Controls({
       prompt("Colaborador:"),
@@ -301,6 +306,8 @@ ui::WindowModel ReceptionWindow(FormFields& f, ReceptionValues& v) {
 
   ui::WindowModel m;
   m.title = "Form KVL09920";
+  // As wide as the tasks' columns, which show whole as a line is edited.
+  m.at = {0, 0, 560, 0};
   m.controls = {d::Sheet(kSheet, {d::Tab(kGeneralTab, "&1) Datos Generales", general),
                                   d::Tab(kDiagnosisTab, "2) Diagnóstico", diagnosis)})};
   for (ui::Control& c : lines) m.controls.push_back(std::move(c));

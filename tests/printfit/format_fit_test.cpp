@@ -3,6 +3,7 @@
 // it, none over another, and the document on one page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,14 @@ class FormatFitTest : public PrintTest {
   // Document 1 of one line, with both parties, three concepts of its type
   // (two with amounts), a concept of another type and, when sealed, its
   // original string and seal.
-  void OneLineDocument(bool waybillMode, bool sealed) {
+  void OneLineDocument(bool waybillMode, bool sealed, const char* pickUp = "ANDEN 4 BODEGA NORTE",
+                       const char* delivery = "PATIO DE MANIOBRAS", const char* originCity = "Celaya") {
     GLO.SIS[3] = waybillMode ? 1 : 0;
     // A type's name as long as its field.
     CurrentType([](KVL02100& t) { t.KVL02102 = "Carta Porte Electrónica Fletes"; });
     State(11, "Guanajuato", "GTO");
     State(19, "Nuevo León", "NL");
-    City(1, "Celaya", 11);
+    City(1, originCity, 11);
     City(2, "Monterrey", 19);
     Concept(1, "FLETE");
     Concept(2, "Maniobras");
@@ -78,10 +80,8 @@ class FormatFitTest : public PrintTest {
         r.KVL02859 = place;
       };
     };
-    Header(1, "Origen", party("EMPAQUES Y CARTONES DEL BAJIO SA DE CV", "Av. Tecnológico", 1, 11,
-                              "ANDEN 4 BODEGA NORTE"));
-    Header(1, "Destino", party("DISTRIBUIDORA REGIOMONTANA SA DE CV", "Blvd. Díaz Ordaz", 2, 19,
-                               "PATIO DE MANIOBRAS"));
+    Header(1, "Origen", party("EMPAQUES Y CARTONES DEL BAJIO SA DE CV", "Av. Tecnológico", 1, 11, pickUp));
+    Header(1, "Destino", party("DISTRIBUIDORA REGIOMONTANA SA DE CV", "Blvd. Díaz Ordaz", 2, 19, delivery));
     Waybill(1, [](KVL02830& r) {
       r.KVL02835 = Decimal<11, 2>("250000");
       r.KVL02837 = Decimal<11, 2>("1000");
@@ -125,6 +125,40 @@ TEST_F(FormatFitTest, EveryFormatPrintsADocumentOfOneLineOnOnePageWithEveryTextR
     ExpectTextsFit(pages);
     // For a person to look at.
     report::qt::WritePdf(pages, OutputFile(std::string(c.name) + ".pdf"));
+  }
+}
+
+// The places of a waybill as long as their fields (a pick-up place of 40
+// characters, a city of 30 with its state) print whole on every waybill
+// format, each inside its box.
+TEST_F(FormatFitTest, WaybillPlacesAsLongAsTheirFieldsPrintWhole) {
+  const std::string pickUp = "AV. ADOLFO RUIZ CORTINES 1520 NAVE 4 PTA";
+  const std::string delivery = "CENTRO DE DISTRIBUCION INTERNACIONAL NTE";
+  const std::string origin = "Aeropuerto Internacional Bajío, GTO";
+  struct Case {
+    const char* name;
+    const FormatLayout& layout;
+    bool sealed;
+  } cases[] = {{"FormatoRemCartaPorte", formats::RemCartaPorteLayout(), false},
+               {"FormatoCartaPorte", formats::CartaPorteLayout(), false},
+               {"FormatoCFDCartaPorte", formats::CFDCartaPorteLayout(), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    queue.Clear();
+    for (const AccessRef* table : {&Access::KVL02800, &Access::KVL02900, &Access::KVL02910, &Access::KVL02860,
+                                   &Access::KVL02840, &Access::KVL02830, &Access::KVL02820, &Access::KVL02200,
+                                   &Access::KVL02110, &Access::KVL01200, &Access::KVL01300})
+      Empty(*table);
+    OneLineDocument(true, c.sealed, pickUp.c_str(), delivery.c_str(), "Aeropuerto Internacional Bajío");
+    const report::Pages pages = Preview(c.layout, queue);
+    ASSERT_FALSE(pages.empty());
+    std::vector<std::string> printed;
+    for (const report::Item& item : pages[0].Items())
+      if (const auto* t = std::get_if<report::TextItem>(&item)) printed.emplace_back(text::Clip(t->text));
+    for (const std::string& whole : {pickUp, delivery, origin})
+      EXPECT_NE(std::find(printed.begin(), printed.end(), whole), printed.end()) << "\"" << whole << "\" is cut";
+    ExpectTextsFit(pages);
+    report::qt::WritePdf(pages, OutputFile(std::string(c.name) + "_long_places.pdf"));
   }
 }
 

@@ -91,6 +91,37 @@ TEST_F(QtDialogsTest, FileDialogOffersTheMasksAndAnswersThePathOrNothing) {
   EXPECT_EQ(std::filesystem::current_path(), before) << "the server keeps the current folder";
 }
 
+// A box whose title is longer than its question needs is as wide as its
+// title, which shows whole.
+TEST_F(QtDialogsTest, MessageBoxShowsItsTitleWhole) {
+  struct Case {
+    const char* caption;
+    const char* text;
+    int buttons;
+  } cases[] = {{"Se perderán los cambios!", "¿Esta seguro de cancelar?", button::Yes | button::No},
+               {"A V I S O", "Sí", button::Ok}};
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    RequestId request = 40;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.caption);
+      MessageBox box;
+      box.request = ++request;
+      box.sink = q;
+      box.caption = c.caption;
+      box.text = c.text;
+      box.buttons = c.buttons;
+      box.icon = MessageIcon::Question;
+      Server().Send(box);
+      ASSERT_EQ(OnlyDialog().caption, c.caption);
+      SaveForLooking(probe::GrabBox(request), std::string("dialogs_title_") + std::to_string(request) + ".png");
+      EXPECT_FALSE(probe::TitleCut(request));
+      ASSERT_TRUE(probe::AnswerBox(request, c.buttons & button::Ok ? button::Ok : button::No));
+      ASSERT_TRUE(Eventually([] { return probe::Boxes().empty(); }));
+    }
+  });
+}
+
 TEST_F(QtDialogsTest, CalendarStartsOnTheGivenDateAndAnswersTheChosenOne) {
   Run([&] {
     auto q = std::make_shared<EventQueue>();

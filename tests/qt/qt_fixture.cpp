@@ -234,7 +234,13 @@ void ExpectReachable(WindowId window) {
   const Rect all{0, 0, whole.width, whole.height};
   for (ControlId id : probe::ShownControls(window)) {
     const Rect r = probe::ControlRect(window, id);
-    // A toolbar's buttons stand above the controls' area.
+    // A toolbar's buttons stand above the controls' area; those kept in
+    // view below a scrolled area are in view.
+    if (probe::InButtonStrip(window, id)) {
+      EXPECT_TRUE(probe::InView(window, id)) << "control " << id << " (\"" << probe::Text(window, id)
+                                             << "\") is out of view below the window";
+      continue;
+    }
     EXPECT_TRUE(Inside(r, r.y < area.y ? all : reach))
         << "control " << id << " (\"" << probe::Text(window, id) << "\") is out of reach: " << r.x << "," << r.y << " "
         << r.w << "x" << r.h << " where " << reach.x << "," << reach.y << " " << reach.w << "x" << reach.h
@@ -278,13 +284,15 @@ void ExpectTidy(WindowId window, bool inside, const std::vector<ControlId>& laye
     }
   for (size_t i = 0; i < shown.size(); ++i) {
     const Rect& r = shown[i].second;
-    EXPECT_TRUE(!inside || Inside(r, r.y < area.y ? all : area))
+    EXPECT_TRUE(!inside || Inside(r, r.y < area.y || probe::InButtonStrip(window, shown[i].first) ? all : area))
         << "control " << shown[i].first << " stands outside the window: " << shown[i].second.x << ","
         << shown[i].second.y << " " << shown[i].second.w << "x" << shown[i].second.h << " in " << area.x << ","
         << area.y << " " << area.w << "x" << area.h;
     for (size_t j = i + 1; j < shown.size(); ++j) {
       const bool holds = Holds(window, shown[i].first, shown[j].first) || Holds(window, shown[j].first, shown[i].first);
-      if (!holds) {
+      // The strip of buttons kept in view stands apart from what scrolls.
+      const bool apart = probe::InButtonStrip(window, shown[i].first) != probe::InButtonStrip(window, shown[j].first);
+      if (!holds && !apart) {
         EXPECT_FALSE(Overlap(shown[i].second, shown[j].second))
             << "controls " << shown[i].first << " and " << shown[j].first << " overlap";
       }

@@ -115,6 +115,33 @@ int InkSpan(const probe::Image& img, const Rect& r) {
 
 // A column declared narrower than its picture shows is as wide as the
 // picture: its text shows whole, as in a column wide enough by its width.
+// A hidden tab leaves nothing on the sheet's strip of captions: no piece
+// of its caption over the first tab ("Cli", "ue"). The strip is drawn as
+// that of the same sheet without the tab.
+TEST_F(QtRenderTest, HiddenTabDrawsNothingOfItsCaption) {
+  constexpr WindowId kFrame = 1, kPlain = 2, kWithHidden = 3;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kFrame, q, DemoFrame());
+    Open(kPlain, q, DemoList(), kFrame);
+    WindowModel hidden = DemoList();
+    Control client = declare::Tab(90, "&3) Datos de Cliente");
+    client.hidden = true;
+    FindControl(hidden.controls, L::Sheet)->children.push_back(client);
+    Open(kWithHidden, q, hidden, kFrame);
+    ASSERT_TRUE(probe::AcceptsInput(kWithHidden));
+    const probe::Image plain = probe::Grab(kPlain, L::Sheet), other = probe::Grab(kWithHidden, L::Sheet);
+    const Rect first = probe::TabRect(kPlain, L::Sheet, 1);
+    ASSERT_GT(first.h, 0);
+    ASSERT_EQ(plain.width, other.width);
+    int differ = 0;
+    for (int y = 0; y < first.y + first.h; ++y)
+      for (int x = 0; x < plain.width; ++x) differ += plain.At(x, y) != other.At(x, y) ? 1 : 0;
+    SaveForLooking(other, "render_hidden_tab.png");
+    EXPECT_EQ(differ, 0) << "pixels of the captions' strip differ";
+  });
+}
+
 TEST_F(QtRenderTest, ListColumnsAreAsWideAsTheirPicture) {
   constexpr WindowId kList = 5;
   constexpr ControlId kRows = 2;

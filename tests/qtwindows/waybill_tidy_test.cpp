@@ -40,8 +40,9 @@ struct WaybillWindow {
 };
 
 // Under the sheet, as wide as it: the goods list, then the charges with the
-// totals beside them ending in "&Acepta" and "&Cancela" side by side; on the
-// first tab the type code, the types to choose from and the folio on one row.
+// totals beside them; "&Acepta" and "&Cancela" side by side, in view as the
+// form opens however far it scrolls; on the first tab the type code, the
+// types to choose from and the folio on one row.
 void ExpectLaidOut(ui::WindowId form) {
   const auto at = [form](const char* what) {
     const ui::Rect r = probe::ControlRect(form, Named(form, what));
@@ -57,12 +58,11 @@ void ExpectLaidOut(ui::WindowId form) {
   EXPECT_GE(goods.y, sheet.y + 20);
   EXPECT_GE(charges.y, bottom(goods));
   EXPECT_GE(goods.w, right(total) - goods.x - kSlack) << "the goods list spans the window";
-  for (const ui::Rect& r : {total, accept, cancel}) {
-    EXPECT_GT(r.x, right(charges)) << "beside the charges";
-    EXPECT_GE(r.y, charges.y - kSlack);
-    EXPECT_LE(r.y, bottom(charges) + 2 * r.h);
-  }
-  EXPECT_GT(accept.y, bottom(total));
+  EXPECT_GT(total.x, right(charges)) << "beside the charges";
+  EXPECT_GE(total.y, charges.y - kSlack);
+  EXPECT_LE(total.y, bottom(charges) + 2 * total.h);
+  for (const char* button : {"?Acepta", "&Cancela"})
+    EXPECT_TRUE(probe::InView(form, Named(form, button))) << button << " is out of view";
   EXPECT_NEAR(accept.y, cancel.y, kSlack) << "the form's buttons on one row";
   EXPECT_GT(cancel.x, right(accept));
   const ui::Rect code = at("MDOC:KVL02801"), types = at("LOC:TIPODOCTO"), folio = at("MDOC:KVL02802");

@@ -58,6 +58,8 @@ QSize CaptionTabBar::tabSizeHint(int index) const {
 void CaptionTabBar::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   for (int i = 0; i < count(); ++i) {
+    // A hidden tab has no place on the bar: its caption is not drawn.
+    if (!isTabVisible(i)) continue;
     QStyleOptionTab opt;
     initStyleOption(&opt, i);
     painter.drawControl(QStyle::CE_TabBarTabShape, opt);

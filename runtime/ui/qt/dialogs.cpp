@@ -22,9 +22,12 @@
 #include <QCursor>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 #include "runtime/ui/qt/gui_thread.h"
 #include "runtime/ui/qt/server_impl.h"
+#include "runtime/ui/qt/widgets.h"
 
 namespace kvl::ui::qt {
 
@@ -103,6 +106,14 @@ QWidget* OpenMessageBox(QWidget* parent, const MessageBox& m, std::function<void
     if (b.bit == button::Cancel || (buttons == button::Ok && b.bit == button::Ok)) escape = pb;
   }
   if (escape) box->setEscapeButton(escape);
+  // As wide as its title needs ("Se perderán los cambios!" over a short
+  // question): the box sizes itself to its text and buttons only.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    const QMargins around = grid->contentsMargins();
+    const int want = TitleWidth(box, box->windowTitle()) - around.left() - around.right();
+    grid->addItem(new QSpacerItem(want, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   // The answer is given once, whichever way the box goes.
   auto answered = std::make_shared<bool>(false);
   QObject::connect(box, &QMessageBox::buttonClicked, box, [done, answered](QAbstractButton* b) {

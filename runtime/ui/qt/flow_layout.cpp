@@ -208,7 +208,7 @@ class Flow {
           x = take(c, underEntries ? column : x, Buttons(kids, i + 1, area));
         }
         // A "..." button and the description it looks up follow the field;
-        // a description the rest of the row cannot show whole goes below.
+        // a description the rest of the row leaves too little room goes below.
         for (ControlRec* more = next(i + 1); more && FollowsField(*more); more = next(i + 1)) {
           if (x + Needed(*more, right - x, area) > right) break;
           x = take(*more, x);
@@ -289,16 +289,33 @@ class Flow {
   // Shown now; while a sheet is measured, shown once its tab is the current one.
   bool Shown(const ControlRec& c) const {
     // One over a list's cell stands there, out of the flow.
-    return c.widget && c.cell.list == 0 && (measuringTabs_ ? !c.hidden : !c.widget->isHidden());
+    return c.widget && c.cell.list == 0 && !c.inStrip && (measuringTabs_ ? !c.hidden : !c.widget->isHidden());
   }
 
-  // The width a control needs on its row: a text, what it shows now (the
-  // room its picture keeps may be squeezed); any other, its size there.
+  // The width a control needs on its row. A text of a picture (a looked-up
+  // description) keeps the room its picture gives from the start, whatever
+  // it shows now, so that nothing moves as its text comes and goes: on the
+  // row at that width, or in what the row leaves when that is enough for a
+  // few characters (cut, its tip whole). A text of no picture, what it
+  // shows now; any other control, its size there.
   int Needed(ControlRec& c, int room, const QRect& area) {
+    if (c.kind == ControlKind::String && PictureChars(c.picture) > 0)
+      return std::min(PictureWidth(c), std::max(room, DluX(canvas_, 40)));
     if (c.kind == ControlKind::String)
       if (auto* l = qobject_cast<QLabel*>(c.widget.data()); l && !l->wordWrap())
         return l->text().trimmed().isEmpty() ? 0 : l->sizeHint().width();
     return SizeOf(c, room, area).width();
+  }
+  // The room a text's picture shows: a text picture's characters as wide
+  // as capitals are on average (descriptions are mostly written in them).
+  int PictureWidth(const ControlRec& c) const {
+    const int chars = PictureChars(c.picture);
+    if (c.picture.size() > 1 && (c.picture[1] == 's' || c.picture[1] == 'S')) {
+      const QFontMetrics fm = c.widget->fontMetrics();
+      const int capitals = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+      return std::max(CharWidth(*c.widget) * (chars + 1), (capitals * (chars + 1) + 25) / 26);
+    }
+    return CharWidth(*c.widget) * (chars + 1);
   }
 
   // The size of a control on its row, `room` wide at most.
@@ -351,9 +368,12 @@ class Flow {
       case ControlKind::String: case ControlKind::Prompt: {
         // A text with a picture has room for what the picture shows; one
         // without, for the text it shows now.
+        // A text of a picture takes its picture's room whatever it shows
+        // (it is cut past it); a prompt, or a text without one, its text's.
         const int chars = PictureChars(c.picture);
-        const int want = chars > 0 ? CharWidth(*wd) * (chars + 1) : natural.width();
-        return {std::min(std::max(want, natural.width()), full), std::max(natural.height(), 1)};
+        const int want = chars > 0 ? PictureWidth(c) : natural.width();
+        const int wide = chars > 0 && c.kind == ControlKind::String ? want : std::max(want, natural.width());
+        return {std::min(wide, full), std::max(natural.height(), 1)};
       }
       case ControlKind::Button: {
         const int w = FollowsField(c) ? std::max(DluX(canvas_, 12), natural.width() / 2)
@@ -476,8 +496,71 @@ void SpanLists(WindowRec& w) {
 
 int SideBySideWidth(const WindowRec& w) { return w.canvas ? WantedWidth(w, w.roots) : 0; }
 
+namespace {
+
+// The size of a button of a row of buttons, as the flow gives it.
+QSize RowButtonSize(const QWidget& canvas, QWidget& button) {
+  const QSize natural = button.sizeHint();
+  return {std::max(DluX(&canvas, 50), natural.width()), std::max(DluY(&canvas, 14), natural.height())};
+}
+
+}  // namespace
+
+QWidget* TakeButtonStrip(WindowRec& w) {
+  if (!w.canvas || w.buttonStrip) return w.buttonStrip;
+  // The buttons the window's own controls end with, flowed side by side,
+  // from its default button on (those before it may be a list's: they stay
+  // with the list).
+  std::vector<ControlRec*> buttons;
+  for (auto id = w.roots.rbegin(); id != w.roots.rend(); ++id) {
+    auto it = w.controls.find(*id);
+    if (it == w.controls.end()) break;
+    ControlRec& c = it->second;
+    if (c.kind != ControlKind::Button || !c.autoPlace || c.cell.list != 0 || !c.widget || FollowsField(c)) break;
+    buttons.insert(buttons.begin(), &c);
+  }
+  const auto ok = std::find_if(buttons.begin(), buttons.end(), [](const ControlRec* c) {
+    return !c->hidden && c->widget->property("kvlDefault").toBool();
+  });
+  if (ok == buttons.end()) return nullptr;
+  buttons.erase(buttons.begin(), ok);
+  auto* strip = new QWidget;
+  strip->setFont(w.canvas->font());
+  strip->setPalette(w.canvas->palette());
+  strip->setAutoFillBackground(w.canvas->autoFillBackground());
+  for (ControlRec* c : buttons) {
+    const bool hidden = c->widget->isHidden();
+    c->widget->setParent(strip);
+    c->widget->setVisible(!hidden);
+    c->inStrip = true;
+  }
+  w.buttonStrip = strip;
+  PlaceButtonStrip(w);
+  return strip;
+}
+
+void PlaceButtonStrip(WindowRec& w) {
+  QWidget* strip = w.buttonStrip;
+  if (!strip || !w.canvas) return;
+  const int margin = DluX(w.canvas, 4), gap = DluY(w.canvas, 4);
+  int x = margin, h = 0;
+  for (ControlId id : w.roots) {
+    auto it = w.controls.find(id);
+    if (it == w.controls.end() || !it->second.inStrip || !it->second.widget) continue;
+    QWidget* b = it->second.widget;
+    if (b->isHidden()) continue;
+    const QSize s = RowButtonSize(*w.canvas, *b);
+    b->setGeometry(x, gap, s.width(), s.height());
+    x += s.width() + margin;
+    h = std::max(h, s.height());
+  }
+  strip->setMinimumWidth(x);
+  strip->setFixedHeight(h > 0 ? h + 2 * gap : 0);
+}
+
 QSize FlowControls(WindowRec& w) {
   if (!w.canvas) return {};
+  PlaceButtonStrip(w);
   SpanLists(w);
   bool any = false;
   for (auto& [id, c] : w.controls)

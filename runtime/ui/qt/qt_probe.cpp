@@ -126,6 +126,14 @@ ControlId Parent(WindowId window, ControlId control) {
   });
 }
 
+ControlKind KindOf(WindowId window, ControlId control) {
+  return OnGui<ControlKind>([=](QtServer& s) -> ControlKind {
+    ControlRec* c = s.ControlOf(window, control);
+    if (!c) return ControlKind::String;
+    return c->action ? ControlKind::Item : c->kind;
+  });
+}
+
 std::vector<std::string> ColumnTexts(WindowId window, ControlId list, int column) {
   return OnGui<std::vector<std::string>>([=](QtServer& s) {
     std::vector<std::string> out;
@@ -192,6 +200,15 @@ Image GrabBox(RequestId request) {
   return OnGui<Image>([=](QtServer& s) {
     QWidget* w = WindowOrDialog(s, 0, request);
     return w ? PlainImage(GrabImage(w), w->size()) : Image{};
+  });
+}
+
+bool TitleCut(RequestId request) {
+  return OnGui<bool>([=](QtServer& s) {
+    QWidget* w = WindowOrDialog(s, 0, request);
+    if (!w) return false;
+    Settle();
+    return w->width() < TitleWidth(w, w->windowTitle());
   });
 }
 
@@ -809,6 +826,52 @@ Rect Room(WindowId window) {
   });
 }
 
+bool InView(WindowId window, ControlId control, Rect part) {
+  return OnGui<bool>([=](QtServer& s) {
+    WindowRec* w = s.Window(window);
+    QWidget* outer = WidgetOf(s, window, 0);
+    QWidget* shown = control ? WidgetOf(s, window, control) : nullptr;
+    if (!w || !outer || !shown || !shown->isVisibleTo(outer)) return false;
+    Settle();
+    QRect r = part.w > 0 && part.h > 0 ? QRect(part.x, part.y, part.w, part.h) : shown->rect();
+    // Each widget it stands in shows only what is inside it.
+    for (QWidget* p = shown; p != outer; p = p->parentWidget()) {
+      QWidget* holder = p->parentWidget();
+      if (!holder) return false;
+      r.translate(p->pos());
+      if (!holder->rect().contains(r)) return false;
+    }
+    return RoomOnScreen(*w).contains(QRect(outer->mapToGlobal(r.topLeft()), r.size()));
+  });
+}
+
+ControlId DefaultButton(WindowId window) {
+  return OnGui<ControlId>([=](QtServer& s) -> ControlId {
+    WindowRec* w = s.Window(window);
+    if (!w) return 0;
+    for (auto& [id, c] : w->controls)
+      if (c.widget && c.kind == ControlKind::Button && c.widget->property("kvlDefault").toBool() && !c.hidden) return id;
+    return 0;
+  });
+}
+
+bool InButtonStrip(WindowId window, ControlId control) {
+  return OnGui<bool>([=](QtServer& s) {
+    ControlRec* c = s.ControlOf(window, control);
+    return c && c->inStrip;
+  });
+}
+
+std::string Tip(WindowId window, ControlId control) {
+  return OnGui<std::string>([=](QtServer& s) -> std::string {
+    QWidget* shown = control ? WidgetOf(s, window, control) : nullptr;
+    if (!shown) return {};
+    Settle();
+    if (auto* text = dynamic_cast<ShownText*>(shown)) return S(text->Tip());
+    return S(shown->toolTip());
+  });
+}
+
 Rect ReachableArea(WindowId window) {
   return OnGui<Rect>([=](QtServer& s) -> Rect {
     WindowRec* w = s.Window(window);
@@ -821,10 +884,13 @@ Rect ReachableArea(WindowId window) {
       QWidget* view = scroller->viewport();
       const QRect seen = QRect(view->mapTo(outer, QPoint(0, 0)), view->size()).intersected(room);
       if (seen.isEmpty()) return {};
+      // A bar kept off scrolls nothing, whatever range it holds.
       const QScrollBar* across = scroller->horizontalScrollBar();
       const QScrollBar* down = scroller->verticalScrollBar();
+      const int wide = scroller->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : across->maximum();
+      const int high = scroller->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : down->maximum();
       const QPoint start = seen.topLeft() - QPoint(across->value(), down->value());
-      return {start.x(), start.y(), seen.width() + across->maximum(), seen.height() + down->maximum()};
+      return {start.x(), start.y(), seen.width() + wide, seen.height() + high};
     }
     const QRect seen = QRect(area->mapTo(outer, QPoint(0, 0)), area->size()).intersected(room);
     return {seen.x(), seen.y(), seen.width(), seen.height()};

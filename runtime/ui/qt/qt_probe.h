@@ -40,6 +40,8 @@ ControlId ControlNamed(WindowId window, const std::string& what);
 std::vector<ControlId> ShownControls(WindowId window);
 // The container a control stands in (a tab's is its sheet); 0: the window.
 ControlId Parent(WindowId window, ControlId control);
+// The kind of control it is (a menu item's, a toolbar button's: Item).
+ControlKind KindOf(WindowId window, ControlId control);
 
 // The window (control 0) or one control as it is painted now.
 Image Grab(WindowId window, ControlId control = 0);
@@ -165,6 +167,19 @@ Rect ScrollRange(WindowId window);
 // Scrolls such a window as far right and down as it goes; then gives where
 // its controls show, as ControlRect places them.
 Rect ScrollToEnd(WindowId window);
+// Whether the control (or the part of it given, in the pixels of
+// Grab(window, control); empty: all of it) is whole in what the window
+// shows now, without scrolling it, inside its room.
+bool InView(WindowId window, ControlId control, Rect part = {});
+// The window's default button (the one Enter presses), shown or not; 0:
+// it has none.
+ControlId DefaultButton(WindowId window);
+// Whether the control stands in the strip below a window's scrolled area
+// that keeps its buttons in view.
+bool InButtonStrip(WindowId window, ControlId control);
+// The tip shown over a control now (a screen text that is cut: its whole
+// text).
+std::string Tip(WindowId window, ControlId control);
 // The room a window stands in: its frame's area (a child) or the screen's
 // free area, where Placement places the window.
 Rect Room(WindowId window);
@@ -199,6 +214,9 @@ struct Box {
   bool appModal = false;             // keeps input from every window
 };
 std::vector<Box> Boxes();
+// True when a dialog is narrower than its title needs whole in its title
+// bar beside the bar's icon and buttons.
+bool TitleCut(RequestId request);
 // Presses button `button` (a button:: bit) of a message box, or chooses
 // item `button` (1-based, separators not counted) of a popup menu.
 bool AnswerBox(RequestId request, int button);

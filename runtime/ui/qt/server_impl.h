@@ -74,6 +74,7 @@ struct ControlRec {
   // A placed control the flow moved down below a row: by how much, and the
   // top it gave it (moved since by anyone else, the shift is forgotten).
   int flowShift = 0, flowTop = 0;
+  bool inStrip = false;            // one of the window's buttons kept in view below its scrolled area
 };
 
 struct WindowRec {
@@ -123,6 +124,9 @@ struct WindowRec {
   std::vector<TypedKey> typedAhead;
   WindowModel model;               // as opened, with the properties set since
   bool layoutPending = false;      // its controls are laid out again by LayOutPending
+  // A window higher than its room: the row of buttons it ends with, kept
+  // in view below the area that scrolls (null: none).
+  QPointer<QWidget> buttonStrip;
 };
 
 // The server proper; lives on the GUI thread.
@@ -262,6 +266,13 @@ void StandOverCell(WindowRec& w, ControlRec& c, const CellPlace& at);
 void PlaceOverCells(WindowRec& w);
 void BringCellIntoView(WindowRec& w, const ControlRec& c);
 bool CellTab(WindowRec& w, QWidget* target, int code);
+// A window too high for its room keeps the buttons it ends with, from its
+// default button on (its "&Acepta", "&Cancela"), in view:
+// TakeButtonStrip moves them into a strip of their own, laid out and given
+// its height (null when the window ends with no such buttons);
+// PlaceButtonStrip lays it out again as they show or hide.
+QWidget* TakeButtonStrip(WindowRec& w);
+void PlaceButtonStrip(WindowRec& w);
 // The width the controls of a declared width that stand side by side want.
 int SideBySideWidth(const WindowRec& w);
 // The window as the model places it, in dialog units: where its outer frame

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QObject>
@@ -18,6 +19,10 @@ QString WithoutMnemonic(const QString& text);
 // The least width at which a check box or radio button shows its caption
 // whole (its mark and the gap before the caption included).
 int CaptionWidth(const QAbstractButton* button);
+
+// The width a window needs for its title whole in its title bar, beside
+// the bar's icon and buttons (the desktop cuts a title that has less).
+int TitleWidth(const QWidget* window, const QString& title);
 
 // Hands the point of each left click on a widget to a callback.
 class ClickPoints : public QObject {
@@ -144,6 +149,21 @@ class ShapeWidget : public QWidget {
   QColor colour_ = Qt::black;
   QColor fill_;
   int width_ = 1;
+};
+
+// A screen text: one wider than the room the window keeps for it shows as
+// much as fits, ending in "…", and its tip shows it whole.
+class ShownText : public QLabel {
+ public:
+  ShownText(const QString& text, QWidget* parent) : QLabel(text, parent) { setTextFormat(Qt::PlainText); }
+  // Whether the text needs more width than the label has.
+  bool Cut() const;
+  // The tip shown over the label: the whole text when it is cut.
+  QString Tip() const { return Cut() ? text().trimmed() : toolTip(); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  bool event(QEvent* e) override;
 };
 
 // A multi-line text box that tells when the user leaves it.

@@ -32,6 +32,8 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -127,6 +129,38 @@ QAbstractSpinBox::StepEnabled StoredSpinBox::stepEnabled() const {
 
 // Puts textFromValue on screen again (setting the prefix redraws the text).
 void StoredSpinBox::Refresh() { setPrefix(prefix()); }
+
+int TitleWidth(const QWidget* window, const QString& title) {
+  if (title.isEmpty()) return 0;
+  QFont bold = window->font();
+  bold.setBold(true);
+  const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return QFontMetrics(bold).horizontalAdvance(title) + 5 * bar;
+}
+
+bool ShownText::Cut() const {
+  if (wordWrap()) return false;
+  return fontMetrics().horizontalAdvance(text().trimmed()) > contentsRect().width() - 2 * margin();
+}
+
+void ShownText::paintEvent(QPaintEvent* e) {
+  if (!Cut()) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+  const QString shown = fontMetrics().elidedText(text().trimmed(), Qt::ElideRight, room.width());
+  style()->drawItemText(&p, room, static_cast<int>(alignment()), palette(), isEnabled(), shown, foregroundRole());
+}
+
+bool ShownText::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip && Cut()) {
+    QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text().trimmed(), this);
+    return true;
+  }
+  return QLabel::event(e);
+}
 
 namespace {
 
@@ -476,12 +510,13 @@ class Builder {
     QWidget* canvas = Canvas();
     ControlId id = c.id;
     switch (c.kind) {
-      case ControlKind::Prompt:
-      case ControlKind::String: {
-        auto* l = new QLabel(Q(c.kind == ControlKind::Prompt ? c.text : (c.text.empty() ? c.value : c.text)), canvas);
+      case ControlKind::Prompt: {
+        auto* l = new QLabel(Q(c.text), canvas);
         l->setTextFormat(Qt::PlainText);
         return l;
       }
+      case ControlKind::String:
+        return new ShownText(Q(c.text.empty() ? c.value : c.text), canvas);
       case ControlKind::Entry: {
         auto* e = new QLineEdit(canvas);
         new SelectsWholeText(e);
@@ -833,6 +868,23 @@ void LoadImage(QLabel* l, const QString& file) {
   l->setPixmap(pix);
 }
 
+// The scrolled area of a window and the strip of its buttons below it;
+// `size` grows by the strip's height.
+QWidget* WithButtonStrip(WindowRec& w, QWidget* scrolled, QWidget* strip, QSize* size) {
+  auto* box = new QWidget;
+  box->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
+  box->setFont(w.canvas->font());
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(scrolled, 1);
+  column->addWidget(strip);
+  size->rheight() += strip->height();
+  size->setWidth(std::max(size->width(), strip->minimumWidth()));
+  box->resize(*size);
+  return box;
+}
+
 }  // namespace
 
 void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, WindowRec* frame) {
@@ -964,12 +1016,7 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     }
     if (!flowed.isEmpty()) size = size.expandedTo(QSize(flowed.width() + DluX(canvas, 4), flowed.height()));
     // Wide enough for its title beside the title bar's icon and buttons.
-    if (!model.title.empty()) {
-      QFont bold = canvas->font();
-      bold.setBold(true);
-      const int bar = canvas->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-      size.setWidth(std::max(size.width(), QFontMetrics(bold).horizontalAdvance(Q(model.title)) + 5 * bar));
-    }
+    if (!model.title.empty()) size.setWidth(std::max(size.width(), TitleWidth(canvas, Q(model.title))));
     return size;
   };
   // Made wider than the controls flowed in (for a tab strip, its title),
@@ -1000,6 +1047,12 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     canvas->resize(usable.width() - scrollBar, canvas->height());
     size = holding(QSize(std::min(size.width(), canvas->width()), declared.height()));
   }
+  // Too high, it keeps the buttons it ends with in view below what scrolls.
+  QWidget* strip = tooHigh ? TakeButtonStrip(w) : nullptr;
+  if (strip) {
+    usable.rheight() -= strip->height();
+    size = holding(QSize(size.width(), declared.height()));
+  }
   const bool tooWide = usable.isValid() && size.width() + (tooHigh ? scrollBar : 0) > usable.width();
   // What the window shows of its controls.
   QSize shown = size;
@@ -1023,7 +1076,10 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     scroller->setFont(canvas->font());
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(model.hscroll || tooWide ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    scroller->setVerticalScrollBarPolicy(model.vscroll || tooHigh ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Too high for its room, its bar is there from the start: the controls
+    // that flow do so beside it, never under it.
+    scroller->setVerticalScrollBarPolicy(tooHigh ? Qt::ScrollBarAlwaysOn
+                                                 : model.vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     scroller->setWidgetResizable(true);
     scroller->setWidget(canvas);
     FitScrolledControls(w);
@@ -1031,6 +1087,7 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     body = scroller;
   }
   size = shown;
+  if (strip) body = WithButtonStrip(w, body, strip, &size);
 
   // A window with a toolbar of its own shows it as a strip above its
   // controls, which keep their places below it.
@@ -1238,6 +1295,16 @@ void FitToControls(WindowRec& w) {
   // there, as one too large for it when it opened does.
   if (w.sub && w.top == canvas && room.isValid() &&
       (want.height() > room.height() - extra.height() || want.width() > room.width() - extra.width())) {
+    // Too high, it keeps the buttons it ends with in view below what scrolls.
+    QWidget* strip = want.height() > room.height() - extra.height() ? TakeButtonStrip(w) : nullptr;
+    if (strip) {
+      FlowControls(w);
+      QRect held;
+      for (QWidget* child : canvas->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isHidden()) held = held.united(child->geometry());
+      want = now.expandedTo(QSize(held.right() + 8, held.bottom() + 8));
+      if (own && w.heightOfControls) want.setHeight(held.bottom() + 8);
+    }
     const QSize by = want - now;
     w.grown += QSize(by.width(), own && w.heightOfControls ? 0 : by.height());
     auto* area = new QScrollArea;
@@ -1256,15 +1323,18 @@ void FitToControls(WindowRec& w) {
     area->setWidget(canvas);
     w.sub->setMinimumSize(0, 0);
     w.sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    w.sub->setWidget(area);
-    w.top = area;
     const int bar = canvas->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QSize shown = (want + extra + QSize(bar, bar)).boundedTo(room);
+    QSize held = want + QSize(bar, bar);
+    QWidget* body = strip ? WithButtonStrip(w, area, strip, &held) : area;
+    w.sub->setWidget(body);
+    w.top = body;
+    const QSize shown = (held + extra).boundedTo(room);
     w.sub->resize(shown);
     // Moved up or left as far as it must to stand whole in its room.
     const QPoint at = w.sub->pos();
     w.sub->move(std::max(0, std::min(at.x(), room.width() - shown.width())),
                 std::max(0, std::min(at.y(), room.height() - shown.height())));
+    body->show();
     area->show();
     canvas->show();
     return;
