@@ -247,7 +247,10 @@ class DocumentTypeForm : public DocumentForm {
       }
       case kCertificate: Update(); CertificateRules(true); Win->Display(); return Level::Benign;
       case kCertificateButton:
-        if (ChooseFile(TDOC.KVL02121, "*.cer")) CertificateRules(true);
+        if (ChooseFile(TDOC.KVL02121, "*.cer")) {
+          CertificateRules(true);
+          Win->Display();
+        }
         return Level::Notify;
       case kKeyButton: ChooseFile(TDOC.KVL02122, "*.Key"); return Level::Notify;
       case kPasswordButton: ChooseFile(TDOC.KVL02123, "*.Txt"); return Level::Notify;

@@ -190,27 +190,34 @@ LineListForm ItemLines(WorkshopSets& s) {
     if (DDOC.KVL02909.Blank()) DDOC.KVL02909 = "NO";
     return true;
   };
+  // A task line describes its task: its description cell takes no typing
+  // (Tab passes over it) while the line names a task.
+  const auto describedByTask = [](ui::Window& w) {
+    w.Set(w.FindByName("?EdDescripcion"), ui::Prop::Disable, DDOC.KVL02904 != 0);
+  };
   l.editors = {
       {.field = KVL02900::F::KVL02904,
        .picture = "@n_9b",
        .lookUp = catalog::LookUpLine({Access::KVL02900, KVL02900::F::KVL02904, Access::KVL09100,
                                       &KVL09100::PKID_TAREA, KVL09100::F::KVL09101, "BrowseKVL09100", true}),
        .name = "?EdTarea",
-       .opening = inPesos,
+       .opening =
+           [inPesos, describedByTask](ui::Window& w) {
+             describedByTask(w);
+             return inPesos(w);
+           },
+       // The line proposed from its task; a line without one is left as
+       // typed, each cell keeping what the user typed into it.
        .left =
-           [&s](ui::Window&) {
-             if (DDOC.KVL02904 != 0 && Fetch(KVL09100::PKID_TAREA, DDOC.KVL02904)) {
-               ProposeFromTask(DDOC, TMTO, MDOC);
-               CalculateLine(DDOC, s.mode, MDOC);
-             }
+           [&s, describedByTask](ui::Window& w) {
+             describedByTask(w);
+             if (DDOC.KVL02904 == 0 || !Fetch(KVL09100::PKID_TAREA, DDOC.KVL02904)) return false;
+             ProposeFromTask(DDOC, TMTO, MDOC);
+             CalculateLine(DDOC, s.mode, MDOC);
              return true;
            }},
       {.field = KVL02900::F::KVL02906, .picture = "@s5", .name = "?EdUnidad"},
-      // A task line describes its task.
-      {.field = KVL02900::F::KVL02905,
-       .picture = "@s50",
-       .name = "?EdDescripcion",
-       .offered = [](bool) { return DDOC.KVL02904 == 0; }},
+      {.field = KVL02900::F::KVL02905, .picture = "@s50", .name = "?EdDescripcion"},
       {.field = KVL02900::F::KVL02910,
        .picture = "@n-17.5B",
        .name = "?EdPrecio",
@@ -531,7 +538,8 @@ void WorkshopForm::LoadStored() {
   std::vector<std::string> all;
   FileManager& types = *Access::KVL02100;
   if (types.UseFile() == Level::Benign)
-    if (storage::Table* t = types.Scratch(); t && t->setAt(KVL02100::PKID_TIPODOCTO))
+    // Every type from the first: the scratch record may stand on any type.
+    if (storage::Table* t = types.Scratch(); t && t->set(&KVL02100::PKID_TIPODOCTO))
       while (t->next()) all.emplace_back(text::Clip(static_cast<const KVL02100*>(t->record())->KVL02101.View()));
   Win->Set(kTypeList, ui::Prop::Items, all);
   s_.TIPODOCTO = MDOC.KVL02801;
@@ -557,7 +565,9 @@ void WorkshopForm::LoadStored() {
     v_.KVL02871 = FEDOC.KVL02871;
     v_.KVL02872 = FEDOC.KVL02872.View();
   }
-  if (LinesCarryVat(LinesAs<KVL02900>(*this, kItems))) MDOC.KVL02832 = 0;
+  // The document's VAT percentage shows as stored: lines that carry their
+  // own already leave it out of the totals, and a task line added later
+  // takes it.
   s_.equipment = {};
   s_.equipment.kind = kNoEquipment;
   if (Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802)) {

@@ -257,6 +257,11 @@ Outcome HeadlessServer::Text(const std::string& title, const std::string& contro
   const Control* c = Locate(w->model, control, nullptr);
   if (!c) return Outcome::Fail("no control " + Quote(control) + " in " + Quote(title));
   if (c->password) return Outcome::Text(std::string(text::CharCount(c->value), '*'));  // what the screen shows
+  // A drop list shows the entry chosen: none for a value its entries do not hold.
+  if (c->kind == ControlKind::DropList)
+    return Outcome::Text(c->selected >= 1 && c->selected <= static_cast<int>(c->items.size())
+                             ? c->items[static_cast<std::size_t>(c->selected - 1)]
+                             : std::string());
   return Outcome::Text(HasValue(c->kind) ? c->value : c->text);
 }
 

@@ -66,6 +66,14 @@ std::int64_t AsInt(const PropValue& v) {
   return 0;
 }
 
+// The position of the entry a value names among a drop list's or combo's
+// entries (compared without trailing blanks), or 0.
+int ItemPosition(const std::vector<std::string>& items, std::string_view value) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (text::CompareClipped(items[i], value) == 0) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 std::string AsText(const PropValue& v) {
   if (auto s = std::get_if<std::string>(&v)) return *s;
   if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
@@ -128,6 +136,9 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
     case Prop::Value:
       c->value = AsText(value);
       if (c->kind == ControlKind::Option) c->selected = RadioPosition(*c, c->value);
+      else if (IsDropList(c->kind)) c->selected = ItemPosition(c->items, c->value);
+      // A drop list's value is the entry that names it.
+      if (c->kind == ControlKind::DropList && c->selected > 0) c->value = c->items[c->selected - 1];
       break;
     case Prop::Hide: c->hidden = AsBool(value); break;
     case Prop::Disable: c->disabled = AsBool(value); break;
@@ -148,6 +159,9 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
       break;
     case Prop::Items:
       if (auto items = std::get_if<std::vector<std::string>>(&value)) c->items = *items;
+      // The value chosen stays chosen among the new entries; one they do not
+      // hold is kept for the entries that will.
+      if (IsDropList(c->kind)) c->selected = ItemPosition(c->items, c->value);
       break;
     case Prop::Icon: c->icon = AsText(value); break;
     case Prop::File: c->file = AsText(value); break;

@@ -48,12 +48,6 @@ bool ShowsCheck(const Control& c) {
   return c.kind == ControlKind::Check || (c.kind == ControlKind::Item && c.checkItem);
 }
 
-int ItemPosition(const std::vector<std::string>& items, std::string_view value) {
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (text::CompareClipped(items[i], value) == 0) return static_cast<int>(i) + 1;
-  return 0;
-}
-
 const std::vector<ListRow> no_rows;
 
 }  // namespace
@@ -260,8 +254,7 @@ bool Window::ApplyUserValue(const ui::Event& e) {
       c->value = c->upper ? text::Upper(e.text) : e.text;
       break;
     case ControlKind::Combo:
-      c->value = c->upper ? text::Upper(e.text) : e.text;
-      c->selected = ItemPosition(c->items, c->value);
+      ApplyProperty(model_, c->id, Prop::Value, c->upper ? text::Upper(e.text) : e.text);
       break;
     case ControlKind::Check:
     case ControlKind::Item:
@@ -337,8 +330,9 @@ void Window::Display(ControlId control) {
       const int pos = RadioPosition(*c, shown);
       if (pos != c->selected || c->value != shown) Set(id, Prop::Selected, pos);
     } else if (c->kind == ControlKind::DropList) {
-      const int pos = ItemPosition(c->items, shown);
-      if (pos != c->selected) Set(id, Prop::Selected, pos);
+      // A value its entries do not hold (not loaded yet) is kept as the
+      // value: the entries chosen later show it.
+      if (text::CompareClipped(c->value, shown) != 0) Set(id, Prop::Value, shown);
     } else if (c->kind == ControlKind::Progress) {
       std::optional<Number> n = Deformat(shown, "");
       const std::int64_t v = n ? n->ToInteger<std::int64_t>() : 0;

@@ -266,6 +266,7 @@ class MovementForm : public DocumentForm {
     if (Request == Request::Insert) {
       AMMOV.KVL05804 = static_cast<ULONG>(GLO.KVLFECHA);
       AMMOV.KVL05811 = kNone;
+      s_.kind = kNone;
       s_.type = movement::TypeInBuffer();
       s_.type.found = false;
       SupplierControls(false);

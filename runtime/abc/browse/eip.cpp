@@ -24,7 +24,12 @@ void EditClass::Show(ui::Window& w, ui::CellPlace at) {
 
 bool EditClass::Take(ui::Window& w) { return binding_.store(w.Value(Control), PictureText); }
 
-void EditClass::Refresh(ui::Window& w) { w.Set(Control, ui::Prop::Value, binding_.show(PictureText)); }
+// Only a value that changed is shown again: an editor the user is typing
+// into meanwhile (the focus already there) keeps what was typed.
+void EditClass::Refresh(ui::Window& w) {
+  const std::string shown = binding_.show(PictureText);
+  if (shown != w.Value(Control)) w.Set(Control, ui::Prop::Value, shown);
+}
 
 void EditClass::Hide(ui::Window& w) { w.Hide(Control); }
 

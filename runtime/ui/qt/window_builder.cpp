@@ -1397,6 +1397,22 @@ Rect ModelRect(const WindowRec& w) {
               PixelsToDluY(ref, std::max(1, high))};
 }
 
+namespace {
+// A drop list or combo shows the entry of the value it was last given or
+// the user chose (compared without trailing blanks), however the value came
+// and whether its entries came before or after it; a drop list whose
+// entries do not hold it shows nothing, a combo the value as typed.
+void ShowChoice(ControlRec& c, QComboBox* box) {
+  const std::string_view want = text::Clip(c.shown);
+  int at = -1;
+  for (int i = 0; i < box->count() && at < 0; ++i)
+    if (text::Clip(S(box->itemText(i))) == want) at = i;
+  if (at >= 0) box->setCurrentIndex(at);
+  else if (box->isEditable()) box->setEditText(Q(std::string(want)));
+  else box->setCurrentIndex(-1);
+}
+}  // namespace
+
 void ApplyProperty(WindowRec& w, const SetProperty& m) {
   const PropValue& v = m.value;
   if (m.control == 0) {
@@ -1550,9 +1566,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       else if (auto* t = qobject_cast<QPlainTextEdit*>(widget)) t->setPlainText(Q(s));
       else if (auto* sp = dynamic_cast<StoredSpinBox*>(widget)) sp->ShowStored(Q(s));
       else if (auto* cb = qobject_cast<QComboBox*>(widget)) {
-        int at = cb->findText(Q(s));
-        if (at >= 0) cb->setCurrentIndex(at);
-        else if (cb->isEditable()) cb->setEditText(Q(std::string(text::Clip(s))));
+        ShowChoice(c, cb);
       } else if (c.kind == ControlKind::Option) {
         for (ControlId r : c.children) {
           ControlRec& radio = w.controls[r];
@@ -1580,8 +1594,12 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       else if (auto* t = qobject_cast<QTabWidget*>(widget)) {
         if (n > 0 && n <= t->count()) t->setCurrentIndex(n - 1);
         RefreshStatesLater(w);
-      } else if (auto* cb = qobject_cast<QComboBox*>(widget)) cb->setCurrentIndex(n - 1);
-      else if (c.radios) {
+      } else if (auto* cb = qobject_cast<QComboBox*>(widget)) {
+        // The entry chosen is the value its entries, loaded again, show.
+        if (n >= 1 && n <= cb->count()) c.shown = S(cb->itemText(n - 1));
+        else if (!cb->isEditable()) c.shown.clear();
+        ShowChoice(c, cb);
+      } else if (c.radios) {
         if (QAbstractButton* rb = c.radios->button(n)) {
           QSignalBlocker b2(rb);
           rb->setChecked(true);
@@ -1595,7 +1613,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
         if (auto* items = std::get_if<std::vector<std::string>>(&v))
           for (const std::string& s : *items) cb->addItem(Q(s));
         // The new items show the value chosen, or nothing for a drop list.
-        if (!cb->isEditable()) cb->setCurrentIndex(cb->findText(Q(c.shown)));
+        ShowChoice(c, cb);
       }
       break;
     case Prop::Icon:
