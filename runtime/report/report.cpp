@@ -60,21 +60,22 @@ std::size_t CharacterLength(std::string_view t, std::size_t i) {
   return n;
 }
 
-// Breaks one line of text (no line ends in it) into lines; runs of blanks
-// between words print as one.
+// Breaks one line of text (no line ends in it) into lines between words.
+// The blanks inside a line print as written (the blanks at its start too);
+// those where it breaks and at its end print nothing.
 void WrapLine(const Font& font, std::string_view t, Units width, std::vector<std::string>& lines) {
   std::string line;
-  std::size_t i = 0;
+  std::size_t i = t.find_first_not_of(' ');
+  if (i == std::string_view::npos) return;
+  std::string_view gap = t.substr(0, i);  // the blanks written before the next word
   while (i < t.size()) {
-    if (t[i] == ' ') {
-      ++i;
-      continue;
-    }
     std::size_t end = t.find(' ', i);
     if (end == std::string_view::npos) end = t.size();
     std::string_view word = t.substr(i, end - i);
-    i = end;
-    std::string joined = line.empty() ? std::string(word) : line + " " + std::string(word);
+    i = std::min(t.find_first_not_of(' ', end), t.size());
+    const std::string_view blanks = t.substr(end, i - end);
+    std::string joined = line + std::string(gap) + std::string(word);
+    gap = blanks;
     if (TextWidth(font, joined) <= width) {
       line = std::move(joined);
       continue;

@@ -167,7 +167,8 @@ Units LineHeight(const Font& font);
 void SetLineMeasure(LineMeasure measure);
 Units EstimatedLineHeight(const Font& font);
 // The text broken into lines no wider than width: at its line ends, else
-// between words, a word wider than the line between its characters.
+// between words, a word wider than the line between its characters. The
+// blanks inside a line stay as written; those where a line breaks go.
 std::vector<std::string> WrapText(const Font& font, std::string_view text, Units width);
 
 class Band {

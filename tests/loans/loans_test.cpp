@@ -272,6 +272,31 @@ TEST_F(LoansTest, BothCopiesPrintTheirHeadingAndBody) {
   EXPECT_NE(all.find("$12,345,678.90 (**DOCE MILLONES"), std::string::npos) << all;
 }
 
+// The promissory text prints its amounts with the blanks they were written
+// with: "$  1,500.00" and "$    250.00", not one blank each.
+TEST_F(LoansTest, ThePrintedTextKeepsTheBlanksOfItsAmounts) {
+  StoreCompany();
+  StoreLoan({});
+  OpenTables open({&*Access::KVL03610});
+  ASSERT_TRUE(Fetch(KVL03610::PKID_PRESTAMO, ULONG{4}));
+  loans::NoteData note;
+  loans::BuildNote(note);
+  ScriptedUi ui;
+  ui.answers = {1};
+  RecordingPrinter printer;
+  loans::PrintNote(note, ui, printer);
+  std::vector<std::string> lines;
+  for (const report::Page& p : ui.previewed)
+    for (const std::string& t : p.Texts())
+      if (t.find("1,500.00 (**") != std::string::npos || t.find("250.00") != std::string::npos) lines.push_back(t);
+  ASSERT_EQ(lines.size(), 4u) << "each amount on a line of each copy";
+  for (const std::string& t : lines) {
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(t.find("DE $  1,500.00 (**UN MIL") != std::string::npos ||
+                t.find("A RAZON DE $    250.00") != std::string::npos);
+  }
+}
+
 // --- The form ----------------------------------------------------------------------
 
 // A new loan: dated today and captured by the user; the collaborator's

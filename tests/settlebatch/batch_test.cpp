@@ -294,6 +294,25 @@ TEST_F(BatchTest, TheDriverRangeAndTheLoanSwitch) {
   EXPECT_NE(std::find(all.begin(), all.end(), "mov P1=11"), all.end());
 }
 
+// A loan's instalment is the one dated on the period end: a free instalment
+// left behind on an earlier day does not stop this period's, and stays free
+// outside the period; one already dated on the end, free, is taken instead
+// of writing another.
+TEST_F(BatchTest, OnlyAnInstalmentDatedOnThePeriodEndCountsAsTheLoans) {
+  StoreWorld();
+  StoreLoans();
+  StoreMovement({.folio = 1, .driver = 2, .date = 80010, .total = "200.00", .series = "P"});
+  StoreMovement({.folio = 5, .driver = 2, .date = kCutoff, .total = "300.00", .series = "P"});
+  const Generated g = Generate({.driverFrom = 2, .driverTo = 2, .cutoff = kCutoff});
+  EXPECT_TRUE(g.boxes.empty()) << g.boxes.front();
+  ASSERT_EQ(g.outcome.folios, std::vector<ULONG>{13});
+  std::vector<std::string> instalments;
+  for (const std::string& i : Instalments())
+    if (i != "-") instalments.push_back(i);
+  EXPECT_EQ(Sorted(instalments), Sorted({"1 200.00 80010 0 []", "1 200.00 80040 13 [REF1 Préstamo]",
+                                         "5 300.00 80040 13 []"}));
+}
+
 // A write refused at each kind of write: the run is undone whole, the
 // refusal told and then that nothing was generated.
 TEST_F(BatchTest, AWriteRefusedAnywhereLeavesEveryTableAsItWas) {
@@ -342,7 +361,9 @@ TEST_F(BatchTest, WithoutTheSettingsRecordNothingIsGenerated) {
 // begin, says so, and writes nothing.
 TEST_F(BatchTest, ARunThatCannotBeginSaysSoAndWritesNothing) {
   StoreWorld();
-  for (const AccessRef t : {Access::KVL03620, Access::KVL07430, Access::KVL07500, Access::KVL07510}) Count(t);
+  for (const AccessRef t : {Access::KVL03620, Access::KVL07430, Access::KVL07500, Access::KVL07510, Access::KVL03920,
+                            Access::KVL02800, Access::KVL00400, Access::KVL03210})
+    Count(t);
   const std::vector<std::string> before = State();
   auto holding = std::make_shared<std::atomic<int>>(0);
   ui::START([holding] {

@@ -184,11 +184,14 @@ TEST_F(InclusionTest, PendingLoansAreAskedAndAppliedOnceEach) {
                               }),
             (std::vector<std::string>{"P1 150.00/150.00 op 80031 cap 80040 liq 10 [REF1 Préstamo]",
                                       "P5 300.00/300.00 op 80031 cap 80040 liq 10 [REF5 Préstamo]"}));
-  // Applied: not offered again, to this settlement nor with the end moved.
+  // Applied: not offered again for this end.
   r = Run({}, settlements::CargaDetalle);
   EXPECT_TRUE(r.boxes.empty());
-  r = Run({.to = 80030}, settlements::IncluyePendientes);
-  EXPECT_TRUE(r.boxes.empty());
+  EXPECT_EQ(Count(Access::KVL03930), 2);
+  // An instalment counts for the end it is dated on: with the end moved and
+  // the instalments left on the old one, the loans are pending again.
+  r = Run({.to = 80030}, settlements::IncluyePendientes, {"No"});
+  EXPECT_EQ(r.boxes, std::vector<std::string>{settlements::kLoanQuestion});
   EXPECT_EQ(Count(Access::KVL03930), 2);
 }
 

@@ -462,7 +462,7 @@ TEST_F(LoanTest, PendingLoansAndTheirInstalments) {
           {2, 5, 1000, "1000.00", "0.00", "0.00"},      // no instalment
           {3, 5, 1100, "1000.00", "0.00", "100.00"},    // dated after the period end
           {4, 5, 1000, "500.00", "500.00", "100.00"},   // paid off
-          {5, 5, 1000, "1000.00", "0.00", "100.00"},    // a free instalment left behind, on an earlier end
+          {5, 5, 1000, "1000.00", "0.00", "100.00"},    // a free instalment left behind on an earlier end: not this end's
           {6, 5, 1000, "1000.00", "0.00", "100.00"},    // already in this settlement
           {7, 5, 1000, "1000.00", "100.00", "100.00"},  // its last instalment in a terminated settlement
           {8, 6, 1000, "1000.00", "0.00", "100.00"},    // another driver's
@@ -477,7 +477,7 @@ TEST_F(LoanTest, PendingLoansAndTheirInstalments) {
   std::vector<std::string> pending;
   for (const PendingLoan& p : PendingLoans(5, 77, 1050))
     pending.push_back(std::to_string(p.loan) + " " + std::to_string(p.conceptNumber) + " " + p.instalment.ToString());
-  EXPECT_EQ(pending, (std::vector<std::string>{"1 4 150.00", "7 4 100.00", "9 3 100.00"}));
+  EXPECT_EQ(pending, (std::vector<std::string>{"1 4 150.00", "5 4 100.00", "7 4 100.00", "9 3 100.00"}));
   EXPECT_EQ(PendingLoans(6, 77, 1050).size(), 1u);
 }
 

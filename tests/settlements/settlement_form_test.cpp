@@ -22,6 +22,7 @@
 #include "settlements/settlement_fixture.h"
 #include "support/scoped_procedure.h"
 #include "tables/traffic_aliases.h"
+#include "traffic/settlements/settlement_batch.h"
 #include "traffic/settlements/settlement_form.h"
 #include "traffic/settlements/settlement_print_data.h"
 #include "traffic/settlements/settlement_save.h"
@@ -440,6 +441,114 @@ TEST_F(SettlementFormTest, ThePrintDataCarriesTheDifferenceAndTheUtility) {
     Press(kAdd, "&Cancela");
     while (server->PendingMessage()) Box("Yes");
     Ended(last);
+  }
+}
+
+// The same rows are paid the same by a new settlement of the form and by the
+// batch generation: the base less the deductions of a trip's movement and
+// fuel note that lower it; a trip's own commission paid once, and given up
+// for its freight when one of its rows lowers the base; a cancelled or open
+// trip left out of both.
+TEST_F(SettlementFormTest, TheFormAndTheBatchPayTheSameForTheSameRows) {
+  std::vector<settlements::SettlementRow> printed;
+  ScopedProcedure report("ReporteLiquidacion", [&printed] { printed = Printed(); });
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+    const char* amount;  // LIQ:KVL03904
+    const char* net;     // LOC:TOTAL
+    std::vector<std::string> trips;
+  };
+  const Case cases[] = {
+      {"the deductions of a movement and a fuel note of the trip",
+       [&] {
+         StoreTrip({.number = 1, .freight = "1500.50"});
+         StoreMovement({.office = "MTY", .trip = 1, .folio = 1, .total = "58.00", .charge = 2, .subtotal = "50.00"});
+         StoreFuel({.office = "MTY", .trip = 1, .folio = 1, .total = "58.00", .subtotal = "50.00"});
+       },
+       "140.05", "256.05", {"viaje MTY1=F"}},
+      {"a trip with its own commission",
+       [&] {
+         StoreTrip({.number = 1, .freight = "1000.00", .commission = "200.00"});
+         StoreMovement({.office = "MTY", .trip = 1, .folio = 1, .total = "58.00"});  // lowers nothing
+       },
+       "200.00", "258.00", {"viaje MTY1=F"}},
+      {"a trip whose own commission gives way to a deduction",
+       [&] {
+         StoreTrip({.number = 1, .freight = "1000.00", .commission = "200.00"});
+         StoreMovement({.office = "MTY", .trip = 1, .folio = 1, .total = "58.00", .charge = 2, .subtotal = "50.00"});
+       },
+       "95.00", "153.00", {"viaje MTY1=F"}},
+      {"a cancelled and an open trip",
+       [&] {
+         StoreTrip({.number = 1, .cancelled = 1, .freight = "1000.00"});
+         StoreTrip({.number = 2, .arrival = 80006, .terminated = 0, .freight = "700.00"});
+         StoreTrip({.number = 3, .freight = "500.00"});
+         StoreLine("MTY", 3, "Cargado", "CP", 77);  // a trip prints by its lines
+       },
+       "50.00", "50.00", {"viaje MTY1=0", "viaje MTY2=0", "viaje MTY3=F"}},
+  };
+  const auto world = [this](const Case& c) {
+    for (const AccessRef t : {Access::KVL03800, Access::KVL03900, Access::KVL03910, Access::KVL03920,
+                              Access::KVL03930, Access::KVL03940, Access::KVL03950, Access::KVL03610})
+      Empty(t);
+    Empty(Access::KVL03000);
+    Store(Access::KVL03000, [] {
+      CTRA.KVL03003 = 41;
+      CTRA.KVL03004 = Number::Parse("10");
+      CTRA.KVL03031 = 1;  // fuel lowers the base, without its taxes
+    });
+    StoreConcept({});
+    StoreConcept({.id = 2, .voucher = 0, .affects = 1});
+    c.store();
+  };
+  // The trips' stamps.
+  const auto trips = [this] {
+    std::vector<std::string> out;
+    for (const std::string& t : Stamps())
+      if (t.rfind("viaje ", 0) == 0) out.push_back(t);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> expectedTrips;
+    for (std::string t : c.trips) {
+      if (t.back() == 'F') t.replace(t.size() - 1, 1, "42");
+      expectedTrips.push_back(t);
+    }
+    // The form: a new settlement of the driver, its window and its printed page.
+    world(c);
+    Open(Request::Insert, kAdd);
+    EnterDriver(1);
+    EXPECT_EQ(text::Clip(text::TrimLeft(Shown(kAdd, "LIQ:KVL03904"))), c.amount);
+    EXPECT_EQ(text::Clip(text::TrimLeft(Shown(kAdd, "LOC:TOTAL"))), c.net);
+    EXPECT_EQ(trips(), expectedTrips);
+    KVL_OK(server->Press(kAdd, "&Reporte"));
+    Box("No");
+    ASSERT_TRUE(server->Settle());
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.front().QTCOMISION.ToString(), c.amount);
+    EXPECT_EQ(printed.front().QTOTAL.ToString(), c.net);
+    Press(kAdd, "&Cancela");
+    while (server->PendingMessage()) Box("Yes");
+    Ended(last);
+
+    // The batch over the same rows, stored again.
+    world(c);
+    auto outcome = std::make_shared<settlements::batch::Outcome>();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    ui::START([outcome, done] {
+      *outcome = settlements::batch::Generate({.driverFrom = 1, .driverTo = 1, .cutoff = 80040});
+      *done = true;
+    });
+    for (int i = 0; i < 2000 && !*done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(*done);
+    EXPECT_FALSE(server->PendingMessage());
+    ASSERT_EQ(outcome->folios, std::vector<ULONG>{42});
+    EXPECT_EQ(Rows<std::string>(Access::KVL03900, KVL03900::PKID_LIQUIDACION,
+                                [] { return std::to_string(LIQ.KVL03913) + " " + LIQ.KVL03904.ToString(); }),
+              std::vector<std::string>{"80001 " + std::string(c.amount)});
+    EXPECT_EQ(trips(), expectedTrips);
   }
 }
 

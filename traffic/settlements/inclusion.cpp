@@ -33,21 +33,18 @@ PickerValues& ModValues() {
 
 namespace {
 
+using Settlement = SettlementPeriod;
+
 // The settlement in the LIQ buffer.
-struct Settlement {
-  ULONG folio = 0, driver = 0, from = 0, to = 0;
-};
 Settlement OfBuffer() { return {LIQ.KVL03901, LIQ.KVL03902, LIQ.KVL03913, LIQ.KVL03914}; }
 
 bool Free(ULONG stamp, ULONG folio) { return stamp == 0 || stamp == folio; }
-bool Within(long long day, const Settlement& s) { return day >= s.from && day <= s.to; }
+bool Within(long long day, ULONG from, ULONG to) { return day >= from && day <= to; }
+bool Within(long long day, const Settlement& s) { return Within(day, s.from, s.to); }
 bool NoTrip(std::string_view office, ULONG trip) { return text::Clip(office).empty() && trip == 0; }
 
-// A write that failed: the notice of its table. Thrown to the routine,
-// which undoes its transaction and tells it.
-struct WriteFailed {
-  const char* text;
-};
+// A failed write is thrown to the routine, which undoes its transaction and tells it.
+using WriteFailed = StampFailed;
 
 void Tell(const char* text) {
   ui::MESSAGE(std::string(text) + "|" + kNothingChanged, kNotice, ui::MessageIcon::Exclamation);
@@ -110,6 +107,7 @@ std::string UnitNumber(ULONG unit) {
 struct Gathered {
   SettlementDetail detail;
   KVL03900 sums{};  // the four detail amounts, as the pay rules add them
+  std::vector<KVL03910> trips;  // the trips taken, as written
 
   // The movement in MVIA, its concept in CLIQ; ownCommission: its trip
   // keeps a commission of its own, so it deducts nothing. Returns its
@@ -193,14 +191,16 @@ struct Gathered {
 };
 
 // --- Loans ------------------------------------------------------------------------
-// Whether a movement free or of folio already holds an instalment of the loan.
-bool HasInstalment(ULONG loan, ULONG chargeConcept, ULONG folio) {
+// Whether a movement of the loan's concept, free or of folio, dated on the
+// period end, already is the loan's instalment for that end.
+bool HasInstalment(ULONG loan, ULONG chargeConcept, ULONG folio, ULONG periodEnd) {
   FileManager& moves = *Access::KVL03930;
   moves.ClearBuffer();
   MVIA.KVL03934 = chargeConcept;
   bool found = false;
   moves.File().readEqual(KVL03930::FKID_CONCEPTO, 1, [&] {
-    found = MVIA.KVL03936.Clip() == "P" && MVIA.KVL03937 == loan && Free(MVIA.KVL03945, folio);
+    found = Free(MVIA.KVL03945, folio) && MVIA.KVL03940 == periodEnd && MVIA.KVL03936.Clip() == kLoanSeries &&
+            MVIA.KVL03937 == loan;
     return !found;
   });
   return found;
@@ -216,9 +216,11 @@ std::vector<PendingLoan> AskLoans(const Settlement& s) {
   return pending;
 }
 
+}  // namespace
+
 // One instalment movement of folio for each accepted loan still pending
 // now (another station may have applied it since the question).
-void ApplyLoans(const Settlement& s, const std::vector<PendingLoan>& accepted) {
+void WriteInstalments(const SettlementPeriod& s, const std::vector<PendingLoan>& accepted) {
   if (accepted.empty()) return;
   FileManager& moves = *Access::KVL03930;
   FileManager& loans = *Access::KVL03610;
@@ -231,7 +233,7 @@ void ApplyLoans(const Settlement& s, const std::vector<PendingLoan>& accepted) {
     moves.ClearBuffer();
     MVIA.KVL03933 = GLO.KVLFECHA;
     MVIA.KVL03934 = POPE.KVL03618;
-    MVIA.KVL03936 = "P";
+    MVIA.KVL03936 = kLoanSeries;
     MVIA.KVL03937 = POPE.KVL03611;
     MVIA.KVL03938 = now.instalment;
     MVIA.KVL03944 = now.instalment;
@@ -242,6 +244,8 @@ void ApplyLoans(const Settlement& s, const std::vector<PendingLoan>& accepted) {
     if (moves.TryInsert() != Level::Benign) throw WriteFailed{kLoansFailed};
   }
 }
+
+namespace {
 
 // --- Inclusion --------------------------------------------------------------------
 // The free movements, fuel notes and advances of the trip; ownCommissionGone:
@@ -281,14 +285,7 @@ void IncludeTripRows(const Settlement& s, const std::string& office, ULONG numbe
   }
 }
 
-// A trip the settlement takes: the driver's, free or its own, terminated and
-// not cancelled, arrived, and departed within the period.
-bool TripPending(const Settlement& s) {
-  if (TVIA.KVL03925 != s.driver || !Free(TVIA.KVL03924, s.folio)) return false;
-  if (TVIA.KVL03916 == 0 || !Within(TVIA.KVL03915, s)) return false;
-  const traffic::TripStates states = traffic::StatesOf(TVIA, 0);
-  return states.terminated && !states.cancelled;
-}
+bool TripPending(const Settlement& s) { return TakesTrip(TVIA, s.driver, s.folio, s.from, s.to); }
 
 void IncludeTrips(const Settlement& s, Gathered& g) {
   FileManager& trips = *Access::KVL03910;
@@ -304,6 +301,7 @@ void IncludeTrips(const Settlement& s, Gathered& g) {
     if (ownCommissionGone) TVIA.KVL03923 = 0;
     TVIA.KVL03924 = s.folio;
     Write(trips, kTripsFailed);
+    g.trips.push_back(TVIA);
   }
 }
 
@@ -350,6 +348,12 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
     TANT.KVL03960 = s.folio;
     Write(advances, kAdvancesFailed);
   }
+}
+
+// The trips with their rows, then the rows without trip.
+void IncludePending(const Settlement& s, Gathered& g) {
+  IncludeTrips(s, g);
+  IncludeLooseRows(s, g);
 }
 
 // --- Reading the settlement's rows -------------------------------------------------
@@ -459,13 +463,26 @@ bool IncluyePendientes(SettlementDetail& detail) {
   const std::vector<PendingLoan> accepted = AskLoans(s);
   Gathered g;
   if (!InOneTransaction([&] {
-        ApplyLoans(s, accepted);
-        IncludeTrips(s, g);
-        IncludeLooseRows(s, g);
+        WriteInstalments(s, accepted);
+        IncludePending(s, g);
       }))
     return false;
   g.Publish(detail);
   return true;
+}
+
+Taken TakePending(const SettlementPeriod& s) {
+  OpenTables open(Tables());
+  Gathered g;
+  IncludePending(s, g);
+  return {std::move(g.detail), g.sums, std::move(g.trips)};
+}
+
+void RowDeductions(const SettlementDetail& detail, PayValues& values) {
+  values.movementDeductions.clear();
+  values.fuelDeductions.clear();
+  for (const MovementRow& m : detail.movements) values.movementDeductions.push_back(m.deduction);
+  for (const FuelRow& f : detail.fuel) values.fuelDeductions.push_back(f.deduction);
 }
 
 bool LiberaLiquidacion(SettlementDetail& detail) {
@@ -497,7 +514,7 @@ bool Reload(SettlementDetail& detail, bool offerLoans) {
   OpenTables open(Tables());
   if (s.folio != 0 && offerLoans) {
     const std::vector<PendingLoan> accepted = AskLoans(s);
-    if (!accepted.empty() && !InOneTransaction([&] { ApplyLoans(s, accepted); })) return false;
+    if (!accepted.empty() && !InOneTransaction([&] { WriteInstalments(s, accepted); })) return false;
   }
   Gathered g;
   ReadRows(s.folio, g);
@@ -545,6 +562,13 @@ bool LiberaViaje(SettlementDetail& detail, std::string_view office, ULONG number
 }
 
 // --- Shared rules -------------------------------------------------------------------
+bool TakesTrip(const KVL03910& trip, ULONG driver, ULONG folio, ULONG from, ULONG to) {
+  if (trip.KVL03925 != driver || !Free(trip.KVL03924, folio)) return false;
+  if (trip.KVL03916 == 0 || !Within(trip.KVL03915, from, to)) return false;
+  const traffic::TripStates states = traffic::StatesOf(trip, 0);
+  return states.terminated && !states.cancelled;
+}
+
 std::string TripReference(std::string_view office, ULONG number) {
   FileManager& lines = *Access::KVL03920;
   FileManager& documents = *Access::KVL02800;
@@ -588,7 +612,8 @@ std::vector<PendingLoan> PendingLoans(ULONG driver, ULONG folio, ULONG periodEnd
     return true;
   });
   // The instalments are looked for once the loans are read.
-  std::erase_if(found, [&](const PendingLoan& l) { return HasInstalment(l.loan, l.conceptNumber, folio); });
+  std::erase_if(found,
+                [&](const PendingLoan& l) { return HasInstalment(l.loan, l.conceptNumber, folio, periodEnd); });
   return found;
 }
 

@@ -22,6 +22,7 @@
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
+#include "traffic/settlements/settlement_pay.h"
 
 namespace kvl::settlements {
 
@@ -47,6 +48,13 @@ struct PickerValues {
   ULONG FechaFin = 0;
 };
 PickerValues& ModValues();
+
+// A pending loan instalment of the driver for settlement folio F.
+struct PendingLoan {
+  ULONG loan = 0;
+  ULONG conceptNumber = 0;
+  Decimal<11, 2> instalment;
+};
 
 // --- The form's lists ---------------------------------------------------------------
 struct AdvanceRow {
@@ -105,10 +113,12 @@ struct SettlementDetail {
   std::vector<FuelRow> fuel;
 };
 
+// The commission deductions of the lists' rows, as the amounts are computed from them.
+void RowDeductions(const SettlementDetail& detail, PayValues& values);
+
 // --- The routines -------------------------------------------------------------------
 // Everything of the driver pending in the period: the pending loan
-// instalments (asked first), his terminated, not cancelled trips arrived and
-// departed in the period, free or this settlement's, each with its reference
+// instalments (asked first), the trips TakesTrip accepts, each with its reference
 // rebuilt and its movements, fuel notes and advances; then his movements,
 // fuel notes and advances without trip dated in the period. A movement or
 // fuel note that lowers the commission base takes its trip's own commission
@@ -149,6 +159,45 @@ void SeleccionaKVL03940();
 void SeleccionaKVL03950();
 
 // --- Shared rules -------------------------------------------------------------------
+// Whether a settlement (folio, of driver) takes a trip report: the driver's,
+// free or already the settlement's, arrived, terminated and not cancelled,
+// and departed from `from` to `to`, both days included. The automatic
+// inclusion and the batch generation take trips by this rule alone.
+bool TakesTrip(const KVL03910& trip, ULONG driver, ULONG folio, ULONG from, ULONG to);
+
+// A settlement's folio, driver and period (both days included).
+struct SettlementPeriod {
+  ULONG folio = 0, driver = 0, from = 0, to = 0;
+};
+
+// A write refused while rows were taken: the notice of its table. The
+// caller's transaction is to be undone.
+struct StampFailed {
+  const char* text;
+};
+
+// What an inclusion took: the lists, the four detail amounts (LIQ:KVL03905
+// to KVL03908 of sums) and the trips as they were written.
+struct Taken {
+  SettlementDetail detail;
+  KVL03900 sums{};
+  std::vector<KVL03910> trips;
+};
+
+// The pending rows of the settlement's driver stamped with its folio, inside
+// the caller's transaction over the stamped tables (trips, movements, fuel
+// notes, advances): the trips TakesTrip accepts, each with its reference
+// rebuilt and its free movements, fuel notes and advances (a movement or
+// fuel note that lowers the commission base takes the trip's own commission
+// to 0), then the free movements, fuel notes and advances without trip dated
+// in the period. Throws StampFailed.
+Taken TakePending(const SettlementPeriod& period);
+
+// One loan instalment movement carrying the folio, dated on the period end,
+// for each of the loans still pending now (PendingLoans), inside the
+// caller's transaction. Throws StampFailed.
+void WriteInstalments(const SettlementPeriod& period, const std::vector<PendingLoan>& loans);
+
 // The reference text of a trip: one piece per waybill line that reads
 // "Cargado" with a document folio, joined by " / ", cut to 50 characters.
 // A piece is the document type and the folio in "n_6" when the document is
@@ -156,15 +205,10 @@ void SeleccionaKVL03950();
 // position 28 of its observations.
 std::string TripReference(std::string_view office, ULONG number);
 
-// A pending loan instalment of the driver for settlement folio F.
-struct PendingLoan {
-  ULONG loan = 0;
-  ULONG conceptNumber = 0;
-  Decimal<11, 2> instalment;
-};
 // The driver's loans dated up to the period end, with an instalment and a
-// balance, that no movement free or of folio holds an instalment of (in the
-// order of the loans' driver key).
+// balance, that have no instalment for this period end: no movement of the
+// loan's concept, free or of folio, dated on the period end, of series "P"
+// and the loan as note folio (in the order of the loans' driver key).
 std::vector<PendingLoan> PendingLoans(ULONG driver, ULONG folio, ULONG periodEnd);
 
 }  // namespace kvl::settlements

@@ -2,11 +2,9 @@
 #include "traffic/settlements/settlement_batch.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "data/frame/globals.h"
 #include "runtime/abc/files/document.h"
@@ -17,13 +15,16 @@
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/window.h"
+#include "tables/documents.h"
 #include "tables/driver_catalogs.h"
 #include "tables/drivers_routes.h"
 #include "tables/payroll.h"
+#include "tables/suppliers.h"
 #include "tables/traffic_aliases.h"
 #include "tables/traffic_catalogs.h"
 #include "tables/trip_movements.h"
 #include "tables/trips.h"
+#include "tables/units.h"
 #include "traffic/settlements/inclusion.h"
 #include "traffic/settlements/settlement_pay.h"
 #include "traffic/settlements/withholdings.h"
@@ -35,27 +36,10 @@ namespace {
 // Seconds the run waits for other stations' writes to end.
 constexpr int kWait = 1;
 
-const Number kHundred = 100;
-
 // A failed write: the text of its box.
 struct Failed {
   const char* text;
 };
-
-bool Free(ULONG stamp, ULONG folio) { return stamp == 0 || stamp == folio; }
-bool NoTrip(std::string_view office, ULONG trip) { return text::Clip(office).empty() && trip == 0; }
-
-// The positions of the rows the first parts components of key in the
-// buffer find and wanted keeps, read before any of them is written.
-std::vector<std::int64_t> Positions(FileManager& f, const storage::KeyDesc& key, int parts,
-                                    const std::function<bool()>& wanted) {
-  std::vector<std::int64_t> out;
-  f.File().readEqual(key, parts, [&] {
-    if (wanted()) out.push_back(f.Position());
-    return true;
-  });
-  return out;
-}
 
 // Whether the first parts components of key in the buffer find a row
 // wanted keeps.
@@ -68,33 +52,11 @@ bool Any(FileManager& f, const storage::KeyDesc& key, int parts, const std::func
   return found;
 }
 
-// The row at position read again under its row lock for the rest of the
-// run: false when it was deleted meanwhile.
-bool Lock(FileManager& f, std::int64_t position, const char* failure) {
-  if (f.TryReget(position) != Level::Benign) return false;
-  if (f.File().lockCurrent()) return true;
-  if (f.File().error().code == storage::ErrorCode::NotFound) return false;
-  throw Failed{failure};
-}
-
-void Write(FileManager& f, const char* failure) {
-  if (f.TryUpdate() != Level::Benign) throw Failed{failure};
-}
-
-std::optional<KVL03800> Concept(ULONG id) {
-  if (!Fetch(KVL03800::PKID_CONCEPTO, {id})) return std::nullopt;
-  return CLIQ;
-}
-
 // One driver's settlement being gathered.
 struct Driver {
   KVL03600 record{};
   ULONG folio = 0;
   LONG start = 0, end = 0;
-  KVL03900 sums{};  // credits, charges and fuel as the pay rules add them
-  Number freight = 0, deductions = 0, tripCommissions = 0;
-
-  bool Within(LONG day) const { return day >= start && day <= end; }
 };
 
 class Run {
@@ -129,6 +91,9 @@ class Run {
       } catch (const Failed& f) {
         Tell(f.text);
         return;
+      } catch (const StampFailed& f) {
+        Tell(f.text);
+        return;
       } catch (const DecimalError&) {
         Tell(kSettlementFailed);
         return;
@@ -146,15 +111,6 @@ class Run {
     ok_ = false;
     ui::MESSAGE(text, kNotice, ui::MessageIcon::Exclamation);
   }
-  // One group of writes: a failure is told and ends the group alone.
-  void Group(const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const Failed& f) {
-      Tell(f.text);
-    }
-  }
-
   // Work of the driver still unsettled on or before the cut-off date, with
   // no lower bound, tied to a trip or not.
   bool Pending(const Driver& g) const {
@@ -163,7 +119,7 @@ class Run {
     Access::KVL03910->ClearBuffer();
     TVIA.KVL03925 = id;
     if (Any(*Access::KVL03910, KVL03910::FKID_OPERADOR, 1,
-            [&] { return TVIA.KVL03924 == 0 && TVIA.KVL03916 != 0 && TVIA.KVL03915 <= cutoff; }))
+            [&] { return TakesTrip(TVIA, id, 0, 0, static_cast<ULONG>(cutoff)); }))
       return true;
     Access::KVL03930->ClearBuffer();
     MVIA.KVL03942 = id;
@@ -194,165 +150,24 @@ class Run {
     return folio;
   }
 
-  // --- Rows -----------------------------------------------------------------------
-  void Movement(Driver& g, const KVL03910* trip) {
-    const std::optional<KVL03800> c = Concept(MVIA.KVL03934);
-    if (!c) return;  // counts for nothing and keeps its folio
-    AddMovement(g.sums, MVIA, &*c);
-    g.deductions = g.deductions + Number(MovementDeduction(MVIA, &*c, trip));
-    MVIA.KVL03945 = g.folio;
-    Write(*Access::KVL03930, kMovementsFailed);
-  }
-  void Fuel(Driver& g, const KVL03910* trip) {
-    AddFuel(g.sums, CVIA);
-    g.deductions = g.deductions + Number(FuelDeduction(CVIA, settings_, trip));
-    CVIA.KVL03960 = g.folio;
-    Write(*Access::KVL03940, kFuelFailed);
-  }
-  void Advance(Driver& g) {
-    AddAdvance(g.sums, TANT);
-    TANT.KVL03960 = g.folio;
-    Write(*Access::KVL03950, kAdvancesFailed);
-  }
-
-  // Whether a movement free or of the folio already holds an instalment of
-  // the loan (read by the note key: series "P", note folio the loan).
-  static bool HasInstalment(const KVL03610& loan, ULONG folio) {
-    Access::KVL03930->ClearBuffer();
-    MVIA.KVL03936 = kLoanSeries;
-    MVIA.KVL03937 = loan.KVL03611;
-    return Any(*Access::KVL03930, KVL03930::AKNOTA, 2, [&] {
-      return MVIA.KVL03936.Clip() == kLoanSeries && MVIA.KVL03937 == loan.KVL03611 &&
-             MVIA.KVL03934 == loan.KVL03618 && Free(MVIA.KVL03945, folio);
-    });
-  }
-
-  // One instalment movement, carrying the folio, of each loan of the driver
-  // dated up to the period end that still owes and has none yet: the
-  // smaller of its instalment and what it owes; none of 0.
-  void Loans(const Driver& g) {
-    std::vector<KVL03610> loans;
-    Access::KVL03610->ClearBuffer();
-    POPE.KVL03616 = g.record.KVL03601;
-    Access::KVL03610->File().readEqual(KVL03610::FKID_OPERADOR, 1, [&] {
-      if (static_cast<LONG>(POPE.KVL03615) <= g.end) loans.push_back(POPE);
-      return true;
-    });
-    FileManager& moves = *Access::KVL03930;
-    for (const KVL03610& loan : loans) {
-      const Number owed = Number(loan.KVL03617) - Number(loan.KVL03620);
-      const Number instalment = std::min(Number(loan.KVL03619), owed);
-      if (instalment <= Number(0) || HasInstalment(loan, g.folio)) continue;
-      moves.ClearBuffer();
-      MVIA.KVL03933 = GLO.KVLFECHA;
-      MVIA.KVL03934 = loan.KVL03618;
-      MVIA.KVL03936 = kLoanSeries;
-      MVIA.KVL03937 = loan.KVL03611;
-      MVIA.KVL03938 = instalment;
-      MVIA.KVL03944 = instalment;
-      MVIA.KVL03939 = std::string(loan.KVL03621.Clip()) + " " + std::string(loan.KVL03622.Clip());
-      MVIA.KVL03940 = static_cast<ULONG>(g.end);
-      MVIA.KVL03942 = loan.KVL03616;
-      MVIA.KVL03945 = g.folio;
-      if (moves.TryInsert() != Level::Benign) throw Failed{kLoansFailed};
-    }
-  }
-
-  // A trip's movements, fuel notes and advances, whatever their dates, when
-  // free or already this settlement's.
-  void TripRows(Driver& g, const KVL03910& trip) {
-    const std::string office(trip.KVL03911.Clip());
-    const ULONG number = trip.KVL03912;
-    const ULONG folio = g.folio;
-    Group([&] {
-      FileManager& f = *Access::KVL03930;
-      f.ClearBuffer();
-      MVIA.KVL03931 = office;
-      MVIA.KVL03932 = number;
-      for (std::int64_t at : Positions(f, KVL03930::FKID_VIAJE, 2, [&] { return Free(MVIA.KVL03945, folio); }))
-        if (Lock(f, at, kMovementsFailed) && Free(MVIA.KVL03945, folio)) Movement(g, &trip);
-    });
-    Group([&] {
-      FileManager& f = *Access::KVL03940;
-      f.ClearBuffer();
-      CVIA.KVL03941 = office;
-      CVIA.KVL03942 = number;
-      for (std::int64_t at : Positions(f, KVL03940::FKID_VIAJE, 2, [&] { return Free(CVIA.KVL03960, folio); }))
-        if (Lock(f, at, kFuelFailed) && Free(CVIA.KVL03960, folio)) Fuel(g, &trip);
-    });
-    Group([&] {
-      FileManager& f = *Access::KVL03950;
-      f.ClearBuffer();
-      TANT.KVL03952 = office;
-      TANT.KVL03953 = number;
-      for (std::int64_t at : Positions(f, KVL03950::FKID_VIAJE, 2, [&] { return Free(TANT.KVL03960, folio); }))
-        if (Lock(f, at, kAdvancesFailed) && Free(TANT.KVL03960, folio)) Advance(g);
-    });
-  }
-
-  void Trips(Driver& g) {
-    FileManager& f = *Access::KVL03910;
-    const auto included = [&] {
-      return TVIA.KVL03925 == g.record.KVL03601 && Free(TVIA.KVL03924, g.folio) && TVIA.KVL03916 != 0 &&
-             g.Within(TVIA.KVL03915);
-    };
-    f.ClearBuffer();
-    TVIA.KVL03925 = g.record.KVL03601;
-    for (std::int64_t at : Positions(f, KVL03910::FKID_OPERADOR, 1, included)) {
-      if (!Lock(f, at, kTripsFailed) || !included()) continue;
-      g.freight = g.freight + Number(TVIA.KVL03922);
-      g.tripCommissions = g.tripCommissions + Number(TVIA.KVL03923);
-      TVIA.KVL03924 = g.folio;
-      Write(f, kTripsFailed);
-      const KVL03910 trip = TVIA;
-      TripRows(g, trip);
-    }
-  }
-
-  // The driver's rows without trip dated in his period, free or his own.
-  void LooseRows(Driver& g) {
-    const ULONG id = g.record.KVL03601, folio = g.folio;
-    Group([&] {
-      FileManager& f = *Access::KVL03930;
-      const auto wanted = [&] {
-        return MVIA.KVL03942 == id && NoTrip(MVIA.KVL03931.View(), MVIA.KVL03932) && Free(MVIA.KVL03945, folio) &&
-               g.Within(static_cast<LONG>(MVIA.KVL03940));
-      };
-      f.ClearBuffer();
-      MVIA.KVL03942 = id;
-      for (std::int64_t at : Positions(f, KVL03930::FKID_OPERADOR, 1, wanted))
-        if (Lock(f, at, kMovementsFailed) && wanted()) Movement(g, nullptr);
-    });
-    Group([&] {
-      FileManager& f = *Access::KVL03940;
-      const auto wanted = [&] {
-        return CVIA.KVL03957 == id && NoTrip(CVIA.KVL03941.View(), CVIA.KVL03942) && Free(CVIA.KVL03960, folio) &&
-               g.Within(static_cast<LONG>(CVIA.KVL03955));
-      };
-      f.ClearBuffer();
-      CVIA.KVL03957 = id;
-      for (std::int64_t at : Positions(f, KVL03940::FKID_OPERADOR, 1, wanted))
-        if (Lock(f, at, kFuelFailed) && wanted()) Fuel(g, nullptr);
-    });
-    Group([&] {
-      FileManager& f = *Access::KVL03950;
-      const auto wanted = [&] {
-        return TANT.KVL03956 == id && NoTrip(TANT.KVL03952.View(), TANT.KVL03953) && Free(TANT.KVL03960, folio) &&
-               g.Within(static_cast<LONG>(TANT.KVL03955));
-      };
-      f.ClearBuffer();
-      TANT.KVL03956 = id;
-      for (std::int64_t at : Positions(f, KVL03950::FKID_OPERADOR, 1, wanted))
-        if (Lock(f, at, kAdvancesFailed) && wanted()) Advance(g);
-    });
-  }
-
   // Stamps the driver's rows and writes his settlement; false when all its
-  // amounts are 0 (the caller undoes his stamps). A Failed ends the run.
+  // amounts are 0 (the caller undoes his stamps). A Failed or a StampFailed
+  // ends the run. The rows are taken and the amount computed as the
+  // settlement form takes and computes them.
   bool Settle(Driver& g) {
-    if (s_.loans) Group([&] { Loans(g); });
-    Group([&] { Trips(g); });
-    LooseRows(g);
+    const SettlementPeriod period{g.folio, g.record.KVL03601, static_cast<ULONG>(g.start), static_cast<ULONG>(g.end)};
+    if (s_.loans) WriteInstalments(period, PendingLoans(period.driver, period.folio, period.to));
+    CTRA = settings_;  // what the rows' deductions read
+    const Taken taken = TakePending(period);
+
+    std::optional<KVL03620> type;
+    if (g.record.KVL03643 != 0 && Fetch(KVL03620::PKID_TOPERA, {g.record.KVL03643})) type = TCTA;
+    const KVL03620 noType{};
+    KVL03000 settings = settings_;
+    PayValues values;
+    values.porcomision = CommissionPercentage(settings, g.record);
+    TripTotals(values, taken.trips);
+    RowDeductions(taken.detail, values);
 
     KVL03900 s{};
     s.KVL03901 = g.folio;
@@ -361,18 +176,16 @@ class Run {
     s.KVL03913 = static_cast<ULONG>(g.start);
     s.KVL03914 = static_cast<ULONG>(g.end);
     s.KVL03917 = Number(Days(g.start, g.end)) * Number(g.record.KVL03634);
-    s.KVL03904 = (g.freight - g.deductions) * Number(CommissionPercentage(settings_, g.record)) / kHundred +
-                 g.tripCommissions;
-    s.KVL03905 = g.sums.KVL03905;
-    s.KVL03906 = g.sums.KVL03906;
-    s.KVL03907 = g.sums.KVL03907;
-    s.KVL03908 = g.sums.KVL03908;
+    s.KVL03905 = taken.sums.KVL03905;
+    s.KVL03906 = taken.sums.KVL03906;
+    s.KVL03907 = taken.sums.KVL03907;
+    s.KVL03908 = taken.sums.KVL03908;
+    Pay pay{s, g.record, type ? *type : noType, settings, values};
+    CalculaTotales(pay);
     if (s.KVL03904.IsZero() && s.KVL03905.IsZero() && s.KVL03906.IsZero() && s.KVL03907.IsZero() &&
         s.KVL03908.IsZero())
       return false;
 
-    std::optional<KVL03620> type;
-    if (g.record.KVL03643 != 0 && Fetch(KVL03620::PKID_TOPERA, {g.record.KVL03643})) type = TCTA;
     const withholdings::SettlementAmounts w = withholdings::Settlement(
         settings_, g.record, type ? &*type : nullptr, rates_, g.start, g.end, s.KVL03904, s.KVL03917);
     s.KVL03909 = w.isss;
@@ -419,7 +232,9 @@ Outcome Generate(const Selection& s) {
       &*Access::KVL03000, &*Access::KVL03600, &*Access::KVL03900, &*Access::KVL13900, &*Access::KVL03910,
       &*Access::KVL03930, &*Access::KVL03940, &*Access::KVL03950, &*Access::KVL03610, &*Access::KVL03800};
   std::vector<FileManager*> opened = tables;
-  for (FileManager* f : {&*Access::KVL03620, &*Access::KVL07430, &*Access::KVL07500, &*Access::KVL07510})
+  // Read only: the driver's type, the wages and rates, and what the rows taken show.
+  for (FileManager* f : {&*Access::KVL03620, &*Access::KVL07430, &*Access::KVL07500, &*Access::KVL07510,
+                         &*Access::KVL03920, &*Access::KVL02800, &*Access::KVL00400, &*Access::KVL03210})
     opened.push_back(f);
   OpenTables open(opened);
   Transaction t(tables, kWait, false);

@@ -1,10 +1,11 @@
 // "Generación de Liquidaciones": one open settlement, in one run, for every
 // driver of a range who has work pending up to a cut-off date and no open
-// settlement. Each settlement takes the driver's arrived trips departed in
-// his period with their movements, fuel notes and advances (free or its
-// own), his movements, fuel notes and advances without trip dated in the
-// period and, when asked, one instalment of each pending loan; its folio is
-// stamped into all of them.
+// settlement. Each settlement takes, when asked, one instalment of each
+// pending loan, then the rows the settlement form's automatic inclusion
+// takes (its trips, terminated and not cancelled, departed in the period,
+// with their movements, fuel notes and advances; his rows without trip
+// dated in the period), stamped with its folio; its amount is computed as
+// the form computes it, so a settlement pays the same from either.
 //
 // The whole run is one transaction: the traffic settings are read under
 // their row lock first (two stations generating at once take turns), then

@@ -220,7 +220,9 @@ class SettlementForm : public FormManager {
   }
 
  private:
+  // The computation's inputs, the rows' deductions as the lists hold them now.
   settlements::Pay& Pay() {
+    RowDeductions(detail_, values_);
     pay_.emplace(settlements::Pay{LIQ, driver_, type_, settings_, values_});
     return *pay_;
   }

@@ -49,7 +49,8 @@ struct PayValues {
   Money comviajes;                 // LOC:COMVIAJES, the trips' own commissions
   Money dedcomision;               // LOC:DEDCOMISION, the rows' commission deductions
   Money total;                     // LOC:TOTAL, net amount to pay
-  // The commission deduction of each movement row and each fuel row.
+  // The commission deduction of each movement row and each fuel row, as
+  // RowDeductions (inclusion.h) takes them from the lists.
   std::vector<Money> movementDeductions, fuelDeductions;
 };
 
