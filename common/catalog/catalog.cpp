@@ -617,6 +617,7 @@ TabParts PartsFor(const Member& m, const SortTab& tab) {
     case LocatorKind::Entry: p.locator = std::make_unique<EntryLocatorClass>(); break;
     case LocatorKind::Incremental: p.locator = std::make_unique<IncrementalLocatorClass>(); break;
   }
+  p.locator->Part = tab.locatorPart;
   return p;
 }
 
@@ -764,10 +765,15 @@ void BrowseCatalog(const Member& m) {
       return;
     }
     for (const Join& j : m.joins) j.table->Open();
+    for (const RowsHeld& h : m.held) {
+      h.rows.table->Open();
+      for (const Join& j : h.joins) j.table->Open();
+    }
   }
   {
     ViewManager view(*m.access);
     AddJoins(view, *m.access, m.joins);
+    AddHeldRows(view, *m.access, m.held);
     CatalogList list(view, wm, kList, m);
     wm.list = &list;
     std::optional<MainListLayers> layers;
@@ -873,6 +879,10 @@ void BrowseCatalog(const Member& m) {
     wm.details = nullptr;
   }
   for (const Join& j : m.joins) j.table->Close();
+  for (const RowsHeld& h : m.held) {
+    h.rows.table->Close();
+    for (const Join& j : h.joins) j.table->Close();
+  }
   m.relate->Close();
 }
 
@@ -1080,6 +1090,19 @@ Join Related(AccessRef table, const storage::KeyDesc& dependantKey, std::optiona
   }
   if (join.key == nullptr)
     throw std::logic_error(std::string("no key of ") + joined.label + " reads the relation over " + dependantKey.name);
+  return join;
+}
+
+Join HeldBy(AccessRef listTable, AccessRef table, const storage::KeyDesc& dependantKey) {
+  const storage::TableDesc& parent = listTable.table();
+  const storage::RelationDesc* relation = storage::FindRelation(parent, dependantKey);
+  if (relation == nullptr)
+    throw std::logic_error(std::string("no relation of ") + parent.label + " over " + dependantKey.table->label + ":" +
+                           dependantKey.name);
+  Join join{table, &dependantKey, {}};
+  for (const storage::LinkDesc& l : relation->links)
+    join.links.emplace_back(storage::FieldId{&parent.stored(), l.parentField},
+                            storage::FieldId{&dependantKey.table->stored(), l.dependantField});
   return join;
 }
 

@@ -169,6 +169,10 @@ struct SortTab {
   // Limits of the tab's order, set on the view of the open window.
   std::function<void(ViewManager&, const ListWindow&)> ranges{};
   std::optional<ChosenRow> chosen{};  // held to the row picked with its button
+  // The component of the order's key (0-based) the locator types; those
+  // before it keep the values of the row in place (a tab held to them): a
+  // locator on the whole key of a two-part key types its second part.
+  std::size_t locatorPart = 0;
 };
 
 // A table joined to the view: read by key, its components taking the
@@ -187,6 +191,20 @@ struct Join {
 // whose components they name. A relation that is not declared is a
 // programming error (std::logic_error, found when the list is built).
 Join Related(AccessRef table, const storage::KeyDesc& dependantKey, std::optional<AccessRef> through = {});
+
+// Rows that each row of the list holds many of (a trip's lines), with the
+// tables joined one to one to each of them (each line's waybill): the saved
+// queries may name their fields, and a condition made of those fields alone
+// selects the list's rows that hold one such row passing it.
+struct RowsHeld {
+  Join rows;                 // the table and the key whose leading components take the list's linked fields
+  std::vector<Join> joins{};  // read from a row of `rows` (or, through, of a join before)
+};
+
+// The rows of `table` that the relation declared from the list's table
+// over `dependantKey` (a key of table) gives each of its rows. A relation
+// that is not declared is a programming error (std::logic_error).
+Join HeldBy(AccessRef listTable, AccessRef table, const storage::KeyDesc& dependantKey);
 
 // A list of another table under the member's list, holding the rows that
 // belong to the row highlighted in the list above it (the member's list for
@@ -481,6 +499,7 @@ struct Member {
   std::vector<ListColumn> columns;
   std::vector<SortTab> tabs;  // two, or more
   std::vector<Join> joins;
+  std::vector<RowsHeld> held;  // for the saved queries (main lists)
   std::string status = "Mostrando Registros";
   std::string selectCaption = "&Selecciona";
   std::string tipInsert = "Agrega un registro";

@@ -38,6 +38,32 @@ void AddJoins(ViewManager& view, const FileManager& primary, const std::vector<J
   }
 }
 
+void AddHeldRows(ViewManager& view, const FileManager& primary, const std::vector<RowsHeld>& held) {
+  for (const RowsHeld& h : held) {
+    std::vector<ViewManager::HeldStep> steps;
+    const auto step = [&](const Join& j, const FileManager& from, int parent) {
+      ViewManager::HeldStep s{&*j.table, j.key, {}, parent};
+      for (const auto& [mine, theirs] : j.links)
+        s.links.push_back({from.Stored().findField(mine), j.table->Stored().findField(theirs)});
+      steps.push_back(std::move(s));
+    };
+    step(h.rows, primary, -1);
+    for (const Join& j : h.joins) {
+      // Read from the held rows' table, or from the join named by through.
+      int parent = 0;
+      const FileManager* from = &*h.rows.table;
+      if (j.through)
+        for (std::size_t i = 0; i < steps.size(); ++i)
+          if (steps[i].file == &**j.through) {
+            parent = static_cast<int>(i);
+            from = steps[i].file;
+          }
+      step(j, *from, parent);
+    }
+    view.AddHeldRows(std::move(steps));
+  }
+}
+
 namespace {
 
 std::string ListName(std::size_t index) { return "?Browse:" + std::to_string(index + 2); }

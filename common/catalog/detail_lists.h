@@ -24,6 +24,8 @@ namespace kvl::catalog {
 // The joined tables of a list's view, each read by its key from the
 // primary's (or from a table joined before) linked fields.
 void AddJoins(ViewManager& view, const FileManager& primary, const std::vector<Join>& joins);
+// The rows each row of the list's view holds, for filters on their fields.
+void AddHeldRows(ViewManager& view, const FileManager& primary, const std::vector<RowsHeld>& held);
 
 class DetailLists {
  public:

@@ -52,6 +52,10 @@ std::vector<QueryField> ViewQueryFields(const Member& member,
                                         std::initializer_list<const std::vector<QueryField>*> tables) {
   std::vector<std::string> prefixes = {member.access.table().prefix};
   for (const Join& j : member.joins) prefixes.emplace_back(j.table.table().prefix);
+  for (const RowsHeld& h : member.held) {
+    prefixes.emplace_back(h.rows.table.table().prefix);
+    for (const Join& j : h.joins) prefixes.emplace_back(j.table.table().prefix);
+  }
   const auto inView = [&prefixes](std::string_view field) {
     const std::string_view prefix = field.substr(0, field.find(':'));
     for (const std::string& p : prefixes)
@@ -68,8 +72,8 @@ std::vector<QueryField> ViewQueryFields(const Member& member,
 namespace {
 
 // The fields a saved query may name: every field of the view's tables,
-// shown or not, then the list's computed columns (made when a query is
-// first applied, not as the window opens).
+// shown or not, and of the rows its rows hold, then the list's computed
+// columns (made when a query is first applied, not as the window opens).
 std::vector<xplore::FilterField> QueryFields(const Member& member, const MainList& values,
                                              const xplore::XploreClass& layer) {
   std::vector<xplore::FilterField> fields;
@@ -80,6 +84,10 @@ std::vector<xplore::FilterField> QueryFields(const Member& member, const MainLis
   addAll(*member.access);
   for (const Join& j : member.joins) addAll(*j.table);
   for (const AccessRef& r : values.records) addAll(*r);
+  for (const RowsHeld& h : member.held) {
+    addAll(*h.rows.table);
+    for (const Join& j : h.joins) addAll(*j.table);
+  }
   // The layer holds one filter field per column, in the columns' order.
   const std::vector<xplore::FilterField>& columns = layer.FilterFields();
   for (std::size_t i = 0; i < member.columns.size() && i < columns.size(); ++i)
@@ -124,6 +132,10 @@ void MainListLayers::AddColumns(ui::ControlId report) {
     for (const storage::FieldName& by : c.order) order += (order.empty() ? "" : ", ") + std::string(by.label());
     x.AddColumn(c.cell, std::move(f), own ? order : std::string(),
                 c.reads.empty() ? std::nullopt : std::optional<std::vector<FieldRef>>(c.reads));
+  }
+  for (const LayerField& r : values_.rowFields) {
+    const FileManager& table = *r.source.table;
+    x.AddRowField(table, table.Stored().findField(r.source.field), r.header, r.picture);
   }
   x.PopupMenu = values_.rightClickMenu;
   x.SortKeepsRange = values_.sortKeepsTabRange;

@@ -47,6 +47,14 @@ struct Member;
 // The box of a saved query the list cannot apply.
 inline constexpr const char* kQueryRefused = "La consulta no se puede aplicar a esta lista.";
 
+// A field the rows hold for the column layer that is no column of the list:
+// its header in the layer's menus, its picture and the field.
+struct LayerField {
+  std::string header;
+  std::string picture;
+  FieldRef source;
+};
+
 struct MainList {
   std::string className;    // files the list's saved queries: "BROWSEKVL00100"
   std::string definitions;  // the fields offered to the query editor (field-definition text)
@@ -65,6 +73,9 @@ struct MainList {
   // buffer (a settings record read when the window opens), the saved
   // queries may name too.
   std::vector<AccessRef> records{};
+  // Fields the column layer sorts and filters by beyond the columns
+  // ("Ordenar por", the user's filter), read in every row.
+  std::vector<LayerField> rowFields{};
 };
 
 // A field the saved queries offer: its prompt ("CTE:Nombre del Cliente"),

@@ -392,21 +392,38 @@ TEST_F(AdvanceFormTest, AReceiptWithoutTripPrintsNoTripNorWaybills) {
   Cancel(kChange);
 }
 
-// The number of a new advance is only reserved until it is saved: its
-// receipt waits for the save.
-TEST_F(AdvanceFormTest, ANewAdvancePrintsItsReceiptOnlyOnceSaved) {
+// "Recibo" on a new advance saves it as "Acepta" does, and then prints the
+// receipt of the number stored; while a check of the save stops it,
+// nothing is stored and nothing prints.
+TEST_F(AdvanceFormTest, ReciboOnANewAdvanceSavesItThenPrintsTheStoredNumber) {
+  StoreCompany();
+  ChecksLimit(true);
+  StoreAdvance({.id = 3, .driver = 1, .amount = "9500.00"});
   OpenAndWait(kAdd, Request::Insert);
+  TypeIn(kAdd, kDriver, "1");
   TypeIn(kAdd, kAmount, "100.00");
+  EXPECT_FALSE(server->PendingMessage());
+  // Another station's advance of the driver meanwhile: past the limit now.
+  StoreAdvance({.id = 5, .driver = 1, .amount = "450.00"});
   KVL_OK(server->Press(kAdd, "Recibo"));
-  const ui::ShownMessage shown = Box();
-  EXPECT_EQ(shown.text, "Grabe el anticipo antes de imprimir su recibo . . .");
-  EXPECT_EQ(shown.caption, "A V I S O");
+  EXPECT_EQ(Box().text, "Los anticipos sin liquidar no deben exceder de $ 10,000.00");
   ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kAdd));
   {
     std::lock_guard l(printed.lock);
     EXPECT_TRUE(printed.jobs.empty());
   }
-  Cancel(kAdd);
+  // Only the number the form reserved as it opened.
+  EXPECT_EQ(Advances(), (std::vector<std::string>{"3:1:9500.00", "4:0:0.00", "5:1:450.00"}));
+
+  TypeIn(kAdd, kAmount, "50.00");
+  PrintListReport(*server, printed, kAdd, "Preliminar", "Recibo");
+  const std::vector<std::string> lines = PrintedLines(printed);
+  EXPECT_EQ(CountOf(lines, "Viaje: Anticipo: 4"), 2u) << "the number stored";
+  EXPECT_EQ(CountOf(lines, "la cantidad de: 50.00"), 2u);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(Advances(), (std::vector<std::string>{"3:1:9500.00", "4:1:50.00", "5:1:450.00"}));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // add, change and delete wait for the form, the supplier column the
 // installation keys by, the workshop mode's tabs and columns, the report's
 // title by tab with the tab's row kept after printing, the print queue, the
-// count and amount so far at every page's foot, and a saved query.
+// count and amount so far at every page's foot, a saved query, and the
+// column layer's fields beyond the columns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,6 +196,52 @@ TEST_F(FuelNotesListTest, ReportTitlesByTabInBothModesAndTheRowKept) {
     }
     Close();
   }
+}
+
+// The column layer holds ten fields of the rows besides the columns: the
+// user's filter names them (the trip's number, the unit's and the fuel
+// type's ids, the supplier's number), and "Ordenar por" offers them after
+// the columns, only the note's own fuel type sorting (joined ones cannot).
+TEST_F(FuelNotesListTest, TheLayerFiltersAndSortsByTheRowFieldsThatAreNoColumns) {
+  StoreThreeNotes();
+  Open();
+  const auto menu = [&](const std::string& item, const std::string& sub = "") {
+    KVL_OK(server->Key(kList, ui::key::Alt('M'), "?Browse:1"));
+    KVL_OK(server->AnswerPopup(item));
+    if (!sub.empty()) KVL_OK(server->AnswerPopup(sub));
+  };
+  const struct {
+    const char* filter;
+    std::vector<std::string> folios;
+  } cases[] = {{"TVIA:KVL03912 = 43", {"2"}},
+               {"UNI:KVL03211 = 1", {"1", "3"}},
+               {"TCOM:KVL03821 = 1 AND PRO:KVL00401 = 5", {"1", "3"}},
+               {"CVIA:KVL03944 = 2", {"2"}},
+               {"TVIA:KVL03911 = 'mty'", {"1", "2"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    menu("Filtro", "Define Filtro Usuario");
+    KVL_OK(server->Type("Filtro del Usuario", "Filtro:", c.filter));
+    KVL_OK(server->Press("Filtro del Usuario", "&Acepta"));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_FALSE(server->PendingMessage());
+    EXPECT_EQ(Column(kList, 3), c.folios);
+  }
+  menu("Filtro", "Filtro Nulo");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Column(kList, 3).size(), 3u);
+  menu("Ordenar por");
+  ASSERT_TRUE(server->WaitDialog());
+  const std::vector<std::string> items = server->PopupItems();
+  const std::vector<std::string> rowFields = {
+      "Tipo de Combustible", "~Liquidación",   "~Identificador", "~Identificador", "~Identificador",
+      "~Identificador",      "~Identificador", "~Consecutivo",   "~Identificador", "~Identificador"};
+  ASSERT_GE(items.size(), rowFields.size());
+  EXPECT_EQ(std::vector<std::string>(items.end() - static_cast<std::ptrdiff_t>(rowFields.size()), items.end()),
+            rowFields);
+  KVL_OK(server->AnswerPopup(""));
+  ASSERT_TRUE(server->Settle());
+  Close();
 }
 
 // "&Reporte»" of the right-click menu prints as the button does.

@@ -1,8 +1,8 @@
-// The statement as the import reads it (fixed positions, exact unit,
-// booth by number or description, the amount's sign, impossible dates and
-// times left for correction) and the movements it writes: field by field,
-// the VAT the concept and booth give, a re-import adding only new
-// crossings, a failed insert leaving none.
+// The statement as the import reads it (fixed positions, the unit's number
+// as a whole word, booth by number or description, the amount's sign,
+// impossible dates and times left for correction) and the movements it
+// writes: field by field, the VAT the concept and booth give, a re-import
+// adding only new crossings, a failed insert leaving none.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -84,12 +84,19 @@ TEST_F(IaveRulesTest, TheStatementReadsIntoTheListOfCrossings) {
   EXPECT_EQ(rows, expected);
 }
 
-// The economic number is matched whole: TR105 is neither unit 10 nor 105.
-TEST_F(IaveRulesTest, TheUnitIsTheOneWhoseEconomicNumberIsTheText) {
+// The economic number stands as a whole word inside the statement's text:
+// no letter or digit touches it; the first unit in economic-number order
+// wins. TR105 is neither unit 10 nor 105.
+TEST_F(IaveRulesTest, TheUnitIsTheFirstWhoseEconomicNumberStandsAsAWordInTheText) {
+  StoreUnit(21, "T-01", 1);
+  StoreUnit(22, "T-0", 2);
   const struct {
     const char* unit;
     ULONG id;
-  } cases[] = {{"TR105", 11}, {"105", 105}, {"10", 10}, {" 10 ", 10}, {"R10", 0}, {"1", 0}, {"TR1050000000", 0}};
+  } cases[] = {{"TR105", 11},  {"105", 105},        {"10", 10},          {" 10 ", 10},    {"R10", 0},
+               {"1", 0},       {"TR1050000000", 0}, {"IAVE T-01", 21},   {"T-01/IAVE", 21}, {"IAVE T-012", 0},
+               {"IAVE-T-0", 22}, {"10-105", 10},    {"105 10", 10},      {"Ñ10", 0},      {"10ñ", 0},
+               {"°10", 10},         {"UNIDAD 105", 105}, {"T-01T-0", 0}};
   for (const auto& c : cases) {
     const std::vector<std::string> rows = Read(Write("u.csv", {std::string("A,") + c.unit + ",25/03/2011,14:05:09,0123,,$1"}));
     ASSERT_EQ(rows.size(), 1u) << c.unit;

@@ -1,8 +1,9 @@
-// The trip movement form as a user fills it: the trips it refuses and what a
-// trip fixes, a withdrawn unit, the checks as the fields are typed and again
-// on "&Acepta" (nothing saved while one refuses), the VAT of a concept that
-// contains it, the supplier entry the installation keys by, a change within
-// the limit, viewing and deleting.
+// The trip movement form as a user fills it: the trips it refuses (typed,
+// under another office, and again in the save) and what a trip fixes, a
+// withdrawn unit, the checks as the fields are typed and again on "&Acepta"
+// (nothing saved while one refuses), the VAT of a concept that contains it,
+// the supplier entry the installation keys by, a change within the limit,
+// viewing and deleting.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -144,6 +145,70 @@ TEST_F(MovementFormTest, TheTripsRefusedAndWhatATripFixes) {
     EXPECT_EQ(StateOf(kAdd, kDriver).disabled, !refused);
     Abandon(kAdd);
   }
+}
+
+// Another office chosen under a trip number names that office's trip of
+// the number: it is checked as a typed trip is, refused and cleared when
+// missing or cancelled, and fixes unit, driver and date when it passes.
+TEST_F(MovementFormTest, AnotherOfficeUnderTheTripNumberChecksThatTrip) {
+  StoreOffice("SAL", "Saltillo");
+  StoreOffice("NLD", "Nuevo Laredo");
+  StoreOffice("TOR", "Torreón");
+  StoreTrip({.office = "SAL", .number = 42, .cancelled = 1});
+  StoreTrip({.office = "TOR", .number = 42, .departure = 80010, .unit = 2, .driver = 2});
+  const struct {
+    const char* office;
+    const char* told;
+  } cases[] = {{"NLD", "Viaje no registrado . . ."}, {"SAL", "Viaje cancelado . . ."}, {"TOR", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.office);
+    Open(Request::Insert, kAdd);
+    KVL_OK(server->PickEntry(kAdd, kOffice, "MTY"));
+    ASSERT_TRUE(server->Settle());
+    TypeIn(kAdd, kTrip, "42");
+    ASSERT_EQ(Told(), "");
+    KVL_OK(server->PickEntry(kAdd, kOffice, c.office));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Told(), c.told);
+    ASSERT_TRUE(server->Settle());
+    const bool refused = *c.told != '\0';
+    EXPECT_EQ(Entry(kAdd, kOffice), refused ? "" : c.office);
+    EXPECT_EQ(Entry(kAdd, kTrip), refused ? "0" : "42");
+    if (refused) { EXPECT_TRUE(server->HasFocus(kAdd, kTrip)); }
+    EXPECT_EQ(Entry(kAdd, kUnit), refused ? "1" : "2");
+    EXPECT_EQ(Entry(kAdd, kDate), DateText(refused ? 80000 : 80010));
+    EXPECT_EQ(StateOf(kAdd, kUnit).disabled, !refused);
+    Abandon(kAdd);
+  }
+  EXPECT_TRUE(Movements().empty());
+}
+
+// A trip cancelled at another station after the form took it: the save
+// refuses it, the form stays open on the trip number, nothing is written.
+TEST_F(MovementFormTest, TheSaveRefusesATripCancelledMeanwhile) {
+  Open(Request::Insert, kAdd);
+  KVL_OK(server->PickEntry(kAdd, kOffice, "MTY"));
+  ASSERT_TRUE(server->Settle());
+  TypeIn(kAdd, kTrip, "42");
+  TypeIn(kAdd, kConcept, "8");
+  TypeIn(kAdd, kTotal, "10.00");
+  ASSERT_EQ(Told(), "");
+  {
+    FileManager& f = *Access::KVL03910;
+    f.Open();
+    ASSERT_TRUE(Fetch(KVL03910::PKVIAJE, "MTY", 42));
+    TVIA.KVL03926 = 1;
+    ASSERT_EQ(f.TryUpdate(), Level::Benign);
+    f.Close();
+  }
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Told(), "Viaje cancelado . . .");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kAdd));
+  EXPECT_TRUE(server->HasFocus(kAdd, kTrip));
+  Abandon(kAdd);
+  EXPECT_TRUE(Movements().empty());
 }
 
 // Without a trip, a unit withdrawn before the operation date is refused;

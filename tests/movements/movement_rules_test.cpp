@@ -4,6 +4,7 @@
 // and limit again inside its transaction, also with two stations at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <latch>
 #include <string>
 #include <thread>
@@ -201,6 +202,7 @@ TEST_F(MovementRulesTest, TheOperationDateInsideTheTrip) {
 // The save checks again what the form checked: a note or a limit another
 // station took meanwhile refuses it and nothing is written.
 TEST_F(MovementRulesTest, TheSaveChecksNoteAndLimitAgainInsideItsTransaction) {
+  StoreTrip({});
   StoreConcept({.id = 1, .voucher = 1, .limit = "100", .kind = "Por Viaje"});
   StoreMovement({.charge = 1, .total = "70.00", .series = "A", .folio = 12});
   const auto save = [&](const MovementRow& row) {
@@ -219,9 +221,69 @@ TEST_F(MovementRulesTest, TheSaveChecksNoteAndLimitAgainInsideItsTransaction) {
   EXPECT_EQ(Movements(), (std::vector<std::string>{"MTY42:1:70.00:A12", "MTY42:1:30.00:A13"}));
 }
 
+// The save takes only a trip that exists and can take movements, read as
+// it is stored then: a trip missing, cancelled or settled is refused and
+// nothing is written; no trip is checked without a trip number. A change
+// that keeps its stored trip is saved even when that trip was cancelled
+// since; one moved onto such a trip is refused.
+TEST_F(MovementRulesTest, TheSaveRefusesATripThatCannotTakeMovements) {
+  StoreConcept({.id = 1});
+  StoreSettlement(5, 81000);
+  StoreTrip({});
+  StoreTrip({.number = 43, .cancelled = 1});
+  StoreTrip({.number = 44, .settlement = 5});
+  StoreTrip({.office = "SAL", .number = 42});
+  const struct {
+    const char* office;
+    ULONG trip;
+    SaveRefusal::Kind kind;
+    const char* told;
+  } cases[] = {{"MTY", 99, SaveRefusal::Trip, "Viaje no registrado . . ."},
+               {"NLD", 42, SaveRefusal::Trip, "Viaje no registrado . . ."},
+               {"MTY", 43, SaveRefusal::Trip, "Viaje cancelado . . ."},
+               {"MTY", 44, SaveRefusal::Trip, "Viaje Liquidado . . ."},
+               {"SAL", 42, SaveRefusal::None, ""},
+               {"MTY", 42, SaveRefusal::None, ""},
+               {"", 0, SaveRefusal::None, ""}};
+  std::vector<std::string> saved;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.office) + std::to_string(c.trip));
+    Access::KVL03930->ClearBuffer();
+    MVIA = Movement({.office = c.office, .trip = c.trip, .total = "1.00"});
+    const SaveRefusal r = movements::SaveMovement(true, 0);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.text, c.told);
+    if (r.kind == SaveRefusal::None) saved.push_back(std::string(c.office) + std::to_string(c.trip) + ":1:1.00:0");
+  }
+  std::sort(saved.begin(), saved.end());
+  std::vector<std::string> stored = Movements();
+  std::sort(stored.begin(), stored.end());
+  EXPECT_EQ(stored, saved);
+
+  // Changes: the movement on trip 43, stored before it was cancelled.
+  StoreMovement({.trip = 43, .charge = 2, .total = "5.00"});
+  const std::int64_t kept = PositionOf("MTY", 43, 2);
+  ASSERT_NE(kept, 0);
+  const auto change = [&](std::int64_t position, ULONG trip, const char* total) {
+    EXPECT_EQ(Access::KVL03930->TryReget(position), Level::Benign);
+    MVIA.KVL03932 = trip;
+    MVIA.KVL03944 = Number::Parse(total);
+    return movements::SaveMovement(false, position);
+  };
+  EXPECT_EQ(change(kept, 43, "6.00").kind, SaveRefusal::None);
+  const std::int64_t open = PositionOf("MTY", 42, 1);
+  ASSERT_NE(open, 0);
+  const SaveRefusal moved = change(open, 43, "1.00");
+  EXPECT_EQ(moved.kind, SaveRefusal::Trip);
+  EXPECT_EQ(moved.text, "Viaje cancelado . . .");
+  EXPECT_NE(PositionOf("MTY", 42, 1), 0);
+  EXPECT_EQ(PositionOf("MTY", 43, 1), 0);
+}
+
 // Two stations save the same note at the same moment, round after round:
 // each time one saves it and the other is refused.
 TEST_F(MovementRulesTest, TwoStationsSavingOneNoteAtOnceSaveItOnce) {
+  StoreTrip({});
   StoreConcept({.id = 1, .voucher = 1});
   for (AccessRef t : Tables()) t->Close();
   for (ULONG folio = 1; folio <= 8; ++folio) {

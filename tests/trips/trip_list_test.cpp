@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/catalog/main_list.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/datetime.h"
 #include "runtime/ui/registry.h"
@@ -381,10 +380,9 @@ TEST_F(TripListTest, AsAPickerItHandsBackTheTripsOfficeAndNumber) {
   EXPECT_EQ(closed.response, Response::Cancelled);
 }
 
-// A saved query over the trip's own fields filters the list; one over the
-// waybills or the trip lines, outside the list's view, is refused and no
-// query holds.
-TEST_F(TripListTest, SavedQueriesOverTheTripFilterOthersAreRefused) {
+// A saved query built in the wizard over the trip's own fields filters the
+// list; one over the trip lines keeps the trips holding such a line.
+TEST_F(TripListTest, SavedQueriesOverTheTripAndOverItsLines) {
   StoreTrip({"MTY", 1, 80010});
   StoreTrip({"MTY", 2, 80010, 0, 1});
   Trip pre{"MTY", 3, 80010, 0, 1};
@@ -413,11 +411,8 @@ TEST_F(TripListTest, SavedQueriesOverTheTripFilterOthersAreRefused) {
   save("TVIA:Consecutivo de Viaje", "Es Mayor que", "1", "Mayores", false);
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"2"})) << "the pre-trip 3 stays out";
   save("Remolque", "Es Igual a", "10", "Con remolque", false);
-  const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, catalog::kQueryRefused);
-  ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(server->State(kTripList, "Query:")->selected, 1);
-  EXPECT_EQ(Numbers(), (std::vector<std::string>{"2", "1"}));
+  EXPECT_FALSE(server->PendingMessage());
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"1"})) << "trip 1 carries trailer 10";
   Close();
 }
 

@@ -484,6 +484,93 @@ TEST_F(XploreTest, TheViewTakesFiltersOnItsOwnFieldsAndChecksJoinedOnesPerRow) {
   Relate::XPL00100->Close();
 }
 
+// A view over the cities holding each city's clients: a condition made of
+// the clients' fields alone keeps the cities with one client passing all of
+// it (in the database, as EXISTS); mixed with the city's own fields each
+// part keeps its place; one the database cannot take is refused.
+TEST_F(XploreTest, AConditionOnTheRowsARowHoldsKeepsTheRowsHoldingOneThatPasses) {
+  Relate::XPL00100->Open();
+  Relate::XPL00200->Open();
+  {
+    ViewManager view(*Access::XPL00200);
+    view.SetOrder(XPL00200::PKID);
+    EXPECT_EQ(view.AddHeldRows({{&*Access::XPL00100, &XPL00100::FKCIUDAD, {{0, 2}}}}), 0);
+    const std::vector<xplore::FilterField> fields = {
+        xplore::TableField(*Access::XPL00200, 1, "Id"), xplore::TableField(*Access::XPL00200, 2, "Ciudad"),
+        xplore::TableField(*Access::XPL00100, 1, "Cliente"), xplore::TableField(*Access::XPL00100, 2, "Nombre"),
+        xplore::TableField(*Access::XPL00100, 4, "Saldo", "@n-12.2")};
+    const struct {
+      const char* text;
+      std::vector<std::string> cities;
+    } cases[] = {
+        {"XCL:XPL00104 > 900", {"Saltillo"}},
+        {"XCL:XPL00104 < 0", {"Monterrey"}},
+        {"XCL:XPL00104 = '10.00'", {"León", "Monterrey", "Saltillo"}},
+        {"XCL:XPL00104 = '10.00' AND XCL:XPL00102 ^= 'alfa'", {"León"}},
+        {"XCL:XPL00104 = 0 AND XCL:XPL00102 ^= 'alfa'", {}},  // two clients of León, neither both
+        {"XCI:XPL00202 = 'león' OR XCL:XPL00102 ~= 'BRIEN'", {"León", "Saltillo"}},
+        {"NOT XCL:XPL00104 >= 0", {"Monterrey"}},
+        {"XCI:XPL00201 > 1 AND XCL:XPL00104 = '10.00'", {"Monterrey", "Saltillo"}},
+        {"XCL:XPL00102 = 'o''brien; --'", {"Saltillo"}},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.text);
+      const xplore::Filter f = xplore::Filter::Parse(c.text, fields);
+      ASSERT_TRUE(f.ok()) << f.error();
+      const xplore::FilterSql sql = f.Sql(&view);
+      EXPECT_TRUE(sql.exact);
+      EXPECT_TRUE(sql.held);
+      EXPECT_NE(sql.condition.sql.find("EXISTS"), std::string::npos);
+      ASSERT_TRUE(xplore::SetViewFilter(view, "6 Query", f));
+      std::vector<std::string> cities;
+      view.Read(100, false, nullptr, false, [&](const ViewMark&) {
+        cities.emplace_back(XCI.XPL00202.Clip());
+        return true;
+      });
+      EXPECT_EQ(cities, c.cities);
+    }
+    // A number searched as its picture shows it is the evaluator's, which
+    // cannot see a city's clients.
+    const xplore::Filter digits = xplore::Filter::Parse("XCL:XPL00101 ~= '1'", fields);
+    ASSERT_TRUE(digits.ok());
+    EXPECT_FALSE(xplore::SetViewFilter(view, "6 Query", digits));
+    EXPECT_FALSE(view.HasFilter("6 Query"));
+  }
+  Relate::XPL00200->Close();
+  Relate::XPL00100->Close();
+}
+
+// A locator's mark on the second part of a key keeps the first part of the
+// row in place and takes the typed text for the second.
+TEST_F(XploreTest, ALocatorOnAKeysSecondPartKeepsTheFirstOfTheRowInPlace) {
+  Relate::XPL00100->Open();
+  {
+    ViewManager view(*Access::XPL00100);
+    view.SetOrder(XPL00100::FKCIUDAD);
+    const auto firstFrom = [&](const ViewMark& mark) {
+      std::string name;
+      view.Read(1, false, &mark, true, [&](const ViewMark&) {
+        name = std::string(XCL.XPL00102.Clip());
+        return false;
+      });
+      return name;
+    };
+    XCL.XPL00103 = 2;  // a client of Monterrey in place
+    ViewMark mark;
+    ASSERT_TRUE(view.TypedMark(1, "d", mark));
+    EXPECT_EQ(mark.values.size(), 2u);
+    EXPECT_EQ(firstFrom(mark), "Delta Express");
+    XCL.XPL00103 = 1;
+    ASSERT_TRUE(view.TypedMark(1, "b", mark));
+    EXPECT_EQ(firstFrom(mark), "Omega Logística") << "the first of León from B";
+    ASSERT_TRUE(view.TypedMark(0, "3", mark));
+    EXPECT_EQ(mark.values.size(), 1u);
+    EXPECT_EQ(firstFrom(mark), "Gama Rutas");
+    EXPECT_FALSE(view.TypedMark(2, "x", mark)) << "the key has two parts";
+  }
+  Relate::XPL00100->Close();
+}
+
 // A saved query is written for the view's columns once and its values bound
 // at every read; a change of the query or of what its columns are (joined
 // fields in the statement or not) writes it again, a new order or range

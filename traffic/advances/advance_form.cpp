@@ -5,6 +5,7 @@
 // inside its transaction, with the driver's date of last deposit. A failure
 // saves nothing and says so.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/catalog/custom_form.h"
@@ -38,7 +39,6 @@ namespace {
 namespace d = ui::declare;
 
 constexpr const char* kProcedure = "UpdateKVL03950";
-constexpr const char* kSaveFirst = "Grabe el anticipo antes de imprimir su recibo . . .";
 
 enum : ui::ControlId {
   kOk = 10, kCancel, kReceipt,
@@ -126,9 +126,13 @@ class AdvanceForm : public DocumentForm {
 
   int TakeCompleted() override {
     if (Request == Request::View) return DocumentForm::TakeCompleted();
+    const bool receipt = std::exchange(receiptOnSave_, false);
     Update();
     // The limit as the form shows it; the save checks it again as stored.
-    return DepositLimitHolds() ? DocumentForm::TakeCompleted() : Level::Notify;
+    if (!DepositLimitHolds()) return Level::Notify;
+    const int level = DocumentForm::TakeCompleted();
+    if (receipt && Response == Response::Completed) PrintReceipt();
+    return level;
   }
 
   int SaveRecord() override {
@@ -184,14 +188,21 @@ class AdvanceForm : public DocumentForm {
   }
 
   // The receipt of the advance as the screen shows it. A new advance is
-  // saved first: its number is only the form's until it is.
+  // saved first, as "Acepta" saves it (its checks and all), and its receipt
+  // printed once it is stored: no receipt carries a number that is only
+  // reserved. The form then closes as after "Acepta".
   void Receipt() {
     if (Request == Request::View) return;
     Update();
     if (Request == Request::Insert) {
-      Notify(kSaveFirst);
+      receiptOnSave_ = true;
+      PostCompleted();
       return;
     }
+    PrintReceipt();
+  }
+
+  void PrintReceipt() {
     advances::Receipt receipt;
     advances::FillReceipt(receipt, text::Clipped(UNI.KVL03212.View()), text::Clipped(COL.KVL01602.View()),
                           text::Clipped(TOPE.KVL03402.View()));
@@ -206,6 +217,7 @@ class AdvanceForm : public DocumentForm {
   }
 
   advances::AdvanceSave& save_;
+  bool receiptOnSave_ = false;  // the completion under way was asked by "Recibo"
 };
 
 ui::WindowModel AdvanceWindow(FormFields& f) {

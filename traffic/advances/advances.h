@@ -4,7 +4,8 @@
 // - UpdateKVL03950: the advance form (insert, change, view, delete), the
 //   trip refused as traffic::TripRefusal says, the driver's unsettled
 //   advances kept under the driver's deposit limit, the driver's date of
-//   last deposit raised in the advance's own save, and "Recibo".
+//   last deposit raised in the advance's own save, and "Recibo" (a new
+//   advance saved first, as "Acepta" saves it).
 // - ReporteReciboAnticipo: the receipt of the advance, two copies on a page.
 // - BrowseKVL03950: the advance list; ReporteKVL03950 its printed list.
 //

@@ -193,7 +193,7 @@ const Member& NotasDeCombustible() {
               {"&3) Por Proveedor", &KVL03940::FKID_PROVEEDOR, "", "n_6b", LocatorKind::Step, {},
                held("Selecciona Proveedor", "Busca Proveedor", "BrowseKVL00400", supplier,
                     {{F::KVL03951, supplierNumber}, {F::KVL03952, supplierKey}}, " del proveedor ")},
-              {"&4) Por Informe", &KVL03940::FKID_VIAJE, "", "s4", LocatorKind::Step, {}, byTrip},
+              {"&4) Por Informe", &KVL03940::FKID_VIAJE, "", "n_6b", LocatorKind::Step, {}, byTrip},
               {"&5) Por Tipo de Combustible", &KVL03940::FKID_COMBUSTIBLE, "", "n_3", LocatorKind::Step, {},
                held("Selecciona Tipo de Combustible", "Busca Tipo de Combustible", "BrowseKVL03820", fuelType,
                     {{F::KVL03944, fuelTypeId}}, " del tipo de combustible ")},
@@ -203,6 +203,11 @@ const Member& NotasDeCombustible() {
               {"&7) Por {Operador}", &KVL03940::FKID_OPERADOR, "", "n_3", LocatorKind::Step, {},
                held("Selecciona {Operador}", "Busca {Operador}", "BrowseKVL03600", driver, {{F::KVL03957, driverId}},
                     " de {Operador} ")}};
+    // The supplier's and the trip's tabs type ahead on their whole key:
+    // the supplier key under the supplier number, the trip number under
+    // the office.
+    for (std::size_t tab : {std::size_t{2}, kTripTab}) c.tabs[tab].locatorPart = 1;
+    c.tabs[2].picture = "s6";
     c.beforeForm = Guard;
     c.addControls = [](ui::WindowModel& model) {
       // The trip tab shows nothing of the trip chosen.
@@ -214,6 +219,20 @@ const Member& NotasDeCombustible() {
     };
     static const std::string definitions = QueryDefinitions(QueryFields());
     c.mainList = MainList{"BROWSEKVL03940", definitions, "KvlLiq.INI"};
+    // The fields the rows hold for the column layer's sorts and filters
+    // beyond the columns.
+    const FieldRef settlementId{Access::KVL03900, KVL03900::F::KVL03901},
+        routeId{Access::KVL03400, KVL03400::F::KVL03401};
+    c.mainList->rowFields = {{"Tipo de Combustible", "@n_3", Own(F::KVL03944)},
+                             {"Liquidación", "@n_6", settlementId},
+                             {"Identificador", "@n_3", driverId},
+                             {"Identificador", "@n_6", unitId},
+                             {"Identificador", "@n_6", supplierNumber},
+                             {"Identificador", "@s6", supplierKey},
+                             {"Identificador", "@s4", office},
+                             {"Consecutivo", "@n_6", trip},
+                             {"Identificador", "@n_6", routeId},
+                             {"Identificador", "@n1", fuelTypeId}};
 
     c.reportTitle = "Reporte de Notas de Combustible";
     c.titleSuffix = [](int order, const ListWindow&) -> std::string {

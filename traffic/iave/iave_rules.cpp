@@ -58,6 +58,32 @@ ULONG LeadingNumber(std::string_view field) {
   return n;
 }
 
+// A letter or a digit: ASCII, and the letters the text's case mapping
+// knows (á, ñ, ü and the like).
+bool LetterOrDigit(std::string_view character) {
+  if (character.size() == 1 && character[0] >= '0' && character[0] <= '9') return true;
+  return text::Upper(character) != text::Lower(character);
+}
+
+// Where word stands in s as a whole word, compared by characters: the
+// character just before it and the one just after are neither a letter
+// nor a digit. npos when it does not.
+std::size_t WholeWordAt(std::string_view s, std::string_view word) {
+  if (word.empty()) return std::string_view::npos;
+  std::size_t before = std::string_view::npos;  // where the character before starts
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t len = text::CharLen(s, i);
+    const bool free = before == std::string_view::npos || !LetterOrDigit(s.substr(before, i - before));
+    if (free && s.substr(i, word.size()) == word) {
+      const std::size_t end = i + word.size();
+      if (end >= s.size() || !LetterOrDigit(s.substr(end, text::CharLen(s, end)))) return i;
+    }
+    before = i;
+    i += len;
+  }
+  return std::string_view::npos;
+}
+
 // The booths as one reading finds them: by id, and in id order for the
 // search by description.
 struct Booths {
@@ -86,20 +112,37 @@ struct Booths {
   }
 };
 
-// The units a reading recognises, each economic number and driver looked
-// up once.
+// The units a reading recognises: every unit in economic-number order, read
+// once, and each statement text and driver looked up once.
 class Units {
  public:
-  // The unit whose economic number is the statement's text, exactly (the
-  // unique key of economic numbers), with its assigned driver.
+  void Load() {
+    FileManager& units = *Access::KVL03210;
+    if (units.UseFile() != Level::Benign) return;
+    units.ClearBuffer();
+    if (units.Set(&KVL03210::AKNECONOMICO) != Level::Benign) return;
+    while (units.TryNext() == Level::Benign) {
+      std::string economic = text::Trimmed(UNI.KVL03212.View());
+      if (!economic.empty()) inOrder_.push_back({std::move(economic), UNI.KVL03211, UNI.KVL03220});
+    }
+  }
+  // The first unit, in economic-number order, whose economic number stands
+  // as a whole word in the statement's text ("IAVE T-01" is T-01; "TR105"
+  // is not 10), with its assigned driver.
   void Recognise(Crossing& row) {
-    const std::string economic = text::Trimmed(row.QNECONOMICO.View());
-    if (economic.empty()) return;
-    auto [unit, added] = units_.try_emplace(economic);
-    if (added && Fetch(KVL03210::AKNECONOMICO, economic)) unit->second = {true, UNI.KVL03211, UNI.KVL03220};
-    if (!unit->second.found) return;
-    row.QUNIDAD = unit->second.id;
-    row.QOPERADOR = unit->second.driver;
+    const std::string shown = text::Trimmed(row.QNECONOMICO.View());
+    if (shown.empty()) return;
+    auto [found, added] = byText_.try_emplace(shown, nullptr);
+    if (added)
+      for (const Unit& unit : inOrder_)
+        if (WholeWordAt(shown, unit.economic) != std::string_view::npos) {
+          found->second = &unit;
+          break;
+        }
+    const Unit* unit = found->second;
+    if (!unit) return;
+    row.QUNIDAD = unit->id;
+    row.QOPERADOR = unit->driver;
     if (row.QOPERADOR == 0) return;
     auto [driver, first] = drivers_.try_emplace(row.QOPERADOR);
     if (first && Fetch(KVL03600::PKID_OPERADOR, row.QOPERADOR))
@@ -109,10 +152,11 @@ class Units {
 
  private:
   struct Unit {
-    bool found = false;
+    std::string economic;  // trimmed
     ULONG id = 0, driver = 0;
   };
-  std::map<std::string, Unit> units_;
+  std::vector<Unit> inOrder_;
+  std::map<std::string, const Unit*> byText_;  // the unit a text names; null: none
   std::map<ULONG, std::optional<std::string>> drivers_;  // the name; none when not on file
 };
 
@@ -164,12 +208,13 @@ std::size_t ReadStatement(const std::string& path, Crossings& list) {
   Booths booths;
   booths.Load();
   Units units;
+  units.Load();
   statement.ClearBuffer();
-  // The lines in groups, the look-ups of each group's units and drivers
-  // under one read lock of their database.
+  // The lines in groups, the look-ups of each group's drivers under one
+  // read lock of their database.
   constexpr int kLines = 500;
   bool more = statement.Set() == Level::Benign;
-  ReadPages({Access::KVL03210, Access::KVL03600}, kLines, [&] {
+  ReadPages({Access::KVL03600}, kLines, [&] {
     int read = 0;
     for (; more && read < kLines; ++read) {
       if (statement.TryNext() != Level::Benign) {

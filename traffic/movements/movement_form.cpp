@@ -3,8 +3,8 @@
 // The trip fixes unit, driver and the first operation date; the concept
 // decides whether a note is required and whether the total holds VAT; the
 // note, the operation date and the concept's limit are checked as they are
-// typed, when "&Acepta" is pressed, and note and limit once more inside the
-// save's transaction.
+// typed, when "&Acepta" is pressed, and trip, note and limit once more
+// inside the save's transaction.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -141,6 +141,10 @@ class MovementForm : public FormManager {
       case kTrip:
         if (!Blank(MVIA.KVL03931.View()) || MVIA.KVL03932 != 0) LoadTrip();
         break;
+      case kOffice:
+        // Another office under the trip number names another trip.
+        if (MVIA.KVL03932 != 0) LoadTrip();
+        break;
       case kUnit: case kUnitButton: UnitTaken(); break;
       case kConcept: case kConceptButton: ConceptTaken(); break;
       case kSupplierNumber: if (!SupplierNumberTaken()) return Level::Notify; break;
@@ -179,6 +183,7 @@ class MovementForm : public FormManager {
     const SaveRefusal refusal = SaveMovement(Request == Request::Insert, ownPosition_);
     switch (refusal.kind) {
       case SaveRefusal::None: return Level::Benign;
+      case SaveRefusal::Trip: Refuse(refusal.text, kTrip); break;
       case SaveRefusal::Note: Refuse(refusal.text, kFolio); break;
       case SaveRefusal::Limit: Refuse(refusal.text, kTotal); break;
       case SaveRefusal::Failed: break;  // the file layer has said why

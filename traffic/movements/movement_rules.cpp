@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/file_manager.h"
@@ -14,6 +15,7 @@
 #include "tables/sales.h"
 #include "tables/traffic_aliases.h"
 #include "traffic/movements/movements.h"
+#include "traffic/trips/trip_states.h"
 
 namespace kvl::movements {
 
@@ -60,6 +62,26 @@ ULONG RouteKilometres(std::string_view office, ULONG trip) {
     km = RUTA.KVL03406;
   trips.RestoreBuffer(kept);
   return km;
+}
+
+// Inside the save: the refusal of the trip the movement names, held so
+// that it is not cancelled while the movement is written; "" when it takes
+// it, or when a change keeps the trip stored.
+std::string TripTaken(const KVL03930& m, bool inserting, std::int64_t ownPosition) {
+  if (m.KVL03932 == 0) return {};
+  if (!inserting && ownPosition != 0) {
+    FileManager& stored = *Access::KVL03980;
+    if (stored.UseFile() == Level::Benign && stored.TryReget(ownPosition) == Level::Benign &&
+        AMVIA.KVL03932 == m.KVL03932 && text::CompareClipped(AMVIA.KVL03931.View(), m.KVL03931.View()) == 0)
+      return {};
+  }
+  const std::string office(text::Clip(m.KVL03931.View()));
+  FileManager& trips = *Access::KVL03910;
+  const RecordCopy kept = trips.SaveBuffer();
+  if (trips.UseFile() == Level::Benign) FetchForUpdate(KVL03910::PKVIAJE, office, m.KVL03932);
+  std::string refusal = traffic::TripRefusal(office, m.KVL03932);
+  trips.RestoreBuffer(kept);
+  return refusal;
 }
 
 }  // namespace
@@ -162,9 +184,17 @@ SaveRefusal SaveMovement(bool inserting, std::int64_t ownPosition) {
     if (Fetch(KVL03800::PKID_CONCEPTO, MVIA.KVL03934)) chargeConcept = CLIQ;
     Access::KVL03800->RestoreBuffer(kept);
   }
-  Transaction t({&movements, &*Access::KVL03980});
+  FileManager& trips = *Access::KVL03910;
+  const bool tripsUsable = trips.UseFile() == Level::Benign;
+  std::vector<FileManager*> files{&movements, &*Access::KVL03980};
+  if (tripsUsable) files.push_back(&trips);
+  Transaction t(files);
   if (!t.Begun()) return {SaveRefusal::Failed, {}};
   const KVL03930 movement = MVIA;
+  if (std::string trip = TripTaken(movement, inserting, ownPosition); !trip.empty()) {
+    t.Rollback();
+    return {SaveRefusal::Trip, std::move(trip)};
+  }
   if (std::string note = DuplicateNote(movement, chargeConcept, ownPosition); !note.empty()) {
     t.Rollback();
     return {SaveRefusal::Note, std::move(note)};

@@ -4,7 +4,7 @@
 // rules the form holds a movement to, callable without a window: the VAT a
 // total contains, the note registered once per concept and supplier, the
 // operation date inside the trip, the concept's authorised limit, and the
-// save that checks note and limit again inside its transaction.
+// save that checks trip, note and limit again inside its transaction.
 //
 // Namespace kvl (procedures), kvl::movements (rules).
 #pragma once
@@ -77,14 +77,18 @@ std::string DateRefusal(const KVL03930& movement, const KVL03910& trip);
 // What stopped a save: the check that refused it, or a file failure the
 // file layer has reported.
 struct SaveRefusal {
-  enum Kind { None, Note, Limit, Failed } kind = None;
+  enum Kind { None, Trip, Note, Limit, Failed } kind = None;
   std::string text;
 };
 
 // Inserts (ownPosition 0) or updates the movement in the MVIA buffer in one
-// transaction, the note and the limit checked again inside it so that two
-// stations saving at once cannot both pass them. A refusal rolls back and
-// is returned unshown (no box while the tables are locked).
+// transaction, the trip, the note and the limit checked again inside it so
+// that two stations saving at once cannot both pass them. The trip (its
+// number not 0) is held and must take movements as traffic::TripRefusal
+// says, on an insert and whenever a change names another trip than the one
+// stored (a movement kept on a trip cancelled since stays editable). A
+// refusal rolls back and is returned unshown (no box while the tables are
+// locked).
 SaveRefusal SaveMovement(bool inserting, std::int64_t ownPosition);
 
 }  // namespace movements

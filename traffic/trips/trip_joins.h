@@ -1,7 +1,8 @@
 // The rows a trip report list reads beside each trip report (KVL03910): its
 // driver, settlement, office, route, unit and documenting collaborator, each
 // by the relation the declarations give. A trip without one of them still
-// shows, that table's fields blank or 0.
+// shows, that table's fields blank or 0. And the rows a trip holds many of:
+// its lines and their waybills.
 //
 // Namespace kvl::traffic.
 #pragma once
@@ -21,6 +22,11 @@ const TripJoinedFields& TripJoined();
 
 // The six joins, in the order above.
 std::vector<catalog::Join> TripJoins();
+
+// The rows each trip report holds for its saved queries: its lines
+// (KVL03920, by the declared relation) and the waybill (KVL02800) each line
+// carries.
+std::vector<catalog::RowsHeld> TripHeldRows();
 
 // A trip picker's tab button: the catalog's picker, its choice shown beside
 // the button; the trip list is only read again where it stands.

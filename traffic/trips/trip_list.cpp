@@ -145,6 +145,7 @@ Member TripList(const TripListValues& values) {
   const FieldRef &driver = joined.driverName, &settled = joined.settlementEnded, &office = joined.officeName,
                  &route = joined.routeName, &unit = joined.unitNumber, &collaborator = joined.collaboratorName;
   c.joins = TripJoins();
+  c.held = TripHeldRows();
   using ui::Align;
   ListColumn office1{"Oficina", 26, Align::Left, "s4", KVL03910::F::KVL03911};
   office1.group = "Identificador";

@@ -87,12 +87,12 @@ void LocatorClass::Reset() {
 
 void LocatorClass::Locate() {
   if (!Browse) return;
-  SqlValue v;
-  if (Shadow.empty() || !Browse->Source().TypedValue(Shadow, v)) {
+  ViewMark mark;
+  if (Shadow.empty() || !Browse->Source().TypedMark(Part, Shadow, mark)) {
     Browse->ResetFromStart();
     return;
   }
-  Browse->ResetFromMark(ViewMark{{v}, 0});
+  Browse->ResetFromMark(mark);
 }
 
 void LocatorClass::Show() {

@@ -80,6 +80,9 @@ class LocatorClass {
   ui::ControlId Control = 0;
   std::string Shadow;  // what was typed so far
   BrowseClass* Browse = nullptr;
+  // The order's field (0-based) the typed text is a value of; the fields
+  // before it keep the values of the row in place (a tab held to them).
+  std::size_t Part = 0;
 
   // A key typed on the list; true when the locator took it.
   virtual bool TakeKey(int key);

@@ -11,6 +11,7 @@
 //
 // Namespace: kvl.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -61,6 +62,15 @@ class RowSource {
   // text as a value of it (steps and locators); false when there is none.
   virtual bool FirstOrderValue(SqlValue& out) const = 0;
   virtual bool TypedValue(std::string_view typed, SqlValue& out) const = 0;
+  // A locator's mark: the order's leading fields up to part (0-based) as
+  // the row in place holds them, then the typed text as a value of field
+  // part; false when there is none.
+  virtual bool TypedMark(std::size_t part, std::string_view typed, ViewMark& out) const {
+    SqlValue v;
+    if (part != 0 || !TypedValue(typed, v)) return false;
+    out = ViewMark{{v}, 0};
+    return true;
+  }
 
   // True once after a value the rows depend on changed.
   virtual bool ResetFieldsChanged() { return false; }

@@ -47,6 +47,15 @@ struct SqlCondition {
   std::string orderOf, orderAs;
 };
 
+// A field of rows the view's rows each hold many of (a trip's lines, and
+// the waybill of each line), through a one-to-many relation the view
+// declares: a condition on such fields is asked of each of those rows.
+struct HeldField {
+  int relation = -1;                            // the view's relation (0-based)
+  const storage::FieldDesc* field = nullptr;    // as stored
+  std::optional<std::string> expr;              // its SQL inside that relation's condition; none: it has none
+};
+
 // The fields of a view that a filter may name.
 class ViewColumns {
  public:
@@ -62,6 +71,12 @@ class ViewColumns {
   std::optional<std::string> Column(const FieldRef& field) const { return Column(field.Use()); }
   // The SQL of the store the view reads (SQLite's when none is open yet).
   virtual const storage::SqlDialect& Dialect() const { return storage::sqliteDialect(); }
+  // The field by label among the rows of the view's one-to-many relations;
+  // nothing when it is none of theirs.
+  virtual std::optional<HeldField> Held(std::string_view /*label*/) const { return std::nullopt; }
+  // The condition "one row of the relation passes condition" (written over
+  // the expressions Held gives) for the view's row.
+  virtual std::string HeldExists(int /*relation*/, const std::string& /*condition*/) const { return "(0=1)"; }
 };
 
 class CompiledFilter {

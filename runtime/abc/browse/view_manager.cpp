@@ -513,6 +513,51 @@ std::string ViewManager::JoinTable(std::size_t join) const {
   return storage::tableIn(primary_.File(), joins_[join]->file->File());
 }
 
+namespace {
+
+// The rows (alias) of table `to` that key finds from the row (parent) of
+// table `from`: each component equal to its linked field, compared as the
+// key compares them; a component no link names is blank, or (leading
+// only) free.
+std::string KeyMatch(const storage::KeyDesc& key, const storage::TableDesc& to, const std::string& alias,
+                     const storage::TableDesc& from, const std::string& parent,
+                     const std::vector<storage::LinkDesc>& links, const storage::SqlDialect& dialect,
+                     bool unlinkedFree) {
+  std::string s;
+  for (const storage::KeyPart& part : key.parts) {
+    const storage::FieldDesc& f = to.fields[static_cast<std::size_t>(part.field)];
+    const bool fold = storage::IsText(f.type) && !key.caseSensitive;
+    std::string e = alias + "." + Ident(f.column);
+    if (fold) e = dialect.folded(e);
+    auto link = std::find_if(links.begin(), links.end(),
+                             [&](const storage::LinkDesc& l) { return l.dependantField == part.field; });
+    std::string other;
+    if (link != links.end())
+      other = parent + "." + Ident(from.fields[static_cast<std::size_t>(link->parentField)].column);
+    else if (unlinkedFree)
+      continue;
+    else
+      other = storage::IsText(f.type) ? "''" : "0";
+    e += " = " + (fold ? dialect.foldedOperand(other) : other);
+    s += (s.empty() ? "" : " AND ") + e;
+  }
+  if (key.excludeBlank) {
+    std::string blank;
+    for (const storage::KeyPart& part : key.parts) {
+      const storage::FieldDesc& f = to.fields[static_cast<std::size_t>(part.field)];
+      blank += (blank.empty() ? "" : " OR ") + alias + "." + Ident(f.column) + (storage::IsText(f.type) ? " <> ''" : " <> 0");
+    }
+    if (!blank.empty()) s += (s.empty() ? "(" : " AND (") + blank + ")";
+  }
+  return s.empty() ? std::string("1 = 1") : s;
+}
+
+std::string HeldAlias(std::size_t relation, std::size_t step) {
+  return "h" + std::to_string(relation) + "s" + std::to_string(step);
+}
+
+}  // namespace
+
 // The row of join i for the primary's row (alias m): the key's
 // components equal to the linked fields and blank where unlinked, compared
 // as the key compares them; of a key with duplicates, the first row by
@@ -523,38 +568,72 @@ std::string ViewManager::JoinOn(std::size_t join) const {
   const std::string parent = j.parent < 0 ? std::string("m") : JoinAlias(static_cast<std::size_t>(j.parent));
   const storage::TableDesc& from = j.parent < 0 ? primary_.Stored() : joins_[j.parent]->file->Stored();
   const storage::TableDesc& to = j.file->Stored();
-  const storage::SqlDialect& dialect = Dialect();
-  auto match = [&](const std::string& alias) {
-    std::string s;
-    for (const storage::KeyPart& part : j.key->parts) {
-      const storage::FieldDesc& f = to.fields[static_cast<std::size_t>(part.field)];
-      const bool fold = storage::IsText(f.type) && !j.key->caseSensitive;
-      std::string e = alias + "." + Ident(f.column);
-      if (fold) e = dialect.folded(e);
-      auto link = std::find_if(j.links.begin(), j.links.end(),
-                               [&](const storage::LinkDesc& l) { return l.dependantField == part.field; });
-      std::string other;
-      if (link != j.links.end())
-        other = parent + "." + Ident(from.fields[static_cast<std::size_t>(link->parentField)].column);
-      else
-        other = storage::IsText(f.type) ? "''" : "0";
-      e += " = " + (fold ? dialect.foldedOperand(other) : other);
-      s += (s.empty() ? "" : " AND ") + e;
-    }
-    if (j.key->excludeBlank) {
-      std::string blank;
-      for (const storage::KeyPart& part : j.key->parts) {
-        const storage::FieldDesc& f = to.fields[static_cast<std::size_t>(part.field)];
-        blank += (blank.empty() ? "" : " OR ") + alias + "." + Ident(f.column) + (storage::IsText(f.type) ? " <> ''" : " <> 0");
-      }
-      if (!blank.empty()) s += (s.empty() ? "(" : " AND (") + blank + ")";
-    }
-    return s.empty() ? std::string("1 = 1") : s;
+  const auto match = [&](const std::string& alias) {
+    return KeyMatch(*j.key, to, alias, from, parent, j.links, Dialect(), false);
   };
   if (j.key->unique()) return match(self);
   const std::string first = self + "k";
   return self + "._pos = (SELECT " + first + "._pos FROM " + JoinTable(join) + " AS " + first + " WHERE " +
          match(first) + " ORDER BY " + first + "._pos LIMIT 1)";
+}
+
+int ViewManager::AddHeldRows(std::vector<HeldStep> steps) {
+  held_.push_back(std::move(steps));
+  return static_cast<int>(held_.size()) - 1;
+}
+
+std::string ViewManager::HeldTable(std::size_t relation, std::size_t step) const {
+  FileManager& file = *held_[relation][step].file;
+  if (primary_.UseFile() != Level::Benign || file.UseFile() != Level::Benign) return {};
+  return storage::tableIn(primary_.File(), file.File());
+}
+
+std::optional<HeldField> ViewManager::Held(std::string_view label) const {
+  for (std::size_t r = 0; r < held_.size(); ++r)
+    for (std::size_t s = 0; s < held_[r].size(); ++s) {
+      const FileManager& file = *held_[r][s].file;
+      const std::string_view l = StripPrefix(label, file.Desc());
+      if (l.empty() || l.size() == label.size()) continue;
+      const int g = file.Stored().findField(l);
+      if (g < 0) continue;
+      HeldField h;
+      h.relation = static_cast<int>(r);
+      h.field = &file.Stored().fields[static_cast<std::size_t>(g)];
+      bool reachable = true;
+      for (std::size_t k = 0; k < held_[r].size() && reachable; ++k) reachable = !HeldTable(r, k).empty();
+      if (!reachable) return h;
+      std::string e = HeldAlias(r, s) + "." + Ident(h.field->column);
+      // A row of a later step may be missing: blank and 0, as its buffer reads then.
+      if (s > 0) e = storage::IsText(h.field->type) ? "COALESCE(" + e + ", '')" : "COALESCE(" + e + ", 0)";
+      h.expr = storage::IsText(h.field->type) ? Dialect().folded(e) : e;
+      return h;
+    }
+  return std::nullopt;
+}
+
+std::string ViewManager::HeldExists(int relation, const std::string& condition) const {
+  if (relation < 0 || static_cast<std::size_t>(relation) >= held_.size()) return "(0=1)";
+  const auto r = static_cast<std::size_t>(relation);
+  const std::vector<HeldStep>& steps = held_[r];
+  std::string from;
+  for (std::size_t s = 0; s < steps.size(); ++s) {
+    const std::string table = HeldTable(r, s);
+    if (table.empty()) return "(0=1)";
+    if (s == 0) {
+      from = table + " AS " + HeldAlias(r, 0);
+      continue;
+    }
+    const HeldStep& step = steps[s];
+    const auto parent = static_cast<std::size_t>(step.parent < 0 ? 0 : step.parent);
+    from += " LEFT JOIN " + table + " AS " + HeldAlias(r, s) + " ON " +
+            KeyMatch(*step.key, step.file->Stored(), HeldAlias(r, s), steps[parent].file->Stored(),
+                     HeldAlias(r, parent), step.links, Dialect(), false);
+  }
+  const HeldStep& first = steps.front();
+  return "(EXISTS (SELECT 1 FROM " + from + " WHERE " +
+         KeyMatch(*first.key, first.file->Stored(), HeldAlias(r, 0), primary_.Stored(), "m", first.links, Dialect(),
+                  true) +
+         " AND " + condition + "))";
 }
 
 // A joined table's field, blank or 0 when no row has the linked values (as
@@ -610,9 +689,23 @@ bool ViewManager::FirstOrderValue(SqlValue& out) const {
   return true;
 }
 
+bool ViewManager::TypedMark(std::size_t part, std::string_view typed, ViewMark& out) const {
+  if (part >= order_.size()) return false;
+  ViewMark m = SeekMark(static_cast<int>(part));
+  SqlValue v;
+  if (!TypedValueOf(order_[part].field, typed, v)) return false;
+  m.values.push_back(std::move(v));
+  out = std::move(m);
+  return true;
+}
+
 bool ViewManager::TypedValue(std::string_view typed, SqlValue& out) const {
   if (order_.empty()) return false;
-  const storage::FieldDesc& f = primary_.Stored().fields[static_cast<std::size_t>(order_[0].field)];
+  return TypedValueOf(order_[0].field, typed, out);
+}
+
+bool ViewManager::TypedValueOf(int field, std::string_view typed, SqlValue& out) const {
+  const storage::FieldDesc& f = primary_.Stored().fields[static_cast<std::size_t>(field)];
   if (storage::IsText(f.type)) {
     out = std::string(text::Clip(typed));
     return true;
@@ -1070,6 +1163,8 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     for (const auto& j : joins_) now.inStatement.push_back(j->inStatement);
     if (key_ && key_->caseSensitive)
       for (const storage::KeyPart& p : key_->parts) now.exactFields.push_back(p.field);
+    for (std::size_t r = 0; r < held_.size(); ++r)
+      for (std::size_t k = 0; k < held_[r].size(); ++k) now.heldTables.push_back(HeldTable(r, k));
     if (columnsSerial_ == 0 || !(now == columns_)) {
       columns_ = std::move(now);
       if (++columnsSerial_ == 0) ++columnsSerial_;

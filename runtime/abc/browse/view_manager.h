@@ -73,6 +73,24 @@ class ViewManager : public ViewColumns, public RowSource {
   // every row read: a page of a large table then reads only its rows.
   void JoinedFiltersInStatement(bool on = true) { joinedInStatement_ = on; }
 
+  // --- Rows each row holds ------------------------------------------------------
+  // A one-to-many relation of the view's rows, for filters on their fields
+  // (ViewColumns::Held): the first step is the rows of a table whose key's
+  // leading components equal the primary's linked fields (LinkDesc:
+  // parentField of the primary, dependantField of the step's table); each
+  // further step a table read by key from the row of an earlier step
+  // (parent, 0-based), its components the linked fields or blank, a missing
+  // row reading blank and 0. Answers the relation's number.
+  struct HeldStep {
+    FileManager* file = nullptr;
+    const storage::KeyDesc* key = nullptr;
+    std::vector<storage::LinkDesc> links;
+    int parent = -1;  // the step the links come from; -1 for the first
+  };
+  int AddHeldRows(std::vector<HeldStep> steps);
+  std::optional<HeldField> Held(std::string_view label) const override;
+  std::string HeldExists(int relation, const std::string& condition) const override;
+
   // --- Order --------------------------------------------------------------------
   // A key of the primary table, or a free order: "KVL00502, -KVL00501"
   // (labels with or without the prefix; "-" descending, "+" ascending). The
@@ -208,6 +226,7 @@ class ViewManager : public ViewColumns, public RowSource {
   // (a DECIMAL scaled) for a number field.
   bool FirstOrderValue(SqlValue& out) const override;
   bool TypedValue(std::string_view typed, SqlValue& out) const override;
+  bool TypedMark(std::size_t part, std::string_view typed, ViewMark& out) const override;
   // Loads the joined rows for the record in the primary buffer.
   void LoadJoins();
   // True when the row in the buffers passes the ranges and every filter.
@@ -243,6 +262,8 @@ class ViewManager : public ViewColumns, public RowSource {
   // Whether ColumnOf(field) is a folded text; the mark of a value compared with it.
   bool Folds(int field) const;
   std::string ValueMark(int field) const;
+  // A typed text as a value of a primary field.
+  bool TypedValueOf(int field, std::string_view typed, SqlValue& out) const;
   // The conditions of a read; with scan, those that have one in the form
   // that leans on no index. scanned says whether any has that form; orderAs
   // gets the order's columns the conditions let it read another way.
@@ -271,6 +292,10 @@ class ViewManager : public ViewColumns, public RowSource {
   const storage::KeyDesc* key_ = nullptr;
   std::vector<OrderPart> order_;
   std::vector<std::unique_ptr<Join>> joins_;
+  std::vector<std::vector<HeldStep>> held_;
+  // The table of step s of relation r as the primary's statements name it
+  // (empty: they cannot).
+  std::string HeldTable(std::size_t relation, std::size_t step) const;
   std::vector<std::unique_ptr<Range>> ranges_;
   std::map<std::string, std::unique_ptr<Filter>> filters_;
   std::vector<std::function<std::string()>> resetFields_;
@@ -312,6 +337,7 @@ class ViewManager : public ViewColumns, public RowSource {
     bool joined = false;              // joinedInStatement_
     std::vector<bool> inStatement;    // each join's
     std::vector<int> exactFields;     // the order's key fields compared exactly
+    std::vector<std::string> heldTables;  // each held step's table as named
     friend bool operator==(const ColumnsStamp&, const ColumnsStamp&) = default;
   };
   ColumnsStamp columns_;

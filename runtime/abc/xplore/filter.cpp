@@ -498,13 +498,34 @@ struct Part {
   bool exact = true;
 };
 
-// Where a field is in the query.
+// Where a field is in the query: in the view's row, or (relation not -1)
+// in the rows of one of the view's one-to-many relations.
 struct Place {
   bool has = false;
   std::string expr;
   int places = 0;
+  int relation = -1;
 };
 using Resolve = std::function<Place(const FilterField&)>;
+// The condition "one row of the relation passes it", for the view's row.
+using Exists = std::function<std::string(int relation, const std::string& condition)>;
+
+// The relation every field under n belongs to (-1: the view's row);
+// kMixed when they belong to several, kNoField when n names none.
+constexpr int kMixed = -2, kNoField = -3;
+int RelationOf(const Filter::Node& n, const std::vector<FilterField>& fields, const Resolve& resolve) {
+  using K = Filter::Node::Kind;
+  if (n.kind == K::Constant) return kNoField;
+  if (n.kind == K::Compare) return resolve(fields[static_cast<std::size_t>(n.field)]).relation;
+  int r = kNoField;
+  for (const auto& kid : n.kids) {
+    const int k = RelationOf(kid, fields, resolve);
+    if (k == kNoField) continue;
+    if (r == kNoField) r = k;
+    else if (r != k) return kMixed;
+  }
+  return r;
+}
 
 Part Truth(bool t) { return Part{true, t ? "(1=1)" : "(0=1)", {}, true}; }
 
@@ -549,13 +570,27 @@ Part NumberPart(const std::string& expr, CompareOp op, const Number& value, int 
   return p;
 }
 
+// The condition of n; inside: the relation whose row the condition is
+// asked of (-1: the view's row). The largest part that names only fields
+// of one relation is asked of that relation's rows as a whole, so
+// "MDOC:A = 1 AND MDOC:B = 2" needs one row holding both; the database must
+// take such a part entirely.
 Part ToSql(const Filter::Node& n, const std::vector<FilterField>& fields, const Resolve& resolve,
-           const storage::SqlDialect& dialect) {
+           const storage::SqlDialect& dialect, const Exists& exists, int inside = -1) {
   using K = Filter::Node::Kind;
+  if (inside < 0 && n.kind != K::Constant) {
+    if (const int r = RelationOf(n, fields, resolve); r >= 0) {
+      Part k = ToSql(n, fields, resolve, dialect, exists, r);
+      if (!k.has || !k.exact || !exists) return Part{};
+      k.sql = exists(r, k.sql);
+      return k;
+    }
+  }
+  const auto sub = [&](const Filter::Node& kid) { return ToSql(kid, fields, resolve, dialect, exists, inside); };
   switch (n.kind) {
     case K::Constant: return Truth(n.truth);
     case K::Not: {
-      Part k = ToSql(n.kids.front(), fields, resolve, dialect);
+      Part k = sub(n.kids.front());
       // NOT of a condition that lets extra rows through would drop good ones.
       if (!k.has || !k.exact) return Part{};
       k.sql = "(NOT " + k.sql + ")";
@@ -565,7 +600,7 @@ Part ToSql(const Filter::Node& n, const std::vector<FilterField>& fields, const 
       Part out;
       out.has = false;
       for (const auto& kid : n.kids) {
-        Part k = ToSql(kid, fields, resolve, dialect);
+        Part k = sub(kid);
         if (!k.has) {
           out.exact = false;  // left to the evaluator
           continue;
@@ -582,7 +617,7 @@ Part ToSql(const Filter::Node& n, const std::vector<FilterField>& fields, const 
       Part out;
       out.has = true;
       for (const auto& kid : n.kids) {
-        Part k = ToSql(kid, fields, resolve, dialect);
+        Part k = sub(kid);
         if (!k.has) return Part{};
         out.sql += out.sql.empty() ? k.sql : " OR " + k.sql;
         out.args.insert(out.args.end(), k.args.begin(), k.args.end());
@@ -594,7 +629,7 @@ Part ToSql(const Filter::Node& n, const std::vector<FilterField>& fields, const 
     case K::Compare: {
       const FilterField& f = fields[static_cast<std::size_t>(n.field)];
       const Place at = resolve(f);
-      if (!at.has) return Part{};
+      if (!at.has || at.relation != inside) return Part{};
       if (f.kind == FieldKind::Text) {
         const std::string expr = f.nullable ? "COALESCE(" + at.expr + ",'')" : at.expr;
         Part p;
@@ -683,7 +718,8 @@ FilterSql Filter::Sql(const ViewColumns* columns) const {
     return c;
   }
   if (!root_) return c;
-  Resolve resolve = [columns](const FilterField& f) {
+  bool held = false;
+  Resolve resolve = [columns, &held](const FilterField& f) {
     Place at;
     if (!columns) {
       at.has = !f.sql.empty();
@@ -692,7 +728,15 @@ FilterSql Filter::Sql(const ViewColumns* columns) const {
       return at;
     }
     const storage::FieldDesc* d = columns->Field(f.name);
-    std::optional<std::string> expr = columns->Column(f.name);
+    std::optional<std::string> expr;
+    if (d) {
+      expr = columns->Column(f.name);
+    } else if (std::optional<HeldField> h = columns->Held(f.name)) {
+      held = true;
+      at.relation = h->relation;
+      d = h->field;
+      expr = h->expr;
+    }
     // A field whose stored kind is not the kind offered is left to the evaluator.
     if (!d || !expr || storage::IsText(d->type) != (f.kind == FieldKind::Text)) return at;
     at.has = true;
@@ -700,7 +744,11 @@ FilterSql Filter::Sql(const ViewColumns* columns) const {
     at.places = d->type == storage::FieldType::Decimal ? d->places : 0;
     return at;
   };
-  Part p = ToSql(*root_, fields_, resolve, columns ? columns->Dialect() : storage::sqliteDialect());
+  Exists exists;
+  if (columns)
+    exists = [columns](int relation, const std::string& condition) { return columns->HeldExists(relation, condition); };
+  Part p = ToSql(*root_, fields_, resolve, columns ? columns->Dialect() : storage::sqliteDialect(), exists);
+  c.held = held;
   if (!p.has) {
     c.exact = false;
     return c;

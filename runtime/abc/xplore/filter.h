@@ -26,7 +26,10 @@
 // A filter is parsed once into a small tree. It goes to the database as an SQL
 // condition whose values are all bound arguments (a quote, a semicolon or a
 // comment in the text is only ever part of a value), and it evaluates on a
-// record for what the database cannot take. Bad text and unknown fields give
+// record for what the database cannot take. On a view with one-to-many
+// relations (a trip's lines, ViewColumns::Held), the largest part of the
+// filter that names only fields of one relation is a condition on its rows:
+// the view's row passes when one of them does (EXISTS). Bad text and unknown fields give
 // a Spanish error text, never an exception.
 //
 // Namespace kvl::xplore (the column layer and saved queries).
@@ -82,9 +85,13 @@ struct FilterField {
 // the view). An empty sql holds no condition. When exact is false the
 // database cannot take the whole filter: the rows it gives must also pass
 // Filter::Matches.
+// A filter naming fields of the rows a view's row holds many of (its
+// one-to-many relations) has held set: only the database can judge those,
+// so such a filter holds only where it is exact.
 struct FilterSql {
   SqlCondition condition;
   bool exact = true;
+  bool held = false;
 };
 
 enum class CompareOp : std::uint8_t { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains, StartsWith };

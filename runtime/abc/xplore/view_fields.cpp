@@ -39,6 +39,8 @@ class TextFilter : public CompiledFilter {
   explicit TextFilter(Filter f) : filter_(std::move(f)) {}
   bool ToSql(const ViewColumns& columns, SqlCondition& out) const override {
     FilterSql s = filter_.Sql(&columns);
+    // Rows held through a relation the view can no longer write: left out.
+    if (s.held && !s.exact) return false;
     out = std::move(s.condition);
     return true;
   }
@@ -59,8 +61,13 @@ bool SetViewFilter(RowSource& source, const std::string& name, const Filter& fil
     return filter.ok();
   }
   auto* view = dynamic_cast<ViewManager*>(&source);
-  if (view && filter.Sql(view).exact) {
+  const FilterSql sql = view ? filter.Sql(view) : FilterSql{{}, false};
+  if (view && sql.exact) {
     view->SetFilter(name, ToViewFilter(filter));
+  } else if (sql.held) {
+    // The rows a row holds are the database's to judge, never the buffers'.
+    source.ClearFilter(name);
+    return false;
   } else {
     // Checked on each row read: rows in memory, or what the database cannot take.
     auto held = std::make_shared<Filter>(filter);

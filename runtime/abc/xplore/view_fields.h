@@ -24,7 +24,9 @@ FilterPtr ToViewFilter(Filter filter);
 
 // Sets the view's filter `name`: in the database when the view can take the
 // whole of it, otherwise checked on every row read. A blank filter removes
-// the name. A filter with an error removes it too and answers false.
+// the name. A filter with an error removes it too and answers false, as
+// does one naming the rows of a one-to-many relation of the view that the
+// database cannot take whole.
 bool SetViewFilter(RowSource& source, const std::string& name, const Filter& filter);
 
 }  // namespace kvl::xplore

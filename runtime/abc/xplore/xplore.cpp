@@ -223,6 +223,24 @@ void XploreClass::AddColumn(std::function<std::string()> cell, FilterField field
   Declare(std::move(c));
 }
 
+void XploreClass::AddRowField(const FileManager& file, int field, std::string header, std::string picture) {
+  if (!browse_) return;
+  Column c;
+  c.declared.header = std::move(header);
+  c.field = TableField(file, field + 1, c.declared.header, std::move(picture));
+  if (browse_->HasView() && &file == &browse_->View().Primary())
+    c.orderLabel = file.Stored().fields[static_cast<std::size_t>(field)].label;
+  browse_->Reads(file, field);
+  rowFields_.push_back(std::move(c));
+}
+
+const XploreClass::Column* XploreClass::Sortable(int n) const {
+  if (n >= 1 && n <= Fields()) return &columns_[static_cast<std::size_t>(n - 1)];
+  const int r = n - Fields();
+  if (r >= 1 && r <= static_cast<int>(rowFields_.size())) return &rowFields_[static_cast<std::size_t>(r - 1)];
+  return nullptr;
+}
+
 void XploreClass::Declare(Column c) {
   fields_.push_back(c.field);
   columns_.push_back(std::move(c));
@@ -291,19 +309,20 @@ void XploreClass::Say(const std::string& msg) const { ui::MESSAGE(msg, "Columnas
 // --- Sorting ---------------------------------------------------------------------
 
 void XploreClass::HeaderClick(int field) {
-  if (!browse_ || field < 1 || field > Fields()) return;
-  const Column& c = columns_[static_cast<std::size_t>(field - 1)];
-  if (c.orderLabel.empty()) return;  // a joined table's column: the view cannot sort by it
+  const Column* c = Sortable(field);
+  if (!browse_ || !c) return;
+  if (c->orderLabel.empty()) return;  // a joined table's column: the view cannot sort by it
   descending_ = sortField_ == field ? !descending_ : false;
   sortField_ = field;
   marked_ = true;
-  CurrentColumn = field;
+  if (field <= Fields()) CurrentColumn = field;
   ApplySort();
 }
 
 void XploreClass::ApplySort() {
-  if (!browse_ || sortField_ < 1 || sortField_ > Fields()) return;
-  const Column& c = columns_[static_cast<std::size_t>(sortField_ - 1)];
+  const Column* sorted = Sortable(sortField_);
+  if (!browse_ || !sorted) return;
+  const Column& c = *sorted;
   // The column first, then the tab's own order; the tab's range stays
   // unless the list says otherwise.
   const int order = browse_->CurrentOrder() > 0 ? browse_->CurrentOrder() : 1;
@@ -346,7 +365,7 @@ void XploreClass::ApplySort() {
 }
 
 void XploreClass::RestoreSort() {
-  if (!browse_ || storedPrev_ < 1 || storedPrev_ > Fields()) return;
+  if (!browse_ || !Sortable(storedPrev_)) return;
   browse_->ResetSort(false);  // the tab's order under the column's
   sortField_ = storedPrev_;
   descending_ = storedAscDesc_ == 1;
@@ -414,7 +433,9 @@ bool XploreClass::SetFilterText(std::string_view textIn) { return SetFilter(std:
 
 bool XploreClass::SetFilter(std::string textIn) {
   if (!browse_) return false;
-  const Filter f = Filter::Parse(textIn, fields_);
+  std::vector<FilterField> named = fields_;
+  for (const Column& r : rowFields_) named.push_back(r.field);
+  const Filter f = Filter::Parse(textIn, named);
   if (!f.ok()) {
     Say(f.error());
     return false;
@@ -877,6 +898,11 @@ void XploreClass::InvokePopup() {
       items.push_back((can ? "" : "~") + Header(l.field));
       fields.push_back(l.field);
     }
+    if (sortable)
+      for (std::size_t r = 0; r < rowFields_.size(); ++r) {
+        items.push_back((rowFields_[r].orderLabel.empty() ? "~" : "") + rowFields_[r].declared.header);
+        fields.push_back(Fields() + static_cast<int>(r) + 1);
+      }
     const int n = menu(items);
     return n >= 1 && n <= static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(n - 1)] : 0;
   };

@@ -87,6 +87,13 @@ class XploreClass : public WindowComponent {
   void AddColumn(std::function<std::string()> cell, FilterField field, std::string order,
                  const std::optional<std::vector<FieldRef>>& reads);
 
+  // A field the rows hold for the layer's sorts and filters that is no
+  // column of the list: offered after the columns under "Ordenar por" (as
+  // field Fields() + n, n its 1-based number among these; sortable when it
+  // is the view's own table's) and named in the user's filter; the view
+  // reads it in every row. Added after the columns.
+  void AddRowField(const FileManager& file, int field, std::string header, std::string picture = "");
+
   int Fields() const { return static_cast<int>(columns_.size()); }
   const std::vector<ColumnLayout>& Layout() const { return layout_; }
   // The column whose cells a menu choice works on (a field number).
@@ -208,6 +215,9 @@ class XploreClass : public WindowComponent {
     std::string orderLabel;  // the view's free order by the column; blank: not sortable
   };
   void Declare(Column c);
+  // The column or row field numbered n (1-based; row fields after the
+  // columns); null when there is none.
+  const Column* Sortable(int n) const;
   // The column of layout entry l as shown, written over c.
   void ShownColumn(const ColumnLayout& l, ui::Column& c) const;
   int Position(int field) const;  // 0-based position in the layout, -1 none
@@ -225,6 +235,7 @@ class XploreClass : public WindowComponent {
   ini::IniFile ini_;
   std::string procedure_, control_;
   std::vector<Column> columns_;
+  std::vector<Column> rowFields_;  // held for sorts and filters, no columns
   std::vector<FilterField> fields_;
   std::vector<ColumnLayout> declared_, layout_;
   std::string filter_;
