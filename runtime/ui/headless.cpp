@@ -88,6 +88,63 @@ const Control* Locate(const WindowModel& m, const std::string& what,
   return LocateControl(m, what, want);
 }
 
+// The letter or digit after the single "&" of a caption, upper-cased ("&&"
+// is a plain "&"); 0 when it has none.
+char MnemonicOf(std::string_view caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const char c = caption[i + 1];
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return 0;
+}
+
+// The base of an Alt+letter or Alt+digit key; 0 otherwise.
+char MnemonicKey(int code) {
+  if ((code & (key::AltBit | key::CtrlBit)) != key::AltBit) return 0;
+  const int base = code & 0xFF;
+  return (base >= 'A' && base <= 'Z') || (base >= '0' && base <= '9') ? static_cast<char>(base) : 0;
+}
+
+// A control shown and enabled whose caption carries a mnemonic, and the
+// control that takes the focus by it (a prompt's: the one it labels).
+struct MnemonicHolder {
+  const Control* control;
+  const Control* focus;
+};
+
+void CollectHolders(const std::vector<Control>& tree, const Lineage& lineage, char ch,
+                    std::vector<MnemonicHolder>& out) {
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    const Control& c = tree[i];
+    const bool usable = !lineage.Hidden(&c) && !lineage.Disabled(&c);
+    if (usable && MnemonicOf(c.text) == ch) {
+      if (c.kind == ControlKind::Prompt) {
+        for (std::size_t j = i + 1; j < tree.size(); ++j) {
+          if (!PromptLabels(tree[j].kind)) continue;
+          if (!lineage.Hidden(&tree[j]) && !lineage.Disabled(&tree[j])) out.push_back({&c, &tree[j]});
+          break;
+        }
+      } else if (c.kind == ControlKind::Button || c.kind == ControlKind::Check || c.kind == ControlKind::Tab) {
+        out.push_back({&c, &c});
+      }
+    }
+    CollectHolders(c.children, lineage, ch, out);
+  }
+}
+
+// The items of a menu that a key reaches: shown, enabled, no separators.
+std::vector<const Control*> ReachableItems(const Control& menu) {
+  std::vector<const Control*> items;
+  for (const Control& c : menu.children)
+    if (c.kind != ControlKind::Separator && !c.hidden && !c.disabled) items.push_back(&c);
+  return items;
+}
+
 const Control* FirstOfKind(const WindowModel& m, ControlKind kind) {
   const Control* found = nullptr;
   ForEachControl(m, [&](const Control& c) {
@@ -586,6 +643,8 @@ Outcome HeadlessServer::PickRow(const std::string& title, const std::string& lis
     return Outcome::Fail("the list has " + std::to_string(c->rows.size()) + " rows, not row " +
                          std::to_string(row));
   const_cast<Control*>(c)->selected = row;
+  // The row clicked: the list has the keys.
+  const_cast<Shown*>(w)->focus = c->id;
   Event e;
   e.kind = EventKind::NewSelection;
   e.control = c->id;
@@ -670,8 +729,119 @@ Outcome HeadlessServer::Enter(const std::string& title, const std::string& contr
   return Post(*w, std::move(e));
 }
 
+Outcome HeadlessServer::MenuKey(std::unique_lock<std::mutex>&, Shown& frame, int key) {
+  const Control* menu = FindControl(frame.model, frame.menuOpen);
+  const std::vector<const Control*> items = menu ? ReachableItems(*menu) : std::vector<const Control*>{};
+  const auto at = std::find_if(items.begin(), items.end(), [&](const Control* c) { return c->id == frame.menuItem; });
+  if (key == key::Esc || items.empty()) {
+    frame.menuOpen = frame.menuItem = 0;
+    return {};
+  }
+  if (key == key::Down || key == key::Up) {
+    std::size_t i = at == items.end() ? 0 : static_cast<std::size_t>(at - items.begin());
+    i = key == key::Down ? (i + 1) % items.size() : (i + items.size() - 1) % items.size();
+    frame.menuItem = items[i]->id;
+    return {};
+  }
+  if (key != key::Enter) {
+    frame.menuOpen = frame.menuItem = 0;
+    return Outcome::Fail("the menu " + Quote(PlainCaption(menu->text)) + " is open: it takes only Up, Down, Enter and Esc");
+  }
+  const Control* item = at == items.end() ? items.front() : *at;
+  if (item->kind == ControlKind::Menu) {
+    // A submenu opens with its first item highlighted.
+    const std::vector<const Control*> inside = ReachableItems(*item);
+    frame.menuOpen = item->id;
+    frame.menuItem = inside.empty() ? 0 : inside.front()->id;
+    return {};
+  }
+  frame.menuOpen = frame.menuItem = 0;
+  if (ServerAction(item->std)) {
+    standardActions_.push_back(item->std);
+    return {};
+  }
+  Event e;
+  e.kind = EventKind::Accepted;
+  e.control = item->id;
+  if (item->checkItem) {
+    const_cast<Control*>(item)->checked = !item->checked;
+    e.hasValue = true;
+    e.value = item->checked ? 1 : 0;
+  }
+  return Post(frame, std::move(e));
+}
+
+std::optional<Outcome> HeadlessServer::Mnemonic(std::unique_lock<std::mutex>& lock, const Shown*& w,
+                                                const std::string& title, int key, bool menus) {
+  const char ch = MnemonicKey(key);
+  if (!ch) return std::nullopt;
+  if (w->model.kind != WindowKind::Frame) {
+    const Lineage lineage(w->model);
+    std::vector<MnemonicHolder> holders;
+    CollectHolders(w->model.controls, lineage, ch, holders);
+    // In the order of their ids, as the widgets take them.
+    std::stable_sort(holders.begin(), holders.end(),
+                     [](const MnemonicHolder& a, const MnemonicHolder& b) { return a.control->id < b.control->id; });
+    if (!holders.empty()) {
+      // Held by one control: a button is pressed, a check box changed, a
+      // prompt's control takes the focus, a tab is chosen. Shared by
+      // several: the focus goes to the next of them, and nothing is pressed.
+      const MnemonicHolder* to = &holders.front();
+      const bool shared = holders.size() > 1;
+      if (shared) {
+        std::size_t at = holders.size();
+        for (std::size_t i = 0; i < holders.size(); ++i)
+          if (holders[i].focus->id == w->focus) at = i;
+        to = &holders[at == holders.size() ? 0 : (at + 1) % holders.size()];
+      }
+      const Control* c = to->control;
+      if (c->kind == ControlKind::Tab) {
+        const std::string caption = c->text;
+        lock.unlock();
+        Outcome o = PickTab(title, caption);
+        lock.lock();
+        return o;
+      }
+      Shown& shown = const_cast<Shown&>(*w);
+      shown.focus = to->focus->id;
+      Event e;
+      e.control = to->focus->id;
+      if (shared || c->kind == ControlKind::Prompt) {
+        e.kind = EventKind::Selected;
+      } else {
+        e.kind = EventKind::Accepted;
+        if (c->kind == ControlKind::Check) {
+          const_cast<Control*>(c)->checked = !c->checked;
+          e.hasValue = true;
+          e.value = c->checked ? 1 : 0;
+        }
+      }
+      return Post(*w, std::move(e));
+    }
+  }
+  // The frame's menu bar: a shown menu whose caption carries it opens with
+  // its first item highlighted; a hidden menu holds no key.
+  if (!menus) return std::nullopt;
+  for (auto& [id, shown] : windows_) {
+    if (shown.model.kind != WindowKind::Frame || Blocked(id)) continue;
+    for (const Control& m : shown.model.menubar) {
+      if (m.kind != ControlKind::Menu || m.hidden || m.disabled || MnemonicOf(m.text) != ch) continue;
+      const std::vector<const Control*> items = ReachableItems(m);
+      shown.menuOpen = m.id;
+      shown.menuItem = items.empty() ? 0 : items.front()->id;
+      return Outcome{};
+    }
+  }
+  return std::nullopt;
+}
+
 Outcome HeadlessServer::Key(const std::string& title, int key, const std::string& control) {
-  KVL_USABLE_WINDOW(title);
+  std::unique_lock lock(mutex_);
+  // A menu opened from the keyboard takes the keys, whichever window is current.
+  for (auto& [id, shown] : windows_)
+    if (shown.menuOpen) return MenuKey(lock, shown, key);
+  const Shown* w = nullptr;
+  if (Outcome o = Usable(w, title); !o) return o;
   ControlId target = 0;
   if (!control.empty()) {
     const Control* c = Locate(w->model, control, nullptr);
@@ -679,11 +849,39 @@ Outcome HeadlessServer::Key(const std::string& title, int key, const std::string
     target = c->id;
   }
   const auto& alerts = w->model.alerts;
+  const bool alerted = std::find(alerts.begin(), alerts.end(), key) != alerts.end();
+  // The control that has the keys: the one named, or the one with the focus.
+  const Control* focused = FindControl(w->model, target ? target : w->focus);
+  const Control* list = focused && focused->kind == ControlKind::List ? focused : nullptr;
+  // As on the widgets: a list's own keys are its while it has the focus;
+  // elsewhere a control's mnemonic takes the key first.
+  if (!alerted || (focused && !list))
+    if (std::optional<Outcome> o = Mnemonic(lock, w, title, key, !alerted)) return *o;
   Event e;
   e.control = target;
   e.key = key;
-  if (std::find(alerts.begin(), alerts.end(), key) != alerts.end()) {
+  if (key == key::Enter && list && list->rowsEdited) {
+    // As on the widgets: in a list whose rows are edited in place Enter is
+    // the list's, alerted or not.
+    e.kind = EventKind::Accepted;
+    e.control = list->id;
+    e.hasValue = true;
+    e.value = list->selected;
+  } else if (alerted) {
     e.kind = EventKind::AlertKey;
+  } else if (list && (key == key::Up || key == key::Down)) {
+    // The list moves its highlight between its rows; past its first or
+    // last row it asks its procedure to scroll.
+    const int row = list->selected, rows = static_cast<int>(list->rows.size());
+    e.control = list->id;
+    if (key == key::Down ? row < rows : row > 1) {
+      const_cast<Control*>(list)->selected = key == key::Down ? row + 1 : row - 1;
+      e.kind = EventKind::NewSelection;
+      e.hasValue = true;
+      e.value = list->selected;
+    } else {
+      e.kind = key == key::Down ? EventKind::ScrollDown : EventKind::ScrollUp;
+    }
   } else if (key == key::Enter) {
     const Control* def = nullptr;
     ForEachControl(w->model, [&](const Control& c) {
@@ -692,9 +890,11 @@ Outcome HeadlessServer::Key(const std::string& title, int key, const std::string
     });
     // As on the widgets: a list takes Enter itself when the window shows no
     // default button.
-    const Control* list = target ? FindControl(w->model, target) : nullptr;
-    if (list && list->kind == ControlKind::List && (!def || Lineage(w->model).Hidden(def))) {
+    if (list && (!def || Lineage(w->model).Hidden(def))) {
       e.kind = EventKind::Accepted;
+      e.control = list->id;
+      e.hasValue = true;
+      e.value = list->selected;
       return Post(*w, std::move(e));
     }
     if (!def) return Outcome::Fail("Enter: the window has no default button");

@@ -186,6 +186,9 @@ class HeadlessServer : public WindowServer, public Desk {
     std::optional<std::string> tray;  // the tip while an icon is in the tray
     ControlId focus = 0;
     bool allowEnd = true;
+    // A menu of the menu bar opened from the keyboard, and its item
+    // highlighted (0: none open).
+    ControlId menuOpen = 0, menuItem = 0;
   };
   using Dialog = std::variant<MessageBox, FileDialog, DatePicker, PopupMenu, PrinterSetup>;
 
@@ -195,6 +198,12 @@ class HeadlessServer : public WindowServer, public Desk {
   Outcome Post(const Shown& w, Event e);
   // Takes the front dialog away and gives its procedure the answer (lock held on entry).
   Outcome AnswerFront(std::unique_lock<std::mutex>& lock, SinkPtr sink, Event answer);
+  // Keys as the window model takes them (lock held on entry): the keys of
+  // a menu opened from the keyboard; a mnemonic of the window's controls
+  // or (menus) of the frame's menu bar, nothing when none holds it.
+  Outcome MenuKey(std::unique_lock<std::mutex>& lock, Shown& frame, int key);
+  std::optional<Outcome> Mnemonic(std::unique_lock<std::mutex>& lock, const Shown*& w, const std::string& title,
+                                  int key, bool menus);
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;

@@ -179,6 +179,7 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
     case Prop::Low: c->low = AsInt(value); break;
     case Prop::High: c->high = AsInt(value); break;
     case Prop::Progress: c->progress = AsInt(value); break;
+    case Prop::RowsEdited: c->rowsEdited = AsBool(value); break;
     case Prop::Thumb:
       if (auto t = std::get_if<std::vector<int>>(&value); t && t->size() == 2) {
         c->thumbAt = std::clamp((*t)[0], -1, 100);

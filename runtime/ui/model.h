@@ -217,6 +217,9 @@ struct Control {
   // end), and how much of them they are (1..100). thumbAt -1: the loaded
   // rows are all there is, and the bar shows them.
   int thumbAt = -1, thumbSpan = 100;
+  // A list whose rows are edited in place over its cells: Enter on it is
+  // its own (it starts the row's edit), never the window's default button's.
+  bool rowsEdited = false;
   std::string dragId;      // lists and images: drag and drop partners
   std::vector<std::string> dropIds;
   // selection: list row, sheet tab, droplist entry (1-based, 0 none)
@@ -301,6 +304,7 @@ enum class Prop : int {
   Picture,     // string: the picture an entry shows and reads its value with
   Cell,        // CellPlace: the list cell the control stands over
   Thumb,       // vector<int>{at, span}: a list's place in all its rows (Control::thumbAt, thumbSpan)
+  RowsEdited,  // bool: a list's rows are edited in place (Control::rowsEdited)
 };
 
 using PropValue = std::variant<bool, std::int64_t, std::string,

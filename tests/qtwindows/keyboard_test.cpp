@@ -2,8 +2,12 @@
 // to the widget that has the focus, through the toolkit's own shortcuts.
 // Entries take typing and show their values from the start; Enter presses
 // a window's default button; Esc closes the window in front, never the
-// frame; a window's mnemonics win over the frame's menu; Tab leaves a list;
-// after a look-up the user goes on with the next entry.
+// frame; a window's mnemonics win over the frame's menu; Tab leaves a list
+// and passes over read-only entries; after a look-up the user goes on with
+// the next entry. No key is lost: the first one after a window closes
+// reaches the frame, a box that shows takes the keys, a hidden menu holds
+// none, a picker has them on its row, Alt+M is the list's only while it has
+// the focus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -385,6 +389,226 @@ TEST_F(QtKeyboardTest, CatalogKeysWinOverTheFrameAndEscNeverClosesIt) {
 
     ASSERT_TRUE(probe::PressCloseBox(frameId));
     EXPECT_TRUE(Eventually([&] { return frameClosed.load(); }));
+  });
+}
+
+// A list closed inside the frame by "&Cierra" hands the keys on at once:
+// the first Alt+letter after it opens the frame's menu (it used to go to
+// nothing, and only a second one opened it).
+TEST_F(QtKeyboardTest, TheFirstKeyAfterAWindowClosesReachesTheFrame) {
+  StoreReason(1, "Venta");
+  Drive([&] {
+    const ui::WindowId frame = StartFrame();
+    ASSERT_NE(frame, 0u);
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      ui::START(BrowseKVL00500);
+      const ui::WindowId list = WaitWindow("Motivos de Baja");
+      ASSERT_NE(list, 0u);
+      ASSERT_TRUE(Eventually([&] { return probe::KeyboardWindow() == list; }));
+      // Closed by its button, then by Esc.
+      if (round == 1) ASSERT_TRUE(probe::Click(list, Named(list, "&Cierra")));
+      else ASSERT_TRUE(PressKeys(key::Esc));
+      ASSERT_TRUE(WaitClosed("Motivos de Baja"));
+      EXPECT_EQ(probe::KeyboardWindow(), frame) << "the keys go to the frame at once";
+      ASSERT_TRUE(PressKeys(key::Alt('A')));
+      ASSERT_TRUE(Eventually([] { return probe::OpenMenu().has_value(); })) << "the first Alt+A opens a menu";
+      ASSERT_TRUE(PressKeys(key::Esc));
+      ASSERT_TRUE(Eventually([] { return !probe::OpenMenu().has_value(); }));
+    }
+  });
+}
+
+// A notice that shows while the user types takes the keys even when the
+// desktop leaves the frame active under it: Alt+A opens no menu behind it,
+// Enter answers it, and Esc answers the next one.
+TEST_F(QtKeyboardTest, ABoxShownWhileTypingTakesTheKeys) {
+  Drive([&] {
+    const ui::WindowId frame = StartFrame();
+    ASSERT_NE(frame, 0u);
+    for (int key : {key::Enter, key::Esc}) {
+      SCOPED_TRACE(key);
+      std::atomic<int> answer{-1};
+      ui::START([&answer] {
+        answer = ui::MESSAGE("Verifique sus Permisos de Accesos...", "A V I S O", ui::MessageIcon::Exclamation);
+      });
+      const std::optional<probe::Box> box = WaitBox();
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->caption, "A V I S O");
+      // The frame active again, as a desktop may leave it.
+      ASSERT_TRUE(probe::BringToFront(frame));
+      ASSERT_TRUE(Eventually([&] { return probe::FrontBox() == 0 && probe::FrontWindow() == frame; }));
+      ASSERT_TRUE(PressKeys(key::Alt('A')));
+      ASSERT_TRUE(Settle());
+      EXPECT_FALSE(probe::OpenMenu().has_value()) << "no menu opened behind the box";
+      EXPECT_EQ(probe::Boxes().size(), 1u) << "the box is still there";
+      ASSERT_TRUE(PressKeys(key));
+      ASSERT_TRUE(Eventually([&] { return answer.load() != -1; })) << "the key answered the box";
+      EXPECT_EQ(answer.load(), ui::button::Ok);
+      EXPECT_TRUE(probe::Boxes().empty());
+      EXPECT_FALSE(probe::OpenMenu().has_value());
+    }
+  });
+}
+
+// A frame whose hidden menu carries the same mnemonic as a shown one, as
+// the program's menus do ("&5. CRM" hidden, "&5. Ventas" shown).
+ui::WindowModel FrameWithAHiddenMenu() {
+  namespace d = ui::declare;
+  ui::WindowModel m = ui::qt::testing::DemoFrame();
+  ui::Control hidden = d::Menu(940, "&5. CRM", {d::Item(941, "Contactos")});
+  hidden.hidden = true;
+  m.menubar.push_back(hidden);
+  m.menubar.push_back(d::Menu(950, "&5. Ventas", {d::Item(951, "Diseño de Comprobante Fiscal"), d::Item(952, "Convenios")}));
+  return m;
+}
+
+// A hidden menu holds no key: Alt+5 opens the shown menu on its first item,
+// Down and Enter choose the second.
+TEST_F(QtKeyboardTest, AHiddenMenuHoldsNoKey) {
+  std::atomic<ui::WindowId> frameId{0};
+  std::atomic<int> chosen{0};
+  Drive([&] {
+    ui::START([&] {
+      ui::Window frame(FrameWithAHiddenMenu());
+      frame.Open();
+      frameId = frame.Id();
+      while (frame.Accept())
+        if (frame.Current().kind == ui::EventKind::Accepted && frame.Current().control > 940)
+          chosen = frame.Current().control;
+    });
+    ASSERT_TRUE(Eventually([&] { return frameId != 0 && probe::Visible(frameId); }));
+    const ui::WindowId frame = frameId;
+    EXPECT_EQ(probe::Text(frame, 940), "&5. CRM") << "its caption is kept";
+    ASSERT_TRUE(PressKeys(key::Alt('5')));
+    ASSERT_TRUE(Eventually([] { return probe::OpenMenu().has_value(); })) << "Alt+5 opens a menu";
+    EXPECT_EQ(probe::OpenMenu()->menu, "&5. Ventas");
+    EXPECT_EQ(probe::OpenMenu()->highlighted, "Diseño de Comprobante Fiscal");
+    ASSERT_TRUE(PressKeys(key::Down));
+    ASSERT_TRUE(PressKeys(key::Enter));
+    ASSERT_TRUE(Eventually([&] { return chosen.load() == 952; }));
+    ASSERT_TRUE(probe::PressCloseBox(frame));
+  });
+}
+
+// A picker opens with the keyboard in its list on the row it proposes:
+// Down then Enter takes the next row (it used to take the first).
+TEST_F(QtKeyboardTest, APickerHasTheKeysOnItsProposedRow) {
+  StoreReason(1, "Venta");
+  StoreReason(2, "Robo");
+  StoreReason(3, "Siniestro");
+  std::atomic<ULONG> picked{0};
+  Drive([&] {
+    ui::START([&picked] {
+      Access::KVL00500->Open();
+      Access::KVL00500->ClearBuffer();
+      CallWithRequest(Request::Select, BrowseKVL00500);
+      if (GLOBALRESPONSE == Response::Completed) picked = MOT.KVL00501;
+      Access::KVL00500->Close();
+    });
+    const ui::WindowId list = WaitWindow("Motivos de Baja");
+    ASSERT_NE(list, 0u);
+    const ui::ControlId rows = Named(list, "?Browse:1");
+    EXPECT_EQ(FocusOn(list, rows), rows) << "the list has the keys";
+    EXPECT_EQ(probe::SelectedRow(list, rows), 1);
+    ASSERT_TRUE(PressKeys(key::Down));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(probe::SelectedRow(list, rows), 2);
+    ASSERT_TRUE(PressKeys(key::Enter));
+    ASSERT_TRUE(WaitClosed("Motivos de Baja"));
+    EXPECT_EQ(picked.load(), 2u) << "the row the user moved to";
+  });
+}
+
+// Alt+M where a list's column layer alerts it: with the list focused it
+// is the list's (the layer's menu); with a button focused "&Modifica" is
+// pressed (the key used to go to the layer, which did nothing then).
+TEST_F(QtKeyboardTest, AltMIsTheListsWhileItHasTheFocusAndModificaElsewhere) {
+  namespace d = ui::declare;
+  std::atomic<ui::WindowId> id{0};
+  std::atomic<int> alerts{0}, alertedOn{-1}, changes{0};
+  Drive([&] {
+    ui::START([&] {
+      ui::WindowModel m;
+      m.title = "Lista";
+      m.at = {0, 0, 220, 110};
+      m.controls = {d::At(d::List(1, {ui::Column{"Nombre", 80}}, "?Browse:1"), 4, 4, 200, 60),
+                    d::At(d::Button(2, "&Agrega"), 4, 72, 50, 14), d::At(d::Button(3, "&Modifica"), 60, 72, 50, 14),
+                    d::At(d::Button(4, "&Cierra"), 116, 72, 50, 14)};
+      m.alerts = {key::Alt('M')};
+      ui::Window w(m);
+      w.Open();
+      w.SetRows(1, {ui::ListRow{{ui::Cell{"Venta"}}}, ui::ListRow{{ui::Cell{"Robo"}}}});
+      w.Set(1, ui::Prop::Selected, std::int64_t{1});
+      w.Select(1);
+      id = w.Id();
+      while (w.Accept()) {
+        const ui::Event& e = w.Current();
+        if (e.kind == ui::EventKind::AlertKey && e.key == key::Alt('M')) {
+          ++alerts;
+          alertedOn = e.control;
+        }
+        if (e.kind == ui::EventKind::Accepted && e.control == 3) ++changes;
+        if ((e.kind == ui::EventKind::Accepted && e.control == 4) || e.kind == ui::EventKind::CloseWindow) break;
+      }
+    });
+    ASSERT_TRUE(Eventually([&] { return id != 0 && probe::Visible(id); }));
+    const ui::WindowId w = id;
+    ASSERT_EQ(FocusOn(w, 1), 1);
+    ASSERT_TRUE(PressKeys(key::Alt('M')));
+    ASSERT_TRUE(Eventually([&] { return alerts.load() == 1; })) << "the list's own key";
+    EXPECT_EQ(alertedOn.load(), 1);
+    EXPECT_EQ(changes.load(), 0);
+    ASSERT_TRUE(PressKeys(key::Tab));
+    ASSERT_TRUE(Settle());
+    ASSERT_NE(probe::Focused(w), 1) << "the list has left the keys";
+    ASSERT_TRUE(PressKeys(key::Alt('M')));
+    ASSERT_TRUE(Eventually([&] { return changes.load() == 1; })) << "\"&Modifica\" pressed";
+    EXPECT_EQ(alerts.load(), 1) << "not the list's";
+    ASSERT_TRUE(probe::Click(w, 4));
+  });
+}
+
+// Tab visits only what takes input: a read-only entry is passed over, and
+// taken again once it takes input.
+TEST_F(QtKeyboardTest, TabPassesOverReadOnlyEntries) {
+  namespace d = ui::declare;
+  std::atomic<ui::WindowId> id{0};
+  Drive([&] {
+    ui::START([&id] {
+      ui::WindowModel m;
+      m.title = "Captura";
+      m.at = {0, 0, 220, 90};
+      m.controls = {d::At(d::Prompt(1, "Nombre:"), 4, 4, 50, 10),    d::At(d::Entry(2, "NOMBRE"), 60, 4, 100, 10),
+                    d::At(d::Prompt(3, "Clave:"), 4, 20, 50, 10),     d::At(d::ReadOnly(d::Entry(4, "CLAVE")), 60, 20, 100, 10),
+                    d::At(d::Prompt(5, "Ciudad:"), 4, 36, 50, 10),    d::At(d::Entry(6, "CIUDAD"), 60, 36, 100, 10),
+                    d::At(d::Button(7, "&Libera"), 4, 60, 50, 14),    d::At(d::Button(8, "&Cierra"), 60, 60, 50, 14)};
+      ui::Window w(m);
+      w.Open();
+      id = w.Id();
+      w.Select(2);
+      while (w.Accept()) {
+        const ui::Event& e = w.Current();
+        if (e.kind == ui::EventKind::Accepted && e.control == 7) {
+          w.Set(4, ui::Prop::ReadOnly, false);
+          w.Select(2);
+        }
+        if ((e.kind == ui::EventKind::Accepted && e.control == 8) || e.kind == ui::EventKind::CloseWindow) break;
+      }
+    });
+    ASSERT_TRUE(Eventually([&] { return id != 0 && probe::Visible(id); }));
+    const ui::WindowId w = id;
+    ASSERT_EQ(FocusOn(w, 2), 2);
+    ASSERT_TRUE(PressKeys(key::Tab));
+    EXPECT_EQ(FocusOn(w, 6), 6) << "the read-only entry is passed over";
+    ASSERT_TRUE(PressKeys(key::Shift(key::Tab)));
+    EXPECT_EQ(FocusOn(w, 2), 2) << "both ways";
+    ASSERT_TRUE(probe::Click(w, 7));
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(FocusOn(w, 2), 2);
+    ASSERT_TRUE(PressKeys(key::Tab));
+    EXPECT_EQ(FocusOn(w, 4), 4) << "taking input, it is in the order again";
+    ASSERT_TRUE(probe::Click(w, 8));
   });
 }
 

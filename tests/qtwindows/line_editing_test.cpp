@@ -7,7 +7,8 @@
 // rates (placed by the form), and two whose columns are wider than the list:
 // a journal's lines and a route's fees per client (on a tab), where the list
 // scrolls across to the editor that has the focus and an editor whose cell
-// is out of sight stands over no other cell.
+// is out of sight stands over no other cell. Enter in a list of lines is the
+// list's: it edits line after line and never saves the document.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -414,6 +415,102 @@ TEST_F(LineEditingTest, ConceptTypedOverTheShownZero) {
     ASSERT_TRUE(Press(key::Enter));
     EXPECT_EQ(Column(form, "?Conceptos", 2), std::vector<std::string>{"10"});
     EXPECT_EQ(Column(form, "?Conceptos", 3), std::vector<std::string>{"Fletes"});
+  });
+}
+
+// Enter in a list of lines of a form with a default button, as a clerk
+// edits line after line: Enter on a line begins its edit (the document is
+// not saved, no question asked), Enter at its end takes it and highlights
+// the next line, whose edit the next Enter begins; Up and Down move
+// between the lines; on an empty list Enter begins a new line.
+TEST_F(LineEditingTest, EnterInALineListEditsLineAfterLineAndNeverSavesTheDocument) {
+  Drive([&] {
+    const ui::WindowId form = OpenWindow(kChargeList);
+    ASSERT_NE(form, 0u);
+    const ui::ControlId charges = Named(form, kCharges);
+    ASSERT_TRUE(probe::Click(form, Named(form, "?CHILDLIST:Agrega")));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Type("2"));
+    ASSERT_TRUE(Press(key::Tab));
+    ASSERT_TRUE(Type("150.00"));
+    ASSERT_TRUE(Press(key::Enter));
+    ASSERT_EQ(Column(form, kCharges, 4), (std::vector<std::string>{"Maniobras", "Seguro"}));
+
+    ASSERT_TRUE(probe::ClickRow(form, charges, 1));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Press(key::Enter));
+    EXPECT_TRUE(probe::Boxes().empty()) << "no question: the document is not being saved";
+    ASSERT_TRUE(Has(form, "?EdImporte")) << "Enter began the line's edit";
+    EXPECT_TRUE(Inside(At(form, "?EdImporte"), CellAt(form, kCharges, 1, 5))) << "over the first line";
+    ASSERT_TRUE(Type("75"));
+    ASSERT_TRUE(Press(key::Enter));
+    EXPECT_EQ(Column(form, kCharges, 5), (std::vector<std::string>{"75.00", "150.00"}));
+    EXPECT_EQ(At(form, "?EdImporte").w, 0) << "the line ended";
+    EXPECT_EQ(probe::SelectedRow(form, charges), 2) << "on to the next line";
+    EXPECT_EQ(probe::Focused(form), charges) << "the keys stay in the list";
+
+    ASSERT_TRUE(Press(key::Enter));
+    ASSERT_TRUE(Has(form, "?EdImporte")) << "the next Enter edits the next line";
+    EXPECT_TRUE(Inside(At(form, "?EdImporte"), CellAt(form, kCharges, 2, 5))) << "over the second line";
+    ASSERT_TRUE(Press(key::Esc));
+    EXPECT_EQ(Column(form, kCharges, 5), (std::vector<std::string>{"75.00", "150.00"}));
+    EXPECT_NE(probe::WindowTitled(kWaybill), 0u) << "Esc left the line, not the document";
+
+    ASSERT_TRUE(probe::ClickRow(form, charges, 2));
+    ASSERT_TRUE(Press(key::Up));
+    EXPECT_EQ(probe::SelectedRow(form, charges), 1);
+    ASSERT_TRUE(Press(key::Down));
+    EXPECT_EQ(probe::SelectedRow(form, charges), 2);
+    EXPECT_TRUE(probe::Boxes().empty());
+  });
+  // No waybill was saved.
+  Access::KVL02800->Open();
+  EXPECT_EQ(Access::KVL02800->Records(), 0);
+  Access::KVL02800->Close();
+}
+
+// An empty list of lines: Enter begins a new line there.
+TEST_F(LineEditingTest, EnterOnAnEmptyLineListBeginsANewLine) {
+  Drive([&] {
+    const ui::WindowId form = OpenWindow(kConceptList);
+    ASSERT_NE(form, 0u);
+    const ui::ControlId concepts = Named(form, "?Conceptos");
+    ASSERT_TRUE(Column(form, "?Conceptos", 2).empty());
+    ASSERT_TRUE(probe::PressKey(form, concepts, key::Enter));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Has(form, "?EdConcepto")) << "Enter began a new line";
+    EXPECT_TRUE(probe::Boxes().empty());
+    ASSERT_TRUE(Type("10"));
+    ASSERT_TRUE(Press(key::Enter));
+    EXPECT_EQ(Column(form, "?Conceptos", 2), std::vector<std::string>{"10"});
+    EXPECT_EQ(probe::Focused(form), concepts) << "the keys are back in the list";
+  });
+}
+
+// "&Agrega" of a list of lines and the form's "&Acepta" share Alt+A: the
+// key moves the focus between them and presses neither.
+TEST_F(LineEditingTest, AMnemonicTwoButtonsShareMovesTheFocusAndPressesNothing) {
+  Drive([&] {
+    const ui::WindowId form = OpenWindow(kRateList);
+    ASSERT_NE(form, 0u);
+    const ui::ControlId add = Named(form, "&Agrega"), accept = Named(form, "&Acepta");
+    std::vector<ui::ControlId> reached;
+    for (int press = 0; press < 3; ++press) {
+      ASSERT_TRUE(Press(key::Alt('A')));
+      reached.push_back(probe::Focused(form));
+    }
+    EXPECT_TRUE(reached[0] == add || reached[0] == accept);
+    EXPECT_NE(reached[1], reached[0]) << "the focus moved to the other one";
+    EXPECT_TRUE(reached[1] == add || reached[1] == accept);
+    EXPECT_EQ(reached[2], reached[0]) << "and back";
+    EXPECT_NE(probe::WindowTitled(kRateList.window), 0u) << "\"&Acepta\" was not pressed";
+    EXPECT_EQ(At(form, "?EdDesde").w, 0) << "\"&Agrega\" was not pressed";
+    EXPECT_TRUE(probe::Boxes().empty());
+    // Enter on the focused button presses it, as on any button.
+    while (probe::Focused(form) != add) ASSERT_TRUE(Press(key::Alt('A')));
+    ASSERT_TRUE(Press(key::Enter));
+    EXPECT_TRUE(Has(form, "?EdDesde")) << "\"&Agrega\" pressed by Enter";
+    ASSERT_TRUE(Press(key::Esc));
   });
 }
 

@@ -292,6 +292,10 @@ int BrowseClass::Page() const {
   return c && c->at.h > 0 ? std::max(1, c->at.h / 10) : 1;
 }
 
+void BrowseClass::Opened() {
+  if (SelectMode() && list_ && wm_.Win && !rows_.empty()) wm_.Win->Select(list_);
+}
+
 void BrowseClass::SetAlerts() {
   ui::Window* w = wm_.Win;
   if (!w) return;

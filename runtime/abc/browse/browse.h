@@ -217,6 +217,8 @@ class BrowseClass : public WindowComponent {
   // --- Operations (WindowComponent) --------------------------------------------------
   int TakeEvent() override;
   void Reset(bool force) override;
+  // A list opened to pick a row has the keyboard on the row proposed.
+  void Opened() override;
   void SetAlerts() override;
   void Kill() override {}
 

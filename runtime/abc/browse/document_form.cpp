@@ -144,8 +144,12 @@ bool DocumentForm::EditLine(std::size_t list, int n) {
 
 void DocumentForm::RowAction(std::size_t list, BYTE request, int n) {
   if (!LineActionStarts(list, request, n)) return;
-  if (request == Request::Delete) DeleteLine(list, n, Part(list).asks);
-  else EditLine(list, n);
+  if (request == Request::Delete) {
+    DeleteLine(list, n, Part(list).asks);
+  } else if (EditLine(list, n) && n > 0 && n < static_cast<int>(Lines(list).size()) && Win) {
+    // A line changed and taken: the user goes on to the next one.
+    Win->Set(Part(list).control, ui::Prop::Selected, std::int64_t{n + 1});
+  }
   LineActionEnded(list, request, n);
 }
 
@@ -179,13 +183,19 @@ bool DocumentForm::BeginLineEdit(std::size_t list, int n) {
 void DocumentForm::SetAlerts() {
   FormManager::SetAlerts();
   if (!Win) return;
-  for (std::size_t i = 0; i < parts_.size(); ++i)
-    if (!Part(i).editors.empty()) {
-      Win->Alert(ui::key::Insert);
-      Win->Alert(ui::key::CtrlEnter);
-      Win->Alert(ui::key::Delete);
-      return;
-    }
+  bool edited = false;
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    const ListPart& part = Part(i);
+    if (part.editors.empty()) continue;
+    edited = true;
+    // Enter on the list is its own: it starts the line's edit.
+    if (part.control && Request != Request::View) Win->Set(part.control, ui::Prop::RowsEdited, true);
+  }
+  if (edited) {
+    Win->Alert(ui::key::Insert);
+    Win->Alert(ui::key::CtrlEnter);
+    Win->Alert(ui::key::Delete);
+  }
 }
 
 int DocumentForm::FocusedList() {
@@ -223,6 +233,14 @@ int DocumentForm::TakeEvent() {
     }
     if (e.kind == ui::EventKind::Accepted && e.key == ui::key::MouseLeft2) {
       RowAction(list, Request::Change, row);
+      return Level::Notify;
+    }
+    // Enter edits the line under the cursor; on an empty list, a new one.
+    if (e.kind == ui::EventKind::Accepted && e.key == ui::key::Enter) {
+      if (row >= 1) RowAction(list, Request::Change, row);
+      else RowAction(list, Request::Insert, 0);
+      // The keys stay in the list: the next Enter edits the next line.
+      Win->Select(parts_[list].control);
       return Level::Notify;
     }
   }

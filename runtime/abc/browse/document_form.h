@@ -4,9 +4,11 @@
 //
 // The lines of the current document are read into the form when it opens;
 // lines are added, changed and deleted in the form only, edited in place
-// with each list's column editors (Insert on the list: a new line; Ctrl+Enter
-// or a double click: the line under the cursor; Delete: deleting it, after
-// "CONFIRMACION"). On completion the form hands the document to SaveDocument
+// with each list's column editors (Insert on the list: a new line; Enter,
+// Ctrl+Enter or a double click: the line under the cursor, and once it is
+// taken the next one is highlighted; Delete: deleting it, after
+// "CONFIRMACION"); Enter on a list of lines never presses the form's default
+// button. On completion the form hands the document to SaveDocument
 // and shows its outcome: a failure is reported once everything is undone and
 // the form stays open.
 //

@@ -88,6 +88,9 @@ BrowseEIPManager::BrowseEIPManager(BrowseClass& browse, RelationManager& relate)
 void BrowseEIPManager::AddEditor(EditClass& editor) { editors_.push_back(&editor); }
 
 void BrowseEIPManager::Init() {
+  // Enter on the list is its own: it edits the row (its window's default
+  // button is not pressed from the list).
+  if (ui::Window* w = browse_.Window().Win) w->Set(browse_.ListControl(), ui::Prop::RowsEdited, true);
   // The list's form is the edit in place: the request protocol stays the same.
   browse_.UpdateProcedure = [this] {
     const BYTE request = GLOBALREQUEST;

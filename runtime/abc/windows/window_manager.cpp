@@ -107,6 +107,7 @@ int WindowManager::TakeWindowEvent() {
   if (Event() == ui::EventKind::OpenWindow) {
     Reset(true);
     if (FirstField) Win->Select(FirstField);
+    for (WindowComponent* c : components_) c->Opened();
   }
   return Level::Benign;
 }

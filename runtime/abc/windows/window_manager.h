@@ -44,6 +44,9 @@ class WindowComponent {
   // Level::Notify when it took the event (nothing else handles it).
   virtual int TakeEvent() { return Level::Benign; }
   virtual void Reset(bool force) {}
+  // Once the window has opened, shown its values and put the focus on
+  // its first field.
+  virtual void Opened() {}
   virtual void SetAlerts() {}
   virtual void Update() {}
   virtual void Kill() {}

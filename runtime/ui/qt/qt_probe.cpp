@@ -418,7 +418,7 @@ std::string Text(WindowId window, ControlId control) {
     }
     ControlRec* c = s.ControlOf(window, control);
     if (!c) return {};
-    if (c->action) return S(c->action->text());
+    if (c->action) return S(ActionCaption(c->action));
     QWidget* w = c->widget;
     if (auto* e = qobject_cast<QLineEdit*>(w)) return S(e->text());
     if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return S(t->toPlainText());
@@ -759,6 +759,31 @@ WindowId FrontWindow() {
       return id;
     }
     return 0;
+  });
+}
+
+WindowId KeyboardWindow() {
+  return OnGui<WindowId>([](QtServer& s) -> WindowId {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible() || !focus->window()->isActiveWindow()) return 0;
+    for (QObject* p = focus; p; p = p->parent())
+      if (QVariant win = p->property("kvlWindow"); win.isValid()) return win.toULongLong();
+    for (WindowId id : s.WindowIds())
+      if (WindowRec* w = s.Window(id); w && w->frame && w->frame->isAncestorOf(focus)) return id;
+    for (WindowId id : s.WindowIds())
+      if (WindowRec* w = s.Window(id); w && w->frame && w->frame == focus) return id;
+    return 0;
+  });
+}
+
+std::optional<MenuShown> OpenMenu() {
+  return OnGui<std::optional<MenuShown>>([](QtServer&) -> std::optional<MenuShown> {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return std::nullopt;
+    MenuShown shown;
+    shown.menu = S(ActionCaption(menu->menuAction()));
+    if (QAction* at = menu->activeAction()) shown.highlighted = S(ActionCaption(at));
+    return shown;
   });
 }
 

@@ -161,6 +161,16 @@ bool BringToFront(WindowId window);
 WindowId FrontWindow();
 // The request of the box in front, when a box is the active window (0: none).
 RequestId FrontBox();
+// The window whose widgets have the keyboard now: the focus is in it (the
+// frame: in its own menu bar, area or itself) and it is the active window
+// or inside it (0: the keys go to nothing of the server's).
+WindowId KeyboardWindow();
+// The menu of a menu bar shown now as a popup: its caption and the item
+// highlighted in it ("" none).
+struct MenuShown {
+  std::string menu, highlighted;
+};
+std::optional<MenuShown> OpenMenu();
 // How far a window that scrolls reaches past what it shows, in pixels
 // across and down (0, 0 when it does not scroll or needs not).
 Rect ScrollRange(WindowId window);

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSessionManager>
 #include <QStyleFactory>
@@ -328,7 +329,46 @@ void QtServer::Handle(CloseWindow& m) {
   }
   std::unique_ptr<WindowRec> w = std::move(it->second);
   windows_.erase(it);
+  const QPointer<QMdiArea> area = w->sub ? w->sub->mdiArea() : nullptr;
   Destroy(*w);
+  if (inFront) FocusAfterClose(area);
+}
+
+void QtServer::FocusAfterClose(QMdiArea* area) {
+  // The keys go on at once to the window below, or to the frame: the
+  // first key after a window closes is not lost on nothing.
+  if (QWidget* focus = QApplication::focusWidget(); focus && focus->isVisible() && focus->window()->isActiveWindow())
+    return;
+  WindowRec* frame = nullptr;
+  for (auto& [id, other] : windows_) {
+    if (other->frame && other->frame->isVisible()) frame = other.get();
+    // A window of its own left open is the desktop's to activate.
+    else if (!area && !other->sub && other->top && other->top->isVisible()) return;
+  }
+  if (!area && frame) area = frame->mdi;
+  if (area) {
+    QMdiSubWindow* below = area->activeSubWindow();
+    if (!below) {
+      const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+      for (auto at = order.rbegin(); at != order.rend() && !below; ++at)
+        if ((*at)->isVisible() && (*at)->isEnabled()) below = *at;
+      if (below) area->setActiveSubWindow(below);
+    }
+    QWidget* top = area->window();
+    top->activateWindow();
+    if (below) {
+      QWidget* inside = below->widget() ? below->widget()->focusWidget() : nullptr;
+      (inside && inside->isVisible() && inside->isEnabled() ? inside : static_cast<QWidget*>(below))
+          ->setFocus(Qt::OtherFocusReason);
+    } else {
+      top->setFocus(Qt::OtherFocusReason);
+    }
+    return;
+  }
+  if (frame) {
+    frame->frame->activateWindow();
+    frame->frame->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void QtServer::Handle(SetProperty& m) {
@@ -415,7 +455,28 @@ void QtServer::AddDialog(RequestId request, QWidget* dialog, std::vector<WindowI
   if (focus && focus->window() == dialog) focus->setFocus(Qt::OtherFocusReason);
   // The keyboard goes to the dialog the user is to answer, on a desktop
   // without a window manager to hand it over too.
+  dialog->raise();
   dialog->activateWindow();
+  MenusBehindBoxes();
+}
+
+void QtServer::MenusBehindBoxes() {
+  for (auto& [id, w] : windows_)
+    if (w->frame) ApplyEnabled(*w);
+}
+
+QWidget* QtServer::BoxTakingKeys(const WindowRec& w) const {
+  // The windows a box blocks, and the frame it stands over while none of
+  // the frame's other children has the keys.
+  const QWidget* outer = w.frame ? static_cast<QWidget*>(w.frame.data()) : nullptr;
+  for (auto it = dialogs_.rbegin(); it != dialogs_.rend(); ++it) {
+    QWidget* box = it->widget;
+    if (!box || !box->isVisible() || !qobject_cast<QMessageBox*>(box)) continue;
+    const bool blocks = std::find(it->blocks.begin(), it->blocks.end(), w.id) != it->blocks.end();
+    const bool over = outer && box->parentWidget() && box->parentWidget()->window() == outer;
+    if (blocks || over) return box;
+  }
+  return nullptr;
 }
 
 void QtServer::EndDialog(RequestId request) {
@@ -424,6 +485,7 @@ void QtServer::EndDialog(RequestId request) {
     std::vector<WindowId> blocks = std::move(it->blocks);
     dialogs_.erase(it);
     Block(blocks, -1);
+    MenusBehindBoxes();
     return;
   }
 }
@@ -548,7 +610,8 @@ void QtServer::ApplyEnabled(WindowRec& w) {
   bool enable = w.blockedBy == 0 && !w.disabled;
   if (w.frame) {
     // The frame holds the other threads' windows: only its own menus and
-    // toolbar stop taking input.
+    // toolbar stop taking input, and so they do while a box stands over it.
+    if (const QtServer* s = Current(); s && s->BoxTakingKeys(w)) enable = false;
     if (QMenuBar* mb = w.frame->menuBar()) mb->setEnabled(enable);
     for (QToolBar* tb : w.frame->findChildren<QToolBar*>()) tb->setEnabled(enable);
     return;
@@ -639,6 +702,13 @@ bool QtServer::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   switch (event->type()) {
+    case QEvent::KeyRelease: {
+      // The release of a key a box took is the box's too: no menu bar
+      // behind it acts on a lone Alt let go.
+      auto* widget = qobject_cast<QWidget*>(watched);
+      WindowRec* w = widget ? WindowOfWidget(watched, nullptr) : nullptr;
+      return w && BoxTakingKeys(*w) != nullptr;
+    }
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride: {
       auto* widget = qobject_cast<QWidget*>(watched);
@@ -650,6 +720,21 @@ bool QtServer::eventFilter(QObject* watched, QEvent* event) {
       WindowRec* w = WindowOfWidget(watched, nullptr);
       if (!w) return false;
       auto* key = static_cast<QKeyEvent*>(event);
+      if (QWidget* box = BoxTakingKeys(*w)) {
+        // A box the user is to answer takes the keys aimed at the window
+        // it stands over (the desktop may not have handed it the keyboard
+        // yet): no menu or shortcut behind it takes them.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+          box->raise();
+          box->activateWindow();
+          QWidget* to = box->focusWidget() ? box->focusWidget() : box;
+          QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                          static_cast<ushort>(key->count()));
+          QCoreApplication::sendEvent(to, &again);
+        }
+        return true;
+      }
       if (w->enterWaits != 0 && widget->window()->windowType() != Qt::Popup) {
         // Typed ahead of the procedure: kept for where it puts the focus.
         // No shortcut takes such a key meanwhile.

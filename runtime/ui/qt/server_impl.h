@@ -201,7 +201,15 @@ class QtServer : public QObject, public WindowServer {
   template <typename Dialog, typename Open>
   void OpenTextDialog(Dialog& m, Open open);
   void EndDialog(RequestId request);
+  // The message box that takes the keys aimed at window `w`: the newest
+  // one blocking it or, for the frame, standing over it (null: none).
+  QWidget* BoxTakingKeys(const WindowRec& w) const;
+  // The frame's menus and toolbar take no input while such a box shows.
+  void MenusBehindBoxes();
   void Destroy(WindowRec& w);
+  // After the window in front closed: the focus to the window below it
+  // (the frame's newest child, `area` being the frame's), or the frame.
+  void FocusAfterClose(QMdiArea* area);
   void FocusChanged(QWidget* old, QWidget* now);
   bool KeyPress(WindowRec& w, QWidget* target, QKeyEvent* key);
   // Gives the keys typed ahead of the procedure to the focused control, one

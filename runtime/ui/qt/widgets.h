@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,10 @@ namespace kvl::ui::qt {
 
 // A caption as shown without its mnemonic: "&&" is a plain "&".
 QString WithoutMnemonic(const QString& text);
+// A menu's caption as declared (a hidden menu shows it without its
+// mnemonic), and the caption set as a menu shown or hidden shows it.
+QString ActionCaption(const QAction* action);
+void SetMenuCaption(QAction* action, const QString& caption, bool hidden);
 // The least width at which a check box or radio button shows its caption
 // whole (its mark and the gap before the caption included).
 int CaptionWidth(const QAbstractButton* button);

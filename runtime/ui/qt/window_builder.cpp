@@ -73,6 +73,19 @@ QString WithoutMnemonic(const QString& text) {
   return out;
 }
 
+QString ActionCaption(const QAction* action) {
+  const QVariant caption = action->property("kvlCaption");
+  return caption.isValid() ? caption.toString() : action->text();
+}
+
+void SetMenuCaption(QAction* action, const QString& caption, bool hidden) {
+  // The menu bar takes the mnemonic of every menu it holds, shown or not:
+  // a hidden menu's caption has none, so that its key is the shown menu's.
+  action->setProperty("kvlCaption", caption);
+  const QString shown = hidden ? WithoutMnemonic(caption) : caption;
+  if (action->text() != shown) action->setText(shown);
+}
+
 int CaptionWidth(const QAbstractButton* button) {
   const QString text = WithoutMnemonic(button->text());
   if (text.isEmpty()) return 0;
@@ -229,6 +242,14 @@ void ShowReadOnly(QWidget* e, bool on) {
   else return;
   if (on == e->property("kvlReadOnlyLook").toBool()) return;
   e->setProperty("kvlReadOnlyLook", on);
+  // Tab visits only what takes input: a read-only field takes the focus
+  // from a click alone (its text may still be selected and copied).
+  if (on) {
+    e->setProperty("kvlPolicyBeforeReadOnly", static_cast<int>(e->focusPolicy()));
+    e->setFocusPolicy(Qt::ClickFocus);
+  } else if (e->property("kvlPolicyBeforeReadOnly").isValid()) {
+    e->setFocusPolicy(static_cast<Qt::FocusPolicy>(e->property("kvlPolicyBeforeReadOnly").toInt()));
+  }
   // The focus highlight gives back the colour saved when the entry took
   // the focus: that colour is the one that changes while it has it.
   const char* saved = e->property("kvlBaseBeforeFocus").isValid() ? "kvlBaseBeforeFocus" : nullptr;
@@ -327,6 +348,7 @@ class Builder {
           QMenu* m = menu ? menu->addMenu(Q(c.text)) : bar->addMenu(Q(c.text));
           rec.menu = m;
           rec.action = m->menuAction();
+          SetMenuCaption(rec.action, Q(c.text), c.hidden);
           Menus(bar, m, c.children, c.id);
           break;
         }
@@ -1222,6 +1244,7 @@ void ShowStates(WindowRec& w) {
       continue;
     }
     if (c.action) {
+      if (c.menu) SetMenuCaption(c.action, ActionCaption(c.action), c.hidden);
       c.action->setVisible(!c.hidden);
       c.action->setEnabled(!c.disabled);
       continue;
@@ -1507,7 +1530,8 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
   if (c.action) {
     switch (m.prop) {
       case Prop::Text:
-        c.action->setText(Q(AsString(v)));
+        if (c.menu) SetMenuCaption(c.action, Q(AsString(v)), c.hidden);
+        else c.action->setText(Q(AsString(v)));
         break;
       case Prop::Checked:
         c.action->setChecked(AsBool(v));
@@ -1800,11 +1824,19 @@ QChar MnemonicKey(int code) {
   return {};
 }
 
-// What the mnemonic `ch` of a window does now: the first control shown and
-// enabled whose caption carries it (a prompt's goes to its entry, a tab's
-// selects the tab). Empty when no control of the window has it.
-std::function<void()> MnemonicAction(WindowRec& w, QChar ch) {
-  if (ch.isNull() || w.frame) return {};
+// A control that a mnemonic reaches: how the focus goes to it (a button
+// itself, a prompt's entry, a tab chosen with its strip), the widget that
+// then has the focus, and what the mnemonic does when it holds it alone.
+struct MnemonicHolder {
+  QPointer<QWidget> focus;
+  std::function<void()> reach, act;
+};
+
+// The controls shown and enabled whose caption carries the mnemonic `ch`,
+// in the window's order.
+std::vector<MnemonicHolder> MnemonicHolders(WindowRec& w, QChar ch) {
+  std::vector<MnemonicHolder> holders;
+  if (ch.isNull() || w.frame) return holders;
   for (auto& [id, c] : w.controls) {
     if (c.kind == ControlKind::Tab) {
       auto sheet = w.controls.find(c.parent);
@@ -1814,35 +1846,66 @@ std::function<void()> MnemonicAction(WindowRec& w, QChar ch) {
         continue;
       QPointer<QTabWidget> sheetWidget = t;
       const int index = c.tabIndex;
-      return [sheetWidget, index] {
-        if (!sheetWidget) return;
-        sheetWidget->setCurrentIndex(index);
-        // The focus stays where it was unless the tab left took it away.
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || !focus->isVisible()) sheetWidget->tabBar()->setFocus(Qt::ShortcutFocusReason);
-      };
+      holders.push_back({t->tabBar(),
+                         [sheetWidget, index] {
+                           if (!sheetWidget) return;
+                           sheetWidget->setCurrentIndex(index);
+                           sheetWidget->tabBar()->setFocus(Qt::ShortcutFocusReason);
+                         },
+                         [sheetWidget, index] {
+                           if (!sheetWidget) return;
+                           sheetWidget->setCurrentIndex(index);
+                           // The focus stays where it was unless the tab left took it away.
+                           QWidget* focus = QApplication::focusWidget();
+                           if (!focus || !focus->isVisible()) sheetWidget->tabBar()->setFocus(Qt::ShortcutFocusReason);
+                         }});
+      continue;
     }
     QWidget* widget = c.widget;
     if (!widget || !widget->isVisible() || !widget->isEnabled()) continue;
     if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
       if (MnemonicOf(b->text()) != ch) continue;
       QPointer<QAbstractButton> button = b;
-      return [button] {
-        if (!button) return;
-        button->setFocus(Qt::ShortcutFocusReason);
-        button->click();
-      };
+      holders.push_back({b,
+                         [button] {
+                           if (button) button->setFocus(Qt::ShortcutFocusReason);
+                         },
+                         [button] {
+                           if (!button) return;
+                           button->setFocus(Qt::ShortcutFocusReason);
+                           button->click();
+                         }});
+      continue;
     }
     if (auto* l = qobject_cast<QLabel*>(widget)) {
       QWidget* buddy = l->buddy();
       if (!buddy || !buddy->isVisible() || !buddy->isEnabled() || MnemonicOf(l->text()) != ch) continue;
       QPointer<QWidget> to = buddy;
-      return [to] {
+      const auto focus = [to] {
         if (to) to->setFocus(Qt::ShortcutFocusReason);
       };
+      holders.push_back({buddy, focus, focus});
     }
   }
-  return {};
+  return holders;
+}
+
+// What the mnemonic `ch` of a window does now. Held by one control: its
+// action (a button is pressed, a prompt's entry takes the focus, a tab is
+// chosen). Shared by several: the focus moves to the next of them after
+// the one that has it, and nothing is pressed, as the desktop's rule is.
+// Empty when no control of the window has it.
+std::function<void()> MnemonicAction(WindowRec& w, QChar ch) {
+  std::vector<MnemonicHolder> holders = MnemonicHolders(w, ch);
+  if (holders.empty()) return {};
+  if (holders.size() == 1) return holders.front().act;
+  return [holders] {
+    QWidget* now = QApplication::focusWidget();
+    std::size_t at = holders.size();
+    for (std::size_t i = 0; i < holders.size(); ++i)
+      if (QWidget* f = holders[i].focus; f && now && (f == now || f->isAncestorOf(now))) at = i;
+    holders[at == holders.size() ? 0 : (at + 1) % holders.size()].reach();
+  };
 }
 
 // The window's default button as shown now (enabled or not); null when it
@@ -1870,8 +1933,32 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
   if (!code) return false;
   ControlId control = 0;
   WindowOfWidget(target, &control);
+  auto* list = qobject_cast<RowTableView*>(target);
+  // The list takes Enter itself: it posts its acceptance of the row.
+  const auto listAccepts = [&] {
+    Event ev;
+    ev.kind = EventKind::Accepted;
+    ev.control = control;
+    ev.key = code;
+    ev.hasValue = true;
+    ev.value = list->SelectedRow();
+    PostEvent(w, ev);
+    return true;
+  };
+  // In a list whose rows are edited in place Enter is the list's, alerted
+  // or not: it edits the row, and never saves or closes the window.
+  const Control* declared = list ? FindControl(w.model, control) : nullptr;
+  const bool rowsEdited = declared && declared->rowsEdited;
+  if (code == key::Enter && rowsEdited) return listAccepts();
   for (int a : w.alerts) {
     if (a != code) continue;
+    // A list's own keys (Alt+M, its column menu) are its while it has the
+    // focus; elsewhere a control's mnemonic takes the key first.
+    if (!list)
+      if (auto action = MnemonicAction(w, MnemonicKey(code))) {
+        action();
+        return true;
+      }
     // Enter takes what was typed into the entry first, alerted or not.
     if (auto* edit = qobject_cast<QLineEdit*>(target); edit && code == key::Enter) emit edit->editingFinished();
     Event ev;
@@ -1888,7 +1975,6 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
     action();
     return true;
   }
-  auto* list = qobject_cast<RowTableView*>(target);
   if (code == key::Esc) {
     PostEvent(w, MakeEvent(EventKind::CloseWindow, 0, code));
     return true;
@@ -1902,14 +1988,7 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
         if (def->isEnabled()) def->click();
         return true;
       }
-      Event ev;
-      ev.kind = EventKind::Accepted;
-      ev.control = control;
-      ev.key = code;
-      ev.hasValue = true;
-      ev.value = list->SelectedRow();
-      PostEvent(w, ev);
-      return true;
+      return listAccepts();
     }
     // A button with the focus is pressed by Enter.
     if (auto* focused = qobject_cast<QPushButton*>(target)) {
