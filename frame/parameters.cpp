@@ -626,7 +626,13 @@ int ParametersForm::SaveRecord() {
                     Access::KVL09000, Access::KVL20000});
   int level = save.Begun() ? Level::Benign : Level::Notify;
   if (level == Level::Benign) level = FormManager::SaveRecord();
-  if (level == Level::Benign) level = WriteSettings(*Access::KVL01000, CCAR, w_.car, receivables);
+  // A new receivables record starts with today as its capture date, as the
+  // receivables settings form makes it.
+  LONG newCapture = 0;
+  if (level == Level::Benign)
+    level = WriteSettings<KVL01000>(*Access::KVL01000, CCAR, w_.car, receivables, [&newCapture](KVL01000& r) {
+      r.KVL01022 = newCapture = Today();
+    });
   if (level == Level::Benign)
     level = WriteSettings<KVL05000>(*Access::KVL05000, CALM, w_.alm, warehouse,
                                     [](KVL05000& r) { r.KVL05004 = "General"; });
@@ -648,6 +654,8 @@ int ParametersForm::SaveRecord() {
     GLO.CARTAPORTE = CVTA.KVL02019;
     GLO.VENFECHA = CVTA.KVL02001;
     GLO.KVLFECHA = CVTA.KVL02001;
+    // The program read no receivables date at start when there was no record.
+    if (newCapture != 0 && GLO.CARFECHA == 0) GLO.CARFECHA = newCapture;
     return Level::Benign;
   }
   if (save.Begun()) save.Rollback();

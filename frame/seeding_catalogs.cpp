@@ -1,5 +1,6 @@
 #include "frame/seeding_catalogs.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frame/parameters.h"
@@ -130,27 +131,19 @@ bool WriteRow(FileManager& f, const SeedCatalog& catalog, const std::vector<std:
   return f.TryInsert() == Level::Benign;
 }
 
-// Fills one catalog when it is empty; true when it was filled.
-bool SeedWhenEmpty(const SeedCatalog& catalog) {
-  FileManager* f = catalog.table.get();
-  if (f == nullptr || f->TryOpen() != Level::Benign) return false;
-  bool filled = false;
-  {
-    Transaction t({f}, f->LogoutSeconds);
-    if (t.Begun()) {
-      int written = 0;
-      if (f->Records() == 0)
-        for (const std::vector<std::string>& row : catalog.rows)
-          if (WriteRow(*f, catalog, row)) ++written;
-      if (written > 0)
-        filled = t.Commit() == Level::Benign;
-      else
-        t.Rollback();
-    }
+// The catalogs' managers from the first on, opened; those that cannot be
+// opened are left out.
+std::vector<FileManager*> OpenCatalogs(std::span<const SeedCatalog> catalogs, std::size_t first = 0) {
+  std::vector<FileManager*> open;
+  for (std::size_t i = first; i < catalogs.size(); ++i) {
+    FileManager* f = catalogs[i].table.get();
+    if (f != nullptr && f->TryOpen() == Level::Benign) open.push_back(f);
   }
-  f->ClearBuffer();
-  f->Close();
-  return filled;
+  return open;
+}
+
+bool IsOpen(const std::vector<FileManager*>& open, const FileManager* f) {
+  return std::find(open.begin(), open.end(), f) != open.end();
 }
 
 }  // namespace
@@ -160,10 +153,40 @@ const std::vector<SeedCatalog>& DefaultCatalogs() {
   return catalogs;
 }
 
-int SeedEmptyCatalogs(std::span<const SeedCatalog> catalogs) {
+int SeedEmptyCatalogs(std::span<const SeedCatalog> catalogs, const SeedProgress& progress) {
+  // One transaction for them all: a new company's catalogs cost one commit,
+  // not one each. It is begun on the first catalog that opens; the others
+  // are opened inside it, so that the tables a new company still lacks are
+  // made within it too.
+  std::vector<FileManager*> open;
+  std::size_t first = 0;
+  while (first < catalogs.size() && open.empty()) open = OpenCatalogs(catalogs.subspan(first++, 1));
   int filled = 0;
-  for (const SeedCatalog& catalog : catalogs)
-    if (SeedWhenEmpty(catalog)) ++filled;
+  if (!open.empty()) {
+    Transaction t(open, open.front()->LogoutSeconds);
+    if (t.Begun()) {
+      for (FileManager* f : OpenCatalogs(catalogs, first)) open.push_back(f);
+      std::size_t done = 0;
+      for (const SeedCatalog& catalog : catalogs) {
+        FileManager* f = catalog.table.get();
+        if (IsOpen(open, f) && f->Records() == 0) {
+          int written = 0;
+          for (const std::vector<std::string>& row : catalog.rows)
+            if (WriteRow(*f, catalog, row)) ++written;
+          if (written > 0) ++filled;
+        }
+        if (progress) progress(++done, catalogs.size());
+      }
+      if (filled == 0 || t.Commit() != Level::Benign) {
+        if (t.Begun()) t.Rollback();
+        filled = 0;
+      }
+    }
+  }
+  for (FileManager* f : open) {
+    f->ClearBuffer();
+    f->Close();
+  }
   return filled;
 }
 

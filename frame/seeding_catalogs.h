@@ -28,14 +28,16 @@ struct SeedCatalog {
 const std::vector<SeedCatalog>& DefaultCatalogs();
 inline constexpr std::size_t SeedCatalogsBeforeSettings = 12;
 
-// Writes the rows of each catalog that holds no record, a catalog at a time
-// in one transaction through its file manager (the emptiness is read inside
+// Writes the rows of each catalog that holds no record, all the catalogs in
+// one transaction through their file managers (the emptiness is read inside
 // it, so two stations never both fill one catalog). A row the table refuses
-// is skipped without a message; a catalog whose transaction cannot begin is
-// left, with the file layer's message. Answers how many catalogs were
-// filled. The calling thread's managers are used; the tables are opened and
-// closed here.
-int SeedEmptyCatalogs(std::span<const SeedCatalog> catalogs);
+// is skipped without a message; when the transaction cannot begin nothing is
+// written, with the file layer's message. Answers how many catalogs were
+// filled; progress, when given, is told after each catalog (done of total).
+// The calling thread's managers are used; the tables are opened and closed
+// here.
+using SeedProgress = std::function<void(std::size_t done, std::size_t total)>;
+int SeedEmptyCatalogs(std::span<const SeedCatalog> catalogs, const SeedProgress& progress = {});
 
 // Whether the sales settings table holds its record.
 bool SalesSettingsExist();

@@ -30,6 +30,8 @@
 #include "tables/units.h"
 #include "tables/warehouse_movements.h"
 #include "tables/work_orders.h"
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 
@@ -96,10 +98,20 @@ class Progress {
     window_->Set(kProgress, ui::Prop::Progress, std::int64_t{1});
   }
   void Step() { window_->Set(kProgress, ui::Prop::Progress, ++value_); }
+  // The bar over a copy: done of total.
+  void Copied(std::int64_t done, std::int64_t total) {
+    if (total != shownTotal_) {
+      shownTotal_ = total;
+      window_->Set(kProgress, ui::Prop::High, std::max<std::int64_t>(total, 1));
+    }
+    value_ = done;
+    window_->Set(kProgress, ui::Prop::Progress, value_);
+  }
 
  private:
   std::unique_ptr<ui::Window> window_;
   std::int64_t value_ = 1;
+  std::int64_t shownTotal_ = -1;
 };
 
 // Reads the company of GLO.NOMBRE again; false when it is gone.
@@ -123,10 +135,11 @@ void Busy(const std::string& file, bool configuration) {
 // without a database gives nothing to copy. A copy that fails says so, naming
 // the folder's first table as the lock pass does (the database file when its
 // tables cannot be read); false then.
-bool CopyDatabase(const std::string& from, const std::string& to, bool configuration) {
+bool CopyDatabase(const std::string& from, const std::string& to, bool configuration, Progress& window) {
   storage::Error err;
   const std::string database = storage::folderDatabase(from);
-  if (database.empty() || storage::backupDatabase(from, to, err)) return true;
+  const auto copied = [&window](std::int64_t done, std::int64_t total) { window.Copied(done, total); };
+  if (database.empty() || storage::backupDatabase(from, to, err, copied)) return true;
   const std::vector<std::string> tables = storage::storedTables(from);
   const std::string file = tables.empty() ? database : text::Upper(tables.front()) + ".KDT";
   if (err.code == storage::ErrorCode::LogoutFailed) {
@@ -244,10 +257,10 @@ void RespaldoOn(LONG todayDate) {
     path::CreateFolder(building + "Datos/");
     path::CreateFolder(building + "Menu/");
     window.Status("Respaldando archivos de configuración...");
-    bool copied = CopyDatabase(WorkingFolder() + "/", building + "Menu/", true);
+    bool copied = CopyDatabase(WorkingFolder() + "/", building + "Menu/", true, window);
     if (copied) {
       window.Status("Respaldando Datos KAVREL...");
-      copied = CopyDatabase(data, building + "Datos/", false);
+      copied = CopyDatabase(data, building + "Datos/", false, window);
     }
     path::DeleteFile(data + kBackupMarker);
     if (!copied) {

@@ -12,6 +12,7 @@
 #include "common/ledger/ledger.h"
 #include "data/frame/globals.h"
 #include "receivables/movements/child_form.h"
+#include "receivables/movements/movement_date.h"
 #include "receivables/movements/movements.h"
 #include "receivables/client_entries.h"
 #include "runtime/abc/browse/document_form.h"
@@ -130,7 +131,7 @@ class ChildForm : public DocumentForm {
     ReadSettings();
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
-    MHCAR.KVL01827 = GLO.CARFECHA;
+    MHCAR.KVL01827 = receivables::NewMovementDate();
     parentTypes_.Init(*Win, kParentType, [] { return TypesOf(1); });
     parentTypes_.AddUpdateField(2, [this](const std::string& n) { ParentTypeChosen(std::stoul(n)); });
     AddItem(parentTypes_);
@@ -148,6 +149,11 @@ class ChildForm : public DocumentForm {
   void Reset(bool force) override {
     Refresh();
     DocumentForm::Reset(force);
+  }
+
+  int TakeCompleted() override {
+    if (receivables::RefusesUndated(MHCAR.KVL01827)) return Level::Notify;
+    return DocumentForm::TakeCompleted();
   }
 
   // A client found or picked gives both keys; a parent already typed is
@@ -198,7 +204,7 @@ class ChildForm : public DocumentForm {
   int SaveAfterLines(SaveFailure& failure) override {
     // A copy: the exchange-difference child is written through the buffer.
     const KVL01820 child = MHCAR;
-    if (const std::optional<std::string> f = ledger::NewChildEffects(child, exchange_, GLO.CARFECHA)) {
+    if (const std::optional<std::string> f = ledger::NewChildEffects(child, exchange_, child.KVL01827)) {
       failure = {};
       failure.reported = true;
       ui::MESSAGE(*f, ledger::kNotice, ui::MessageIcon::Exclamation);

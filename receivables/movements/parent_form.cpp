@@ -11,6 +11,7 @@
 #include "common/ledger/ledger.h"
 #include "data/frame/globals.h"
 #include "receivables/movements/movements.h"
+#include "receivables/movements/movement_date.h"
 #include "receivables/movements/parent_classifiers_tab.h"
 #include "receivables/client_entries.h"
 #include "runtime/abc/browse/document_form.h"
@@ -116,7 +117,7 @@ class ParentForm : public DocumentForm {
     ReadSettings();
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
-    MPCAR.KVL01805 = MPCAR.KVL01806 = GLO.CARFECHA;
+    MPCAR.KVL01805 = MPCAR.KVL01806 = receivables::NewMovementDate();
     types_.Init(*Win, kType, [] { return ParentTypes(); });
     types_.AddUpdateField(2, [this](const std::string& number) { TypeChosen(static_cast<ULONG>(std::stoul(number))); });
     AddItem(types_);
@@ -130,6 +131,11 @@ class ParentForm : public DocumentForm {
   void Reset(bool force) override {
     Refresh();
     DocumentForm::Reset(force);
+  }
+
+  int TakeCompleted() override {
+    if (receivables::RefusesUndated(MPCAR.KVL01805)) return Level::Notify;
+    return DocumentForm::TakeCompleted();
   }
 
   int TakeAccepted() override {
@@ -201,7 +207,7 @@ class ParentForm : public DocumentForm {
  protected:
   // The movement's ledger effects, with it in its transaction.
   int SaveAfterLines(SaveFailure& failure) override {
-    if (const std::optional<std::string> f = ledger::NewParentEffects(MPCAR, GLO.CARFECHA)) {
+    if (const std::optional<std::string> f = ledger::NewParentEffects(MPCAR, MPCAR.KVL01805)) {
       failure = {};
       failure.reported = true;
       ui::MESSAGE(*f, ledger::kNotice, ui::MessageIcon::Exclamation);

@@ -18,6 +18,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/abc/windows/date_dialog.h"
 #include "runtime/abc/windows/dialogs.h"
+#include "runtime/core/datetime.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
@@ -227,6 +228,7 @@ void UpdateKVL01000() {
   if (!ReadSettings()) {
     Access::KVL01000->ClearBuffer();
     CCAR = rs::PrimedSettings();
+    CCAR.KVL01022 = Today();
     if (Access::KVL01000->TryInsert() != Level::Benign || !ReadSettings()) {
       ui::MESSAGE(kNotCreated, "A V I S O ", ui::MessageIcon::Asterisk, ui::button::Ok);
       return;

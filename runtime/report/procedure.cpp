@@ -121,6 +121,9 @@ ReportRunResult RunReport(ReportEngine& report, ReportFeeder& feeder, ReportUi& 
     int copies = settings.copies;
     result.previewed = true;
     const bool printing = ui.Preview(pages, texts, copies);
+    // A file chosen as the target is the report's one output: the
+    // previewer's print writes it as closing the previewer does, and
+    // nothing goes to the printer.
     if (fileOutput) {
       const std::string proposed = !settings.proposeFileName ? std::string()
                                    : settings.fileName.empty()
@@ -134,6 +137,7 @@ ReportRunResult RunReport(ReportEngine& report, ReportFeeder& feeder, ReportUi& 
         if (parser.GENERATEREPORT(file)) result.fileWritten = file;
         else ui.Warn("No se pudo escribir el archivo " + file + ".", kPrintFailedTitle);
       }
+      return result;
     }
     if (printing) print(copies);
     return result;

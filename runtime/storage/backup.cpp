@@ -132,8 +132,8 @@ class CopyFile {
 // few such starts the copy takes the rest in one step, so it still ends.
 class PageCopy {
  public:
-  PageCopy(sqlite3* from, sqlite3_file* file, std::string log, sqlite3_file* to)
-      : from_(from), file_(file), log_(std::move(log)), to_(to) {}
+  PageCopy(sqlite3* from, sqlite3_file* file, std::string log, sqlite3_file* to, const CopyProgress& progress)
+      : from_(from), file_(file), log_(std::move(log)), to_(to), progress_(progress) {}
 
   // SQLITE_DONE when the copy is complete, else the failure.
   int run() {
@@ -143,6 +143,7 @@ class PageCopy {
       if (rc == SQLITE_OK) rc = step(done);
       sqlite3_exec(from_, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) return rc;
+      if (progress_) progress_(std::min<std::int64_t>(next_ - 1, pages_), pages_);
       if (done) return to_->pMethods->xTruncate(to_, static_cast<sqlite3_int64>(pages_) * pageSize_) == SQLITE_OK
                            ? SQLITE_DONE
                            : SQLITE_IOERR_TRUNCATE;
@@ -301,6 +302,7 @@ class PageCopy {
   sqlite3_file* file_;
   const std::string log_;
   sqlite3_file* to_;
+  const CopyProgress& progress_;
   std::uint64_t unsynced_ = 0;
   long logAt_ = 0;
   bool logged_ = false;  // the log exists, begun with header_
@@ -417,7 +419,8 @@ bool writeInProgress(const std::string& folder) {
   return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
 
-bool backupDatabase(const std::string& folder, const std::string& targetFolder, Error& err) {
+bool backupDatabase(const std::string& folder, const std::string& targetFolder, Error& err,
+                    const CopyProgress& progress) {
   err = {};
   const std::string source = folderDatabase(folder);
   if (source.empty()) {
@@ -443,7 +446,7 @@ bool backupDatabase(const std::string& folder, const std::string& targetFolder, 
     } else {
       BusyWait wait{internal::busyTimeout()};
       sqlite3_busy_handler(from.db, &BusyWait::retry, &wait);
-      PageCopy copy(from.db, file, internal::pageLogFile(sqlite3_db_filename(from.db, "main")), to.file());
+      PageCopy copy(from.db, file, internal::pageLogFile(sqlite3_db_filename(from.db, "main")), to.file(), progress);
       const int rc = copy.run();
       to.close();
       if (rc == SQLITE_DONE) {

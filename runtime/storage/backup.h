@@ -4,6 +4,8 @@
 // Namespace kvl::storage.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +46,10 @@ bool writeInProgress(const std::string& folder);
 // one step, holding writers while it lasts. When others hold the database
 // longer than the storage's wait (setBusyTimeout) it fails with LogoutFailed
 // and the text "Archivo ocupado por otro usuario". False with err set on
-// failure.
-bool backupDatabase(const std::string& folder, const std::string& targetFolder, Error& err);
+// failure. progress, when given, is told after each step how many of the
+// database's pages have been copied (a copy started over counts again).
+using CopyProgress = std::function<void(std::int64_t copied, std::int64_t pages)>;
+bool backupDatabase(const std::string& folder, const std::string& targetFolder, Error& err,
+                    const CopyProgress& progress = {});
 
 }  // namespace kvl::storage

@@ -109,6 +109,29 @@ TEST_F(FormTest, AcceptedFieldIsCheckedAndHistoryKeyBringsTheLastSaved) {
   EXPECT_EQ(text::Clip(server->Text("Agrega Tipo", "Descripción:").text), "TRES");
 }
 
+// The menu starts a form's list on a thread of its own each time: what the
+// form saved under one start is there for Ctrl+H under the next.
+TEST_F(FormTest, TheHistoryKeyBringsWhatTheFormSavedUnderAnEarlierStart) {
+  OpenList();
+  KVL_OK(server->Press(kList, "&Agrega"));
+  ASSERT_TRUE(server->WaitWindow("Agrega Tipo"));
+  KVL_OK(server->Type("Agrega Tipo", "Descripción:", "CUATRO"));
+  KVL_OK(server->Type("Agrega Tipo", "Días:", "45"));
+  KVL_OK(server->Press("Agrega Tipo", "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Stored(3), "CUATRO/45");
+  KVL_OK(server->Press(kList, "&Cierra"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+
+  OpenList();
+  KVL_OK(server->Press(kList, "&Agrega"));
+  ASSERT_TRUE(server->WaitWindow("Agrega Tipo"));
+  KVL_OK(server->Key("Agrega Tipo", ui::key::CtrlH, "Días:"));
+  EXPECT_EQ(text::TrimLeft(server->Text("Agrega Tipo", "Días:").text), "45");
+  KVL_OK(server->Key("Agrega Tipo", ui::key::CtrlH, "Descripción:"));
+  EXPECT_EQ(text::Clip(server->Text("Agrega Tipo", "Descripción:").text), "CUATRO");
+}
+
 TEST_F(FormTest, ChangeOfARowAnotherThreadHoldsShowsTheBusyMessage) {
   OpenList();
   rec.BRW00401 = 1;

@@ -4,8 +4,12 @@
 // question, the substitute opened for change, and the sibling dialog.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+
 #include "cancellation/cancellation_fixture.h"
 #include "data/frame/globals.h"
+#include "runtime/abc/files/transaction.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
@@ -288,6 +292,31 @@ TEST_F(CancellationDialogTest, TheSiblingDialogRefusesARegularTripReport) {
   EXPECT_EQ(Cancelled("FA", 5), 1);
   EXPECT_EQ(SiblingBalance(10), "0.00");
   EXPECT_EQ(TripWaybill("MTY", 3), " 0 0.00");
+}
+
+// Not run by default (--gtest_also_run_disabled_tests): how long the dialog
+// takes to open, as a list opens it, over a company of many documents.
+TEST_F(CancellationDialogTest, DISABLED_TheOpeningTimeOverManyDocuments) {
+  {
+    Transaction t({Access::KVL02800});
+    ASSERT_TRUE(t.Begun());
+    for (ULONG folio = 100; folio < 20100; ++folio) {
+      Access::KVL02800->ClearBuffer();
+      MDOC.KVL02801 = "FA";
+      MDOC.KVL02802 = folio;
+      MDOC.KVL02803 = 10;
+      ASSERT_EQ(Access::KVL02800->TryInsert(), Level::Benign);
+    }
+    ASSERT_EQ(t.Commit(), Level::Benign);
+  }
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    Open("FA", 5);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("Cancelación de Documentos opened in %lld ms\n", static_cast<long long>(ms.count()));
+    KVL_OK(server->Press(kTitle, "&Cierra"));
+    ASSERT_TRUE(Ended());
+  }
 }
 
 }  // namespace

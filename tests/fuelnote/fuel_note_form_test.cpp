@@ -368,6 +368,37 @@ TEST_F(FuelNoteFormTest, TheReadingsComeFromTheNotesBeforeAndAfterByDate) {
   EXPECT_EQ(UnitReading(1), "5000:0.0000") << "a reading below the unit's leaves it";
 }
 
+// The yield follows the readings however they came: the trip's reading is
+// never retyped, the litres typed before or after the trip; the note and the
+// unit store it.
+TEST_F(FuelNoteFormTest, TheYieldOfTheTripsReadingIsStoredWithTheNoteAndTheUnit) {
+  StoreTripRecord({.number = 130, .departure = 79990, .unit = 1, .odometer = 5600, .driver = 1});
+  StoreTripRecord({.number = 131, .departure = 79990, .unit = 2, .odometer = 9900, .driver = 2});
+  const struct {
+    const char* trip;
+    bool litresFirst;
+    const char* litres;
+    ULONG unit;
+    const char* yield;
+    std::string note, unitReading;
+  } cases[] = {{"130", true, "40.000", 1, "15.0000", "1:79990:0:5000:5600:15.0000", "5600:15.0000"},
+               {"131", false, "60.000", 2, "15.0000", "2:79990:0:9000:9900:15.0000", "9900:15.0000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trip);
+    OpenAndWait(kAdd, Request::Insert);
+    if (c.litresFirst) TypeIn(kAdd, kLitres, c.litres);
+    KVL_OK(server->PickEntry(kAdd, kOffice, "MTY"));
+    ASSERT_TRUE(server->Settle());
+    TypeIn(kAdd, kTrip, c.trip);
+    if (!c.litresFirst) TypeIn(kAdd, kLitres, c.litres);
+    EXPECT_EQ(Shown(kAdd, kYield), c.yield);
+    Accept(kAdd);
+    const std::vector<std::string> notes = Notes();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), c.note), notes.end()) << testing::PrintToString(notes);
+    EXPECT_EQ(UnitReading(c.unit), c.unitReading);
+  }
+}
+
 // What a saved note leads to: the internal counter only raised, the unit's
 // reading and yield, a price from the note's day when its price is new.
 TEST_F(FuelNoteFormTest, TheSaveRaisesTheCounterTheUnitAndThePrices) {

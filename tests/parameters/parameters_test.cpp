@@ -171,6 +171,7 @@ class ParametersTest : public ::testing::Test {
 };
 
 TEST_F(ParametersTest, AnEmptyCompanyGetsEveryRecordOnOk) {
+  GLO.CARFECHA = 0;  // as the frame reads it from an empty receivables table
   Open();
   // The sales record is there before anything is typed.
   ASSERT_EQ(Read(*Access::KVL02000), 1);
@@ -222,7 +223,8 @@ TEST_F(ParametersTest, AnEmptyCompanyGetsEveryRecordOnOk) {
   EXPECT_EQ(CCAR.KVL01009, 21u);
   EXPECT_EQ(CCAR.KVL01011, 1u) << "general VAT type of the sales settings";
   EXPECT_EQ(CCAR.KVL01023, 4u) << "retention without its fraction";
-  EXPECT_EQ(CCAR.KVL01022, 0) << "a field the form does not show starts at zero";
+  EXPECT_EQ(CCAR.KVL01022, Today()) << "a new record's capture date is today";
+  EXPECT_EQ(text::Clipped(CCAR.KVL01021.View()), "") << "a field the form does not show starts blank";
   ASSERT_EQ(Read(*Access::KVL03000), 1);
   EXPECT_EQ(CTRA.KVL03003, 120u);
   EXPECT_EQ(CTRA.KVL03001, capture) << "traffic capture date follows sales";
@@ -252,6 +254,7 @@ TEST_F(ParametersTest, AnEmptyCompanyGetsEveryRecordOnOk) {
   EXPECT_EQ(GLO.VENFECHA, capture);
   EXPECT_EQ(GLO.KVLFECHA, capture);
   EXPECT_EQ(GLO.CARTAPORTE, 1);
+  EXPECT_EQ(GLO.CARFECHA, Today()) << "the program takes the date of the record it made";
 
   const std::pair<const char*, std::int64_t> keys[] = {{"NIVELES", 3}, {"NIVEL1", 5}, {"NIVEL2", 4}, {"NIVEL3", 4},
                                                        {"NIVEL4", 0},  {"NIVEL5", 0}, {"CONSECUTIVO", 17}};

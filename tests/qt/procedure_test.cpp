@@ -1,6 +1,9 @@
 // Procedures on their own threads, with the window layer's event loops and
 // message boxes, on the Qt server.
 #include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include "qt/qt_fixture.h"
 #include "runtime/ui/declare.h"
@@ -22,6 +25,44 @@ WindowModel CounterWindow(const std::string& title) {
 }
 
 using QtProcedureTest = QtServerTest;
+
+// A bar set by a procedure thread busy with its work (not waiting for the
+// user) moves on the screen with each value it is given.
+TEST_F(QtProcedureTest, ABarMovesWhileItsProcedureWorks) {
+  constexpr ControlId kBar = 4;
+  std::atomic<WindowId> window{0};
+  std::atomic<int> given{-1}, seen{-1};
+  std::atomic<bool> done{false};
+  START([&] {
+    WindowModel m;
+    m.title = "Avance";
+    m.at = Rect{0, 0, 160, 40};
+    m.controls = {At(Progress(kBar, 0, 100), 8, 8, 140, 10)};
+    Window w(m);
+    w.Open();
+    window = w.Id();
+    for (int percent = 0; percent <= 100; percent += 20) {
+      w.Set(kBar, Prop::Progress, std::int64_t{percent});
+      given = percent;
+      // The work goes on: the thread takes no event until the bar shows it.
+      for (int i = 0; i < 500 && seen != percent; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    done = true;
+    w.Close();
+  });
+  Run([&] {
+    std::vector<int> shown;
+    while (!done) {
+      const int want = given;
+      if (want >= 0 && want != seen && window != 0 && probe::Text(window, kBar) == std::to_string(want)) {
+        shown.push_back(want);
+        seen = want;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 20, 40, 60, 80, 100}));
+  });
+}
 
 TEST_F(QtProcedureTest, MessageOnOneProcedureThreadLeavesTheOtherThreadsWindowHandlingEvents) {
   std::atomic<WindowId> windowA{0}, windowB{0};

@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "common/ledger/ledger.h"
+#include "receivables/reports/statement.h"
+#include "runtime/core/datetime.h"
 #include "rcvmovements/rcvmovements_fixture.h"
 #include "support/list_driving.h"
 #include "runtime/abc/files/transaction.h"
@@ -330,6 +332,44 @@ TEST_F(ChildFormTest, ACreditNotesVatIsThePercentageOfTheGeneralVatType) {
   EXPECT_EQ(MHCAR.KVL01829.ToString(), "58.00");
   EXPECT_EQ(ParentBalance(1, "A", 1), "942.00");
   EXPECT_EQ(ClientBalance(10, "ABC"), "1942.00");
+}
+
+// A company whose settings record was made without a capture date: the
+// payment is dated today, never 0, its opportunity counts from today, and the
+// client's statement of today lists it after the opening balance.
+TEST_F(ChildFormTest, WithoutACaptureDateAPaymentIsDatedTodayAndTheStatementListsIt) {
+  GLO.CARFECHA = 0;
+  const LONG today = Today();
+  Open();
+  ParentOf10("Factura", "A", "1");
+  Pick("MHCAR:KVL01825", "Pago");
+  TypeIn("MHCAR:KVL01828", "Abono");
+  TypeIn("MHCAR:KVL01835", "300");
+  Accept();
+  ASSERT_TRUE(Fetch(KVL01820::FKID_MOVIMIENTO, 1, "A", 1));
+  EXPECT_EQ(MHCAR.KVL01827, today);
+  EXPECT_EQ(MHCAR.KVL01831, kToday + 5 - today) << "days from today to the parent's due date";
+  ASSERT_TRUE(Fetch(KVL00100::PKCLAVE, 10, "ABC"));
+  EXPECT_EQ(CTE.KVL00119, today) << "the date of last credit";
+
+  rcvreports::Parameters p;
+  p.settings = rcvreports::ReadSettings();
+  p.clients.byNumber = p.settings.byNumber;
+  p.dateFrom = p.dateTo = today;
+  p.currency = rcvreports::kAllCurrencies;
+  p.kind = "Detalle";
+  rcvreports::Headings h;
+  Queue<rcvreports::StatementRow> rows;
+  rcvreports::FillStatement(p, h, rows);
+  std::vector<std::string> listed;
+  for (std::size_t i = 1; i <= rows.Records(); ++i) {
+    rows.Get(i);
+    if (rows->QCTENUM != 10) continue;
+    listed.push_back(std::string(rows->QDESCRIP.Clip()) + " " + std::to_string(rows->QFOPER == today) + " " +
+                     rows->QIMPORTE.ToString() + " " + rows->QSALDOINICIAL.ToString() + " " +
+                     rows->QSALDOFINAL.ToString());
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"Abono 1 300.00 2000.00 1700.00"}));
 }
 
 // A payment of 1,100.00 pesos of the dollar parent booked at 10: at 11 a

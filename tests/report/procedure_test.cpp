@@ -341,6 +341,29 @@ TEST(ReportProcedure, FileTargetWrittenAfterThePreview) {
   EXPECT_EQ(r.fileWritten, dir / "motivos.HTM");
   EXPECT_NE(dir.Read("motivos.HTM").find("Motivo 3"), std::string::npos);
   EXPECT_EQ(r.response, 2);  // a file alone is not a print
+  EXPECT_TRUE(run.printer.jobs.empty());
+
+  // The previewer's print with a file chosen writes that file once and sends
+  // nothing to the printer, whether it takes jobs or refuses them.
+  for (const bool refuses : {false, true}) {
+    SCOPED_TRACE(refuses ? "a printer that refuses" : "a printer that takes jobs");
+    ReportFolder out;
+    CatalogRun printing(3);
+    printing.settings.fileTargets = {&html};
+    printing.ui.answers = {1};
+    printing.ui.target = 1;
+    printing.ui.printFromPreview = true;
+    printing.ui.fileName = out / "motivos";
+    printing.printer.refuses = refuses;
+    const auto p = printing.Go();
+    EXPECT_EQ(printing.ui.previews, 1);
+    EXPECT_EQ(printing.ui.filesAsked.size(), 1u);
+    EXPECT_EQ(p.fileWritten, out / "motivos.HTM");
+    EXPECT_TRUE(printing.printer.jobs.empty());
+    EXPECT_FALSE(p.printFailed);
+    EXPECT_TRUE(printing.ui.warnings.empty());
+    EXPECT_EQ(p.response, 2);
+  }
 
   // Cancelling the target choice ends the run before any progress.
   CatalogRun cancelled(3);

@@ -220,6 +220,27 @@ TEST_F(SeedingTest, TheSeedingDoesNotWaitForTheParametersForm) {
   EXPECT_EQ(Count(*Access::KVL07430), 3);
 }
 
+// The waiting window's bar follows the catalogs: told after each one, up to
+// all of them, on a new company and on one whose catalogs are all filled.
+TEST_F(SeedingTest, TheProgressGrowsWithEachCatalogUpToAll) {
+  const std::span<const SeedCatalog> all(DefaultCatalogs());
+  for (const int filledExpected : {static_cast<int>(all.size()), 0}) {
+    SCOPED_TRACE(filledExpected == 0 ? "filled before" : "new company");
+    std::vector<std::size_t> told;
+    int filled = -1;
+    RunToEnd([&] {
+      filled = SeedEmptyCatalogs(all, [&told](std::size_t done, std::size_t total) {
+        EXPECT_EQ(total, DefaultCatalogs().size());
+        told.push_back(done);
+      });
+    });
+    EXPECT_EQ(filled, filledExpected);
+    std::vector<std::size_t> expected(all.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i + 1;
+    EXPECT_EQ(told, expected);
+  }
+}
+
 TEST_F(SeedingTest, ARefusedRowIsSkippedAndTheNextWritten) {
   // The second row repeats the unique description of the first.
   const SeedCatalog reasons{Access::KVL00500, {KVL00500::F::KVL00501, KVL00500::F::KVL00502}, {{"1", "Venta"}, {"2", "Venta"}, {"3", "Otro"}}};

@@ -1,11 +1,13 @@
 // Online copies of a large folder's database while another station writes.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fixture.h"
 #include "runtime/core/os_lock.h"
@@ -209,6 +211,29 @@ TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
   EXPECT_LE(seen.writtenInCopy, kWrites);
   EXPECT_TRUE(seen.keysSound);
   EXPECT_TRUE(seen.pagesSound);
+}
+
+// The copy tells its progress after each step: the pages copied grow, step
+// by step, up to all the database's pages.
+TEST_F(Backup, TheCopyOfALargeFolderTellsThePagesCopiedAsItGoes) {
+  const fs::path& data = LargeFolder();
+  const fs::path target = dir / "progreso";
+  fs::create_directories(target);
+  std::vector<std::int64_t> copied;
+  std::int64_t pages = 0;
+  st::setCopyStepTime(2);
+  st::Error err;
+  const bool ok = st::backupDatabase(data.string() + "/", target.string() + "/", err,
+                                     [&](std::int64_t done, std::int64_t total) {
+                                       copied.push_back(done);
+                                       pages = total;
+                                     });
+  st::setCopyStepTime(20);
+  ASSERT_TRUE(ok) << err.text;
+  ASSERT_GT(copied.size(), 2u) << "one step took the whole copy";
+  EXPECT_TRUE(std::is_sorted(copied.begin(), copied.end()));
+  EXPECT_LT(copied.front(), pages);
+  EXPECT_EQ(copied.back(), pages) << "every page copied at the end";
 }
 
 // A station that commits every few milliseconds for as long as the copy runs

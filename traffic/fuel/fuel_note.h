@@ -66,7 +66,7 @@ PerLitre IepsTaken(KVL03940& note, long rate);
 void RateTaken(KVL03940& note, long rate);
 // The VAT amount typed: it becomes total − net.
 void VatTaken(KVL03940& note);
-// The current reading typed: yield = (current − previous) ÷ litres.
+// A reading or the litres changed: yield = (current − previous) ÷ litres.
 void YieldTaken(KVL03940& note);
 
 // --- The unit's other notes ------------------------------------------------------

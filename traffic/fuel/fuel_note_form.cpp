@@ -119,6 +119,7 @@ class FuelNoteForm : public DocumentForm {
     Win->Set(numeric_ ? kSupplierKey : kSupplierNumber, ui::Prop::Disable, true);
 
     settings_ = ReadFuelSettings();
+    yieldInputs_ = YieldInputs();  // a stored note keeps its yield until they change
     if (Request == Request::Insert) {
       CVIA.KVL03943 = GLO.KVLFECHA;
       CVIA.KVL03955 = static_cast<ULONG>(GLO.KVLFECHA);
@@ -204,7 +205,6 @@ class FuelNoteForm : public DocumentForm {
       case kIeps: save_.iepsPerLitre = IepsTaken(CVIA, v_.rate); break;
       case kRate: RateTaken(CVIA, v_.rate); break;
       case kVat: VatTaken(CVIA); break;
-      case kCurrent: YieldTaken(CVIA); break;
       default: break;
     }
     Refresh();
@@ -221,6 +221,7 @@ class FuelNoteForm : public DocumentForm {
     if (!SupplierTaken()) return Level::Notify;
     if (!CheckDuplicate() || !CheckDate()) return Level::Notify;
     save_.iepsPerLitre = IepsTaken(CVIA, v_.rate);
+    Yield();
     Win->Display();
     completing_ = true;
     const int level = DocumentForm::TakeCompleted();
@@ -471,8 +472,25 @@ class FuelNoteForm : public DocumentForm {
     GLOBALRESPONSE = 0;
   }
 
+  // The readings and litres the yield was last worked out from.
+  std::string YieldInputs() const {
+    return CVIA.KVL03948.ToString() + "|" + CVIA.KVL03949.ToString() + "|" + CVIA.KVL03945.ToString();
+  }
+  // The yield follows its readings and litres however they were filled:
+  // typed, from the trip, the unit, the unit's other notes or a voucher. A
+  // yield typed over stays while they do not change.
+  void Yield() {
+    if (Request != Request::Insert && Request != Request::Change) return;
+    const std::string inputs = YieldInputs();
+    if (inputs == yieldInputs_) return;
+    yieldInputs_ = inputs;
+    YieldTaken(CVIA);
+  }
+
+  // Every change the form makes or takes ends here.
   void Refresh() {
     if (completing_) return;
+    Yield();
     for (FieldLookUp* l : LookUps()) l->Fetch();
     v_.supplierName = Fetch(KVL00400::PKID_PROVEEDOR, CVIA.KVL03951, CVIA.KVL03952) ? PRO.KVL00402.View() : "";
     Win->Display();
@@ -486,6 +504,7 @@ class FuelNoteForm : public DocumentForm {
   KVL03940 scratch_{};
   bool numeric_ = false;
   bool completing_ = false;
+  std::string yieldInputs_;
 };
 
 ui::WindowModel NoteWindow(FormFields& f, FormValues& v) {

@@ -3,6 +3,8 @@
 #include "runtime/abc/browse/form.h"
 
 #include <map>
+#include <mutex>
+#include <utility>
 
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/core/text.h"
@@ -10,10 +12,22 @@
 namespace kvl {
 
 namespace {
-// Per thread: the last record each form saved.
-std::map<std::string, RecordCopy>& HistoryRecords() {
-  thread_local std::map<std::string, RecordCopy> records;
-  return records;
+// The last record each form saved, kept for the whole program: a form the
+// menu starts runs on a new thread each time, and finds what it saved under
+// the start before. Ctrl+H copies only from a record of the form's own table.
+struct SavedRecords {
+  std::mutex lock;
+  std::map<std::string, RecordCopy> records;
+};
+SavedRecords& HistoryRecords() {
+  static SavedRecords saved;
+  return saved;
+}
+void KeepHistory(const std::string& procedure, const FileManager& file) {
+  RecordCopy copy = file.SaveBuffer();
+  SavedRecords& h = HistoryRecords();
+  std::lock_guard l(h.lock);
+  h.records[procedure] = std::move(copy);
 }
 
 // The caption of control as the user reads it: the prompt that labels it (the
@@ -89,9 +103,15 @@ bool FormManager::RefusesText(const FieldUse& f) {
 }
 
 const RecordCopy* FormManager::History(const std::string& procedure) {
-  auto& h = HistoryRecords();
-  auto it = h.find(procedure);
-  return it == h.end() || it->second.empty() ? nullptr : &it->second;
+  // A copy of this thread's own, so another thread's save cannot change it
+  // while it is read.
+  thread_local RecordCopy copy;
+  SavedRecords& h = HistoryRecords();
+  std::lock_guard l(h.lock);
+  auto it = h.records.find(procedure);
+  if (it == h.records.end() || it->second.empty()) return nullptr;
+  copy = it->second;
+  return &copy;
 }
 
 int FormManager::Init() {
@@ -179,8 +199,8 @@ void FormManager::SetAlerts() {
 int FormManager::TakeEvent() {
   if (Win && Event() == ui::EventKind::AlertKey && Win->Keycode() == ui::key::CtrlH) {
     const FieldUse* f = FieldOf(Field());
-    const RecordCopy* h = History(ProcedureName);
-    if (f && f->history && h && Request != Request::View) {
+    const RecordCopy* h = f && f->history ? History(ProcedureName) : nullptr;
+    if (h && h->table() == &File().Stored() && Request != Request::View) {
       const storage::FieldDesc& d = File().Stored().fields[static_cast<std::size_t>(f->field - 1)];
       storage::copyField(d, File().Buffer(), d, h->data());
       Win->Display(f->control);
@@ -262,7 +282,7 @@ int FormManager::TakeCompleted() {
   if (File().ValidateRecord() != Level::Benign) return Level::Notify;
   if (!InMemory && SaveRecord() != Level::Benign) return Level::Notify;
   reserved_ = 0;
-  HistoryRecords()[ProcedureName] = File().SaveBuffer();
+  KeepHistory(ProcedureName, File());
   VCRREQUEST = vcr;
   SetResponse(Response::Completed);
   Win->Post(ui::EventKind::CloseWindow);

@@ -30,6 +30,7 @@
 #include <QStyleOption>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -427,6 +428,7 @@ std::string Text(WindowId window, ControlId control) {
     if (auto* cb = qobject_cast<QComboBox*>(w)) return S(cb->currentText());
     if (auto* sp = qobject_cast<QAbstractSpinBox*>(w)) return S(sp->text());
     if (auto* g = qobject_cast<QGroupBox*>(w)) return S(g->title());
+    if (auto* bar = qobject_cast<QProgressBar*>(w)) return std::to_string(bar->value());
     return {};
   });
 }

@@ -101,7 +101,8 @@ int SelectedRow(WindowId window, ControlId list);
 bool TextCut(WindowId window, ControlId control);
 // The same for the value a screen text shows now.
 bool ValueCut(WindowId window, ControlId control);
-// What the control shows: caption, screen text, selected entry text.
+// What the control shows: caption, screen text, selected entry text, a
+// bar's value.
 std::string Text(WindowId window, ControlId control);
 // Where the cursor of an entry stands (0: before its first character, so
 // that its text shows from its start); -1 when the control is no entry.
