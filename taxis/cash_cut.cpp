@@ -193,15 +193,31 @@ bool CloseCut(CutDay& day, SaveFailure& failure) {
     closed.rents.push_back(line);
     closed.pendingTotal = closed.pendingTotal + line.rent;
   }
+  // The cut takes in only what it stamps itself: a row another cut stamped
+  // meanwhile is passed over, and the totals are those of the rows stamped,
+  // each as its locked row holds it.
+  closed.expenses.clear();
+  closed.payments.clear();
+  closed.credits.clear();
+  closed.expensesTotal = Number(0);
+  closed.paymentsTotal = Number(0);
   for (const CutExpense& e : day.expenses) {
     if (!FetchForUpdate(KVL20830::PKMOVIMIENTO, e.id) || OGTO.KVL20841 != 0) continue;
     OGTO.KVL20841 = date;
+    const Number amount(OGTO.KVL20840);
     if (!SaveWrite(expenses, true, failure)) return undo(false);
+    closed.expenses.push_back({e.id, e.note, e.kind, amount});
+    closed.expensesTotal = closed.expensesTotal + amount;
   }
   for (const CutPayment& p : day.payments) {
     if (!FetchForUpdate(KVL20800::PKID_REMISION, p.remittance) || MREM.KVL20815 != 0) continue;
     MREM.KVL20815 = date;
+    const Number amount(MREM.KVL20808);
     if (!SaveWrite(remittances, true, failure)) return undo(false);
+    closed.payments.push_back({p.remittance, p.driver, amount});
+    closed.paymentsTotal = closed.paymentsTotal + amount;
+    for (const CutCredit& c : day.credits)
+      if (c.remittance == p.remittance) closed.credits.push_back(c);
   }
   const KVL20000 settings = ReadSettings();
   for (const CutRent& line : closed.rents) {

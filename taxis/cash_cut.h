@@ -76,8 +76,11 @@ Number Difference(const CutDay& day, const Number& counted);
 // cash counted) with the gathered day, in one transaction; the buffer then
 // holds the stored cut (its pending total that of the rents charged). The
 // lines are those handed in (the form may have changed them); a line of a
-// driver who paid meanwhile is dropped. False, with the failure, when the
-// date cannot be cut or a write fails: nothing is stored.
+// driver who paid meanwhile is dropped. A remittance or expense another cut
+// took in meanwhile is left to it: the cut's payments, expenses, credits and
+// totals are those of the rows it stamps, as stored when stamped. False,
+// with the failure, when the date cannot be cut or a write fails: nothing is
+// stored.
 bool CloseCut(CutDay& day, SaveFailure& failure);
 
 inline constexpr const char* kPendingNotUpdated = "No se pudo actualizar tabla de operadores sin renta ...";

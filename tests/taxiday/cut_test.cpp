@@ -1,7 +1,7 @@
 // The cash cut without its window: what it gathers, the pending rents, the
 // closing in one transaction (stamps, lines, absences, ledger) and the
-// checks made again inside it, and two stations cutting one date or saving
-// a remittance while the cut is open.
+// checks made again inside it, and stations at once: two cutting one date,
+// two cutting two dates, one saving a remittance while the cut is open.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -255,6 +255,78 @@ TEST_F(TaxiDayCutStations, TwoCutsOfOneDateSaveOnce) {
     EXPECT_EQ(Count(Access::KVL20910), 2);
     EXPECT_EQ(Ledger(1), (std::vector<std::string>{"1:150.00/0.00/0.00"}));
     EXPECT_EQ(RemittanceCut(1), static_cast<ULONG>(kTuesday));
+  }
+}
+
+// Two stations cut two dates at once, both having gathered the same uncut
+// remittance and expense: each is taken in by one cut alone, and each cut's
+// totals and difference are those of what it stamped.
+TEST_F(TaxiDayCutStations, TwoCutsOfTwoDatesCountAnUncutRemittanceOnce) {
+  const ULONG dates[2] = {static_cast<ULONG>(kTuesday), static_cast<ULONG>(kTuesday + 1)};
+  for (int round = 1; round <= 5; ++round) {
+    SCOPED_TRACE(round);
+    for (const AccessRef& t : {Access::KVL20900, Access::KVL20910, Access::KVL20600, Access::KVL20800,
+                               Access::KVL20830, Access::KVL20400, Access::KVL20810})
+      Empty(t);
+    StoreRemittance({.number = 1, .driver = 2, .date = static_cast<ULONG>(kTuesday - 1), .paid = "150"});
+    Store(Access::KVL20810, [] {
+      DCREM.KVL20811 = 1;
+      DCREM.KVL20812 = kBonusType;
+      DCREM.KVL20814 = N("25");
+    });
+    StoreExpense(1, 1, "40", "0", "40");
+    std::atomic<int> ready{0}, done{0}, saved{0};
+    taxis::CutDay closed[2];
+    for (int s = 0; s < 2; ++s)
+      ui::START([&, s] {
+        {
+          OpenTables open(CutTables());
+          taxis::CutDay day = taxis::Gather(dates[s]);
+          Access::KVL20900->ClearBuffer();
+          TMCOR.KVL20901 = dates[s];
+          TMCOR.KVL20902 = 7;
+          TMCOR.KVL20906 = N("200");
+          ++ready;
+          while (ready < 2) std::this_thread::yield();
+          SaveFailure failure;
+          if (taxis::CloseCut(day, failure)) {
+            closed[s] = day;
+            ++saved;
+          }
+        }
+        ++done;
+      });
+    for (int i = 0; i < 3000 && done < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(done, 2);
+    ASSERT_EQ(saved, 2);
+    const ULONG taker = RemittanceCut(1);
+    ASSERT_TRUE(taker == dates[0] || taker == dates[1]) << taker;
+    OpenTables open(CutTables());
+    Number payments, expenses;
+    for (int s = 0; s < 2; ++s) {
+      SCOPED_TRACE(s);
+      ASSERT_TRUE(Fetch(KVL20900::PKFCORTE, dates[s]));
+      const bool tookIt = dates[s] == taker;
+      const bool tookExpense = dates[s] == ExpenseCut(1);
+      EXPECT_EQ(Number(TMCOR.KVL20904).ToString(2), tookIt ? "150.00" : "0.00");
+      EXPECT_EQ(Number(TMCOR.KVL20905).ToString(2), tookExpense ? "40.00" : "0.00");
+      EXPECT_EQ(Number(TMCOR.KVL20907).ToString(2),
+                (Number(TMCOR.KVL20906) - (Number(TMCOR.KVL20904) - Number(TMCOR.KVL20905))).ToString(2))
+          << "the difference of the stored totals";
+      payments = payments + Number(TMCOR.KVL20904);
+      expenses = expenses + Number(TMCOR.KVL20905);
+      // What the station holds after the closing (its ticket) is what it stamped.
+      EXPECT_EQ(closed[s].paymentsTotal.ToString(2), Number(TMCOR.KVL20904).ToString(2));
+      EXPECT_EQ(closed[s].payments.size(), tookIt ? 1u : 0u);
+      EXPECT_EQ(closed[s].credits.size(), tookIt ? 1u : 0u) << "the credits of the remittances it stamped";
+      EXPECT_EQ(closed[s].expensesTotal.ToString(2), Number(TMCOR.KVL20905).ToString(2));
+      EXPECT_EQ(closed[s].expenses.size(), tookExpense ? 1u : 0u);
+      const taxis::CutDay stored = taxis::Stored(dates[s]);
+      EXPECT_EQ(stored.paymentsTotal.ToString(2), Number(TMCOR.KVL20904).ToString(2)) << "the cut's total is what carries its date";
+      EXPECT_EQ(stored.expensesTotal.ToString(2), Number(TMCOR.KVL20905).ToString(2));
+    }
+    EXPECT_EQ(payments.ToString(2), "150.00") << "the cuts' payments add up to the remittances";
+    EXPECT_EQ(expenses.ToString(2), "40.00");
   }
 }
 
