@@ -26,7 +26,7 @@ namespace {
 
 // The document into MDOC and its type into TDOC when the document may be
 // posted: in the date range, not cancelled, of an existing type, printed
-// when its type requires it, not posted yet.
+// when its type requires it, not posted yet. The run holds its row lock.
 bool Qualifies(const Range& r, ULONG folio) {
   if (!Fetch(KVL02800::PKDOCUMENTO, r.type, folio)) return false;
   if (MDOC.KVL02805 < r.dateFrom || (r.dateTo != 0 && MDOC.KVL02805 > r.dateTo)) return false;
@@ -85,12 +85,22 @@ Outcome Run(const Range& range, const Options& options, std::vector<FileManager*
       if (begun) begun();
       ledger::Batch batch;
       std::optional<std::string> failure;
-      for (const ULONG folio : ranges::DocumentFolios(range)) {
-        failure = Step(range, options, post, folio, batch, outcome);
-        if (failure) {
+      // Every document of the range is locked first, in folio order, and
+      // kept to the commit: one another station is posting is waited for,
+      // then found posted; and no station waits for another's document
+      // while it holds a shared row (a type locked for its numbering).
+      const std::vector<ULONG> folios = ranges::DocumentFolios(range);
+      for (const ULONG folio : folios)
+        if (!FetchForUpdate(KVL02800::PKDOCUMENTO, range.type, folio) &&
+            Access::KVL02800->GetError() != static_cast<long>(storage::ErrorCode::NotFound)) {
+          failure = kDocumentNotSaved;
           outcome.stoppedAt = folio;
           break;
         }
+      for (const ULONG folio : folios) {
+        if (failure) break;
+        failure = Step(range, options, post, folio, batch, outcome);
+        if (failure) outcome.stoppedAt = folio;
       }
       if (!failure) failure = batch.WriteRaised();
       if (failure) {

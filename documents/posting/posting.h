@@ -6,6 +6,8 @@
 // that is not cancelled, not posted yet, printed when its type requires it,
 // and whose type, paying client and movement type exist. A document is
 // posted once: its posted mark holds the movement type it was posted with.
+// The documents of the range stay locked to the call's end: one another
+// station is posting meanwhile is waited for and passed over as posted.
 //
 // Everything one call writes is one transaction, begun within a second.
 // When it cannot begin nothing is written and the call says so; the first

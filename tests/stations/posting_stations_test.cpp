@@ -1,7 +1,7 @@
 // Eight stations (processes) posting documents of one client at once, on
 // the folder's own database and on the test server: each posting moves the
 // one client's balance and the one movement type's last folio, and none may
-// be refused for another station's posting.
+// be refused for another station's posting, also when their ranges overlap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../data/data_fixture.h"
@@ -165,6 +166,99 @@ TEST_F(PostingStations, ManyStationsPostingOneClientAtOnceAreNeverRefused) {
       EXPECT_EQ(highestCredit, all);
       EXPECT_EQ(creditFolios.size(), static_cast<std::size_t>(all));
     }
+
+    for (AccessRef t : {Access::KVL02800, Access::KVL01800, Access::KVL01820, Access::KVL02000})
+      ASSERT_TRUE(t->File().empty()) << t.table().label;
+  }
+}
+
+// Every station posts all the documents, in ranges whose bounds are
+// shifted station by station so that each range overlaps two of every other
+// station's; half the stations take their ranges from the last one down. A
+// document another station posted meanwhile is passed over: no posting is
+// refused, every document is posted once, with one parent (and one credit
+// for the cash-sale client), and the balances and last folios are those of
+// one posting each.
+TEST_F(PostingStations, StationsPostingOverlappingRangesPostEachDocumentOnce) {
+  struct Case {
+    const char* what;
+    ULONG all;    // documents CF 1 .. all
+    ULONG range;  // documents of one posting
+    bool credit;  // the client is the cash-sale client, credited at once
+  };
+  const Case cases[] = {
+      {"in batches", 96, 12, false},
+      {"in batches, credited at once", 96, 12, true},
+      {"one by one and in pairs", 24, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (AccessRef t : {Access::KVL02800, Access::KVL01800, Access::KVL01820, Access::KVL02000})
+      ASSERT_TRUE(t->File().empty()) << t.table().label;
+    ASSERT_TRUE(Fetch(KVL00120::PKID_CLIENTE, kClient, ""));
+    VCTE.KVL00124 = Decimal<11, 2>();
+    ASSERT_EQ(Access::KVL00120->TryUpdate(), Level::Benign);
+    for (ULONG type : {kCharge, kCredit}) {
+      ASSERT_TRUE(Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type));
+      TMCAR.KVL01712 = 0;
+      ASSERT_EQ(Access::KVL01700->TryUpdate(), Level::Benign);
+    }
+    if (c.credit)
+      Store(Access::KVL02000, [] {
+        CVTA.KVL02003 = kClient;
+        CVTA.KVL02004 = 1;
+        CVTA.KVL02005 = kCredit;
+      });
+    Documents(c.all);
+
+    std::vector<std::unique_ptr<Child>> stations;
+    for (int s = 0; s < kStations; ++s)
+      stations.push_back(std::make_unique<Child>(
+          [&c, s] {
+            // Bounds at 1, then every range's width from a shift of this
+            // station's own.
+            std::vector<std::pair<LONG, LONG>> ranges;
+            const LONG shift = static_cast<LONG>((static_cast<ULONG>(s) * c.range) / kStations);
+            for (LONG from = 1; from <= static_cast<LONG>(c.all);) {
+              const LONG to = std::min<LONG>(static_cast<LONG>(c.all),
+                                             from == 1 && shift != 0 ? shift : from + static_cast<LONG>(c.range) - 1);
+              ranges.emplace_back(from, to);
+              from = to + 1;
+            }
+            if (s % 2 == 1) std::reverse(ranges.begin(), ranges.end());
+            DictionaryInit();
+            bool ok = true;
+            for (const auto& [from, to] : ranges) {
+              const posting::Outcome o = posting::PostOwn({"CF", from, to, 0, 0}, {60, false});
+              if (!o.kept) {
+                ok = false;
+                std::fprintf(stderr, "station %d, CF %ld-%ld: %s\n", s, static_cast<long>(from),
+                             static_cast<long>(to), o.failure.c_str());
+              }
+            }
+            DictionaryKill();
+            return ok;
+          },
+          false));
+    for (auto& station : stations) EXPECT_TRUE(station->finished()) << "a posting was refused (on the error output)";
+
+    const Number sum(static_cast<std::int64_t>(c.all * (c.all + 1) / 2));
+    EXPECT_EQ(Balance(), (c.credit ? Number() : sum).ToString(2));
+    EXPECT_EQ(Count(Access::KVL01800), static_cast<std::int64_t>(c.all)) << "one parent per document";
+    EXPECT_EQ(Count(Access::KVL01820), static_cast<std::int64_t>(c.credit ? c.all : 0));
+    for (ULONG f = 1; f <= c.all; ++f) {
+      ASSERT_TRUE(Fetch(KVL02800::PKDOCUMENTO, "CF", f));
+      EXPECT_EQ(MDOC.KVL02830, kCharge) << f;
+      ASSERT_TRUE(Fetch(KVL01800::PKMPASEFO, kCharge, "CF", f)) << f;
+      EXPECT_EQ(Number(MPCAR.KVL01813).ToString(2), (c.credit ? Number() : Number(static_cast<std::int64_t>(f))).ToString(2))
+          << "the parent's balance of CF " << f;
+    }
+    EXPECT_EQ(LastFolio(kCharge), c.all);
+    EXPECT_EQ(LastFolio(kCredit), c.credit ? c.all : 0u);
+    std::set<ULONG> creditFolios;
+    Access::KVL01820->Set();
+    while (Access::KVL01820->TryNext() == Level::Benign)
+      EXPECT_TRUE(creditFolios.insert(MHCAR.KVL01826).second) << "credit folio " << MHCAR.KVL01826 << " taken twice";
 
     for (AccessRef t : {Access::KVL02800, Access::KVL01800, Access::KVL01820, Access::KVL02000})
       ASSERT_TRUE(t->File().empty()) << t.table().label;
