@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
@@ -247,10 +248,37 @@ bool JournalWriter::Write(const JournalLines& journal, const JournalEntry& entry
   return true;
 }
 
+namespace {
+
+// Deletes the row at the position: true when deleted here, false when
+// another station had deleted it already (it is gone all the same),
+// nothing when it could not be deleted.
+std::optional<bool> Removed(FileManager& file, std::int64_t at) {
+  if (file.TryReget(at) != Level::Benign)
+    return file.GetError() == static_cast<long>(storage::ErrorCode::NotFound) ? std::optional<bool>(false) : std::nullopt;
+  if (file.TryDelete() == Level::Benign) return true;
+  return file.GetError() == static_cast<long>(storage::ErrorCode::NotAvailable) ? std::optional<bool>(false)
+                                                                                 : std::nullopt;
+}
+
+}  // namespace
+
 bool DeleteJournals(std::string_view origin, std::string_view movement, LONG first, LONG last, int& deleted,
                     std::string& failure) {
   FileManager& entries = *Access::KVL01880;
   FileManager& lines = *Access::KVL01890;
+  // The numbering of the generated journals is taken first and kept to the
+  // commit: a run deleting at once reads the earlier journals only after
+  // this one's commit, so it deletes what this one wrote instead of booking
+  // the same movements twice.
+  entries.ClearBuffer();
+  MCPOL.KVL01881 = kGeneratedType;
+  std::int64_t highest = 0;
+  if (!entries.File().highest(KVL01880::PKID_POLIZA, 1, highest) &&
+      entries.File().error().code != storage::ErrorCode::NotAvailable) {
+    failure = Failed(kNotDeleted, entries);
+    return false;
+  }
   const std::string kind = Clip(movement);
   struct Found {
     std::int64_t at;
@@ -274,16 +302,17 @@ bool DeleteJournals(std::string_view origin, std::string_view movement, LONG fir
       return true;
     });
     for (const std::int64_t at : owned) {
-      if (lines.TryReget(at) != Level::Benign || lines.TryDelete() != Level::Benign) {
+      if (!Removed(lines, at)) {
         failure = Failed(kNotDeleted, lines);
         return false;
       }
     }
-    if (entries.TryReget(f.at) != Level::Benign || entries.TryDelete() != Level::Benign) {
+    const std::optional<bool> own = Removed(entries, f.at);
+    if (!own) {
       failure = Failed(kNotDeleted, entries);
       return false;
     }
-    ++deleted;
+    if (*own) ++deleted;
   }
   return true;
 }

@@ -158,7 +158,11 @@ class JournalWriter {
 };
 
 // Deletes, with their lines, the journals of the origin and movement dated
-// from first to last that were not transferred. false with failure set.
+// from first to last that were not transferred; deleted counts those it
+// deleted itself. One another station deleted meanwhile is gone all the
+// same, no failure. Inside the caller's transaction two such deletions
+// wait for each other, the second reading the journals after the first's
+// commit. false with failure set.
 bool DeleteJournals(std::string_view origin, std::string_view movement, LONG first, LONG last, int& deleted,
                     std::string& failure);
 
