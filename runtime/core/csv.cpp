@@ -137,6 +137,34 @@ bool InsideQuotes(std::string_view record) {
   return quoted;
 }
 
+Encoding Detect(std::string_view b) {
+  const auto starts = [&b](std::string_view mark) { return b.substr(0, mark.size()) == mark; };
+  using namespace std::string_view_literals;
+  if (starts("\xFF\xFE\0\0"sv)) return Encoding::Utf32Le;
+  if (starts("\0\0\xFE\xFF"sv)) return Encoding::Utf32Be;
+  if (starts("\xFF\xFE"sv)) return Encoding::Utf16Le;
+  if (starts("\xFE\xFF"sv)) return Encoding::Utf16Be;
+  std::size_t even = 0, odd = 0;
+  for (std::size_t i = 0; i < b.size(); ++i)
+    if (b[i] == '\0') ++(i % 2 ? odd : even);
+  if (even == 0 && odd == 0) return Encoding::Text;
+  // ASCII text in UTF-16 has a NUL in most of its pairs, all on one side.
+  const std::size_t pairs = b.size() / 2;
+  if (even == 0 && odd * 4 >= pairs) return Encoding::Utf16Le;
+  if (odd == 0 && even * 4 >= pairs) return Encoding::Utf16Be;
+  return Encoding::NotText;
+}
+
+const char* Name(Encoding e) {
+  switch (e) {
+    case Encoding::Utf16Le: return "UTF-16 LE";
+    case Encoding::Utf16Be: return "UTF-16 BE";
+    case Encoding::Utf32Le: return "UTF-32 LE";
+    case Encoding::Utf32Be: return "UTF-32 BE";
+    default: return "";
+  }
+}
+
 bool Reader::NextLine(std::string& line) {
   if (!std::getline(in_, line)) return false;
   ++read_;

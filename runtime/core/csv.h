@@ -65,6 +65,15 @@ std::vector<std::string> SplitRecord(std::string_view record);
 // True when the record ends inside a quoted value.
 bool InsideQuotes(std::string_view record);
 
+// What a file's bytes hold, before a Reader reads them. Text is UTF-8 or
+// Windows-1252, which hold no NUL byte. UTF-16 and UTF-32 are known by their
+// byte order mark, UTF-16 without one by the NUL byte beside each of its
+// ASCII characters; other bytes with NULs in them are not text.
+enum class Encoding { Text, Utf16Le, Utf16Be, Utf32Le, Utf32Be, NotText };
+Encoding Detect(std::string_view bytes);
+// "UTF-16 LE", "UTF-16 BE", "UTF-32 LE", "UTF-32 BE"; blank for the others.
+const char* Name(Encoding encoding);
+
 // Reads the records of a file in order.
 class Reader {
  public:

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 #include <string>
+#include <string_view>
 
 #include "core/temp_folder.h"
 
@@ -117,6 +118,45 @@ TEST(CsvReader, AnUnclosedQuoteNamesItsLine) {
   std::string error;
   EXPECT_EQ(Records("a,b\n\"abierta,c\nd\n", &error), std::vector<std::string>{"1:a|b"});
   EXPECT_EQ(error, "Hay comillas sin cerrar en la línea 2");
+}
+
+// ascii in UTF-16 of either byte order, with or without its mark.
+std::string Utf16(std::string_view ascii, bool bigEndian, bool mark) {
+  std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+  for (char c : ascii) {
+    if (bigEndian) out += '\0';
+    out += c;
+    if (!bigEndian) out += '\0';
+  }
+  return out;
+}
+
+TEST(CsvEncoding, UnicodeFilesAreNamedAndOtherBytesWithNulsAreNotText) {
+  using namespace std::string_literals;
+  const std::string line = "ACEROS,120,05-ene-10,116.00\r\n";
+  const struct {
+    std::string bytes;
+    Encoding encoding;
+  } cases[] = {
+      {"", Encoding::Text},
+      {line, Encoding::Text},
+      {"PE\xD1OLES,1\r\n", Encoding::Text},                  // Windows-1252
+      {"\xEF\xBB\xBFPE\xC3\x91OLES,1\r\n", Encoding::Text},  // UTF-8 with its mark
+      {Utf16(line, false, true), Encoding::Utf16Le},
+      {Utf16(line, true, true), Encoding::Utf16Be},
+      {Utf16(line, false, false), Encoding::Utf16Le},
+      {Utf16(line, true, false), Encoding::Utf16Be},
+      {"\xFF\xFE"s, Encoding::Utf16Le},
+      {"\xFF\xFE\0\0A\0\0\0"s, Encoding::Utf32Le},
+      {"\0\0\xFE\xFF\0\0\0A"s, Encoding::Utf32Be},
+      // A NUL or two in text, or NULs on both sides, are not UTF-16.
+      {"ACEROS,1\0,2\r\n"s, Encoding::NotText},
+      {"ACEROS,120,05-ene-10,116.00\0\r\n"s, Encoding::NotText},
+      {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10"s, Encoding::NotText},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Detect(c.bytes), c.encoding) << c.bytes;
+  EXPECT_STREQ(Name(Encoding::Utf16Le), "UTF-16 LE");
+  EXPECT_STREQ(Name(Encoding::Utf16Be), "UTF-16 BE");
 }
 
 }  // namespace

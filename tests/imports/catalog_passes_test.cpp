@@ -179,6 +179,54 @@ TEST_F(CatalogImport, UnitsDriversFuelNotesReadingsAndSpareParts) {
   before.ExpectUnchanged();
 }
 
+TEST_F(CatalogImport, NumbersThatAreNotPlainLeaveTheirRowOutBeforeAnythingIsWritten) {
+  const auto LeftOut = [](const Outcome& o) {
+    std::vector<std::string> out;
+    for (const auto& l : o.leftOut) out.push_back(std::to_string(l.line) + ": " + l.why);
+    return out;
+  };
+  bool stop = false;
+  // Each route names new cities: a row left out adds none.
+  const Outcome routes = imports::ImportRoutes(File("rutas.csv", {
+                                                                     "101,UNO,201,DOS,2.5E+2,1,1,1,1",
+                                                                     "102,TRES,202,CUATRO,250,\"1,5\",1,1,1",
+                                                                     "103,CINCO,203,SEIS,250,1,1e3,1,1",
+                                                                     "1e2,SIETE,204,OCHO,250,1,1,1,1",
+                                                                     "105,NUEVE,205,DIEZ,250,1,\"$1,000.00\",2,3",
+                                                                 }),
+                                               "Por Viaje", stop);
+  ASSERT_TRUE(routes.ok()) << routes.failure;
+  EXPECT_EQ(LeftOut(routes), (std::vector<std::string>{"1: número no válido: 2.5E+2", "2: número no válido: 1,5",
+                                                       "3: importe no válido: 1e3",
+                                                       "4: origen no válido: 1e2 SIETE"}));
+  for (ULONG city : {101, 201, 102, 202, 103, 203, 204}) EXPECT_EQ(City(city), "none") << city;
+  EXPECT_EQ(Count(Access::KVL03400), 1u);
+  EXPECT_EQ(Tolls(1), "1000.00 2.00 3.00 ");
+
+  imports::CatalogFiles f;
+  f.units = File("unidades.csv", {",1e2,ECO-1,2010", ",101,ECO-101,2.01E+3", ",102,ECO-102,2010,,,7 ejes"});
+  f.drivers = File("operadores.csv", {",7,PEREZ,,JUAN,,,,,,,8345-1234", ",0x8,GARZA"});
+  f.fuelNotes = File("combustible.csv", {",55,101,15/03/2010,7,\"1,000\"", ",56,1e2,15/03/2010"});
+  f.readings = File("kms.csv", {",101,1," + std::to_string(Date(3, 15, 2010)) + ",7,1000,1.25E+3"});
+  f.spareParts = File("refacciones.csv", {"Numero,Clave,Codigo,Descripcion", "1,F1,750100,FILTRO,,,1O"});
+  const imports::CatalogResult result = imports::ImportCatalogs(f);
+  ASSERT_EQ(result.passes.size(), 5u);
+  const std::vector<std::vector<std::string>> want = {
+      {"1: número no válido: 1e2", "2: número no válido: 2.01E+3", "3: número no válido: 7 ejes"},
+      {"1: número no válido: 8345-1234", "2: número no válido: 0x8"},
+      {"1: número no válido: 1,000", "2: número no válido: 1e2"},
+      {"1: número no válido: 1.25E+3"},
+      {"1: número no válido: Numero", "2: número no válido: 1O"},
+  };
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_TRUE(result.passes[i].outcome.ok()) << result.passes[i].caption;
+    EXPECT_EQ(LeftOut(result.passes[i].outcome), want[i]) << result.passes[i].caption;
+    EXPECT_EQ(result.passes[i].outcome.written, 0u) << result.passes[i].caption;
+  }
+  for (AccessRef t : {Access::KVL03210, Access::KVL03600, Access::KVL03940, Access::KVL09700, Access::KVL05100})
+    EXPECT_EQ(Count(t), 0u) << t->Desc().label;
+}
+
 TEST_F(CatalogImport, ASecondRoutesImportChangesNothing) {
   bool stop = false;
   const std::string path = File("rutas.csv", routesFile);
@@ -198,7 +246,7 @@ TEST_F(CatalogImport, AFailedPassLeavesNothingOfItsFile) {
   const Outcome failed = imports::RunPass(path, {&*Access::KVL01200}, [](const imports::Row& r) {
     if (r.line == 3) return imports::Step::Fail("No se pudo actualizar tabla de Ciudades TRES ...");
     Access::KVL01200->ClearBuffer();
-    CCIU.KVL01201 = imports::ColumnNumber(r.Text(1)).ToInteger<ULONG>();
+    CCIU.KVL01201 = imports::ColumnNumber(r.Text(1))->ToInteger<ULONG>();
     CCIU.KVL01202 = r.Text(2);
     return Access::KVL01200->TryInsert() == Level::Benign ? imports::Step::Done() : imports::Step::Fail("?");
   });

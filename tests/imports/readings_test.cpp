@@ -12,27 +12,55 @@ namespace kvl::imports::readings_test {
 namespace {
 
 TEST(ImportReadings, NumbersAndAmounts) {
+  // "-" where a text is not read as one.
   const struct {
     const char* text;
     const char* number;
     const char* amount;
   } cases[] = {
-      {"$ 1,234.56", "0", "1234.56"},
+      {"$ 1,234.56", "-", "1234.56"},
+      {"1,234,567.80", "-", "1234567.80"},
+      {"1,000", "-", "1000.00"},
       {"-75", "-75", "-75.00"},
-      {"- $75.10", "0", "-75.10"},
-      {"(1,000)", "0", "-1000.00"},
+      {"+75", "75", "75.00"},
+      {"- $75.10", "-", "-75.10"},
+      {"$-75.10", "-", "-75.10"},
+      {"(1,000)", "-", "-1000.00"},
       {"12.05", "12.05", "12.05"},
       {"0.5", "0.5", "0.50"},
+      {".5", "0.5", "0.50"},
       {"1.005", "1.005", "1.01"},
-      {"1.2.3", "1.2", "1.23"},
+      {" 12 ", "12", "12.00"},
       {"", "0", "0.00"},
-      {"abc", "0", "0.00"},
-      {"  42 km", "42", "42.00"},
-      {"10-5", "10", "105.00"},
+      {"99999999999999999999", "99999999999999999999", "99999999999999999999.00"},
+      // Not plain numbers: no part of them is read.
+      {"1e308", "-", "-"},
+      {"1.23457E+11", "-", "-"},
+      {"12,5", "-", "-"},
+      {"1,00", "-", "-"},
+      {"1234,567", "-", "-"},
+      {",500", "-", "-"},
+      {"1,234,56", "-", "-"},
+      {"-", "-", "-"},
+      {"$", "-", "-"},
+      {".", "-", "-"},
+      {"1.2.3", "-", "-"},
+      {"abc", "-", "-"},
+      {"  42 km", "-", "-"},
+      {"10-5", "-", "-"},
+      {"1 000", "-", "-"},
+      {"--5", "-", "-"},
+      {"-(5)", "-", "-"},
+      {"(-5)", "-", "-"},
+      {"0x1F", "-", "-"},
+      {"12\t", "-", "-"},
+      {"9999999999999999999999999999999999999999", "-", "-"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ColumnNumber(c.text), Number::Parse(c.number)) << c.text;
-    EXPECT_EQ(Amount(c.text).ToString(2), c.amount) << c.text;
+    const auto number = ColumnNumber(c.text);
+    const auto amount = Amount(c.text);
+    EXPECT_EQ(number ? number->ToString() : "-", c.number) << c.text;
+    EXPECT_EQ(amount ? amount->ToString(2) : "-", c.amount) << c.text;
   }
 }
 
@@ -81,7 +109,9 @@ TEST(ImportReadings, CityNumbersOfGroupCodes) {
       {"PEP", "345-REFINERIA", 345},
       {"ASA", "TAR NORTE", std::nullopt},
       {"ASA", "X1-TAR", std::nullopt},
-      {"asa", "12-TAR", 0},
+      // Not a group code (they are upper case), nor a number.
+      {"asa", "12-TAR", std::nullopt},
+      {"1e3", "MONTERREY", std::nullopt},
       {"100", "MONTERREY", 100},
       {"", "MONTERREY", 0},
       {"10000", "LEJOS", std::nullopt},

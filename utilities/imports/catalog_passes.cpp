@@ -61,7 +61,7 @@ struct RoutesPass {
   }
 
   // The route's fee field of the kind chosen.
-  bool PutFee(const Number& value) {
+  bool PutFee(const std::optional<Number>& value) {
     if (fee == "Por Tonelada") return Put(RUTA.KVL03408, value);
     if (fee == "Por Viaje") return Put(RUTA.KVL03409, value);
     if (fee == "Por Litro 1") return Put(RUTA.KVL03412, value);
@@ -70,6 +70,7 @@ struct RoutesPass {
   }
 
   Step operator()(const Row& r) {
+    if (const std::string bad = BadNumber(r, {5, 6}, {7, 8, 9}); !bad.empty()) return Step::Out(bad);
     const auto origin = CityNumber(r.Text(1), r.Text(2));
     const auto destination = CityNumber(r.Text(3), r.Text(4));
     if (!origin) return Step::Out("origen no válido: " + std::string(r.Text(1)) + " " + std::string(r.Text(2)));
@@ -119,9 +120,9 @@ struct RoutesPass {
     const ULONG route = RUTA.KVL03401;
     const USHORT axles[] = {5, 6, 9};
     for (int i = 0; i < 3; ++i) {
-      const Number amount = Amount(r.Text(7 + i));
+      const auto amount = Amount(r.Text(7 + i));
       const bool stored = FetchForUpdate(KVL03410::PKPEAJES, route, 1, axles[i]);
-      if (stored && Number(PRUT.KVL03414) == amount) continue;
+      if (stored && amount == Number(PRUT.KVL03414)) continue;
       if (!stored) {
         Access::KVL03410->ClearBuffer();
         PRUT.KVL03411 = route;
@@ -179,6 +180,7 @@ Outcome ImportUnits(std::string_view path, bool& stop) {
       }
     }
     if (r.Blank(2) || r.Blank(4)) return Step::Out("sin número de unidad o sin año");
+    if (const std::string bad = BadNumber(r, {2, 4, 7, 8, 11}); !bad.empty()) return Step::Out(bad);
     ULONG number = 0;
     if (!Put(number, ColumnNumber(r.Text(2))) || number == 0) return Step::Out("número de unidad no válido");
     if (Fetch(KVL03210::PKID_UNIDAD, number)) return Step::Already();
@@ -215,6 +217,7 @@ Outcome ImportUnits(std::string_view path, bool& stop) {
 Outcome ImportDrivers(std::string_view path) {
   return RunPass(path, {&*Access::KVL03600}, [](const Row& r) {
     if (r.Blank(2) || r.Blank(3)) return Step::Out("sin número o sin apellido paterno");
+    if (const std::string bad = BadNumber(r, {2, 12}); !bad.empty()) return Step::Out(bad);
     ULONG number = 0;
     if (!Put(number, ColumnNumber(r.Text(2))) || number == 0) return Step::Out("número de operador no válido");
     if (Fetch(KVL03600::PKID_OPERADOR, number)) return Step::Already();
@@ -262,6 +265,7 @@ Outcome ImportFuelNotes(std::string_view path) {
   const long rate = movements::GeneralVatRate();
   return RunPass(path, {&*Access::KVL03940}, [rate](const Row& r) {
     if (r.Blank(2) || r.Blank(4)) return Step::Out("sin folio o sin fecha");
+    if (const std::string bad = BadNumber(r, {2, 3, 5, 6, 7, 8, 9, 10, 11}); !bad.empty()) return Step::Out(bad);
     const auto date = DayFirstDate(r.Text(4), false);
     if (!date) return Step::Out("fecha de operación imposible: " + std::string(r.Text(4)));
     FileManager& notes = *Access::KVL03940;
@@ -299,6 +303,7 @@ Outcome ImportReadings(std::string_view path) {
   RecordCopy row;  // the row being imported while its number is looked for
   return RunPass(path, {&*Access::KVL09700}, [&row](const Row& r) {
     if (r.Blank(2) || r.Blank(4)) return Step::Out("sin unidad o sin fecha");
+    if (const std::string bad = BadNumber(r, {2, 3, 5, 6, 7}); !bad.empty()) return Step::Out(bad);
     const auto date = DayNumberDate(r.Text(4));
     if (!date) return Step::Out("fecha imposible: " + std::string(r.Text(4)));
     FileManager& readings = *Access::KVL09700;
@@ -330,6 +335,7 @@ Outcome ImportReadings(std::string_view path) {
 
 Outcome ImportSpareParts(std::string_view path) {
   return RunPass(path, {&*Access::KVL05100}, [](const Row& r) {
+    if (const std::string bad = BadNumber(r, {1, 7, 8, 9, 10, 12, 16, 17}); !bad.empty()) return Step::Out(bad);
     ULONG number = 0;
     if (!Put(number, ColumnNumber(r.Text(1)))) return Step::Out("número de refacción no válido");
     if (number == 0 && r.Blank(2)) return Step::Out("sin número ni identificador");

@@ -1,7 +1,9 @@
 // The import pass and the readings of a column's text.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/csv.h"
@@ -20,12 +22,28 @@ std::string_view Row::Text(std::size_t n) const {
 Outcome RunPass(std::string_view path, const std::vector<FileManager*>& tables, const RowStep& step,
                 int waitSeconds) {
   Outcome out;
-  std::ifstream in{std::string(text::Clip(path)), std::ios::binary};
-  if (!in) {
+  const std::string name(text::Clip(path));
+  const auto refuse = [&out](std::string message) {
     out.kind = Outcome::Unreadable;
-    out.failure = "No se pudo abrir el archivo " + std::string(text::Clip(path)) + " ...";
+    out.failure = std::move(message);
     return out;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) return refuse(name + " es una carpeta, no un archivo ...");
+  std::ifstream file{name, std::ios::binary};
+  if (!file) return refuse("No se pudo abrir el archivo " + name + " ...");
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  if (file.bad()) return refuse("No se pudo abrir el archivo " + name + " ...");
+  // A file saved as Unicode text would read as letters split by NULs.
+  switch (const csv::Encoding e = csv::Detect(bytes.view())) {
+    case csv::Encoding::Text: break;
+    case csv::Encoding::NotText: return refuse("El archivo " + name + " no es de texto ...");
+    default:
+      return refuse("El archivo " + name + " está en " + csv::Name(e) +
+                    "; guárdelo como CSV (delimitado por comas) ...");
   }
+  std::istringstream in(std::move(bytes).str());
   Transaction t(tables, waitSeconds, false);
   if (!t.Begun()) {
     out.kind = Outcome::NotBegun;
@@ -143,48 +161,71 @@ std::optional<LONG> Numeric(std::string_view text, bool blankZero, bool monthFir
 
 }  // namespace
 
-Number ColumnNumber(std::string_view text) {
+std::optional<Number> ColumnNumber(std::string_view text) {
   const std::string s = text::Trimmed(text);
-  std::size_t i = 0;
-  std::string n;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) n += s[i++];
-  bool digits = false, point = false;
-  for (; i < s.size(); ++i) {
-    if (IsDigit(s[i])) {
-      n += s[i];
-      digits = true;
-    } else if (s[i] == '.' && !point) {
-      n += s[i];
-      point = true;
-    } else {
-      break;
-    }
-  }
+  if (s.empty()) return Number();
   Number out;
-  if (!digits || Number::TryParse(n, out) != DecimalStatus::Ok) return {};
+  if (Number::TryParse(s, out) != DecimalStatus::Ok) return std::nullopt;
   return out;
 }
 
-Number Amount(std::string_view text) {
-  std::string n;
-  bool negative = false, point = false, digits = false;
-  const std::string s = text::Trimmed(text);
-  if (!s.empty() && s.front() == '(' && s.back() == ')') negative = true;
-  for (char c : s) {
-    if (IsDigit(c)) {
-      n += c;
-      digits = true;
-    } else if (c == '.' && !point) {
-      n += c;
-      point = true;
-    } else if (c == '-' && !digits) {
-      negative = true;
-    }
+std::optional<Number> Amount(std::string_view text) {
+  std::string_view s = text::Clip(text::TrimLeft(text));
+  if (s.empty()) return Number();
+  bool negative = false, sign = false;
+  if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
+    negative = true;
+    s = s.substr(1, s.size() - 2);
   }
+  const auto skipBlanks = [&s] { s = text::TrimLeft(s); };
+  // One sign, before or after the currency sign, blanks between them.
+  const auto takeSign = [&] {
+    skipBlanks();
+    if (s.empty() || (s.front() != '-' && s.front() != '+')) return true;
+    if (sign || negative) return false;
+    sign = true;
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+    return true;
+  };
+  if (!takeSign()) return std::nullopt;
+  skipBlanks();
+  if (!s.empty() && s.front() == '$') s.remove_prefix(1);
+  if (!takeSign()) return std::nullopt;
+  skipBlanks();
+  // Digits, with commas only between groups of three before the point.
+  std::string n;
+  std::size_t i = 0, group = 0;
+  bool comma = false;
+  for (; i < s.size() && (IsDigit(s[i]) || s[i] == ','); ++i) {
+    if (s[i] == ',') {
+      if (n.empty() || (comma && group != 3) || (!comma && group > 3)) return std::nullopt;
+      comma = true;
+      group = 0;
+      continue;
+    }
+    n += s[i];
+    ++group;
+  }
+  if (comma && group != 3) return std::nullopt;
+  if (i < s.size() && s[i] == '.') {
+    n += '.';
+    for (++i; i < s.size() && IsDigit(s[i]); ++i) n += s[i];
+  }
+  if (i != s.size() || n.empty() || n == ".") return std::nullopt;
   Number out;
-  if (!digits || Number::TryParse(n, out) != DecimalStatus::Ok) return {};
+  if (Number::TryParse(n, out) != DecimalStatus::Ok) return std::nullopt;
   out = Round(out, 2);
   return negative ? -out : out;
+}
+
+std::string BadNumber(const Row& row, std::initializer_list<std::size_t> numbers,
+                      std::initializer_list<std::size_t> amounts) {
+  for (std::size_t n : numbers)
+    if (!ColumnNumber(row.Text(n))) return "número no válido: " + std::string(row.Text(n));
+  for (std::size_t n : amounts)
+    if (!Amount(row.Text(n))) return "importe no válido: " + std::string(row.Text(n));
+  return {};
 }
 
 std::optional<LONG> DayFirstDate(std::string_view text, bool blankZero) { return Numeric(text, blankZero, false); }
@@ -232,7 +273,9 @@ std::optional<ULONG> CityNumber(std::string_view code, std::string_view name) {
       return std::nullopt;
     n = Number(base) + Number(std::stol(digits));
   } else {
-    n = ColumnNumber(c);
+    const auto read = ColumnNumber(c);
+    if (!read) return std::nullopt;
+    n = *read;
   }
   if (n < Number(0) || n > Number(9999) || Round(n, 0) != n) return std::nullopt;
   return n.ToInteger<ULONG>();

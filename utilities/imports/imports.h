@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,13 +110,21 @@ bool EndsInCsv(std::string_view path);
 
 // --- Readings of a column's text ---------------------------------------------------
 
-// A number: an optional sign, digits and an optional decimal part at the
-// start of the trimmed text (the rest ignored); blank or no digits read 0.
-Number ColumnNumber(std::string_view text);
-// An amount: digits and the first decimal point kept, currency signs,
-// thousands separators and blanks ignored; a minus sign before the first
-// digit (or a parenthesised amount) makes it negative. Rounded to 2 places.
-Number Amount(std::string_view text);
+// A number: the trimmed text as an optional sign, digits and an optional
+// decimal part; blank reads 0. nullopt for any other text ("1e5", "12 km",
+// "1.2.3"), which is not read as some part of it.
+std::optional<Number> ColumnNumber(std::string_view text);
+// An amount: an optional "$", digits with commas only between groups of
+// three before the point, and an optional decimal part; a minus sign before
+// the digits or parentheses around it make it negative. Rounded to 2
+// places; blank reads 0. nullopt for any other text ("12,5", "1.2E+11").
+std::optional<Number> Amount(std::string_view text);
+
+// The reason a row is left out for the first of its number columns, then
+// of its amount columns, whose text does not read: "número no válido: 1e5",
+// "importe no válido: 12,5"; blank when all read.
+std::string BadNumber(const Row& row, std::initializer_list<std::size_t> numbers,
+                      std::initializer_list<std::size_t> amounts = {});
 
 // Dates; nullopt for an impossible one (no such day or month, letters where
 // digits go). A blank text reads 0 where blankZero. Two-digit years are
@@ -150,6 +159,11 @@ bool Put(I& field, const Number& value) {
 template <int D, int P>
 bool Put(Decimal<D, P>& field, const Number& value) {
   return field.Assign(Round(value, P)) == DecimalStatus::Ok;
+}
+// A reading that gave no number stores nothing.
+template <class F>
+bool Put(F& field, const std::optional<Number>& value) {
+  return value && Put(field, *value);
 }
 
 // --- The passes -----------------------------------------------------------------

@@ -61,12 +61,16 @@ struct ReceivablesPass {
     if (!Put(folio, ColumnNumber(r.Text(2))) || folio == 0) return Step::Out("folio no válido: " + std::string(r.Text(2)));
     const auto date = MonthNameDate(r.Text(3));
     if (!date) return Step::Out("fecha imposible: " + std::string(r.Text(3)));
-    const Number balance = Signed(Amount(r.Text(7))), amount = Amount(r.Text(4)), vat = Amount(r.Text(5)),
-                 retention = Amount(r.Text(6));
+    const auto read = Amount(r.Text(7)), amount = Amount(r.Text(4)), vat = Amount(r.Text(5)),
+               retention = Amount(r.Text(6));
+    if (!read || !amount || !vat || !retention) return Step::Out(BadNumber(r, {}, {7, 4, 5, 6}));
+    const Number balance = Signed(*read);
+    const auto outOfRange = [&r](std::size_t n) { return Step::Out("importe fuera de rango: " + std::string(r.Text(n))); };
     KVL01800 values{};
-    if (!Put(values.KVL01808, balance) || !Put(values.KVL01813, balance) || !Put(values.KVL01815, vat) ||
-        !Put(values.KVL01822, retention) || !Put(values.KVL01821, amount))
-      return Step::Out("importe fuera de rango");
+    if (!Put(values.KVL01808, balance) || !Put(values.KVL01813, balance)) return outOfRange(7);
+    if (!Put(values.KVL01821, *amount)) return outOfRange(4);
+    if (!Put(values.KVL01815, *vat)) return outOfRange(5);
+    if (!Put(values.KVL01822, *retention)) return outOfRange(6);
 
     if (ledger::ParentExists(type, kSeries, folio)) {
       // Its amounts replaced; it keeps its client, dates and VAT percentage.
@@ -103,7 +107,7 @@ struct ReceivablesPass {
     MPCAR.KVL01805 = *date;
     MPCAR.KVL01806 = *date;
     // The whole percentage the VAT amount is of the amount.
-    if (!amount.IsZero()) Put(MPCAR.KVL01814, Abs(vat) * Number(100) / Abs(amount));
+    if (!amount->IsZero()) Put(MPCAR.KVL01814, Abs(*vat) * Number(100) / Abs(*amount));
     if (const std::string refused = CheckFailure(*Access::KVL01800); !refused.empty()) return Step::Out(refused);
     if (ledger::InsertParent() != ledger::Write::Done)
       return Step::Fail(WithReason(kParents, Access::KVL01800->GetErrorText()));
