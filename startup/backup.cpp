@@ -38,6 +38,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/path.h"
+#include "runtime/core/shared_files.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/backup.h"
 #include "runtime/ui/declare.h"
@@ -152,13 +153,35 @@ bool CopyDatabase(const std::string& from, const std::string& to, bool configura
   return false;
 }
 
+// Copies a folder's table files beside its database (the account levels,
+// the product types …) into a folder of today's backup, each checked. A copy
+// that fails says which file; false then.
+bool CopyTableFiles(const std::string& from, const std::string& to, Progress& window) {
+  const std::vector<std::string> files = storage::tableFiles(from);
+  window.Start(files.size());
+  for (const std::string& name : files) {
+    storage::Error err;
+    if (!storage::copyTableFile(from, name, to, err)) {
+      ui::MESSAGE("El Archivo " + name + " no pudo respaldarse: " + err.text + "|haga el Respaldo Manualmente",
+                  "A V I S O", ui::MessageIcon::Exclamation);
+      BackupBusy = 1;
+      return false;
+    }
+    window.Step();
+  }
+  return true;
+}
+
 }  // namespace
 
 void WriteMarker(const std::string& dataFolder) {
   const std::string marker = dataFolder + kBackupMarker;
   path::DeleteFile(marker);
-  std::ofstream out(path::Native(marker), std::ios::binary);
-  out << kBackupMarkerText << "\r\n";
+  {
+    std::ofstream out(path::Native(marker), std::ios::binary);
+    out << kBackupMarkerText << "\r\n";
+  }
+  os::ShareWithFolder(path::Native(marker).string());
 }
 
 void BloqueoArchivos() {
@@ -257,10 +280,12 @@ void RespaldoOn(LONG todayDate) {
     path::CreateFolder(building + "Datos/");
     path::CreateFolder(building + "Menu/");
     window.Status("Respaldando archivos de configuración...");
-    bool copied = CopyDatabase(WorkingFolder() + "/", building + "Menu/", true, window);
+    const std::string working = WorkingFolder() + "/";
+    bool copied = CopyDatabase(working, building + "Menu/", true, window) &&
+                  CopyTableFiles(working, building + "Menu/", window);
     if (copied) {
       window.Status("Respaldando Datos KAVREL...");
-      copied = CopyDatabase(data, building + "Datos/", false, window);
+      copied = CopyDatabase(data, building + "Datos/", false, window) && CopyTableFiles(data, building + "Datos/", window);
     }
     path::DeleteFile(data + kBackupMarker);
     if (!copied) {

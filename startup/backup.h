@@ -1,7 +1,9 @@
 // The daily backup of the selected company: one folder per weekday under the
 // company's backup folder + "Respaldo\", holding "Datos\" (a consistent copy
-// of the data folder's database), "Menu\" (the working folder's) and
-// "Documentos\" (the XML files of every electronic document type).
+// of the data folder's database and a checked copy of each of its other
+// table files), "Menu\" (the same of the working folder) and "Documentos\"
+// (the XML files of every electronic document type). Restored into an empty
+// folder, "Datos\" opens as the data folder with every table it had.
 //
 // Namespace kvl.
 #pragma once

@@ -9,6 +9,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/path.h"
+#include "runtime/core/shared_files.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/postgres/driver.h"
 #include "runtime/ui/declare.h"
@@ -39,6 +40,8 @@ ProgramObjects& Program() {
 }
 
 void ProgramStart() {
+  // Company data is for the office's group only.
+  os::ShareCreatedFilesWithGroup();
   // A company whose data folder holds a connection file keeps its tables on
   // a database server.
   storage::internal::registerServerDriver(&storage::pg::serverDriver());

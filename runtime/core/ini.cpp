@@ -23,6 +23,7 @@
 
 #include "runtime/core/os_lock.h"
 #include "runtime/core/path.h"
+#include "runtime/core/shared_files.h"
 #include "runtime/core/text.h"
 
 namespace fs = std::filesystem;
@@ -220,35 +221,99 @@ std::string Serialise(const Document& d) {
 // the name as given (its folder found without regard to case).
 fs::path Locate(std::string_view file) { return path::Resolve(file); }
 
-// Replaces the file by the document through a temporary file beside it.
+// A write's temporary file beside the file: "<file>.~<random>.tmp".
+constexpr std::string_view kTempStart = ".~";
+constexpr std::string_view kTempEnd = ".tmp";
+
+// Removes the temporary files that writers of the file left when they died
+// mid-write. Called holding the file's write lock: every writer holds it from
+// before it makes its temporary file until it renamed it, so none of those
+// found belongs to a live writer, of this station or another.
+void RemoveLeftovers(const fs::path& target) {
+  const std::string start = target.filename().string() + std::string(kTempStart);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > start.size() + kTempEnd.size() && name.starts_with(start) && name.ends_with(kTempEnd)) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
+  }
+}
+
+#ifndef _WIN32
+// Writes the text into a new file and through to the disk. The file takes
+// the permissions and group of the file it replaces (without any for
+// others), or those of a file new to its folder.
+bool WriteThrough(const fs::path& temp, const fs::path& target, const std::string& text) {
+  int fd;
+  do fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  std::error_code ec;
+  const bool replacing = fs::exists(target, ec);
+  bool ok = replacing ? os::ShareLike(temp.string(), target.string()) : os::ShareWithFolder(temp.string());
+  for (std::size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+// Makes a rename in the folder reach the disk.
+void SyncFolder(const fs::path& target) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+#else
+bool WriteThrough(const fs::path& temp, const fs::path& target, const std::string& text) {
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) return false;
+  std::error_code ec;
+  const auto st = fs::status(target, ec);
+  if (!ec && fs::exists(st)) fs::permissions(temp, st.permissions(), ec);
+  return true;
+}
+void SyncFolder(const fs::path&) {}
+#endif
+
+// Replaces the file by the document through a temporary file beside it,
+// written through to the disk before it takes the file's name: a writer that
+// dies leaves the old file or the new one, and at most its temporary file,
+// which the next write removes. Called holding the file's write lock.
 bool Store(const fs::path& target, const Document& d) {
+  RemoveLeftovers(target);
   const std::string text = Serialise(d);
   // A change that leaves the file as it was read writes nothing.
   if (d.read && *d.read == text) return true;
   std::error_code ec;
   thread_local std::mt19937_64 rng{std::random_device{}()};
   std::ostringstream suffix;
-  suffix << ".~" << std::hex << rng() << ".tmp";
+  suffix << kTempStart << std::hex << rng() << kTempEnd;
   fs::path temp = target;
   temp += suffix.str();
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temp, ec);
-      return false;
-    }
+  if (!WriteThrough(temp, target, text)) {
+    fs::remove(temp, ec);
+    return false;
   }
-  const auto st = fs::status(target, ec);
-  if (!ec && fs::exists(st)) fs::permissions(temp, st.permissions(), ec);
   fs::rename(temp, target, ec);
   if (ec) {
     std::error_code ignored;
     fs::remove(temp, ignored);
     return false;
   }
+  SyncFolder(target);
   return true;
 }
 

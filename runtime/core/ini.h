@@ -15,9 +15,12 @@
 // The file name is looked up without regard to case; a bare name is a file
 // of the current folder.
 //
-// A write goes to a temporary file beside the file, which then replaces it,
-// so a crash mid-write leaves the old file or the new one, never half of
-// one. Writes of all threads, and of all processes through a lock file
+// A write goes to a temporary file beside the file, written through to the
+// disk, which then replaces it, so a crash mid-write leaves the old file or
+// the new one, never half of one; the temporary file of a writer that died
+// is removed by the next write. A file new to its folder is shared as
+// shared_files.h says; a rewritten one keeps its group and permissions,
+// without any for others. Writes of all threads, and of all processes through a lock file
 // beside the file ("<file>.lock", kept), are serialised, so two threads or
 // stations changing the same file never lose each other's change; a write
 // that cannot take the lock within 10 seconds changes nothing and reports

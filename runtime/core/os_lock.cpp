@@ -6,7 +6,12 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+
+#include "runtime/core/shared_files.h"
 #endif
 
 namespace kvl::os {
@@ -63,8 +68,15 @@ bool canWrite(const std::string& path) { return _access(path.c_str(), 2) == 0; }
 #else
 
 std::intptr_t openLockFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  return fd;
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  // A lock file new to its folder is shared by the stations of its group.
+  fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
+  if (fd >= 0) {
+    ShareWithFolder(path);
+    return fd;
+  }
+  return errno == EEXIST ? ::open(path.c_str(), O_RDWR | O_CLOEXEC) : -1;
 }
 
 void closeLockFile(std::intptr_t handle) { ::close(static_cast<int>(handle)); }

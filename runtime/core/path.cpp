@@ -1,5 +1,6 @@
 #include "runtime/core/path.h"
 
+#include "runtime/core/shared_files.h"
 #include "runtime/core/text.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <random>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -185,7 +187,14 @@ bool CreateFolder(std::string_view name) {
   const fs::path p = Resolve(name);
   if (p.empty()) return false;
   std::error_code ec;
-  fs::create_directories(p, ec);
+  // Each folder made is shared with the group of the one it is made in.
+  std::vector<fs::path> missing;
+  for (fs::path at = p; !at.empty() && !fs::exists(at, ec); at = at.parent_path()) {
+    missing.push_back(at);
+    if (at == at.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+    if (fs::create_directory(*it, ec)) os::ShareWithFolder(it->string());
   return fs::is_directory(p, ec);
 }
 
@@ -207,7 +216,11 @@ bool CopyFile(std::string_view from, std::string_view to, bool overwrite) {
   if (!fs::is_regular_file(src, ec)) return false;
   const auto opts = overwrite ? fs::copy_options::overwrite_existing
                               : fs::copy_options::none;
-  return fs::copy_file(src, Resolve(to), opts, ec) && !ec;
+  const fs::path target = Resolve(to);
+  if (!fs::copy_file(src, target, opts, ec) || ec) return false;
+  // The copy is the program's: shared as its folder is, whatever the original allowed.
+  os::ShareWithFolder(target.string());
+  return true;
 }
 
 bool DeleteFile(std::string_view name) {
@@ -246,6 +259,10 @@ bool ReplaceFile(std::string_view name, std::string_view bytes, std::string& err
       return false;
     }
   }
+  if (fs::exists(target, ec))
+    os::ShareLike(beside.string(), target.string());
+  else
+    os::ShareWithFolder(beside.string());
   fs::rename(beside, target, ec);
   if (ec) {
     error = "no se pudo reemplazar " + target.string() + ": " + ec.message();

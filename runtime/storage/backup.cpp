@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "runtime/core/path.h"
+#include "runtime/core/shared_files.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/driver.h"
 #include "runtime/storage/internal.h"
@@ -103,8 +106,10 @@ class CopyFile {
     int out = 0;
     if (name_ && vfs->xOpen(vfs, name_, f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_DB, &out) ==
                      SQLITE_OK &&
-        f->pMethods)
+        f->pMethods) {
       open_ = f;
+      os::ShareWithFolder(name);
+    }
   }
   ~CopyFile() {
     close();
@@ -175,6 +180,7 @@ class PageCopy {
     std::FILE* f = std::fopen(log_.c_str(), "wb");
     const bool ok = f && std::fwrite(header_.data(), header_.size(), 1, f) == 1;
     if (f) std::fclose(f);
+    if (f) os::ShareWithFolder(log_);
     logAt_ = static_cast<long>(header_.size());
     logged_ = ok;
     return ok;
@@ -472,6 +478,66 @@ bool backupDatabase(const std::string& folder, const std::string& targetFolder, 
     }
   }
   if (!ok) std::filesystem::remove(partial, ec);
+  return ok;
+}
+
+std::vector<std::string> tableFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  const std::filesystem::path dir = path::Resolve(folder.empty() ? std::string(".") : folder);
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    const std::string name = it->path().filename().string();
+    if (name.size() > 4 && text::Upper(name.substr(name.size() - 4)) == ".KDT") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool copyTableFile(const std::string& folder, const std::string& name, const std::string& targetFolder, Error& err) {
+  err = {};
+  const std::filesystem::path source = path::Resolve(folder.empty() ? std::string(".") : folder) / name;
+  const std::filesystem::path target = path::Resolve(targetFolder) / name;
+  const std::filesystem::path partial = target.string() + ".partial";
+  std::string bytes;
+  {
+    std::ifstream in(source, std::ios::binary);
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+      fail(err, ErrorCode::AccessDenied, "no se pudo leer");
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove(partial, ec);
+  bool ok = false;
+  {
+    // Through the system's file layer, in the pieces it reads and writes at once.
+    CopyFile to(partial.string());
+    sqlite3_file* f = to.file();
+    std::string back(bytes.size(), '\0');
+    const auto pieces = [&](const std::function<int(std::size_t at, int n)>& each) {
+      for (std::size_t at = 0; at < bytes.size(); at += kPieceBytes)
+        if (each(at, static_cast<int>(std::min<std::size_t>(kPieceBytes, bytes.size() - at))) != SQLITE_OK) return false;
+      return true;
+    };
+    const auto offset = [](std::size_t at) { return static_cast<sqlite3_int64>(at); };
+    ok = f && pieces([&](std::size_t at, int n) { return f->pMethods->xWrite(f, bytes.data() + at, n, offset(at)); }) &&
+         f->pMethods->xSync(f, SQLITE_SYNC_FULL) == SQLITE_OK &&
+         pieces([&](std::size_t at, int n) { return f->pMethods->xRead(f, back.data() + at, n, offset(at)); }) &&
+         back == bytes;
+    sqlite3_int64 written = -1;
+    ok = ok && f->pMethods->xFileSize(f, &written) == SQLITE_OK && written == offset(bytes.size());
+  }
+  if (ok) {
+    std::filesystem::rename(partial, target, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    std::filesystem::remove(partial, ec);
+    fail(err, ErrorCode::AccessDenied, "no se pudo escribir su copia");
+  }
   return ok;
 }
 

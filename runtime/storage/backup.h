@@ -52,4 +52,19 @@ using CopyProgress = std::function<void(std::int64_t copied, std::int64_t pages)
 bool backupDatabase(const std::string& folder, const std::string& targetFolder, Error& err,
                     const CopyProgress& progress = {});
 
+// The files of a folder that tables and settings are kept in beside its
+// database ("KVL01010.Kdt" …): its regular files named "*.Kdt", without
+// regard to case, by name in name order. The lock and temporary files of
+// their writes are not among them.
+std::vector<std::string> tableFiles(const std::string& folder);
+
+// Copies one file of a folder into targetFolder under the same name,
+// checked: the bytes read are written under a temporary name through to the
+// disk, read back, compared, and only then given the name (replacing a file
+// there). A file that a writer replaces meanwhile (by rename, as the settings
+// files' writes do) is copied whole as it was before or after. False with err
+// on failure, leaving nothing in the target. The copy is shared as
+// shared_files.h says.
+bool copyTableFile(const std::string& folder, const std::string& name, const std::string& targetFolder, Error& err);
+
 }  // namespace kvl::storage

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include "runtime/core/shared_files.h"
+
 namespace kvl::storage::internal {
 
 namespace {
@@ -142,11 +144,16 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   p->out = nullptr;
   p->failed = p->counterWritten = false;
   p->counter = 0;
+  // A database or journal the open creates is shared with its folder's group.
+  int there = 1;
+  const bool creates = name && (flags & SQLITE_OPEN_CREATE) &&
+                       g_system->xAccess(g_system, name, SQLITE_ACCESS_EXISTS, &there) == SQLITE_OK && !there;
   const int rc = g_system->xOpen(g_system, name, p->real, flags, outFlags);
   if (rc != SQLITE_OK || p->real->pMethods == nullptr) {
     p->base.pMethods = nullptr;
     return rc;
   }
+  if (creates) os::ShareWithFolder(name);
   if ((flags & SQLITE_OPEN_MAIN_DB) && name) p->log = new (std::nothrow) std::string(pageLogFile(name));
   p->base.pMethods = &kMethods;
   return rc;

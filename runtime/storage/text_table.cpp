@@ -10,6 +10,7 @@
 #include "runtime/core/codepage.h"
 #include "runtime/core/csv.h"
 #include "runtime/core/path.h"
+#include "runtime/core/shared_files.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/driver.h"
 #include "runtime/storage/internal.h"
@@ -37,6 +38,7 @@ bool TextFile::open(const std::string& name, bool readOnly, Error& err) {
       setError(err, ErrorCode::AccessDenied);
       return false;
     }
+    os::ShareWithFolder(p.string());
   }
   std::ifstream probe(p, std::ios::binary);
   if (!probe) {

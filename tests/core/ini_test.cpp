@@ -5,13 +5,19 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/temp_folder.h"
+#include "runtime/core/os_lock.h"
 #include "support/child_process.h"
 
 namespace kvl::ini::ini_test {
@@ -346,6 +352,111 @@ TEST(IniRaise, StationsNeverTakeOneNumber) {
   }
   for (int n = 1; n <= kStations * kRaises; ++n) EXPECT_EQ(seen[static_cast<std::size_t>(n)], 1) << n;
   EXPECT_EQ(GetLong(file, "Cuentas", "CONSECUTIVO"), kStations * kRaises);
+}
+
+// The names in a folder.
+std::set<std::string> Names(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& file) {
+  return name.starts_with(file + ".~") && name.ends_with(".tmp");
+}
+
+// A journal run raising the counter of the account structure file is killed
+// again and again at the moment its write has a temporary file out: the file
+// is always whole (the old one or the new one), and the next write leaves
+// nothing of the dead writer behind. Another file's temporary file and other
+// files of the folder stay.
+TEST(IniWrite, AWriterKilledMidWriteLeavesNoLitter) {
+  TempFolder dir;
+  const std::string file = dir / "KVL01010.Kdt";
+  // Large enough that a write takes a while to make.
+  std::vector<KeyValue> levels;
+  for (int i = 0; i < 4000; ++i) levels.emplace_back("NIVEL" + std::to_string(i), std::string(40, 'x'));
+  ASSERT_TRUE(PutAll(file, "CUENTAS", levels));
+  ASSERT_TRUE(PutLong(file, "CUENTAS", "CONSECUTIVO", 0));
+  dir.Write("KVL03111.Kdt.~other.tmp", "another file's write");
+  dir.Write("KVL01010.Kdt.bak", "kept");
+  const std::set<std::string> settled = Names(dir.Root());
+  int caught = 0;
+  std::int64_t last = 0;
+  for (int round = 0; round < 200 && caught < 3; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) {
+        std::int64_t n = 0;
+        if (!Raise(file, "CUENTAS", "CONSECUTIVO", n)) _exit(1);
+      }
+    }
+    // Killed as soon as a temporary file of its write shows.
+    bool mid = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!mid && std::chrono::steady_clock::now() < until) {
+      for (const std::string& name : Names(dir.Root()))
+        if (IsTemporaryOf(name, "KVL01010.Kdt")) mid = true;
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    bool litter = false;
+    for (const std::string& name : Names(dir.Root())) litter = litter || IsTemporaryOf(name, "KVL01010.Kdt");
+    caught += litter ? 1 : 0;
+    // The file is whole: every level there, the counter never behind.
+    const Snapshot after(file);
+    const std::int64_t n = after.GetLong("CUENTAS", "CONSECUTIVO", -1);
+    ASSERT_GE(n, last);
+    ASSERT_EQ(after.Get("CUENTAS", "NIVEL3999"), std::string(40, 'x'));
+    last = n;
+    // The next write takes the next number and removes the dead writer's file.
+    std::int64_t next = 0;
+    ASSERT_TRUE(Raise(file, "CUENTAS", "CONSECUTIVO", next));
+    EXPECT_EQ(next, n + 1);
+    last = next;
+    EXPECT_EQ(Names(dir.Root()), settled) << "round " << round;
+  }
+  EXPECT_GT(caught, 0) << "no kill landed while a temporary file was out";
+  EXPECT_EQ(dir.Read("KVL03111.Kdt.~other.tmp"), "another file's write");
+}
+
+// Another station in the middle of its write (holding the file's write lock,
+// its temporary file out) keeps its temporary file: a write here waits for
+// it and then builds on the file it renamed into place.
+TEST(IniWrite, ALiveWritersTemporaryFileIsLeftAlone) {
+  TempFolder dir;
+  const std::string file = dir / "KVL01010.Kdt";
+  ASSERT_TRUE(Put(file, "CUENTAS", "NIVELES", "2"));
+  const std::string temp = file + ".~estacion2.tmp";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t station = fork();
+  ASSERT_GE(station, 0);
+  if (station == 0) {
+    const std::intptr_t lock = os::openLockFile(file + ".lock");
+    if (lock < 0 || !os::tryLock(lock, 0)) _exit(1);
+    {
+      std::ofstream out(temp, std::ios::binary);
+      out << "[CUENTAS]\r\nNIVELES=2\r\nCONSECUTIVO=7\r\n";
+    }
+    (void)!write(ready[1], "y", 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    os::unlock(lock, 0);
+    _exit(ec ? 1 : 0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_TRUE(Put(file, "CUENTAS", "NIVEL1", "3"));
+  int status = 0;
+  ASSERT_EQ(waitpid(station, &status, 0), station);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the station's rename failed";
+  EXPECT_EQ(dir.Read("KVL01010.Kdt"), "[CUENTAS]\r\nNIVELES=2\r\nCONSECUTIVO=7\r\nNIVEL1=3\r\n");
+  EXPECT_EQ(FilesBesideLocks(dir.Root()), 1);
 }
 
 }  // namespace

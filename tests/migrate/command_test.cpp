@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "kavrel_schema.h"
+#include "runtime/core/ini.h"
+#include "support/shared_group.h"
 #include "tables/catalogs.h"
 #include "tables/tyres.h"
 #include "runtime/storage/backup.h"
@@ -101,6 +104,61 @@ TEST_F(Command, CopiesACompanyFolderOfTheProgramsTables) {
   const Ran again = runMover(dir, {src, dst});
   EXPECT_EQ(again.code, 1);
   EXPECT_NE(again.err.find("ya tiene datos (KVL00500: 3 registros)"), std::string::npos) << again.err;
+}
+
+// A company folder with its table files beside the tables, migrated into an
+// empty folder: the program names every table and file it copied, and the
+// new folder opens with every table, its account structure and product
+// types as they were, shared with the new folder's group only.
+TEST_F(Command, AMigratedFolderOpensWithEveryTableAndItsTableFiles) {
+  const std::string src = (dir / "origen").string(), dst = (dir / "destino").string();
+  const gid_t group = test::OtherGroup();
+  if (group != static_cast<gid_t>(-1)) ASSERT_TRUE(test::GiveGroup(dir / "destino", group));
+  {
+    st::Table mot(desc::KVL00500, &MOT);
+    ASSERT_TRUE(mot.open(src + "/KVL00500.Kdt"));
+    for (const char* reason : {"Venta", "Robo"}) {
+      MOT.KVL00501 = static_cast<ULONG>(mot.records() + 1);
+      MOT.KVL00502 = reason;
+      ASSERT_TRUE(mot.add());
+    }
+  }
+  ASSERT_TRUE(ini::Put(src + "/KVL01010.Kdt", "CUENTAS", "NIVELES", "2"));
+  std::int64_t journal = 0;
+  ASSERT_TRUE(ini::Raise(src + "/KVL01010.Kdt", "CUENTAS", "CONSECUTIVO", journal, 41));
+  ASSERT_TRUE(ini::Put(src + "/KVL03111.Kdt", "Tipo", "GAS", "Refinados"));
+  std::ofstream(dir / "origen" / "KVL01010.Kdt.~51aa.tmp") << "[CUENTAS]\r\nNIV";
+  const Ran r = runMover(dir, {src, dst});
+  EXPECT_EQ(r.code, 0) << r.err;
+  for (const char* file : {"KVL01010.Kdt", "KVL03111.Kdt"})
+    EXPECT_NE(r.out.find(std::string(file) + ": " + std::to_string(fs::file_size(dir / "origen" / file)) + " bytes, SHA-256 "),
+              std::string::npos)
+        << r.out;
+  EXPECT_NE(r.out.find("Copia comprobada: 1 tablas, 2 registros y 2 archivos (KVL01010.Kdt, KVL03111.Kdt) iguales en "
+                       "origen y destino."),
+            std::string::npos)
+      << r.out;
+  // Every table of the source opens in the new folder with its records.
+  const migrate::Declarations declared(schemaTables());
+  EXPECT_TRUE(migrate::Compare(src, dst, declared).good);
+  EXPECT_EQ(st::storedTables(dst), st::storedTables(src));
+  for (const std::string& name : st::storedTables(src)) {
+    ASSERT_FALSE(declared.of(name).empty()) << name;
+    const st::TableDesc& d = *declared.of(name).front();
+    std::vector<unsigned char> record(d.bufferSize);
+    st::Table there(d, record.data()), here(d, record.data());
+    ASSERT_TRUE(there.open(dst + "/" + name + ".Kdt", {.readOnly = true})) << name;
+    ASSERT_TRUE(here.open(src + "/" + name + ".Kdt", {.readOnly = true})) << name;
+    EXPECT_EQ(there.records(), here.records()) << name;
+  }
+  EXPECT_EQ(ini::GetLong(dst + "/KVL01010.Kdt", "CUENTAS", "NIVELES"), 2);
+  EXPECT_EQ(ini::GetLong(dst + "/KVL01010.Kdt", "CUENTAS", "CONSECUTIVO"), 41);
+  EXPECT_EQ(ini::Get(dst + "/KVL03111.Kdt", "Tipo", "GAS"), "Refinados");
+  EXPECT_FALSE(fs::exists(dir / "destino" / "KVL01010.Kdt.~51aa.tmp"));
+  if (group != static_cast<gid_t>(-1)) {
+    for (const char* file : {"Kavrel.db", "KVL01010.Kdt", "KVL03111.Kdt"})
+      EXPECT_EQ(test::AccessOf(dir / "destino" / file), (test::Access{0660, group})) << file;
+  }
 }
 
 TEST_F(Command, ExitCodesAndMessages) {

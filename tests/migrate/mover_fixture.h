@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,6 +140,16 @@ class Mover : public ::testing::Test {
     // An empty table.
     st::Table empty(desc::MIG00700, &BNC);
     ASSERT_TRUE(empty.open());
+  }
+
+  // The table files beside the source's tables, and what the writes of the
+  // account structure file leave beside it (its lock file, a dead writer's
+  // temporary file).
+  void writeTableFiles() const {
+    std::ofstream(src / "KVL01010.Kdt", std::ios::binary) << "[CUENTAS]\r\nNIVELES=2\r\nNIVEL1=3\r\nNIVEL2=4\r\nCONSECUTIVO=41\r\n";
+    std::ofstream(src / "KVL03111.Kdt", std::ios::binary) << "[Tipo]\r\nGAS=Refinados\r\nCRUDO=Crudos\r\n";
+    std::ofstream(src / "KVL01010.Kdt.lock") << "";
+    std::ofstream(src / "KVL01010.Kdt.~9e2b.tmp") << "[CUENTAS]\r\nNIV";
   }
 
   bool hasMark() const { return fs::exists(dst / mg::kIncompleteMark); }

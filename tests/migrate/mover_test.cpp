@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,9 @@ const Tamper kTampers[] = {
          ASSERT_TRUE(t.remove());
        });
      }},
+    {"AccountFileChanged", "KVL01010.Kdt",
+     [](const fs::path& f) { std::ofstream(f / "KVL01010.Kdt", std::ios::binary | std::ios::app) << "NIVEL3=2\r\n"; }},
+    {"ProductFileMissing", "KVL03111.Kdt", [](const fs::path& f) { fs::remove(f / "KVL03111.Kdt"); }},
     {"RecordAdded", "MIG00700",
      [](const fs::path& f) {
        st::Table t(desc::MIG00700, &BNC);
@@ -154,6 +158,7 @@ class MoverTamper : public Mover, public ::testing::WithParamInterface<Tamper> {
 
 TEST_P(MoverTamper, ReportsTheTableThatDiffersAndOnlyThat) {
   fillSource();
+  writeTableFiles();
   ASSERT_TRUE(mg::Move(src.string(), dst.string(), declarations()).good);
   ASSERT_TRUE(mg::Compare(src.string(), dst.string(), declarations()).good);
   GetParam().change(dst);
@@ -162,6 +167,7 @@ TEST_P(MoverTamper, ReportsTheTableThatDiffersAndOnlyThat) {
   EXPECT_NE(out.failure.find(std::string("El destino no es igual al origen en: ") + GetParam().table + "."), std::string::npos)
       << out.failure;
   for (const mg::TableResult& r : out.tables) EXPECT_EQ(r.problem.empty(), r.table != GetParam().table) << r.table;
+  for (const mg::FileResult& r : out.files) EXPECT_EQ(r.problem.empty(), r.file != GetParam().table) << r.file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoverTamper, ::testing::ValuesIn(kTampers),
@@ -201,6 +207,12 @@ const Refusal kRefusals[] = {
        ASSERT_TRUE(t.add());
      },
      "ya tiene datos (MIG00200: 1 registros). Copie a una carpeta sin datos."},
+    {"TargetWithATableFile",
+     [](const fs::path& s, fs::path& d, const fs::path&) {
+       std::ofstream(s / "KVL01010.Kdt") << "[CUENTAS]\r\nCONSECUTIVO=41\r\n";
+       std::ofstream(d / "KVL01010.Kdt") << "[CUENTAS]\r\nCONSECUTIVO=9\r\n";
+     },
+     "ya tiene datos (KVL01010.Kdt). Copie a una carpeta sin datos."},
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
@@ -227,6 +239,67 @@ TEST_P(MoverRefusal, SaysWhyInSpanishAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, MoverRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+std::string bytesOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The table files beside the tables are copied byte for byte and checked,
+// each named with its size and digest; the lock and temporary files of
+// their writes stay behind. A folder with table files alone copies them.
+TEST_F(Mover, CopiesTheTableFilesBesideTheTablesAndChecksThem) {
+  fillSource();
+  writeTableFiles();
+  const mg::Outcome out = mg::Move(src.string(), dst.string(), declarations());
+  ASSERT_TRUE(out.good) << out.failure;
+  ASSERT_EQ(out.files.size(), 2u);
+  const char* names[] = {"KVL01010.Kdt", "KVL03111.Kdt"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const mg::FileResult& f = out.files[i];
+    EXPECT_EQ(f.file, names[i]);
+    EXPECT_EQ(f.problem, "");
+    EXPECT_EQ(f.bytes, static_cast<std::int64_t>(fs::file_size(src / names[i])));
+    EXPECT_EQ(f.digest.size(), 64u);
+    EXPECT_EQ(bytesOf(dst / names[i]), bytesOf(src / names[i]));
+  }
+  EXPECT_NE(out.files[0].digest, out.files[1].digest);
+  EXPECT_FALSE(fs::exists(dst / "KVL01010.Kdt.lock"));
+  EXPECT_FALSE(fs::exists(dst / "KVL01010.Kdt.~9e2b.tmp"));
+  EXPECT_TRUE(mg::Compare(src.string(), dst.string(), declarations()).good);
+
+  const fs::path only = dir / "solo", target = dir / "solo_destino";
+  fs::create_directories(only);
+  fs::create_directories(target);
+  fs::copy_file(src / "KVL03111.Kdt", only / "KVL03111.Kdt");
+  const mg::Outcome alone = mg::Move(only.string(), target.string(), declarations());
+  ASSERT_TRUE(alone.good) << alone.failure;
+  EXPECT_TRUE(alone.tables.empty());
+  EXPECT_EQ(bytesOf(target / "KVL03111.Kdt"), bytesOf(src / "KVL03111.Kdt"));
+}
+
+// A table file that cannot be copied fails the copy by name and leaves the
+// target marked; the next run completes it.
+TEST_F(Mover, ATableFileThatCannotBeCopiedLeavesTheTargetMarked) {
+  fillSource();
+  writeTableFiles();
+  // While the tables are copied, something that cannot be replaced comes to
+  // stand where the file's copy goes.
+  mg::Options options;
+  options.progress = [&](const mg::Progress&) { fs::create_directories(dst / "KVL03111.Kdt" / "dentro"); };
+  const mg::Outcome failed = mg::Move(src.string(), dst.string(), declarations(), options);
+  EXPECT_FALSE(failed.good);
+  EXPECT_TRUE(failed.touched);
+  EXPECT_NE(failed.failure.find("La copia falló en: KVL03111.Kdt.\nKVL03111.Kdt: no se pudo copiar: no se pudo escribir su copia"),
+            std::string::npos)
+      << failed.failure;
+  EXPECT_TRUE(hasMark());
+  fs::remove_all(dst / "KVL03111.Kdt");
+  const mg::Outcome again = mg::Move(src.string(), dst.string(), declarations());
+  ASSERT_TRUE(again.good) << again.failure;
+  EXPECT_FALSE(hasMark());
+  EXPECT_EQ(bytesOf(dst / "KVL03111.Kdt"), bytesOf(src / "KVL03111.Kdt"));
+}
+
 TEST_F(Mover, SourceTablesItCannotReadCopyNothing) {
   fillSource();
   // Declarations without the notes, and with only the newer layout of the old table.
@@ -251,7 +324,8 @@ TEST_F(Mover, AReadOnlyTargetFolderIsRefused) {
   fs::permissions(dst, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                            fs::perms::others_read | fs::perms::others_exec);
   // Run by a user without write access to it (root writes anywhere: the check
-  // then runs in a child process as "nobody").
+  // then runs in a child process as "nobody", of the group the source's
+  // files are shared with, as an office's user is).
   auto attempt = [&] {
     const mg::Outcome out = mg::Move(src.string(), dst.string(), declarations());
     return !out.good && !out.touched &&
@@ -261,7 +335,7 @@ TEST_F(Mover, AReadOnlyTargetFolderIsRefused) {
   bool refused = false;
   if (geteuid() == 0) {
     kvl::test::Child child(
-        [&] { return setgid(65534) == 0 && setuid(65534) == 0 && attempt(); }, false);
+        [&, office = getegid()] { return setgid(office) == 0 && setuid(65534) == 0 && attempt(); }, false);
     refused = child.finished();
   } else {
     refused = attempt();

@@ -6,15 +6,23 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "data/frame/globals.h"
+#include "kavrel_schema.h"
 #include "tables/catalogs.h"
 #include "tables/control.h"
 #include "tables/sales.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/datetime.h"
+#include "runtime/core/ini.h"
+#include "runtime/core/ini_keys.h"
+#include "runtime/core/path.h"
+#include "runtime/core/text.h"
 #include "runtime/storage/backup.h"
 #include "runtime/storage/storage.h"
 #include "runtime/storage/tuning.h"
@@ -24,6 +32,7 @@
 #include "startup/companies.h"
 #include "startup/program.h"
 #include "support/fresh_folder.h"
+#include "support/shared_group.h"
 
 namespace kvl::backup_test {
 namespace {
@@ -115,6 +124,47 @@ class BackupTest : public ::testing::Test {
     const std::int64_t n = t.records();
     t.close();
     return n;
+  }
+
+  // Every table stored in a folder, opened read-only there under the
+  // program's declaration of it: its records, -1 when it does not open.
+  static std::map<std::string, std::int64_t> TablesOf(const fs::path& folder) {
+    std::map<std::string, const storage::TableDesc*> declared;
+    for (const storage::TableDesc* t : schemaTables()) {
+      if (!t || t->isAlias() || t->driver != storage::Driver::Keyed) continue;
+      std::string name = path::Native(text::Clip(t->slotValue ? t->slotValue() : std::string())).stem().string();
+      name = text::Upper(name.empty() ? std::string(t->label) : name);
+      const storage::TableDesc*& d = declared[name];
+      if (!d || t->version > d->version) d = t;
+    }
+    std::map<std::string, std::int64_t> tables;
+    for (const std::string& name : storage::storedTables(folder.string())) {
+      const auto it = declared.find(name);
+      if (it == declared.end()) {
+        tables[name] = -1;
+        continue;
+      }
+      std::vector<unsigned char> record(it->second->bufferSize);
+      storage::Table t(*it->second, record.data());
+      tables[name] = t.open((folder / (name + ".Kdt")).string(), {.readOnly = true}) ? t.records() : -1;
+    }
+    return tables;
+  }
+  static std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The data folder's table files beside its database, as the program
+  // writes them, with what the writes of the account structure file leave
+  // beside it.
+  void WriteTableFiles() {
+    const std::string accounts = Folder("Datos") + "KVL01010.Kdt";
+    ASSERT_TRUE(ini::PutAll(accounts, "CUENTAS", {{"NIVELES", "3"}, {"NIVEL1", "2"}, {"NIVEL2", "2"}, {"NIVEL3", "4"}}));
+    std::int64_t journal = 0;
+    for (int i = 0; i < 41; ++i) ASSERT_TRUE(ini::Raise(accounts, "CUENTAS", "CONSECUTIVO", journal));
+    ASSERT_TRUE(ini::Put(Folder("Datos") + "KVL03111.Kdt", "Tipo", "GAS", "Refinados"));
+    std::ofstream(root / "Datos" / "KVL01010.Kdt.~7c1e.tmp") << "[CUENTAS]\r\nNIV";
+    std::ofstream(root / "Trabajo" / "KVL91400.Kdt") << "una linea\r\n";
   }
 
   fs::path root, saved;
@@ -281,6 +331,60 @@ TEST_F(BackupTest, AFailedCopyLeavesNoDatabaseBehind) {
   EXPECT_EQ(err.code, storage::ErrorCode::FileNotFound);
   EXPECT_FALSE(fs::exists(root / "Respaldos" / "Kavrel.db"));
   EXPECT_FALSE(fs::exists(root / "Respaldos" / "Kavrel.db.partial"));
+}
+
+// Besides the databases, each folder's other table files (the account
+// levels and journal counter, the product types …) go into today's folder,
+// byte for byte; the lock and temporary files of their writes do not.
+TEST_F(BackupTest, TheTableFilesBesideTheDatabasesAreCopiedToo) {
+  WriteTableFiles();
+  RunBackup(kMonday14);
+  const fs::path today = Rotation() / "Lunes 14";
+  for (const char* file : {"KVL01010.Kdt", "KVL03111.Kdt"})
+    EXPECT_EQ(Bytes(today / "Datos" / file), Bytes(root / "Datos" / file)) << file;
+  EXPECT_EQ(Bytes(today / "Menu" / "KVL91400.Kdt"), "una linea\r\n");
+  std::set<std::string> copied;
+  for (const auto& e : fs::directory_iterator(today / "Datos")) copied.insert(e.path().filename().string());
+  EXPECT_EQ(copied, (std::set<std::string>{"Kavrel.db", "KVL01010.Kdt", "KVL03111.Kdt"}));
+  EXPECT_FALSE(server->PendingMessage());
+}
+
+// Today's "Datos" copied into an empty folder is the data folder again: every
+// table opens there with its records, and the account structure and product
+// types read as they were.
+TEST_F(BackupTest, TheBackupRestoredIntoAnEmptyFolderOpensWithEveryTable) {
+  WriteTableFiles();
+  RunBackup(kMonday14);
+  const fs::path restored = root / "Restaurada";
+  fs::create_directories(restored);
+  for (const auto& e : fs::directory_iterator(Rotation() / "Lunes 14" / "Datos")) fs::copy_file(e.path(), restored / e.path().filename());
+  BindCompanyFiles((restored / "").string(), "");
+  const auto tables = TablesOf(restored);
+  EXPECT_EQ(tables, TablesOf(root / "Datos"));
+  EXPECT_EQ(tables.at("KVL00500"), 1);
+  for (const auto& [name, records] : tables) EXPECT_GE(records, 0) << name << " does not open";
+  const std::string accounts = (restored / "KVL01010.Kdt").string();
+  EXPECT_EQ(ini::GetLong(accounts, "CUENTAS", "NIVELES"), 3);
+  EXPECT_EQ(ini::GetLong(accounts, "CUENTAS", "NIVEL3"), 4);
+  EXPECT_EQ(ini::GetLong(accounts, "CUENTAS", "CONSECUTIVO"), 41);
+  EXPECT_EQ(ini::Get((restored / "KVL03111.Kdt").string(), "Tipo", "GAS"), "Refinados");
+}
+
+// The folders and files of a backup belong to the backup folder's group and
+// give others nothing.
+TEST_F(BackupTest, TheBackupIsSharedWithTheBackupFoldersGroupOnly) {
+  const gid_t group = test::OtherGroup();
+  if (group == static_cast<gid_t>(-1)) GTEST_SKIP() << "no second group to share with";
+  ASSERT_TRUE(test::GiveGroup(root / "Respaldos", group));
+  const test::ProgramMask mask;
+  WriteTableFiles();
+  RunBackup(kMonday14);
+  const fs::path today = Rotation() / "Lunes 14";
+  for (const fs::path& folder : {Rotation(), today, today / "Datos", today / "Menu", today / "Documentos" / "FAC"})
+    EXPECT_EQ(test::AccessOf(folder), (test::Access{02770, group})) << folder;
+  for (const fs::path& file : {today / "Datos" / "Kavrel.db", today / "Datos" / "KVL01010.Kdt", today / "Menu" / "Kavrel.db",
+                               today / "Documentos" / "FAC" / "FAC000001.xml"})
+    EXPECT_EQ(test::AccessOf(file), (test::Access{0660, group})) << file;
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "runtime/storage/backup.h"
 #include "runtime/storage/internal.h"
 #include "runtime/storage/tuning.h"
+#include "support/shared_group.h"
 
 namespace kvl::storage_schema::backup_test {
 namespace {
@@ -321,6 +324,121 @@ TEST_F(Backup, ATableExistsInItsFolderDatabaseOrAsAFileOfItsOwn) {
   for (const auto& c : cases) EXPECT_EQ(st::tableExists(c.name), c.exists) << c.name;
   EXPECT_FALSE(fs::exists(other / "Kavrel.db"));
   EXPECT_FALSE(fs::exists(dir / "Falta"));
+}
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+// The files kept beside a folder's database are its "*.Kdt" files, without
+// regard to case; the database, the lock and temporary files of their writes,
+// a copy's partial file and other files are not.
+TEST_F(Backup, TheTableFilesBesideTheDatabaseAreItsKdtFiles) {
+  const fs::path data = dir / "Datos";
+  fs::create_directories(data / "Sub.Kdt");
+  {
+    st::Table t(desc::TST00100, &EMP);
+    ASSERT_TRUE(t.open((data / "TST00100.Kdt").string()));
+  }
+  for (const char* name : {"KVL01010.Kdt", "kvl03111.KDT", "KVL01010.Kdt.lock", "KVL01010.Kdt.~5f3a.tmp",
+                           "KVL01010.Kdt.partial", "Lock.Sec", "Kavrel.INI", ".Kdt"})
+    Put(data / name, "[CUENTAS]\r\n");
+  EXPECT_EQ(st::tableFiles(data.string()), (std::vector<std::string>{"KVL01010.Kdt", "kvl03111.KDT"}));
+  EXPECT_EQ(st::tableFiles((dir / "Falta").string()), std::vector<std::string>{});
+}
+
+// A table file's copy holds its bytes exactly, replaces one there, and a
+// copy that cannot be made leaves nothing in the target.
+TEST_F(Backup, ATableFileCopyIsExactOrNothing) {
+  const fs::path data = dir / "Datos", copy = dir / "Copia";
+  fs::create_directories(data);
+  fs::create_directories(copy);
+  const struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"settings text", "[CUENTAS]\r\nNIVELES=3\r\nNIVEL1=2\r\nCONSECUTIVO=41\r\n"},
+      {"empty", ""},
+      {"any bytes", std::string("\0\xff\r\n\x80z", 6) + std::string(200000, 'q')},
+  };
+  Put(copy / "KVL01010.Kdt", "an older copy, longer than some of the new ones");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(data / "KVL01010.Kdt", c.bytes);
+    st::Error err;
+    ASSERT_TRUE(st::copyTableFile(data.string(), "KVL01010.Kdt", copy.string(), err)) << err.text;
+    EXPECT_EQ(Bytes(copy / "KVL01010.Kdt"), c.bytes);
+  }
+  st::Error err;
+  EXPECT_FALSE(st::copyTableFile(data.string(), "KVL03111.Kdt", copy.string(), err));
+  EXPECT_EQ(err.text, "no se pudo leer");
+  EXPECT_FALSE(st::copyTableFile(data.string(), "KVL01010.Kdt", (dir / "Falta").string(), err));
+  EXPECT_EQ(err.text, "no se pudo escribir su copia");
+  EXPECT_FALSE(fs::exists(dir / "Falta"));
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(copy)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"KVL01010.Kdt"});
+}
+
+// A settings file replaced again and again while it is copied (its writers
+// rename a whole new file into place): each copy is one version, whole.
+TEST_F(Backup, ATableFileReplacedDuringItsCopyIsCopiedWhole) {
+  const fs::path data = dir / "Datos", copy = dir / "Copia";
+  fs::create_directories(data);
+  fs::create_directories(copy);
+  const std::string versions[] = {"[CUENTAS]\r\n" + std::string(300000, 'a'), "[CUENTAS]\r\n" + std::string(120000, 'b')};
+  Put(data / "KVL01010.Kdt", versions[0]);
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (int i = 0; !stop; ++i) {
+      const fs::path temp = data / ("KVL01010.Kdt.~" + std::to_string(i) + ".tmp");
+      Put(temp, versions[i % 2]);
+      fs::rename(temp, data / "KVL01010.Kdt");
+    }
+  });
+  int whole = 0;
+  for (int i = 0; i < 100; ++i) {
+    st::Error err;
+    ASSERT_TRUE(st::copyTableFile(data.string(), "KVL01010.Kdt", copy.string(), err)) << err.text;
+    const std::string got = Bytes(copy / "KVL01010.Kdt");
+    whole += got == versions[0] || got == versions[1] ? 1 : 0;
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(whole, 100);
+}
+
+// The database, its journal and the copies a backup makes belong to their
+// folder's group and give others nothing.
+TEST_F(Backup, TheDatabaseItsJournalAndItsCopiesAreSharedWithTheFoldersGroup) {
+  if (onServer()) GTEST_SKIP() << "the tables are on the server";
+  const gid_t group = test::OtherGroup();
+  if (group == static_cast<gid_t>(-1)) GTEST_SKIP() << "no second group to share with";
+  const fs::path data = dir / "Datos", copy = dir / "Copia";
+  fs::create_directories(data);
+  fs::create_directories(copy);
+  ASSERT_TRUE(test::GiveGroup(data, group));
+  const test::ProgramMask mask;
+  st::Table t(desc::TST00100, &EMP);
+  ASSERT_TRUE(t.open((data / "TST00100.Kdt").string()));
+  EXPECT_EQ(test::AccessOf(data / "Kavrel.db"), (test::Access{0660, group}));
+  ASSERT_TRUE(st::logout(5, {&t}));
+  AddCompanies(t, [](ULONG) {});
+  ASSERT_TRUE(fs::exists(data / "Kavrel.db-journal"));
+  EXPECT_EQ(test::AccessOf(data / "Kavrel.db-journal"), (test::Access{0660, group}));
+  ASSERT_TRUE(st::commit());
+  t.close();
+  Put(data / "KVL01010.Kdt", "[CUENTAS]\r\n");
+  fs::permissions(data / "KVL01010.Kdt", fs::perms(0644));
+  st::Error err;
+  ASSERT_TRUE(st::backupDatabase(data.string(), copy.string(), err)) << err.text;
+  ASSERT_TRUE(st::copyTableFile(data.string(), "KVL01010.Kdt", copy.string(), err)) << err.text;
+  const gid_t own = getegid();
+  EXPECT_EQ(test::AccessOf(copy / "Kavrel.db"), (test::Access{0660, own}));
+  EXPECT_EQ(test::AccessOf(copy / "KVL01010.Kdt"), (test::Access{0660, own}));
 }
 
 }  // namespace

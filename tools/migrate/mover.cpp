@@ -12,6 +12,7 @@
 
 #include "runtime/abc/files/record.h"
 #include "runtime/core/path.h"
+#include "runtime/core/shared_files.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/backup.h"
 
@@ -106,7 +107,9 @@ bool writeMark(const fs::path& mark, const std::string& source, const std::strin
       << "Iniciada: " << now() << "\n"
       << state;
   out.flush();
-  return static_cast<bool>(out);
+  if (!out) return false;
+  os::ShareWithFolder(mark.string());
+  return true;
 }
 
 // A table of the copy: its declaration, its buffer, the source opened for reading.
@@ -147,21 +150,72 @@ bool openSource(const std::string& folder, const std::string& name, const Declar
   return false;
 }
 
-std::string names(const std::vector<TableResult>& tables) {
+// The tables and files with a problem, by name.
+std::string names(const Outcome& out) {
   std::string s;
-  for (const TableResult& r : tables) {
-    if (r.problem.empty()) continue;
+  const auto add = [&s](const std::string& name, const std::string& problem) {
+    if (problem.empty()) return;
     if (!s.empty()) s += ", ";
-    s += r.table;
-  }
+    s += name;
+  };
+  for (const TableResult& r : out.tables) add(r.table, r.problem);
+  for (const FileResult& r : out.files) add(r.file, r.problem);
   return s;
 }
 
-std::string details(const std::vector<TableResult>& tables) {
+std::string details(const Outcome& out) {
   std::string s;
-  for (const TableResult& r : tables)
+  for (const TableResult& r : out.tables)
     if (!r.problem.empty()) s += r.table + ": " + r.problem + "\n";
+  for (const FileResult& r : out.files)
+    if (!r.problem.empty()) s += r.file + ": " + r.problem + "\n";
   return s;
+}
+
+// The SHA-256 (hex) of a file and its size; false when it cannot be read.
+bool fileSummary(const fs::path& file, std::int64_t& bytes, std::string& digest) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in || sodium_init() < 0) return false;
+  crypto_hash_sha256_state state;
+  crypto_hash_sha256_init(&state);
+  char buffer[65536];
+  bytes = 0;
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(buffer), static_cast<std::size_t>(in.gcount()));
+    bytes += in.gcount();
+  }
+  if (in.bad()) return false;
+  unsigned char sum[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256_final(&state, sum);
+  digest = hex(sum, sizeof sum);
+  return true;
+}
+
+// Sums up a table file on both sides and compares them.
+void checkFile(const std::string& sourceFolder, const std::string& targetFolder, FileResult& result) {
+  std::int64_t sourceBytes = 0;
+  std::string sourceDigest;
+  if (!fileSummary(path::Resolve(sourceFolder) / result.file, sourceBytes, sourceDigest)) {
+    result.problem = "no se pudo leer el origen";
+    return;
+  }
+  std::error_code ec;
+  const fs::path target = path::Resolve(targetFolder) / result.file;
+  if (!fs::is_regular_file(target, ec)) {
+    result.problem = "no está en el destino";
+    return;
+  }
+  if (!fileSummary(target, result.bytes, result.digest)) {
+    result.problem = "no se pudo leer el destino";
+    return;
+  }
+  if (sourceBytes != result.bytes || sourceDigest != result.digest)
+    result.problem = "el archivo difiere (resumen SHA-256 distinto)";
+}
+
+// The source's table files beside its tables (tableFiles), each to be copied.
+void listFiles(const std::string& sourceFolder, Outcome& out) {
+  for (const std::string& name : storage::tableFiles(sourceFolder)) out.files.push_back(FileResult{name, 0, "", ""});
 }
 
 // Sums up the target's table and compares it with the source's summary.
@@ -214,7 +268,7 @@ bool prepareFolders(const std::string& sourceFolder, const std::string& targetFo
 bool openSources(const std::string& sourceFolder, const Declarations& declarations, std::vector<Source>& sources,
                  Outcome& out) {
   const std::vector<std::string> stored = storage::storedTables(sourceFolder);
-  if (stored.empty()) {
+  if (stored.empty() && out.files.empty()) {
     out.failure = "La carpeta de origen \"" + sourceFolder + "\" no tiene tablas que copiar.";
     return false;
   }
@@ -228,8 +282,8 @@ bool openSources(const std::string& sourceFolder, const Declarations& declaratio
     }
     out.tables.push_back(std::move(r));
   }
-  if (!names(out.tables).empty()) {
-    out.failure = "No se copió nada; no se pueden leer del origen:\n" + details(out.tables);
+  if (!names(out).empty()) {
+    out.failure = "No se copió nada; no se pueden leer del origen:\n" + details(out);
     return false;
   }
   return true;
@@ -348,12 +402,14 @@ bool Summarize(Table& table, Summary& out) {
 Outcome Compare(const std::string& sourceFolder, const std::string& targetFolder, const Declarations& declarations) {
   Outcome out;
   std::vector<Source> sources;
-  if (!prepareFolders(sourceFolder, targetFolder, out) || !openSources(sourceFolder, declarations, sources, out))
-    return out;
+  if (!prepareFolders(sourceFolder, targetFolder, out)) return out;
+  listFiles(sourceFolder, out);
+  if (!openSources(sourceFolder, declarations, sources, out)) return out;
   for (std::size_t i = 0; i < sources.size(); ++i) check(targetFolder, sources[i], out.tables[i]);
-  const std::string differing = names(out.tables);
+  for (FileResult& f : out.files) checkFile(sourceFolder, targetFolder, f);
+  const std::string differing = names(out);
   out.good = differing.empty();
-  if (!out.good) out.failure = "El destino no es igual al origen en: " + differing + ".\n" + details(out.tables);
+  if (!out.good) out.failure = "El destino no es igual al origen en: " + differing + ".\n" + details(out);
   return out;
 }
 
@@ -361,8 +417,9 @@ Outcome Move(const std::string& sourceFolder, const std::string& targetFolder, c
              const Options& options) {
   Outcome out;
   std::vector<Source> sources;
-  if (!prepareFolders(sourceFolder, targetFolder, out) || !openSources(sourceFolder, declarations, sources, out))
-    return out;
+  if (!prepareFolders(sourceFolder, targetFolder, out)) return out;
+  listFiles(sourceFolder, out);
+  if (!openSources(sourceFolder, declarations, sources, out)) return out;
   // Text that the target could not store stops the copy before it starts.
   if (const std::string bad = invalidTexts(sources, out.tables); !bad.empty()) {
     out.failure = "No se copió nada; el origen tiene textos que no se pueden guardar (bytes que no son UTF-8, o "
@@ -393,6 +450,14 @@ Outcome Move(const std::string& sourceFolder, const std::string& targetFolder, c
     out.failure = std::move(failure);
     return out;
   };
+  // A table file there is data as well.
+  if (!redo) {
+    for (const FileResult& f : out.files) {
+      if (fs::exists(path::Resolve(targetFolder) / f.file, ec))
+        return refuse("La carpeta de destino \"" + targetFolder + "\" ya tiene datos (" + f.file +
+                      "). Copie a una carpeta sin datos.");
+    }
+  }
   for (Source& s : sources) {
     Target t;
     t.desc = std::make_unique<TableDesc>(*s.desc);
@@ -460,10 +525,17 @@ Outcome Move(const std::string& sourceFolder, const std::string& targetFolder, c
   }
 
   targets.clear();
+  // The table files beside the tables, once every table is copied.
+  for (std::size_t i = 0; i < out.files.size() && failed.empty(); ++i) {
+    storage::Error err;
+    if (!storage::copyTableFile(sourceFolder, out.files[i].file, targetFolder, err))
+      failed = out.files[i].problem = "no se pudo copiar: " + err.text;
+  }
   if (failed.empty()) {
     for (std::size_t i = 0; i < sources.size(); ++i) check(targetFolder, sources[i], out.tables[i]);
+    for (FileResult& f : out.files) checkFile(sourceFolder, targetFolder, f);
   }
-  const std::string differing = names(out.tables);
+  const std::string differing = names(out);
   if (differing.empty()) {
     fs::remove(mark, ec);
     if (ec || fs::exists(mark, ec)) {
@@ -474,9 +546,9 @@ Outcome Move(const std::string& sourceFolder, const std::string& targetFolder, c
     out.good = true;
     return out;
   }
-  writeMark(mark, sourceFolder, "Problemas:\n" + details(out.tables));
+  writeMark(mark, sourceFolder, "Problemas:\n" + details(out));
   out.failure = (failed.empty() ? "La copia no quedó igual al origen en: " : "La copia falló en: ") + differing + ".\n" +
-                details(out.tables) + "La carpeta de destino quedó marcada como incompleta (\"" + kIncompleteMark + "\").";
+                details(out) + "La carpeta de destino quedó marcada como incompleta (\"" + kIncompleteMark + "\").";
   return out;
 }
 

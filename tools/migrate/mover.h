@@ -5,7 +5,11 @@
 // read and written through the program's declaration of it. The folder's own
 // registry says what holds data there; the dictionary alone would name tables
 // of other folders and miss none of this one's only by luck. A stored table
-// the declarations do not know is reported and the copy is not good.
+// the declarations do not know is reported and the copy is not good. Beside
+// them, the folder's table files outside its storage (storage::tableFiles:
+// the account levels and journal counter "KVL01010.Kdt", the product types
+// "KVL03111.Kdt" …) are copied once every table is, each checked by its size
+// and a SHA-256 digest of its bytes.
 //
 // A copy: the source is only read. Every table is copied in stored order (so
 // autonumbers, blank-key records and the order of equal keys stay as they
@@ -92,19 +96,29 @@ struct TableResult {
   std::string problem;  // Spanish; empty when copied and checked equal
 };
 
+struct FileResult {
+  std::string file;     // its name in the folder
+  std::int64_t bytes = 0;
+  std::string digest;   // SHA-256 of the target's copy, hex
+  std::string problem;  // Spanish; empty when copied and checked equal
+};
+
 struct Outcome {
-  bool good = false;     // every table copied and checked equal; the mark removed
+  bool good = false;     // every table and file copied and checked equal; the mark removed
   bool touched = false;  // the target was written (it carries the mark unless good)
   std::string failure;   // Spanish, for the user; empty when good
   std::vector<TableResult> tables;
+  std::vector<FileResult> files;
 };
 
-// Copies every stored table of sourceFolder into targetFolder and checks it.
+// Copies every stored table and table file of sourceFolder into targetFolder
+// and checks them.
 Outcome Move(const std::string& sourceFolder, const std::string& targetFolder, const Declarations& declarations,
              const Options& options = {});
 
-// Checks two folders table by table as Move does after its copy, writing
-// nothing: good when both hold the same tables with equal summaries.
+// Checks two folders table by table and file by file as Move does after its
+// copy, writing nothing: good when the target holds the source's tables with
+// equal summaries and its table files with equal bytes.
 Outcome Compare(const std::string& sourceFolder, const std::string& targetFolder, const Declarations& declarations);
 
 }  // namespace kvl::migrate

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "runtime/core/path.h"
+#include "runtime/core/shared_files.h"
 #include "runtime/core/text.h"
 #include "runtime/report/qt/page_render.h"
 #include "runtime/report/report.h"
@@ -410,6 +411,7 @@ bool WritePdf(const Pages& pages, const std::string& file, const DocumentInfo& i
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   cairo_surface_finish(surface);
+  os::ShareWithFolder(path::Native(file).string());
   return drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
 }
 
