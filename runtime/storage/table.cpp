@@ -150,8 +150,12 @@ bool Table::open(std::string_view fileName, const OpenOptions& options) {
                                    ? openTextArea(*this, std::string(clipped), options, error_)
                                    : openKeyed(*this, clipped, options, error_);
   if (!impl) {
-    // No read of opens that go together lasts while the caller tells why.
-    if (sessionAlive()) session().endOpeningRead();
+    // No read or write of opens that go together lasts while the caller
+    // tells why.
+    if (sessionAlive()) {
+      session().endOpeningRead();
+      session().endCreating();
+    }
     return false;
   }
   impl_ = std::move(impl);
