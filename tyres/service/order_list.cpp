@@ -57,6 +57,13 @@ void Received(ListWindow&) {
   GLOBALREQUEST = Request::View;
 }
 
+// The collaborator's relation read through its alias.
+Join CollaboratorAlias(const storage::KeyDesc& dependantKey) {
+  Join j = Related(Access::KVL01600, dependantKey);
+  j.table = Access::KVL01610;
+  return j;
+}
+
 }  // namespace
 
 const Member& OrdenesDeServicio() {
@@ -71,7 +78,7 @@ const Member& OrdenesDeServicio() {
     // leaves its choice in, so that a pick holds the collaborator's tab.
     const FieldRef type{Access::KVL04700, KVL04700::F::KVL04702}, collaborator{Access::KVL01610, KVL01600::F::KVL01602},
         supplier{Access::KVL00400, KVL00400::F::KVL00402};
-    c.joins = {Related(Access::KVL04700, KVL04800::FKID_TSERVICIO), Related(Access::KVL01610, KVL04800::FKID_COLABORADOR),
+    c.joins = {Related(Access::KVL04700, KVL04800::FKID_TSERVICIO), CollaboratorAlias(KVL04800::FKID_COLABORADOR),
                Related(Access::KVL00400, KVL04800::FKID_PROVEEDOR)};
     using ui::Align;
     c.columns = {{"Orden", 45, Align::Right, "n_9", Own(F::KVL04801)},

@@ -39,6 +39,13 @@ const std::vector<QueryField>& ReceiptQueryFields() {
   return fields;
 }
 
+// The collaborator's relation read through its alias.
+Join CollaboratorAlias(const storage::KeyDesc& dependantKey) {
+  Join j = Related(Access::KVL01600, dependantKey);
+  j.table = Access::KVL01610;
+  return j;
+}
+
 }  // namespace
 
 const Member& RecibosDeOrdenes() {
@@ -56,7 +63,7 @@ const Member& RecibosDeOrdenes() {
     // The collaborator joins through the alias the collaborator picker
     // leaves its choice in, so that a pick holds the collaborator's tab.
     const FieldRef collaborator{Access::KVL01610, KVL01600::F::KVL01602}, supplier{Access::KVL00400, KVL00400::F::KVL00402};
-    c.joins = {Related(Access::KVL00400, KVL04820::FKID_PROVEEDOR), Related(Access::KVL01610, KVL04820::FKID_COLABORADOR)};
+    c.joins = {Related(Access::KVL00400, KVL04820::FKID_PROVEEDOR), CollaboratorAlias(KVL04820::FKID_COLABORADOR)};
     using ui::Align;
     ListColumn series{"Documento", 25, Align::Left, "s4", Own(F::KVL04805)};
     series.group = "Documento";
