@@ -281,8 +281,10 @@ bool Connection::reconnect(Error& err) {
 bool Connection::readyFor(std::string_view sql, Error& err) {
   if (conn_ && PQstatus(conn_) == CONNECTION_OK) {
     // What the server sent while the connection stood idle, its end among
-    // it (a restart ends every session): read without waiting.
-    PQconsumeInput(conn_);
+    // it (a restart ends every session): read without waiting. The session's
+    // last message comes first; the end of the connection shows on the next
+    // read.
+    for (int i = 0; i < 3 && PQstatus(conn_) == CONNECTION_OK; ++i) PQconsumeInput(conn_);
     if (PQstatus(conn_) == CONNECTION_OK) return true;
   }
   if (inBlock_) {
