@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -63,12 +64,20 @@ class ServerRestart : public ::testing::Test {
 
 TEST_F(ServerRestart, WorkOutsideATransactionGoesOnOnceTheServerIsBack) {
   ASSERT_TRUE(server->stop());
-  // While it is away each statement says so, naming where, never a secret.
+  // While it is away each statement says so, naming where; the password
+  // the client library would send reaches neither the message nor the log.
+  const char* secret = "kvl-secreto-9731";
+  setenv("PGPASSWORD", secret, 1);
+  ::testing::internal::CaptureStderr();
   r.PGT00101 = 1;
   EXPECT_FALSE(t.get(PGT00100::PKID));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  unsetenv("PGPASSWORD");
   EXPECT_EQ(t.error().code, ErrorCode::DriverError);
   EXPECT_EQ(t.error().text.rfind("No se pudo conectar con el servidor de datos (", 0), 0u) << t.error().text;
-  EXPECT_EQ(t.error().text.find("password"), std::string::npos);
+  EXPECT_EQ(t.error().text.find(secret), std::string::npos);
+  EXPECT_NE(log.find("Kavrel: servidor de datos"), std::string::npos) << log;
+  EXPECT_EQ(log.find(secret), std::string::npos) << log;
   EXPECT_EQ(t.records(), 0);
   EXPECT_NE(t.error().code, ErrorCode::None);
   ASSERT_TRUE(server->start());
