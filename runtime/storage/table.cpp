@@ -141,6 +141,19 @@ bool refuseInvalidText(const TableDesc& t, const void* rec, Error& err) {
 
 }  // namespace
 
+std::string shownName(std::string_view fileName) {
+  const std::string_view clipped = text::Clip(text::TrimLeft(fileName));
+  const std::string stem = storedName(clipped);
+  if (clipped.empty() || !isName(stem)) return std::string(fileName);
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path dir = path::Native(clipped).parent_path();
+  if (dir.empty()) dir = ".";
+  if (!fs::is_directory(dir, ec)) dir = path::Resolve(dir.string());
+  if (!fs::exists(dir / kConnectionFile, ec)) return std::string(fileName);
+  return stem + " en el servidor de datos";
+}
+
 bool Table::open(std::string_view fileName, const OpenOptions& options) {
   if (impl_) KVL_FAIL(ErrorCode::AlreadyOpen);
   std::string_view clipped = text::Clip(text::TrimLeft(fileName));

@@ -247,8 +247,9 @@ TEST_F(DocumentTest, ATransactionThatCannotBeginIsReportedAndNothingIsWritten) {
   KVL_OK(server->Press(kForm, "&Acepta"));
   ASSERT_TRUE(server->WaitDialog(std::chrono::seconds(10)));
   EXPECT_EQ(server->PendingMessage()->caption, "Error!");
-  // "|" breaks the line in a box.
-  EXPECT_EQ(server->PendingMessage()->text, "Cannot LOGOUT files!\n\n(Error #48)");
+  // "|" breaks the line in a box; the storage's reason stands beside the text.
+  const std::string told = server->PendingMessage()->text;
+  EXPECT_EQ(told.rfind("Cannot LOGOUT files!\n\n(Error #48)\n\nNo se pudo iniciar la transacción: ", 0), 0u) << told;
   KVL_OK(server->Answer(ui::button::Ok));
   ASSERT_TRUE(storage::commit());
   DocumentLogoutSeconds = 10;

@@ -341,7 +341,7 @@ void DocumentForm::ReportSaveFailure(const SaveFailure& failure) {
   } else if (failure.file) {
     failure.file->ReportStorageError(failure.op, failure.error, failure.fromForm);
   } else if (!failure.reported && !failure.text.empty()) {
-    ui::MESSAGE(failure.text, failure.caption.empty() ? std::string(kErrorCaption) : failure.caption,
+    ui::MESSAGE(ShownText(failure), failure.caption.empty() ? std::string(kErrorCaption) : failure.caption,
                 ui::MessageIcon::Hand);
   }
 }
