@@ -44,6 +44,14 @@ bool NegativeWithoutSign(const Control& c) {
   return n && n->Sign() < 0;
 }
 
+// A typed text that its entry's picture cannot read (too many digits, an
+// exponent, no number at all); a text picture reads any.
+bool Unreadable(const Control& c) {
+  if (c.picture.empty()) return false;
+  const Picture& p = Picture::Of(c.picture);
+  return p.kind() != Picture::Kind::Text && !Deformat(c.value, p);
+}
+
 bool ShowsCheck(const Control& c) {
   return c.kind == ControlKind::Check || (c.kind == ControlKind::Item && c.checkItem);
 }
@@ -247,6 +255,7 @@ bool Window::ApplyUserValue(const ui::Event& e) {
   if (!e.hasValue || e.control == 0) return true;
   Control* c = FindControl(model_, e.control);
   if (!c) return true;
+  const std::string shown = c->value;  // before the user's text
   switch (c->kind) {
     case ControlKind::Entry:
     case ControlKind::Text:
@@ -277,7 +286,12 @@ bool Window::ApplyUserValue(const ui::Event& e) {
     Update(c->id);
     return true;
   }
-  if (!NegativeWithoutSign(*c) && Update(c->id)) return true;
+  // An entry without a variable (a cell edited in place, whose owner takes
+  // the text later) is refused under its picture alone, and shows again
+  // what it showed before.
+  const bool bound = std::any_of(bindings_.begin(), bindings_.end(), [&](const auto& b) { return b.first == c->id; });
+  if (!NegativeWithoutSign(*c) && (bound || !Unreadable(*c)) && Update(c->id)) return true;
+  if (!bound) Set(c->id, Prop::Value, shown);
   RefuseTyped(c->id, e.text);
   return false;
 }

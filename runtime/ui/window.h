@@ -113,10 +113,11 @@ class Window {
   // events store their control's variable before the procedure sees them.
   // A typed text that is no value of the entry's picture (too wide for it,
   // not a number or a date, a negative number under a picture that writes
-  // no sign) is refused: the procedure never sees its Accepted event, the
-  // entry shows its variable again, a box says so with what the picture
-  // takes, the focus goes back to the entry, and a button pressed or a form
-  // key given past the entry before the box is dropped with the text.
+  // no sign), bound to a variable or not, is refused: the procedure never
+  // sees its Accepted event, the entry shows its variable (or, unbound,
+  // what it showed) again, a box says so with what the picture takes, the
+  // focus goes back to the entry, and a button pressed or a form key given
+  // past the entry before the box is dropped with the text.
   // After Update, Untaken() names the first entry that holds a text its
   // variable did not take (0: none), which RefuseTyped refuses as if it
   // were typed then; a form completes only without one.

@@ -565,5 +565,60 @@ TEST_F(DocumentListsTest, EditorHooksShapeTheRowsEdit) {
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
 }
 
+// A text a cell's picture cannot hold is refused as it is typed, as an
+// entry of the form refuses one: the same box, the cell showing what it
+// showed, the focus kept on it. The Enter given behind the text takes the
+// row with the kept value, never with the refused text, and the form
+// stores nothing until "&Acepta".
+TEST_F(DocumentListsTest, ACellRefusesATextItsPictureCannotHold) {
+  struct Case {
+    const char* cell;
+    const char* typed;
+    const char* hint;
+    const char* kept;
+    int column = 3;  // where the row shows the cell's field
+  };
+  const std::string wide(40, '9');
+  const Case cases[] = {
+      {"?EdCantidad", wide.c_str(), "Escriba un número sin signo de hasta 4 cifras.", "1"},
+      {"?EdCantidad", "123456", "Escriba un número sin signo de hasta 4 cifras.", "1"},
+      {"?EdCantidad", "-3", "Escriba un número sin signo de hasta 4 cifras.", "1"},
+      {"?EdCantidad", "1e3", "Escriba un número sin signo de hasta 4 cifras.", "1"},
+      {"?EdCantidad", "dos", "Escriba un número sin signo de hasta 4 cifras.", "1"},
+      {"?EdTipo", "1.5e2", "Escriba un número sin signo de hasta 3 cifras.", "1", 4},
+      {"?EdImporte", "99999999999999", "Escriba un número sin signo de hasta 5 enteros y 2 decimales.", "100.00"},
+      {"?EdImporte", "1e308", "Escriba un número sin signo de hasta 5 enteros y 2 decimales.", "100.00"},
+      {"?EdImporte", "-10", "Escriba un número sin signo de hasta 5 enteros y 2 decimales.", "100.00"},
+      {"?EdImporte", "diez", "Escriba un número sin signo de hasta 5 enteros y 2 decimales.", "100.00"},
+  };
+  OpenForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cell) + " " + c.typed);
+    const bool item = std::string(c.cell) != "?EdImporte";
+    const std::string list = item ? "?Partidas" : "?Cargos";
+    KVL_OK(server->PickRow(kForm, list, 1));
+    KVL_OK(server->Key(kForm, ui::key::CtrlEnter, list));
+    KVL_OK(server->Type(kForm, c.cell, c.typed));
+    ASSERT_TRUE(server->WaitDialog());
+    EXPECT_EQ(server->PendingMessage()->caption, "Valor no válido");
+    EXPECT_EQ(server->PendingMessage()->text, "El valor \"" + std::string(c.typed) + "\" no es válido para este campo.\n" +
+                                                  c.hint + "\nSe conserva \"" + c.kept + "\".");
+    KVL_OK(server->Answer(ui::button::Ok));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_TRUE(server->HasFocus(kForm, c.cell));
+    EXPECT_EQ(text::Trimmed(server->Text(kForm, c.cell).text), c.kept);
+    // Enter takes the row as it stands.
+    KVL_OK(server->Key(kForm, ui::key::Enter, c.cell));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_FALSE(server->PendingMessage());
+    EXPECT_TRUE(server->State(kForm, c.cell)->hidden) << "the row was taken";
+    EXPECT_EQ(text::Trimmed(server->Cell(kForm, list, 1, c.column).text), c.kept);
+  }
+  KVL_OK(server->Press(kForm, "&Cancela"));
+  if (server->WaitDialog()) KVL_OK(server->Answer(ui::button::Yes));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  ExpectUntouched();
+}
+
 }  // namespace
 }  // namespace kvl::browse_schema

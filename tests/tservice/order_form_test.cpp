@@ -15,6 +15,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "support/refused_cells.h"
 #include "tests/tservice/tservice_fixture.h"
 
 namespace kvl::test::order_form_test {
@@ -141,6 +142,30 @@ TEST_F(OrderForm, TheTypeSwitchesThePartyAndATyreIsCheckedThenPrimed) {
   });
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(text::Trimmed(lines[0]), "1 11         250.50 1");
+}
+
+// The cells of a tyre's line refuse what they cannot hold, each with its
+// box and the focus kept; the line abandoned and the order cancelled,
+// nothing is stored.
+TEST_F(OrderForm, LineCellsRefuseWhatTheyCannotHold) {
+  Open(Request::Insert);
+  ASSERT_TRUE(server->WaitWindow(kAdd));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Type(kAdd, "Tipo de Servicio:", "1", ui::key::Enter));
+  KVL_OK(server->Type(kAdd, "Colaborador:", "3", ui::key::Enter));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kAdd, "?Lista:Agrega"));
+  ASSERT_TRUE(server->Settle());
+  ExpectCellsRefuse(*server, kAdd, {"?EdLlanta", "?EdProf", "?EdCosto", "?EdPromesa"});
+  KVL_OK(server->Key(kAdd, ui::key::Esc, "?EdPromesa"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount(kAdd, "?Lista"), 0);
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) Box("Yes");
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Cancelled);
+  EXPECT_TRUE(Rows<std::string>(Access::KVL04810, KVL04810::PKDETALLE, [] { return std::string(); }).empty());
 }
 
 TEST_F(OrderForm, AStoredOrderKeepsItsDatesAndItsDeliveredLine) {

@@ -23,6 +23,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
+#include "support/refused_cells.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
 #include "tables/collaborators.h"
@@ -598,6 +599,31 @@ TEST_F(WaybillFormTest, LinesEditedInPlaceKeepTheirTotals) {
   EXPECT_EQ(Stored(Access::KVL02910), 2);
   const auto amounts = Rows<std::string>(Access::KVL02820, KVL02820::FKID_DOCTO, [] { return VDOC.KVL02824.ToString(); });
   EXPECT_EQ(amounts, (std::vector<std::string>{"80.00", "45.50"}));
+}
+
+// The number cells of both line lists refuse what they cannot hold, each
+// with its box and the focus kept; the rows abandoned and the form
+// cancelled, the stored waybill keeps its lines.
+TEST_F(WaybillFormTest, NumberCellsRefuseWhatTheyCannotHold) {
+  StoreType({.code = "CP", .lines = 2});
+  StoreDoc({.goods = {"Cemento"}, .charges = {{1, "80"}}});
+  OpenAndWait(kChange, Request::Change, "CP", 7);
+  KVL_OK(server->Press(kChange, "?VISTADETALLE:Agrega"));
+  ExpectCellsRefuse(*server, kChange, {"?EdCantidad", "?EdPeso", "?EdCubicos", "?EdPesoEst", "?EdFlete"});
+  KVL_OK(server->Key(kChange, ui::key::Esc, "?EdFlete"));
+  KVL_OK(server->PickRow(kChange, kCharges, 1));
+  KVL_OK(server->Press(kChange, "?CHILDLIST:Modifica"));
+  ExpectCellsRefuse(*server, kChange, {"?EdImporte"});
+  KVL_OK(server->Key(kChange, ui::key::Enter, "?EdImporte"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->PendingMessage());
+  EXPECT_EQ(server->RowCount(kChange, kGoods), 1);
+  KVL_OK(server->Press(kChange, "&Cancela"));
+  if (server->PendingMessage()) Box("Yes");
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Stored(Access::KVL02910), 1);
+  const auto amounts = Rows<std::string>(Access::KVL02820, KVL02820::FKID_DOCTO, [] { return VDOC.KVL02824.ToString(); });
+  EXPECT_EQ(amounts, (std::vector<std::string>{"80.00"}));
 }
 
 // A failed step of the save inside the transaction undoes it all and the

@@ -10,6 +10,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 #include "support/list_driving.h"
+#include "support/refused_cells.h"
 #include "tests/woform/woform_fixture.h"
 
 namespace kvl::test::order_form_test {
@@ -107,6 +108,29 @@ TEST_F(OrderFormTest, AUnitOrderTakesItsReadingsAndIsSavedWithItsParts) {
   EXPECT_EQ(Orders(), (std::vector<std::string>{"1 Unidad 1 120000 300 3 0"}));
   EXPECT_EQ(TaskLines(), (std::vector<std::string>{"1/10 3 80005 100.00 0.00 2 0", "1/11 3 80005 200.00 0.00 3 0"}));
   EXPECT_EQ(PartLines(), (std::vector<std::string>{"1/10:7  1.000"}));
+}
+
+// The cells of a task line refuse what they cannot hold, each with its box
+// and the focus kept; the line abandoned and the order cancelled, nothing
+// is stored.
+TEST_F(OrderFormTest, TaskCellsRefuseWhatTheyCannotHold) {
+  OpenNew();
+  Type("EMAN:KVL09806", "1");
+  Type("EMAN:KVL09808", "3");
+  KVL_OK(server->Press(kNew, "?Tareas:Agrega"));
+  ASSERT_TRUE(server->Settle());
+  ExpectCellsRefuse(*server, kNew, {"?EdTarea"});
+  Type("?EdTarea", "10");
+  ExpectCellsRefuse(*server, kNew, {"?EdPromesa", "?EdManoObra", "?EdHoras", "?EdColaborador"});
+  KVL_OK(server->Key(kNew, ui::key::Esc, "?EdColaborador"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount(kNew, "?Tareas"), 0);
+  KVL_OK(server->Press(kNew, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) Box("Yes");
+  CloseAll();
+  EXPECT_TRUE(Orders().empty());
+  EXPECT_TRUE(TaskLines().empty());
 }
 
 TEST_F(OrderFormTest, ATrailerOrderHasNoKilometres) {

@@ -23,6 +23,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
+#include "support/refused_cells.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
 #include "tables/control.h"
@@ -499,6 +500,26 @@ TEST_F(WorkshopFormTest, ItemLinesAreEditedInPlaceWithinTheLinesAllowed) {
   EXPECT_EQ(server->RowCount(kAdd, kItems), 2);
   Cancel(kAdd);
   EXPECT_EQ(Count(Access::KVL02900), 0);
+}
+
+// The number cells of the item and concept lines refuse what they cannot
+// hold, each with its box and the focus kept; cancelled, nothing is stored.
+TEST_F(WorkshopFormTest, NumberCellsRefuseWhatTheyCannotHold) {
+  StoreType("NC", 40, false);
+  OpenAndWait(&UpdateTaller, kAdd, Request::Insert);
+  KVL_OK(server->Key(kAdd, ui::key::Insert, kItems));
+  ExpectCellsRefuse(*server, kAdd, {"?EdTarea", "?EdPrecio", "?EdCantidad"});
+  KVL_OK(server->Key(kAdd, ui::key::Esc, "?EdCantidad"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount(kAdd, kItems), 0);
+  KVL_OK(server->Key(kAdd, ui::key::Insert, "?CHILDLIST"));
+  ExpectCellsRefuse(*server, kAdd, {"?EdConcepto", "?EdImporte"});
+  KVL_OK(server->Key(kAdd, ui::key::Esc, "?EdImporte"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount(kAdd, "?CHILDLIST"), 0);
+  Cancel(kAdd);
+  EXPECT_EQ(Count(Access::KVL02900), 0);
+  EXPECT_EQ(Count(Access::KVL02820), 0);
 }
 
 // One box names every refusal that applies, in the order deregistration,

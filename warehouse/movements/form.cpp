@@ -110,15 +110,46 @@ bool ArticleTaken(State& s, bool button) {
 
 Number OrOne(const Number& quantity) { return quantity.IsZero() ? Number(1) : quantity; }
 
+// A purchase: an entry whose type values it. Its quantities and costs are
+// what the stock is worth, so none of them is 0 or negative.
+bool Purchase(const State& s) { return s.type.nature == stock::kEntry && s.type.values; }
+
+// The cells whose costs the user types.
+bool UnitCostTyped(const State& s) { return s.type.units && s.type.values && !s.type.computes; }
+bool TotalTyped(const State& s) { return s.type.values && !s.type.computes; }
+
+// What is wrong with the line's quantity or a typed cost (empty: nothing).
+std::string QuantityFault(const State& s) {
+  const Number quantity = ADMOV.KVL05814;
+  if ((s.type.units && quantity.IsZero()) || (Purchase(s) && quantity.Sign() < 0))
+    return "La cantidad debe ser mayor que cero ...";
+  return {};
+}
+std::string CostFault(const State& s, const Number& cost, const char* what) {
+  if (cost.IsZero() || (Purchase(s) && cost.Sign() < 0)) return std::string(what) + " debe ser mayor que cero ...";
+  return {};
+}
+std::string UnitCostFault(const State& s) {
+  return UnitCostTyped(s) ? CostFault(s, ADMOV.KVL05815, "El costo unitario") : std::string();
+}
+std::string TotalFault(const State& s) {
+  return TotalTyped(s) ? CostFault(s, ADMOV.KVL05816, "El costo total") : std::string();
+}
+
+// A fault told, and the cell to mend it in taking the focus.
+bool Refused(const std::string& fault, ui::Window& w, const char* cell) {
+  if (fault.empty()) return false;
+  Notify(fault);
+  if (const ui::ControlId c = w.FindByName(cell)) w.Select(c);
+  return true;
+}
+
 // The quantity: not 0 for a type with units; for a type whose lines are
 // checked against stock, no more than the stock on hand after the form's
 // other lines of the article, and its average cost proposed.
-bool QuantityLeft(State& s) {
+bool QuantityLeft(State& s, ui::Window& w) {
   const Number quantity = ADMOV.KVL05814;
-  if (s.type.units && quantity.IsZero()) {
-    ui::BEEP();
-    return false;
-  }
+  if (Refused(QuantityFault(s), w, "?EdCantidad")) return false;
   if (!s.type.ChecksStock()) return true;
   const stock::Article article = LineArticle();
   stock::Held held = movement::Available(article, s.type.order, AMMOV.KVL05801);
@@ -149,20 +180,14 @@ bool QuantityLeft(State& s) {
   return true;
 }
 
-bool UnitCostLeft(State& s) {
-  if (s.type.units && s.type.values && ADMOV.KVL05815.IsZero()) {
-    ui::BEEP();
-    return false;
-  }
+bool UnitCostLeft(State& s, ui::Window& w) {
+  if (Refused(UnitCostFault(s), w, "?EdCosto")) return false;
   ADMOV.KVL05816 = Number(ADMOV.KVL05815) * OrOne(ADMOV.KVL05814);
   return true;
 }
 
-bool TotalLeft(State& s) {
-  if (s.type.values && ADMOV.KVL05816.IsZero()) {
-    ui::BEEP();
-    return false;
-  }
+bool TotalLeft(State& s, ui::Window& w) {
+  if (Refused(TotalFault(s), w, "?EdTotal")) return false;
   ADMOV.KVL05815 = s.type.units ? Number(ADMOV.KVL05816) / OrOne(ADMOV.KVL05814) : Number(0);
   return true;
 }
@@ -231,17 +256,17 @@ LineListForm MovementLines(State& s) {
                 .picture = "@n-14.3",
                 .name = "?EdCantidad",
                 .offered = [&s](bool) { return s.type.units; },
-                .leave = [&s](ui::Window&) { return QuantityLeft(s); }},
+                .leave = [&s](ui::Window& w) { return QuantityLeft(s, w); }},
                {.field = F::KVL05815,
                 .picture = "@n-14.2",
                 .name = "?EdCosto",
-                .offered = [&s](bool) { return s.type.units && s.type.values && !s.type.computes; },
-                .leave = [&s](ui::Window&) { return UnitCostLeft(s); }},
+                .offered = [&s](bool) { return UnitCostTyped(s); },
+                .leave = [&s](ui::Window& w) { return UnitCostLeft(s, w); }},
                {.field = F::KVL05816,
                 .picture = "@n-14.2",
                 .name = "?EdTotal",
-                .offered = [&s](bool) { return s.type.values && !s.type.computes; },
-                .leave = [&s](ui::Window&) { return TotalLeft(s); }}};
+                .offered = [&s](bool) { return TotalTyped(s); },
+                .leave = [&s](ui::Window& w) { return TotalLeft(s, w); }}};
   l.buttons = LineButtons{"&Insert", "&Change", "&Delete"};
   return l;
 }
@@ -343,6 +368,12 @@ class MovementForm : public DocumentForm {
     }
     s_.editing = request == Request::Insert ? 0 : n;
     return true;
+  }
+  // The line as Enter takes it: the cells the user never left are checked
+  // as if left.
+  bool LineTaken(std::size_t, int) override {
+    return !Refused(QuantityFault(s_), *Win, "?EdCantidad") && !Refused(UnitCostFault(s_), *Win, "?EdCosto") &&
+           !Refused(TotalFault(s_), *Win, "?EdTotal");
   }
   void LineActionEnded(std::size_t, BYTE, int) override {
     Retotal();

@@ -139,7 +139,7 @@ bool DocumentForm::EditLine(std::size_t list, int n) {
   const bool completed = EditInPlace(
       *Win, editors, part.control, row,
       [&] {
-        if (!TakeEditors(*Win, editors, &lf)) return false;
+        if (!TakeEditors(*Win, editors, &lf) || !LineTaken(list, n)) return false;
         if (n == 0) taken = AddLine(list, lf.Buffer());
         else ChangeLine(list, n, lf.Buffer());
         if (n > 0) taken = n;
@@ -448,7 +448,9 @@ class LeavingCell : public Base {
   std::function<bool(ui::Window&)> leave;
   const std::vector<EditClass*>* siblings = nullptr;
   bool Leave(ui::Window& w) override {
-    if (!leave) return Base::Leave(w);
+    // The cell's own text first: one it cannot hold goes no further.
+    if (!Base::Leave(w)) return false;
+    if (!leave) return true;
     for (EditClass* e : *siblings)
       if (!w.Hidden(e->Control)) e->Store(w);
     const bool left = leave(w);

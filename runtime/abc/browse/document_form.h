@@ -244,6 +244,10 @@ class DocumentForm : public FormManager {
   // refuses it; the second follows it, completed or abandoned.
   virtual bool LineActionStarts(std::size_t /*list*/, BYTE /*request*/, int /*n*/) { return true; }
   virtual void LineActionEnded(std::size_t /*list*/, BYTE /*request*/, int /*n*/) {}
+  // A line edited in place (n, 0 for a new one) as it is taken, its cells'
+  // values in the list table's buffer: false keeps it in edit (the form
+  // says why and puts the focus on the cell to mend).
+  virtual bool LineTaken(std::size_t /*list*/, int /*n*/) { return true; }
   static bool SaveWrite(FileManager& file, bool update, SaveFailure& failure) {
     return kvl::SaveWrite(file, update, failure);
   }

@@ -22,7 +22,15 @@ void EditClass::Show(ui::Window& w, ui::CellPlace at) {
   w.Unhide(Control);
 }
 
-bool EditClass::Take(ui::Window& w) { return binding_.store(w.Value(Control), PictureText); }
+bool EditClass::Take(ui::Window& w) {
+  const std::string typed = w.Value(Control);
+  if (binding_.store(typed, PictureText)) return true;
+  w.Set(Control, ui::Prop::Value, binding_.show(PictureText));
+  w.RefuseTyped(Control, typed);
+  return false;
+}
+
+bool EditClass::Store(ui::Window& w) { return binding_.store(w.Value(Control), PictureText); }
 
 // Only a value that changed is shown again: an editor the user is typing
 // into meanwhile (the focus already there) keeps what was typed.

@@ -40,17 +40,21 @@ class EditClass {
   // being edited.
   virtual void Show(ui::Window& w, ui::CellPlace at);
   // Stores the control's value in the field; false when it is not a value
-  // of the picture.
+  // of the picture or the field cannot hold it, refused then as the window
+  // refuses a typed text (its box, the field's value shown again, the focus
+  // on the editor).
   virtual bool Take(ui::Window& w);
   // Stores the control's value in the field, without the editor's own
-  // checks and look-ups.
-  virtual bool Store(ui::Window& w) { return EditClass::Take(w); }
+  // checks and look-ups, and without a word when it cannot.
+  virtual bool Store(ui::Window& w);
   virtual void Hide(ui::Window& w);
   // An event of the editor's own controls (a look-up button); true when taken.
   virtual bool TakeEvent(ui::Window&, const ui::Event&) { return false; }
   // The user leaves the editor for the next one (Enter or Tab): false keeps
-  // the focus on it. By default what was typed is taken at the end alone.
-  virtual bool Leave(ui::Window&) { return true; }
+  // the focus on it. By default the typed text is stored in the field (and
+  // refused as Take refuses it); the editor's own checks and look-ups wait
+  // for the end.
+  virtual bool Leave(ui::Window& w) { return EditClass::Take(w); }
   // Shows the field's value again, where the editor stands (another
   // editor changed it).
   void Refresh(ui::Window& w);
@@ -98,6 +102,7 @@ class EditDropListClass : public EditClass {
   void Show(ui::Window& w, ui::CellPlace at) override;
   bool Take(ui::Window& w) override;
   bool Store(ui::Window& w) override { return Take(w); }
+  bool Leave(ui::Window&) override { return true; }
 };
 
 // Takes every editor's value into its field and runs the table's check of the
