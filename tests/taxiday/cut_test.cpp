@@ -217,6 +217,7 @@ class TaxiDayCutStations : public CutTest {};
 // Another station saves a remittance paying the rent while the cut is open.
 TEST_F(TaxiDayCutStations, ARemittanceSavedWhileTheCutIsOpenIsLeftForTheNextCut) {
   StoreDriverTaxi({.driver = 1, .days = "0010000"});
+  StoreDriverTaxi({.driver = 2, .days = "0010000"});
   taxis::CutDay day = Gather();
   ASSERT_EQ(day.rents.size(), 2u);
   StoreRemittance({.number = 7, .driver = 1, .rent = "150", .paid = "150"});
@@ -236,6 +237,7 @@ TEST_F(TaxiDayCutStations, TwoCutsOfOneDateSaveOnce) {
     for (const AccessRef& t : {Access::KVL20900, Access::KVL20910, Access::KVL20600, Access::KVL20800, Access::KVL20400})
       Empty(t);
     StoreDriverTaxi({.driver = 1, .days = "0010000"});
+    StoreDriverTaxi({.driver = 2, .days = "0010000"});
     StoreRemittance({.number = 1, .driver = 2, .paid = "300"});
     std::atomic<int> ready{0}, done{0}, saved{0};
     for (int s = 0; s < 2; ++s)
