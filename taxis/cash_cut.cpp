@@ -102,13 +102,19 @@ void ReadTakenIn(CutDay& day, ULONG stamp) {
 std::optional<CutRent> PendingRent(ULONG driver, ULONG date) {
   const KVL20000 settings = ReadSettings();
   const std::optional<KVL20400> taxi = DriverTaxi(driver);
-  // A driver without taxi data owes on the settings' rent days.
-  if (taxi ? !DriverRentDay(*taxi, date) : !RentDay(settings, date)) return std::nullopt;
+  // Only a driver who rents a taxi (he has taxi data) owes rent, on his
+  // own rent days; a freight driver owes none.
+  if (!taxi || !DriverRentDay(*taxi, date)) return std::nullopt;
   if (RentPaidBy(driver, date) != 0) return std::nullopt;
   Number rent = UnitsRent(driver, settings.KVL20008);
-  if (taxi && Number(taxi->KVL20411) != Number(0)) rent = taxi->KVL20411;
-  CutRent line{date, driver, rent, taxi ? taxi->KVL20425 + 1 : 1, rent + AccountBalance(driver, settings.KVL20010)};
+  if (Number(taxi->KVL20411) != Number(0)) rent = taxi->KVL20411;
+  CutRent line{date, driver, rent, taxi->KVL20425 + 1, rent + AccountBalance(driver, settings.KVL20010)};
   return line;
+}
+
+void CutDay::CountPending() {
+  pendingTotal = Number(0);
+  for (const CutRent& r : rents) pendingTotal = pendingTotal + r.rent;
 }
 
 CutDay Gather(ULONG date) {

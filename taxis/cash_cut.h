@@ -54,13 +54,16 @@ struct CutDay {
   std::vector<CutCredit> credits;
   std::vector<CutRent> rents;  // in driver order
   Number paymentsTotal, expensesTotal, pendingTotal;
+  // The pending total counted again from the lines, after they are edited.
+  void CountPending();
 };
 
 // Why the date cannot be cut: it has a cut, or the settings mark its
 // weekday as no rent day ("" when it can).
 std::string CutRefusal(ULONG date);
 
-// The driver's pending rent of the date, when he owed rent and paid none.
+// The driver's pending rent of the date, when he rents a taxi (has taxi
+// data), the date is one of his rent days and he paid no rent that day.
 std::optional<CutRent> PendingRent(ULONG driver, ULONG date);
 
 // Reads what the cut of the date takes in; nothing is written.

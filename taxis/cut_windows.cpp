@@ -18,6 +18,7 @@
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/browse/view_manager.h"
+#include "runtime/abc/error/error_class.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
@@ -192,8 +193,10 @@ class CutForm : public FormManager {
     const int n = Win->Selected(kRentList);
     if (request != Request::Insert && (n < 1 || n > static_cast<int>(day_.rents.size()))) return;
     if (request == Request::Delete) {
+      if (Access::KVL20910->Errors().Throw(Msg::ConfirmDelete) != Level::Benign) return;
       day_.rents.erase(day_.rents.begin() + (n - 1));
-      Show();
+      day_.CountPending();
+      Recount();
       return;
     }
     FileManager& lines = *Access::KVL20910;
@@ -222,7 +225,9 @@ class CutForm : public FormManager {
       else day_.rents[n - 1] = line;
     }
     TDCOR = kept;
-    Show();
+    // "Rentas Pendientes:" follows the lines.
+    day_.CountPending();
+    Recount();
   }
 
   void Show() {
@@ -417,7 +422,7 @@ const Member& CortesDeCaja() {
     c.reportColumns = report.reportColumns;
     c.totals = report.totals;
     c.titleSuffix = [](int order, const ListWindow&) {
-      return order == 1 || order == 2 ? std::string(kNumericOrder) : std::string();
+      return std::string(order == 1 ? " por movimiento" : order == 2 ? " por fecha de corte" : "");
     };
     c.mainList = MainList{"BROWSEKVL20900",
                           QueryDefinitions(ViewQueryFields(c, {&CollaboratorQueryFields(),

@@ -201,9 +201,9 @@ ui::WindowModel ExpenseWindow(FormFields& f, ExpenseValues& values) {
       f.Entry(kFolio, OGTO.KVL20836, "@n_6").Tip("Folio de la Nota"),
       prompt("Fecha de Operación:"), f.Entry(kOperation, OGTO.KVL20837, "@d06b").Tip("Fecha de Operación"),
       d::Finder(kCalendar, "?Calendario", "Calendario"),
-      prompt("SubTotal:"), f.Entry(kSubtotal, OGTO.KVL20838, "@n-15.2").Tip("SubTotal"),
-      prompt("I.V.A.:"), f.Entry(kVat, OGTO.KVL20839, "@n-15.2").Tip("Importe de I.V.A."),
-      prompt("TOTAL:"), f.Entry(kTotal, OGTO.KVL20840, "@n-15.2").Tip("Total de la Nota"),
+      prompt("SubTotal:"), f.Entry(kSubtotal, OGTO.KVL20838, "@n-14.2").Tip("SubTotal"),
+      prompt("I.V.A.:"), f.Entry(kVat, OGTO.KVL20839, "@n-14.2").Tip("Importe de I.V.A."),
+      prompt("TOTAL:"), f.Entry(kTotal, OGTO.KVL20840, "@n-14.2").Tip("Total de la Nota"),
       prompt("Observaciones:"), f.Text(kRemarks, OGTO.KVL20843).Tip("Observaciones"),
       d::Tip(d::Button(kOk, "&Acepta", true), "Acepta"), d::Tip(d::Button(kCancel, "&Cancela"), "Cancela")});
   for (const auto& [id, width] : {std::pair{kSupplierNumber, 40}, std::pair{kSupplierKey, 40}, std::pair{kSeries, 30},

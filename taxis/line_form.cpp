@@ -25,6 +25,9 @@ namespace {
 
 namespace d = ui::declare;
 
+// A line's amounts: sign, thousands and two decimals in 14 positions.
+constexpr const char* kLineAmount = "@n-14.2";
+
 enum : ui::ControlId {
   kOk = 10, kCancel,
   kNumber = 100, kType, kTypeButton, kTypeName, kInitial, kAmount, kFinal, kAuthoriser, kNotes,
@@ -150,11 +153,11 @@ bool EditPaperLine(Paper paper, bool charge, BYTE request, ULONG number, Line& l
           .Shown("@s30", "", kTypeName)
           .Accepted(Calls(&LineForm::TypeTaken)),
       f.Prompt("Saldo Inicial:"),
-      f.String(kInitial, lf.initial, kAmountPicture),
+      f.String(kInitial, lf.initial, kLineAmount),
       f.Prompt("Importe:"),
-      f.Entry(kAmount, lf.amount, kAmountPicture).Tip("Importe").Accepted(Calls(&LineForm::AmountTaken)),
+      f.Entry(kAmount, lf.amount, kLineAmount).Tip("Importe").Accepted(Calls(&LineForm::AmountTaken)),
       f.Prompt("Saldo Final:"),
-      f.String(kFinal, lf.final_, kAmountPicture)})
+      f.String(kFinal, lf.final_, kLineAmount)})
     put(p);
   if (!charge) {
     put(f.Prompt("Autorizó:"));

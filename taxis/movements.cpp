@@ -179,9 +179,9 @@ const Member& MovimientosDeOperadores() {
                  {"Documentó", 120, Align::Left, "s30", documented},
                  {"Autorizó", 0, Align::Right, "n_3", Own(F::KVL20604)},
                  {"Autorizó", 120, Align::Left, "s30", authoriser},
-                 {"Saldo Inicial", 52, Align::Right, taxis::kAmountPicture, Own(F::KVL20608)},
-                 {"Cargos", 52, Align::Right, taxis::kAmountPicture, Own(F::KVL20609)},
-                 {"Créditos", 52, Align::Right, taxis::kAmountPicture, Own(F::KVL20610)}};
+                 {"Saldo Inicial", 52, Align::Right, "n-14.2", Own(F::KVL20608)},
+                 {"Cargos", 52, Align::Right, "n-14.2", Own(F::KVL20609)},
+                 {"Créditos", 52, Align::Right, "n-14.2", Own(F::KVL20610)}};
     using taxis::HeldTab;
     c.tabs = {{"&1) Por Identificador", &KVL20600::PKID_MOVIMIENTO, "Identificador:", "n_6b", LocatorKind::Incremental},
               {"&2) Por Fecha de Operación", &KVL20600::AKFOPER, "", "", LocatorKind::Step},

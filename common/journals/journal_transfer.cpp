@@ -131,6 +131,11 @@ bool AppendOlvanix(const TransferHeader& h, const std::vector<TransferLine>& lin
       error = i == 0 ? "Total de Cargos" : "Total de Créditos";
       return false;
     }
+  // A text holding the separator would shift every later field.
+  if (!SeparatorIn(h, lines).empty()) {
+    error = "Separador";
+    return false;
+  }
   std::string records = "0|" + code + "|" + longId + "|" + t + "|" + shortId + "|" + Ym(d) + "|" + stamp + "|" +
                         text::Clipped(h.description) + "|" + std::to_string(company.user) + "|" + totals[0] + "|" +
                         totals[1] + "|0|MN|1|IMP|0|0| \r\n";
@@ -158,6 +163,23 @@ bool AppendOlvanix(const TransferHeader& h, const std::vector<TransferLine>& lin
   }
   out += records;
   return true;
+}
+
+std::string SeparatorIn(const TransferHeader& h, const std::vector<TransferLine>& lines) {
+  // Named with the bar shown as a broken bar: a message breaks its lines at "|".
+  const auto shown = [](std::string_view what, const std::string& t) {
+    std::string s;
+    for (char c : text::Clipped(t)) s += c == '|' ? std::string("\u00A6") : std::string(1, c);
+    return std::string(what) + " «" + s + "»";
+  };
+  const auto holds = [](const std::string& t) { return t.find('|') != std::string::npos; };
+  if (holds(h.description)) return shown("el concepto", h.description);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    if (holds(lines[i].reference)) return shown("la referencia del renglón " + n, lines[i].reference);
+    if (holds(lines[i].description)) return shown("la descripción del renglón " + n, lines[i].description);
+  }
+  return {};
 }
 
 bool Selected(const TransferSelection& s, std::string_view origin, std::string_view movement, ULONG number,
@@ -218,6 +240,19 @@ bool WriteWhole(const std::string& name, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   return static_cast<bool>(out);
+}
+
+// The character (UTF-8) at index i of s, counted in characters.
+std::string CharacterAt(const std::string& s, std::size_t i) {
+  std::size_t p = 0, seen = 0;
+  while (p < s.size() && seen < i) {
+    ++p;
+    while (p < s.size() && (static_cast<unsigned char>(s[p]) & 0xC0) == 0x80) ++p;
+    ++seen;
+  }
+  std::size_t end = p < s.size() ? p + 1 : p;
+  while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+  return s.substr(p, end - p);
 }
 
 TransferResult Fail(TransferResult r, std::string text) {
@@ -282,7 +317,7 @@ TransferResult TransferJournals(const TransferRequest& request) {
     while (!pastLast && headers.File().nextPage(kPage, choose) == kPage) {
     }
 
-  std::string bytes;
+  std::string bytes, encoded;
   ULONG sequence = 0;
   const std::size_t step = std::max<std::size_t>(1, chosen.size() / 100);
   // The journal being written, named when an error stops the transfer.
@@ -307,6 +342,12 @@ TransferResult TransferJournals(const TransferRequest& request) {
       const auto saved = headers.SaveBuffer();
       const std::vector<TransferLine> lines = ReadLines(c.type, c.number);
       std::string error;
+      if (request.format == TransferFormat::Olvanix)
+        if (const std::string held = SeparatorIn(h, lines); !held.empty()) {
+          t.Rollback();
+          return Fail(result, Stopped(c, "Lleva la barra vertical, que separa los campos del archivo: " + held));
+        }
+      const std::size_t from = bytes.size();
       const bool ok = request.format == TransferFormat::Vorn
                           ? AppendVorn(h, lines, bytes, error)
                           : AppendOlvanix(h, lines, request.company, h.accountingNumber == 0 ? ++sequence : 0, bytes,
@@ -315,6 +356,16 @@ TransferResult TransferJournals(const TransferRequest& request) {
         t.Rollback();
         return Fail(result, Stopped(c, "El valor no cabe en el archivo: " + error));
       }
+      // Each journal's records in the file's code page, so that a character
+      // it has no byte for names its journal.
+      std::string coded;
+      std::size_t bad = 0;
+      if (!text::ToWindows1252(std::string_view(bytes).substr(from), coded, bad)) {
+        t.Rollback();
+        return Fail(result, Stopped(c, "El texto tiene el carácter «" + CharacterAt(bytes.substr(from), bad) +
+                                           "», que el archivo no admite"));
+      }
+      encoded += coded;
       headers.RestoreBuffer(saved);
       MCPOL.KVL01887 = 1;
       if (headers.TryUpdate() != Level::Benign) {
@@ -331,12 +382,6 @@ TransferResult TransferJournals(const TransferRequest& request) {
     t.Rollback();
     result.done = true;
     return result;
-  }
-  std::string encoded;
-  std::size_t bad = 0;
-  if (!text::ToWindows1252(bytes, encoded, bad)) {
-    t.Rollback();
-    return Fail(result, "Un texto de las pólizas tiene un carácter que el archivo no admite");
   }
   // Written beside its place before the commit, moved in after it.
   const std::string beside = result.path + ".nuevo";

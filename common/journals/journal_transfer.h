@@ -57,6 +57,12 @@ bool AppendVorn(const TransferHeader& h, const std::vector<TransferLine>& lines,
 bool AppendOlvanix(const TransferHeader& h, const std::vector<TransferLine>& lines, const OlvanixCompany& company,
                    ULONG sequence, std::string& out, std::string& error);
 
+// The first text of the journal (concept, then each line's reference and
+// description) that holds the outside product's field separator "|", named
+// with its text ("el concepto «A¦B»"); blank when none does. AppendOlvanix
+// refuses such a journal.
+std::string SeparatorIn(const TransferHeader& h, const std::vector<TransferLine>& lines);
+
 // Which journals a run takes.
 struct TransferSelection {
   std::string origin = "Todos";    // as offered: "Cuentas por Cobrar" stands for the stored text

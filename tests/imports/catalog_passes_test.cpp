@@ -65,7 +65,9 @@ TEST_F(CatalogImport, RoutesWithCitiesAndTollsNumberedAboveTheHighest) {
   EXPECT_EQ(Route(9), "MONTERREY - 12-TAR NORTE 100>1012 km 250 viaje 0.00 litro 2.00000000");
   EXPECT_EQ(Tolls(9), "3.00 4.00 5.00 ");
   EXPECT_EQ(Count(Access::KVL03400), 8u);
-  EXPECT_EQ(LeftOutLines(o), (std::vector<std::size_t>{2, 4}));
+  // The PLANTA row gives no route and is passed over without a word; the
+  // city-group row without a number is listed.
+  EXPECT_EQ(LeftOutLines(o), (std::vector<std::size_t>{4}));
   EXPECT_EQ(UnitType(), "Tractor 3/10/0");
 }
 
@@ -129,9 +131,11 @@ TEST_F(CatalogImport, UnitsDriversFuelNotesReadingsAndSpareParts) {
   EXPECT_EQ(LeftOutLines(first.passes[0].outcome), (std::vector<std::size_t>{3, 4, 5}));
   EXPECT_EQ(first.passes[0].outcome.stored, 1u);
   EXPECT_EQ(LeftOutLines(first.passes[1].outcome), (std::vector<std::size_t>{3, 4}));
-  EXPECT_EQ(LeftOutLines(first.passes[2].outcome), (std::vector<std::size_t>{2, 3}));
+  // A note without folio and a part without number or id are passed over
+  // without a word.
+  EXPECT_EQ(LeftOutLines(first.passes[2].outcome), (std::vector<std::size_t>{2}));
   EXPECT_EQ(LeftOutLines(first.passes[3].outcome), (std::vector<std::size_t>{3}));
-  EXPECT_EQ(LeftOutLines(first.passes[4].outcome), (std::vector<std::size_t>{4}));
+  EXPECT_EQ(LeftOutLines(first.passes[4].outcome), (std::vector<std::size_t>{}));
 
   ASSERT_TRUE(Fetch(KVL03210::PKID_UNIDAD, 101));
   EXPECT_EQ(UNI.KVL03229, static_cast<ULONG>(day));
@@ -205,7 +209,7 @@ TEST_F(CatalogImport, NumbersThatAreNotPlainLeaveTheirRowOutBeforeAnythingIsWrit
 
   imports::CatalogFiles f;
   f.units = File("unidades.csv", {",1e2,ECO-1,2010", ",101,ECO-101,2.01E+3", ",102,ECO-102,2010,,,7 ejes"});
-  f.drivers = File("operadores.csv", {",7,PEREZ,,JUAN,,,,,,,8345-1234", ",0x8,GARZA"});
+  f.drivers = File("operadores.csv", {",7,PEREZ,,JUAN,,,,,,,8345-1234 ext 2", ",0x8,GARZA"});
   f.fuelNotes = File("combustible.csv", {",55,101,15/03/2010,7,\"1,000\"", ",56,1e2,15/03/2010"});
   f.readings = File("kms.csv", {",101,1," + std::to_string(Date(3, 15, 2010)) + ",7,1000,1.25E+3"});
   f.spareParts = File("refacciones.csv", {"Numero,Clave,Codigo,Descripcion", "1,F1,750100,FILTRO,,,1O"});
@@ -213,7 +217,7 @@ TEST_F(CatalogImport, NumbersThatAreNotPlainLeaveTheirRowOutBeforeAnythingIsWrit
   ASSERT_EQ(result.passes.size(), 5u);
   const std::vector<std::vector<std::string>> want = {
       {"1: número no válido: 1e2", "2: número no válido: 2.01E+3", "3: número no válido: 7 ejes"},
-      {"1: número no válido: 8345-1234", "2: número no válido: 0x8"},
+      {"1: teléfono no válido: 8345-1234 ext 2", "2: número no válido: 0x8"},
       {"1: número no válido: 1,000", "2: número no válido: 1e2"},
       {"1: número no válido: 1.25E+3"},
       {"1: número no válido: Numero", "2: número no válido: 1O"},
@@ -225,6 +229,49 @@ TEST_F(CatalogImport, NumbersThatAreNotPlainLeaveTheirRowOutBeforeAnythingIsWrit
   }
   for (AccessRef t : {Access::KVL03210, Access::KVL03600, Access::KVL03940, Access::KVL09700, Access::KVL05100})
     EXPECT_EQ(Count(t), 0u) << t->Desc().label;
+}
+
+TEST_F(CatalogImport, ATollIsReadWithoutItsSign) {
+  const struct {
+    const char* column;
+    const char* toll;
+  } cases[] = {{"-75", "75.00"}, {"\"$ -1,234.50\"", "1234.50"}, {"(80)", "80.00"}, {"12.05", "12.05"}, {"", "0.00"}};
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string n = std::to_string(i + 1);
+    rows.push_back(n + ",ORIGEN " + n + "," + std::to_string(100 + i) + ",DESTINO " + n + ",10,1," + cases[i].column +
+                   ",0,0");
+  }
+  bool stop = false;
+  const Outcome o = imports::ImportRoutes(File("rutas.csv", rows), "Por Viaje", stop);
+  ASSERT_TRUE(o.ok()) << o.failure;
+  EXPECT_TRUE(o.leftOut.empty());
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(Tolls(i + 1), std::string(cases[i].toll) + " 0.00 0.00 ") << cases[i].column;
+}
+
+TEST_F(CatalogImport, DriversKeepTheirPhoneAndARepeatedNumberIsListed) {
+  const Outcome o = imports::ImportDrivers(File("operadores.csv", {
+                                                                      ",7,PEREZ,,JUAN,,,,,,,8183451234",
+                                                                      ",8,GARZA,,ANA,,,,,,,(444) 812-3456",
+                                                                      ",9,SOLIS,,LUIS,,,,,,,+52 55 1234 5678",
+                                                                      ",10,RUIZ,,EVA,,,,,,,8345-1234",
+                                                                      ",7,OTRO,,NOMBRE,,,,,,,5512345678",
+                                                                  }));
+  ASSERT_TRUE(o.ok()) << o.failure;
+  EXPECT_EQ(o.written, 4u);
+  ASSERT_EQ(o.leftOut.size(), 1u);
+  EXPECT_EQ(o.leftOut[0].line, 5u);
+  EXPECT_EQ(o.leftOut[0].why, "el operador 7 ya está registrado: PEREZ  JUAN");
+  const struct {
+    ULONG driver, area;
+    LONG phone;
+  } want[] = {{7, 81, 83451234}, {8, 444, 8123456}, {9, 55, 12345678}, {10, 0, 83451234}};
+  for (const auto& w : want) {
+    ASSERT_TRUE(Fetch(KVL03600::PKID_OPERADOR, w.driver)) << w.driver;
+    EXPECT_EQ(TOPE.KVL03610, w.area) << w.driver;
+    EXPECT_EQ(TOPE.KVL03611, w.phone) << w.driver;
+  }
 }
 
 TEST_F(CatalogImport, ASecondRoutesImportChangesNothing) {

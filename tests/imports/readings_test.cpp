@@ -64,6 +64,37 @@ TEST(ImportReadings, NumbersAndAmounts) {
   }
 }
 
+TEST(ImportReadings, Phones) {
+  // area, number; "-" where the text is no phone.
+  const struct {
+    const char* text;
+    const char* phone;
+  } cases[] = {
+      {"", "0 0"},
+      {"83451234", "0 83451234"},
+      {"8345-1234", "0 83451234"},
+      {"8183451234", "81 83451234"},
+      {"5512345678", "55 12345678"},
+      {"3312345678", "33 12345678"},
+      {"4448123456", "444 8123456"},
+      {"(444) 812-3456", "444 8123456"},
+      {"(81) 8345.1234", "81 83451234"},
+      {"+52 81 8345 1234", "81 83451234"},
+      {"528183451234", "81 83451234"},
+      {"123456789", "-"},
+      {"81834512345", "-"},
+      {"(81)", "-"},
+      {"(8a) 12345678", "-"},
+      {"(81 83451234", "-"},
+      {"8345-1234 ext 2", "-"},
+      {"1e8", "-"},
+  };
+  for (const auto& c : cases) {
+    const auto p = PhoneNumber(c.text);
+    EXPECT_EQ(p ? std::to_string(p->area) + " " + std::to_string(p->number) : "-", c.phone) << c.text;
+  }
+}
+
 TEST(ImportReadings, TheFourDateForms) {
   const LONG march15 = Date(3, 15, 2010);
   const struct {

@@ -390,6 +390,52 @@ TEST_F(JournalTransferTest, AFailureMidRunLeavesNoMarkAndNoFile) {
   }
 }
 
+// A text the file cannot carry stops the run before anything is marked and
+// names the journal and the text or the character: the outside product's
+// separator "|" (its fields would shift), a character without a byte in the
+// file's code page. The fixed-width layout carries the separator as it is.
+TEST_F(JournalTransferTest, ATextTheFileCannotCarryStopsTheRunNamingTheJournal) {
+  const std::string bar = "Lleva la barra vertical, que separa los campos del archivo: ";
+  const struct {
+    const char* what;
+    TransferFormat format;
+    const char* column;  // of the journal (KVL01884) or its line (KVL01895)
+    const char* value;
+    std::string failure;  // "" the run is done
+  } cases[] = {
+      {"separator in the concept", TransferFormat::Olvanix, "KVL01884", "Pago|renta",
+       "No se pudo transferir la póliza CI 3:|" + bar + "el concepto «Pago\u00A6renta»"},
+      {"separator in a line", TransferFormat::Olvanix, "KVL01895", "Caja|chica",
+       "No se pudo transferir la póliza CI 3:|" + bar + "la descripción del renglón 1 «Caja\u00A6chica»"},
+      {"separator in a fixed-width line", TransferFormat::Vorn, "KVL01895", "Caja|chica", ""},
+      {"no byte in a line", TransferFormat::Vorn, "KVL01895", "Caja \u20BD",
+       "No se pudo transferir la póliza CI 3:|El texto tiene el carácter «\u20BD», que el archivo no admite"},
+      {"no byte in the concept", TransferFormat::Olvanix, "KVL01884", "Pago \u20BD",
+       "No se pudo transferir la póliza CI 3:|El texto tiene el carácter «\u20BD», que el archivo no admite"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec("DELETE FROM KVL01880; DELETE FROM KVL01890");
+    for (ULONG n = 1; n <= 4; ++n) {
+      Journal("CI", n, Date(3, static_cast<int>(n), 2026), "Tráfico", "Anticipos", 0, n);
+      JournalLine("CI", n, 1, "1105", 100, 0);
+    }
+    const std::string table = std::string(c.column) == "KVL01884" ? "KVL01880" : "KVL01890";
+    const std::string number = table == "KVL01880" ? "KVL01882" : "KVL01892";
+    Exec("UPDATE " + table + " SET " + c.column + " = '" + c.value + "' WHERE " + number + " = 3");
+    const TransferResult r = TransferJournals(Request(c.format));
+    EXPECT_EQ(r.failure, c.failure);
+    EXPECT_EQ(r.done, c.failure.empty());
+    if (c.failure.empty()) {
+      EXPECT_NE(Read(r.path).find("Caja|chica"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(r.marked, 0);
+    EXPECT_EQ(Flags(), (std::map<ULONG, int>{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    EXPECT_FALSE(std::filesystem::exists(r.path));
+  }
+}
+
 // Two stations transferring at once: each journal lands in one file only,
 // and every journal is marked once.
 TEST_F(JournalTransferTest, TwoStationsAtOnceNeverWriteOneJournalTwice) {

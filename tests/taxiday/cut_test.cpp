@@ -108,7 +108,8 @@ TEST_F(CutTest, PendingRents) {
       {"not his rent day", true, "0100000", "0", "", 0, "", 0, false, "", 0, ""},
       {"the unit's rent", true, "0010000", "0", "170", 0, "", 0, true, "170.00", 1, "290.00"},
       {"his own rent", true, "0010000", "200", "170", 0, "", 0, true, "200.00", 1, "320.00"},
-      {"no taxi data: the settings' days", false, "", "0", "", 0, "", 0, true, "150.00", 1, "270.00"},
+      {"no taxi data: a freight driver owes no rent", false, "", "0", "", 0, "", 0, false, "", 0, ""},
+      {"no taxi data, his unit rented", false, "", "0", "170", 0, "", 0, false, "", 0, ""},
       {"dropped on the cut date", true, "0010000", "0", "", kTuesday, "", 0, true, "150.00", 1, "270.00"},
       {"dropped the day before", true, "0010000", "0", "", kTuesday - 1, "", 0, false, "", 0, ""},
   };
@@ -150,16 +151,20 @@ TEST_F(CutTest, ADateCutAlreadyOrNotARentDayIsRefused) {
 
 TEST_F(CutTest, TheClosingStampsChargesAndCountsAbsencesTogether) {
   StoreDriverTaxi({.driver = 1, .days = "0010000", .absences = 2});
+  StoreDriverTaxi({.driver = 2, .days = "0010000"});
   StoreLedger(1, 1, kRentType, "100", "50", "30");
   StoreRemittance({.number = 1, .driver = 2, .date = static_cast<ULONG>(kTuesday - 1), .paid = "300"});
   StoreExpense(1, 1, "150", "0", "150");
+  StoreDriver(3, "Luis Solís");  // a freight driver: no taxi data
   taxis::CutDay day = Gather();
-  ASSERT_EQ(day.rents.size(), 2u) << "driver 2 without taxi data owes too";
+  ASSERT_EQ(day.rents.size(), 2u) << "driver 3 without taxi data owes nothing";
   ASSERT_TRUE(Close(day, "100"));
   EXPECT_EQ(RemittanceCut(1), static_cast<ULONG>(kTuesday));
   EXPECT_EQ(ExpenseCut(1), static_cast<ULONG>(kTuesday));
   EXPECT_EQ(Absences(1), 3);
-  EXPECT_EQ(Absences(2), 1) << "a taxi-data row made with the counter";
+  EXPECT_EQ(Absences(2), 1);
+  EXPECT_EQ(Absences(3), -1) << "no taxi data made for him";
+  EXPECT_EQ(Ledger(3), (std::vector<std::string>{}));
   EXPECT_EQ(Ledger(1), (std::vector<std::string>{"1:100.00/200.00/30.00"}));
   EXPECT_EQ(Ledger(2), (std::vector<std::string>{"1:150.00/0.00/0.00"}));
   EXPECT_EQ(LedgerNote(2), "Renta pendiente al corte del día 14/12/2027");
@@ -212,6 +217,7 @@ class TaxiDayCutStations : public CutTest {};
 // Another station saves a remittance paying the rent while the cut is open.
 TEST_F(TaxiDayCutStations, ARemittanceSavedWhileTheCutIsOpenIsLeftForTheNextCut) {
   StoreDriverTaxi({.driver = 1, .days = "0010000"});
+  StoreDriverTaxi({.driver = 2, .days = "0010000"});
   taxis::CutDay day = Gather();
   ASSERT_EQ(day.rents.size(), 2u);
   StoreRemittance({.number = 7, .driver = 1, .rent = "150", .paid = "150"});
@@ -231,6 +237,7 @@ TEST_F(TaxiDayCutStations, TwoCutsOfOneDateSaveOnce) {
     for (const AccessRef& t : {Access::KVL20900, Access::KVL20910, Access::KVL20600, Access::KVL20800, Access::KVL20400})
       Empty(t);
     StoreDriverTaxi({.driver = 1, .days = "0010000"});
+    StoreDriverTaxi({.driver = 2, .days = "0010000"});
     StoreRemittance({.number = 1, .driver = 2, .paid = "300"});
     std::atomic<int> ready{0}, done{0}, saved{0};
     for (int s = 0; s < 2; ++s)

@@ -80,7 +80,7 @@ struct RoutesPass {
       if (Step s = City(*origin, r.Text(2)); s.kind != Step::Written) return s;
     if (*destination != 0 && !r.Blank(4))
       if (Step s = City(*destination, r.Text(4)); s.kind != Step::Written) return s;
-    if (*origin == 0 || r.Blank(2) || *destination == 0 || r.Blank(4)) return Step::Out("ruta incompleta");
+    if (*origin == 0 || r.Blank(2) || *destination == 0 || r.Blank(4)) return Step::Skip();
 
     const std::string description =
         std::string(text::Truncate(std::string(r.Text(2)) + " - " + std::string(r.Text(4)), 60));
@@ -120,7 +120,7 @@ struct RoutesPass {
     const ULONG route = RUTA.KVL03401;
     const USHORT axles[] = {5, 6, 9};
     for (int i = 0; i < 3; ++i) {
-      const auto amount = Amount(r.Text(7 + i));
+      const auto amount = Toll(r.Text(7 + i));
       const bool stored = FetchForUpdate(KVL03410::PKPEAJES, route, 1, axles[i]);
       if (stored && amount == Number(PRUT.KVL03414)) continue;
       if (!stored) {
@@ -179,7 +179,7 @@ Outcome ImportUnits(std::string_view path, bool& stop) {
         return Step::Fail(WithReason(kUnitTypes, why));
       }
     }
-    if (r.Blank(2) || r.Blank(4)) return Step::Out("sin número de unidad o sin año");
+    if (r.Blank(2) || r.Blank(4)) return Step::Skip();
     if (const std::string bad = BadNumber(r, {2, 4, 7, 8, 11}); !bad.empty()) return Step::Out(bad);
     ULONG number = 0;
     if (!Put(number, ColumnNumber(r.Text(2))) || number == 0) return Step::Out("número de unidad no válido");
@@ -216,11 +216,15 @@ Outcome ImportUnits(std::string_view path, bool& stop) {
 
 Outcome ImportDrivers(std::string_view path) {
   return RunPass(path, {&*Access::KVL03600}, [](const Row& r) {
-    if (r.Blank(2) || r.Blank(3)) return Step::Out("sin número o sin apellido paterno");
-    if (const std::string bad = BadNumber(r, {2, 12}); !bad.empty()) return Step::Out(bad);
+    if (r.Blank(2) || r.Blank(3)) return Step::Skip();
+    if (const std::string bad = BadNumber(r, {2}); !bad.empty()) return Step::Out(bad);
     ULONG number = 0;
     if (!Put(number, ColumnNumber(r.Text(2))) || number == 0) return Step::Out("número de operador no válido");
-    if (Fetch(KVL03600::PKID_OPERADOR, number)) return Step::Already();
+    if (Fetch(KVL03600::PKID_OPERADOR, number))
+      return Step::Out("el operador " + std::to_string(number) + " ya está registrado: " +
+                       std::string(TOPE.KVL03402.Clip()));
+    const auto phone = PhoneNumber(r.Text(12));
+    if (!phone) return Step::Out("teléfono no válido: " + std::string(r.Text(12)));
     const std::string name(text::Truncate(std::string(text::Truncate(r.Text(3), 20)) + " " +
                                               std::string(text::Truncate(r.Text(4), 20)) + " " +
                                               std::string(text::Truncate(r.Text(5), 20)),
@@ -245,7 +249,8 @@ Outcome ImportDrivers(std::string_view path) {
     TOPE.KVL03604 = text::Truncate(r.Text(9), 40);
     TOPE.KVL03606 = text::Truncate(r.Text(10), 40);
     TOPE.KVL03605 = text::Truncate(r.Text(11), 40);
-    if (!Put(TOPE.KVL03611, ColumnNumber(r.Text(12)))) return Step::Out("teléfono fuera de rango");
+    TOPE.KVL03610 = phone->area;
+    TOPE.KVL03611 = phone->number;
     if (!r.Blank(13)) TOPE.KVL03633 = "Celular: " + std::string(r.Text(13));
     TOPE.KVL03612 = text::Truncate(r.Text(14), 15);
     TOPE.KVL03614 = text::Truncate(r.Text(15), 15);
@@ -264,7 +269,7 @@ Outcome ImportFuelNotes(std::string_view path) {
   // The VAT percentage of a note without a supplier, as the note form takes it.
   const long rate = movements::GeneralVatRate();
   return RunPass(path, {&*Access::KVL03940}, [rate](const Row& r) {
-    if (r.Blank(2) || r.Blank(4)) return Step::Out("sin folio o sin fecha");
+    if (r.Blank(2) || r.Blank(4)) return Step::Skip();
     if (const std::string bad = BadNumber(r, {2, 3, 5, 6, 7, 8, 9, 10, 11}); !bad.empty()) return Step::Out(bad);
     const auto date = DayFirstDate(r.Text(4), false);
     if (!date) return Step::Out("fecha de operación imposible: " + std::string(r.Text(4)));
@@ -302,7 +307,7 @@ Outcome ImportFuelNotes(std::string_view path) {
 Outcome ImportReadings(std::string_view path) {
   RecordCopy row;  // the row being imported while its number is looked for
   return RunPass(path, {&*Access::KVL09700}, [&row](const Row& r) {
-    if (r.Blank(2) || r.Blank(4)) return Step::Out("sin unidad o sin fecha");
+    if (r.Blank(2) || r.Blank(4)) return Step::Skip();
     if (const std::string bad = BadNumber(r, {2, 3, 5, 6, 7}); !bad.empty()) return Step::Out(bad);
     const auto date = DayNumberDate(r.Text(4));
     if (!date) return Step::Out("fecha imposible: " + std::string(r.Text(4)));
@@ -338,7 +343,7 @@ Outcome ImportSpareParts(std::string_view path) {
     if (const std::string bad = BadNumber(r, {1, 7, 8, 9, 10, 12, 16, 17}); !bad.empty()) return Step::Out(bad);
     ULONG number = 0;
     if (!Put(number, ColumnNumber(r.Text(1)))) return Step::Out("número de refacción no válido");
-    if (number == 0 && r.Blank(2)) return Step::Out("sin número ni identificador");
+    if (number == 0 && r.Blank(2)) return Step::Skip();
     const std::string id(text::Truncate(r.Text(2), 15));
     if (Fetch(KVL05100::PKID_ARTICULO, number, id)) return Step::Already();
     const auto description = UniqueDescription(r.Text(4), 50, [](const std::string& d) {

@@ -219,6 +219,43 @@ std::optional<Number> Amount(std::string_view text) {
   return negative ? -out : out;
 }
 
+std::optional<Number> Toll(std::string_view text) {
+  std::optional<Number> amount = Amount(text);
+  if (amount && *amount < Number(0)) amount = -*amount;
+  return amount;
+}
+
+std::optional<Phone> PhoneNumber(std::string_view text) {
+  std::string s = text::Trimmed(text);
+  if (s.starts_with("+52")) s.erase(0, 3);
+  std::string area, digits;
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (i < s.size() && s[i] == '(') {
+    const std::size_t close = s.find(')', i);
+    if (close == std::string::npos) return std::nullopt;
+    area = s.substr(i + 1, close - i - 1);
+    if (area.empty() || area.size() > 3 || !std::all_of(area.begin(), area.end(), IsDigit)) return std::nullopt;
+    i = close + 1;
+  }
+  for (; i < s.size(); ++i) {
+    if (IsDigit(s[i])) digits += s[i];
+    else if (s[i] != ' ' && s[i] != '-' && s[i] != '.') return std::nullopt;
+  }
+  if (area.empty() && digits.size() == 12 && digits.starts_with("52")) digits.erase(0, 2);
+  if (area.empty() && digits.size() == 10) {
+    const std::string two = digits.substr(0, 2);
+    const std::size_t cut = two == "33" || two == "55" || two == "56" || two == "81" ? 2 : 3;
+    area = digits.substr(0, cut);
+    digits.erase(0, cut);
+  }
+  if (digits.size() > 8 || (!area.empty() && digits.empty())) return std::nullopt;
+  Phone p;
+  if (!area.empty()) p.area = static_cast<ULONG>(std::stoul(area));
+  if (!digits.empty()) p.number = std::stol(digits);
+  return p;
+}
+
 std::string BadNumber(const Row& row, std::initializer_list<std::size_t> numbers,
                       std::initializer_list<std::size_t> amounts) {
   for (std::size_t n : numbers)

@@ -64,10 +64,11 @@ struct Row {
 
 // What a row step did with its row.
 struct Step {
-  enum Kind { Written, Stored, LeftOut, End, Failed } kind = Written;
+  enum Kind { Written, Stored, Skipped, LeftOut, End, Failed } kind = Written;
   std::string why;  // LeftOut: the reason; Failed: the message
   static Step Done() { return {}; }
   static Step Already() { return {Stored, {}}; }  // the row is stored already
+  static Step Skip() { return {Skipped, {}}; }     // a row the file's layout gives nothing to import
   static Step Out(std::string why) { return {LeftOut, std::move(why)}; }
   static Step Stop() { return {End, {}}; }  // the rows after it are not read
   static Step Fail(std::string message) { return {Failed, std::move(message)}; }
@@ -125,6 +126,21 @@ std::optional<Number> Amount(std::string_view text);
 // "importe no válido: 12,5"; blank when all read.
 std::string BadNumber(const Row& row, std::initializer_list<std::size_t> numbers,
                       std::initializer_list<std::size_t> amounts = {});
+
+// A toll: an amount whose sign is dropped ("-75" is 75.00).
+std::optional<Number> Toll(std::string_view text);
+
+// A telephone as the driver form keeps it: long-distance area code and
+// number. Blanks, dashes, dots and a "+52" or "52" country prefix are
+// ignored; an area code may be given in parentheses. Ten digits split into
+// a two-digit area code (33, 55, 56, 81) or a three-digit one and the rest;
+// eight digits or fewer are a number without area code; blank is 0 and 0.
+// nullopt for any other text.
+struct Phone {
+  ULONG area = 0;
+  LONG number = 0;
+};
+std::optional<Phone> PhoneNumber(std::string_view text);
 
 // Dates; nullopt for an impossible one (no such day or month, letters where
 // digits go). A blank text reads 0 where blankZero. Two-digit years are
