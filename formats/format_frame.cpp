@@ -293,9 +293,9 @@ report::ReportRunResult PrintFormat(const FormatLayout& layout, const PrintQueue
                                     report::PrinterDevice& printer) {
   report::Report<QFACTURA> report;
   BuildFormat(report, layout, queue);
-  report::HTMLReportGenerator html;
   report::DocumentInfo info;
   info.title = info.subject = layout.reportName.empty() ? layout.name : layout.reportName;
+  report::HTMLReportGenerator html({info.title});
   info.author = "KvlFor";
   const std::unique_ptr<report::FileGenerator> pdf = report::MakePdfGenerator(info);
   report::ReportRunSettings settings;

@@ -98,7 +98,7 @@ EquipmentFilter::EquipmentFilter(ui::ControlId kind, ui::ControlId equipment)
   equipment_.table = "KVL03210";
   equipment_.describe = [this](ULONG id) {
     const std::string text = BuscaDescripcion(id, equipment_.table);
-    return std::string(text::Clip(std::string_view(text).substr(0, std::min<std::size_t>(10, text.size()))));
+    return std::string(text::Clip(text::Truncate(text, 10)));
   };
   equipment_.Reset();
 }

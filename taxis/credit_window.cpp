@@ -77,7 +77,7 @@ Authorisation AutorizaCredito(const std::string& notes) {
   ui::FindControl(m.controls, kPassword)->password = true;
   ui::Window window(m);
   CreditWindow w;
-  w.notes = notes.substr(0, 1000);
+  w.notes = std::string(text::Truncate(notes, 1000));
   window.Use(kUser, ui::Bind(w.user));
   window.Use(kPassword, ui::Bind(w.typed));
   window.Use(kName, ui::Bind(w.name));

@@ -124,8 +124,8 @@ struct History : WindowManager {
         economic = std::string(AUNI.KVL03212.Clip());
         plates = std::string(AUNI.KVL03217.Clip());
         if (!Fetch(KVL20100::PKID_UNIDAD, AUNI.KVL03211) || DAUNI.KVL20106 != 0) return true;
-        taximeter = DAUNI.KVL20103 ? std::string(text::Clip(BuscaDescripcion(DAUNI.KVL20103, "KVL20200").substr(0, 20))) : "";
-        frequency = DAUNI.KVL20104 ? std::string(text::Clip(BuscaDescripcion(DAUNI.KVL20104, "KVL20300").substr(0, 20))) : "";
+        taximeter = DAUNI.KVL20103 ? std::string(text::Clip(text::Truncate(BuscaDescripcion(DAUNI.KVL20103, "KVL20200"), 20))) : "";
+        frequency = DAUNI.KVL20104 ? std::string(text::Clip(text::Truncate(BuscaDescripcion(DAUNI.KVL20104, "KVL20300"), 20))) : "";
         return true;
       });
       guarantor = taxis::GuarantorOf(driver);

@@ -251,8 +251,8 @@ class PaperForm : public DocumentForm {
     shown_.frequency.clear();
     const KVL20100 kept = DAUNI;
     if (h_.unit != 0 && Fetch(KVL20100::PKID_UNIDAD, h_.unit)) {
-      if (DAUNI.KVL20103) shown_.taximeter = BuscaDescripcion(DAUNI.KVL20103, "KVL20200").substr(0, 20);
-      if (DAUNI.KVL20104) shown_.frequency = BuscaDescripcion(DAUNI.KVL20104, "KVL20300").substr(0, 20);
+      if (DAUNI.KVL20103) shown_.taximeter = text::Truncate(BuscaDescripcion(DAUNI.KVL20103, "KVL20200"), 20);
+      if (DAUNI.KVL20104) shown_.frequency = text::Truncate(BuscaDescripcion(DAUNI.KVL20104, "KVL20300"), 20);
     }
     DAUNI = kept;
   }

@@ -93,8 +93,8 @@ TicketData ReadTicketData(Paper paper, const Header& header, const std::vector<L
     d.plates = std::string(UNI.KVL03217.View());
   }
   if (Fetch(KVL20100::PKID_UNIDAD, header.unit)) {
-    if (DAUNI.KVL20103 != 0) d.taximeter = BuscaDescripcion(DAUNI.KVL20103, "KVL20200").substr(0, 20);
-    if (DAUNI.KVL20104 != 0) d.frequency = BuscaDescripcion(DAUNI.KVL20104, "KVL20300").substr(0, 20);
+    if (DAUNI.KVL20103 != 0) d.taximeter = text::Truncate(BuscaDescripcion(DAUNI.KVL20103, "KVL20200"), 20);
+    if (DAUNI.KVL20104 != 0) d.frequency = text::Truncate(BuscaDescripcion(DAUNI.KVL20104, "KVL20300"), 20);
   }
   TOPE = driver;
   UNI = unit;

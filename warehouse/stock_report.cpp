@@ -26,7 +26,7 @@ namespace {
 
 using text::Clipped;
 
-std::string Cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, std::min(n, s.size()))); }
+std::string Cut(std::string_view s, std::size_t n) { return std::string(text::Truncate(s, n)); }
 
 bool Grouped(const Selection& s) { return s.order != kNumeric && s.order != kAlphabetic; }
 

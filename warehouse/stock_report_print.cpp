@@ -53,7 +53,7 @@ std::vector<report::Column> Detail() {
 
 // One line per group: the group's text under the order's name, its sums.
 std::vector<report::Column> Summary(const std::string& order) {
-  return {{order.substr(0, 20), 0, 4950, "s40", Of([](const Row& r) { return r.QTOTNIVEL; })},
+  return {{std::string(text::Truncate(order, 20)), 0, 4950, "s40", Of([](const Row& r) { return r.QTOTNIVEL; })},
           Units3("Cantidad", 6550),
           Value2("Costo TOTAL", 7900)};
 }

@@ -200,7 +200,7 @@ PaperworkLines::PaperworkLines(RelateRef table, const storage::KeyDesc& ownerKey
       ownerKey_(ownerKey),
       first_(first),
       look_(std::move(look)),
-      base_(std::string(table.table().label).substr(0, 6)) {}
+      base_(text::Truncate(table.table().label, 6)) {}
 
 PaperworkLines::~PaperworkLines() = default;
 
@@ -333,7 +333,7 @@ void PaperworkLines::Show() {
 std::vector<catalog::PrintField> PrintFieldsOf(AccessRef table) {
   // The paperwork tables lay their fields out alike: KVLnnn42 the type, ...
   const storage::TableDesc& stored = table.table().stored();
-  const std::string base = std::string(stored.label).substr(0, 6);
+  const std::string base(text::Truncate(stored.label, 6));
   const auto field = [&](int n) {
     const int index = stored.findField(base + std::to_string(n));
     if (index < 0) throw std::logic_error("no field " + base + std::to_string(n) + " in " + stored.label);

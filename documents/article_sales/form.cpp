@@ -90,7 +90,7 @@ std::string PostalLine(ULONG postal, std::string_view city, std::string_view sta
   if (!text::Clip(city).empty() || !text::Clip(state).empty()) out += " - ";
   out += text::Clip(city);
   if (!text::Clip(state).empty()) out += ", " + std::string(text::Clip(state));
-  return out.substr(0, 40);
+  return std::string(text::Truncate(out, 40));
 }
 
 class ArticleForm : public workshop::SalesForm {
@@ -506,7 +506,7 @@ void ArticleForm::ShowConsignee() {
   mod.DIREC3.Clear();
   if (MDOC.KVL02804 == 0 || !Fetch(KVL02300::PKID_CONSIGNA, MDOC.KVL02803, MDOC.KVL02803A.Clip(), MDOC.KVL02804))
     return;
-  mod.NOMBRE = CNSG.KVL02303.Clip().substr(0, 40);
+  mod.NOMBRE = text::Truncate(CNSG.KVL02303.Clip(), 40);
   s_.RESPONSABLE = CNSG.KVL02304;
   mod.DIREC1 = CNSG.KVL02305;
   mod.DIREC2 = CNSG.KVL02306;

@@ -65,8 +65,8 @@ bool SaveClientHeader(const KVL02800& doc, const waybill::ModVariables& m, bool 
     ENCA.KVL02850 = m.TELEFONO1;
     ENCA.KVL02851 = m.RFC;
     ENCA.KVL02852 = m.NOMBRE;
-    ENCA.KVL02853 = m.DIREC1.Clip().substr(0, 40);
-    ENCA.KVL02854 = m.DIREC2.Clip().substr(0, 40);
+    ENCA.KVL02853 = text::Truncate(m.DIREC1.Clip(), 40);
+    ENCA.KVL02854 = text::Truncate(m.DIREC2.Clip(), 40);
   }
   if ((stored ? headers.TryUpdate() : headers.TryInsert()) != Level::Benign)
     return Notice(failure, onlyName ? kHeadersNotSaved : kPartyNotSaved);

@@ -50,7 +50,7 @@ bool Listed(CfdRow& r) {
   r.QHORA = FEDOC.KVL02863;
   r.QAPROBACION = Format(FEDOC.KVL02864, "n04b") + Clipped(FEDOC.KVL02865.View());
   const std::string kind = Clipped(TDOC.KVL02157.View());
-  r.QTIPO = kind.empty() ? std::string(" ") : text::Upper(kind.substr(0, 1));
+  r.QTIPO = kind.empty() ? std::string(" ") : text::Upper(text::Truncate(kind, 1));
   return true;
 }
 

@@ -58,7 +58,7 @@ ULONG NumberOf(std::string_view answer) {
 
 std::string NameOf(ULONG number, std::string_view key) {
   if (number == 0 && text::Clip(key).empty()) return {};
-  return BuscaCliente(number, std::string(text::Clip(key))).substr(0, 40);
+  return std::string(text::Truncate(BuscaCliente(number, std::string(text::Clip(key))), 40));
 }
 
 // A client typed or picked: the number, the key or the picker (the

@@ -39,7 +39,7 @@ std::int64_t Since(std::int64_t reference, ULONG last) {
 namespace {
 
 std::string Cut(std::string_view text, std::size_t width) {
-  return std::string(text::Clip(text.substr(0, std::min(width, text.size()))));
+  return std::string(text::Clip(text::Truncate(text, width)));
 }
 
 std::string RightAligned(std::int64_t value, std::size_t width) {

@@ -48,7 +48,7 @@ ULONG ValidTask(ULONG id) {
 std::string TaskText(ULONG id) {
   if (!Fetch(KVL09100::PKID_TAREA, id)) return {};
   const std::string_view d = TMTO.KVL09102.View();
-  return std::string(text::Clip(d.substr(0, std::min<std::size_t>(30, d.size()))));
+  return std::string(text::Clip(text::Truncate(d, 30)));
 }
 
 ranges::IdFilter TaskFilter(const char* prompt, const char* use, const char* text, const char* button,

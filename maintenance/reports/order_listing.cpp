@@ -78,7 +78,7 @@ Kept OrderOfBuffer() {
   r.QNPROVEE = EMAN.KVL09809;
   r.QAPROVEE = Clip(EMAN.KVL09809A.View());
   const std::string_view notes = EMAN.KVL09820.View();
-  k.notes = std::string(notes.substr(0, std::min<std::size_t>(80, notes.size())));
+  k.notes = std::string(text::Truncate(notes, 80));
   return k;
 }
 

@@ -21,7 +21,7 @@ std::string Padded(ULONG value, std::size_t width) {
 }
 
 std::string Cut(std::string_view text, std::size_t width) {
-  return std::string(text::Clip(text.substr(0, std::min(width, text.size()))));
+  return std::string(text::Clip(text::Truncate(text, width)));
 }
 
 std::string RangeText(LONG dateFrom, LONG dateTo, ULONG orderFrom, ULONG orderTo) {

@@ -168,7 +168,7 @@ class AssignmentForm : public DocumentForm {
   void ShowHeader() {
     const bool unit = fleet::KindOfEquipment(EMAN.KVL09805.View()) == fleet::EquipmentKind::Unit;
     s_.economic = EMAN.KVL09806 == 0 ? std::string()
-                                     : BuscaDescripcion(EMAN.KVL09806, unit ? "KVL03210" : "KVL03310").substr(0, 10);
+                                     : std::string(text::Truncate(BuscaDescripcion(EMAN.KVL09806, unit ? "KVL03210" : "KVL03310"), 10));
     s_.collaborator = EMAN.KVL09808 == 0 ? std::string() : BuscaDescripcion(EMAN.KVL09808, "KVL01600");
   }
 

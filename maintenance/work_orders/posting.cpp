@@ -151,7 +151,7 @@ struct OrderPosting {
     AMMOV.KVL05808 = "MANTENIMIENTO";
     AMMOV.KVL05809 = 0;
     AMMOV.KVL05810 = 1;
-    AMMOV.KVL05811 = std::string_view(kind).substr(0, std::min<std::size_t>(10, kind.size()));
+    AMMOV.KVL05811 = text::Truncate(kind, 10);
     AMMOV.KVL05812 = equipment;
     if (!stock::InsertMovement(lines, failure)) return kMovementNotSaved;
     if (!stock::ApplyLines(lines, 0, type.nature, 1, failure)) return kPartsNotSaved;

@@ -177,7 +177,7 @@ Member OrderList(const OrderListVariant& v) {
              {"QACOLABORA", kCollaboratorName, 30},
              {"QTEQUIPO", own(F::KVL09805), 10,
               [] { return report::Value(std::string(text::Truncate(fleet::ShownKind(EMAN.KVL09805.View()), 10))); }, {own(F::KVL09805)}},
-             {"QNECONOMICO", kUnitNumber, 10, [] { return report::Value(EconomicNumber().substr(0, 10)); },
+             {"QNECONOMICO", kUnitNumber, 10, [] { return report::Value(std::string(text::Truncate(EconomicNumber(), 10))); },
               {own(F::KVL09805), kUnitNumber, kTrailerNumber}},
              {"QNPROVEE", own(F::KVL09809)},
              {"QAPROVEE", own(F::KVL09809A), 6},

@@ -34,7 +34,7 @@ std::string Reference(const char* label, std::string_view series, ULONG folio) {
   char number[16];
   std::snprintf(number, sizeof number, "%6lu", static_cast<unsigned long>(folio));
   std::string s = std::string(label) + std::string(text::Clip(series)) + " " + number;
-  return s.substr(0, 20);
+  return std::string(text::Truncate(s, 20));
 }
 
 // The switches of a child type, read for numbering (TMCAR holds the type).

@@ -32,7 +32,7 @@ const std::vector<catalog::LayoutColumn>& Columns() {
   static const std::vector<catalog::LayoutColumn> columns = [] {
     std::vector<catalog::LayoutColumn> c = {
         Column<PrintRow>("Documento", 0, 300, "n3", [](R r) { return r.QTMOV; }, HAlign::Right),
-        Column<PrintRow>("", 350, 1300, "s15", [](R r) { return Clipped(r.QCONCEPTODESC.View()).substr(0, 15); }),
+        Column<PrintRow>("", 350, 1300, "s15", [](R r) { return std::string(text::Truncate(Clipped(r.QCONCEPTODESC.View()), 15)); }),
         Column<PrintRow>("", 1700, 400, "s4", [](R r) { return Clipped(r.QSERIE.View()); }),
         Column<PrintRow>("", 2150, 600, "n_6", [](R r) { return r.QFOLIO; }, HAlign::Right),
         Column<PrintRow>("F.Oper.", 2850, 700, "d06b", [](R r) { return r.QOPERACION; }, HAlign::Right),

@@ -242,7 +242,7 @@ class ApplicationWindow : public WindowManager {
       return;
     }
     type = ATMCAR.KVL01701;
-    typeName = ATMCAR.KVL01702.View().substr(0, 20);
+    typeName = text::Truncate(ATMCAR.KVL01702.View(), 20);
     dollars = ATMCAR.KVL01710 != 0;
     if (dollars) {
       Win->Enable(kRate);
@@ -386,7 +386,7 @@ class ApplicationWindow : public WindowManager {
       q.QSALDO = Number(r.KVL01861);
       q.QCONCEPTODESC = TypeName(r.KVL01852);
       const bool found = numeric ? Fetch(KVL00100::AKNUM, r.KVL01851) : Fetch(KVL00100::AKALFA, r.KVL01851A.View());
-      if (found) client = std::string(CTE.KVL00102.View().substr(0, 32));
+      if (found) client = std::string(text::Truncate(CTE.KVL00102.View(), 32));
       print.QIMPRIME.Add();
     }
     print.IMPORTE = amount;

@@ -130,7 +130,7 @@ std::optional<Definition> ReadDefinition(ULONG type) {
   return d;
 }
 
-std::string SeriesInitial(const Row& row) { return row.series.empty() ? std::string(" ") : row.series.substr(0, 1); }
+std::string SeriesInitial(const Row& row) { return row.series.empty() ? std::string(" ") : std::string(text::Truncate(row.series, 1)); }
 
 std::string SeriesAndFolio(const Row& row) { return SeriesInitial(row) + Six(row.folio); }
 

@@ -821,7 +821,7 @@ void PictureEngine::Date(std::int64_t value, const Picture& p, std::string& out)
       case 'Y': o = PutFour(o, d.year); first = false; break;
       case 'a':
       case 'A': {
-        const std::string_view name = c == 'a' ? kMonthNames[d.month].substr(0, 3) : kMonthNames[d.month];
+        const std::string_view name = c == 'a' ? text::Truncate(kMonthNames[d.month], 3) : kMonthNames[d.month];
         o = std::copy(name.begin(), name.end(), o);
         break;
       }

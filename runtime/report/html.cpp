@@ -70,13 +70,19 @@ void Positioned(std::string& out, const Page& page, std::string_view images) {
          In(page.Height()) + "\">\n";
   for (const Item& item : page.Items()) {
     if (const auto* t = std::get_if<TextItem>(&item)) {
-      if (t->text.empty()) continue;
+      // The text its alignment places, set in its box as the PDF sets it:
+      // across and down by the alignments, cut by the box only when clipped.
+      const std::string_view shown = AlignedText(*t);
+      if (shown.empty()) continue;
       out += "<div class=\"t\" style=\"left:" + In(t->box.x) + ";top:" + In(t->box.y) +
              ";width:" + In(t->box.w) + ";height:" + In(t->box.h) + ";" + FontCss(t->font);
-      if (t->align == HAlign::Centre) out += "text-align:center;";
-      if (t->align == HAlign::Right) out += "text-align:right;";
+      if (t->align == HAlign::Centre) out += "justify-content:center;";
+      if (t->align == HAlign::Right) out += "justify-content:flex-end;";
+      if (t->valign == VAlign::Centre) out += "align-items:center;";
+      if (t->valign == VAlign::Bottom) out += "align-items:flex-end;";
+      if (!t->clip) out += "overflow:visible;";
       if (t->background != kNoColour) out += "background:" + Css(t->background) + ";";
-      out += "\">" + text::EscapeMarkup(t->text) + "</div>\n";
+      out += "\">" + text::EscapeMarkup(shown) + "</div>\n";
     } else if (const auto* b = std::get_if<BoxItem>(&item)) {
       out += "<div class=\"b\" style=\"left:" + In(b->box.x) + ";top:" + In(b->box.y) +
              ";width:" + In(b->box.w) + ";height:" + In(b->box.h) + ";";
@@ -105,7 +111,7 @@ void Table(std::string& out, const Page& page) {
   // Rows by the top of the texts, cells left to right.
   std::map<Units, std::vector<const TextItem*>> rows;
   for (const Item& item : page.Items())
-    if (const auto* t = std::get_if<TextItem>(&item); t && !t->text.empty())
+    if (const auto* t = std::get_if<TextItem>(&item); t && !AlignedText(*t).empty())
       rows[t->box.y].push_back(t);
   out += "<table class=\"page\">\n";
   for (auto& [y, cells] : rows) {
@@ -116,7 +122,7 @@ void Table(std::string& out, const Page& page) {
       out += "<td style=\"" + FontCss(t->font);
       if (t->align == HAlign::Right) out += "text-align:right;";
       if (t->align == HAlign::Centre) out += "text-align:center;";
-      out += "\">" + text::EscapeMarkup(t->text) + "</td>";
+      out += "\">" + text::EscapeMarkup(AlignedText(*t)) + "</td>";
     }
     out += "</tr>\n";
   }
@@ -132,7 +138,7 @@ std::string PagesToHtml(const Pages& pages, const HtmlOptions& options,
       text::EscapeMarkup(options.title) +
       "</title>\n<style>\n.page{position:relative;margin:0 auto 0.2in auto;"
       "border:1px solid #888;background:#fff}\n.t,.b{position:absolute;overflow:hidden;"
-      "white-space:pre;margin:0;box-sizing:border-box}\n.nav{text-align:center;margin:0.1in}\n"
+      "white-space:pre;margin:0;box-sizing:border-box}\n.t{display:flex;align-items:flex-start}\n.nav{text-align:center;margin:0.1in}\n"
       "table.page{border:none}\n</style>\n</head>\n<body>\n";
   for (std::size_t i = 0; i < pages.size(); ++i) {
     out += "<a id=\"Page_" + std::to_string(i + 1) + "\"></a>\n";

@@ -499,7 +499,7 @@ class SqliteDialect final : public SqlDialect {
         std::any_of(s.begin(), s.begin() + 3, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
       return contains(expr, t, anywhere, values);
     constexpr int kFewOthers = 64;
-    const std::string first(s.substr(0, 3));
+    const std::string first(text::Truncate(s, 3));
     // No key before those characters: the walk starts at the order's start
     // either way.
     if (const auto least = leastKey(index); least && compareNoCase(first, *least) <= 0)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,12 @@ TEST_F(WaybillFormatTest, AFileIsOfferedOnlyAfterAPreview) {
     }
     EXPECT_EQ(!printer.jobs.empty(), c.printed);
     EXPECT_EQ(run.fileWritten, c.written ? folder + "remision.HTM" : "");
+    if (c.written) {
+      // The page is titled as the PDF's document is.
+      std::ifstream in(run.fileWritten, std::ios::binary);
+      const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(html.find("<title>FormatoRemCartaPorte</title>"), std::string::npos);
+    }
     EXPECT_EQ(formats::OutcomeOf(run).printed, c.printed || c.written);
     const bool refused = c.asked && c.target == 1u && !c.written;
     ASSERT_EQ(ui.warnings.size(), refused ? 1u : 0u);

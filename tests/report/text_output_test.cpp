@@ -132,6 +132,50 @@ TEST(HtmlOutput, TextsInOrderAndEscaped) {
   }
 }
 
+// Texts stand where the PDF puts them: a picture's padding is no part of a
+// centred or right-aligned value, the box aligns the text both ways, and only
+// a clipped text is cut by its box.
+TEST(HtmlOutput, TextsPlacedAsThePdfPlacesThem) {
+  struct Case {
+    const char* text;
+    HAlign align;
+    VAlign valign;
+    bool clip;
+    const char* shown;                // the div's content
+    std::vector<const char*> styles;  // in its style
+    std::vector<const char*> absent;  // not in its style
+  } cases[] = {
+      {"  NUMERO  ", HAlign::Centre, VAlign::Top, true, ">NUMERO<", {"justify-content:center;"}, {"align-items:"}},
+      {"  1,250.00   ", HAlign::Right, VAlign::Top, true, ">  1,250.00<", {"justify-content:flex-end;"}, {}},
+      {"Total ", HAlign::Left, VAlign::Top, true, ">Total <", {}, {"justify-content:", "overflow:visible"}},
+      {"VOLUMEN", HAlign::Left, VAlign::Centre, true, ">VOLUMEN<", {"align-items:center;"}, {}},
+      {"PESO", HAlign::Centre, VAlign::Bottom, false, ">PESO<",
+       {"justify-content:center;", "align-items:flex-end;", "overflow:visible;"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Page page;
+    TextItem t{{500, 500, 2000, 300}, c.text, {}, c.align};
+    t.valign = c.valign;
+    t.clip = c.clip;
+    page.Add(t);
+    page.Add(TextItem{{500, 900, 2000, 300}, "     ", {}, HAlign::Centre});  // blanks only: nothing to place
+    for (HtmlLayout layout : {HtmlLayout::Positioned, HtmlLayout::Table}) {
+      const std::string html = PagesToHtml({page}, {"Reporte", layout});
+      const std::size_t at = html.find(c.shown);
+      ASSERT_NE(at, std::string::npos) << html;
+      EXPECT_EQ(html.find(c.shown, at + 1), std::string::npos);
+      EXPECT_EQ(html.find(">     <"), std::string::npos);
+      if (layout == HtmlLayout::Table) continue;
+      const std::size_t open = html.rfind("<div class=\"t\"", at);
+      ASSERT_NE(open, std::string::npos);
+      const std::string style = html.substr(open, at - open);
+      for (const char* s : c.styles) EXPECT_NE(style.find(s), std::string::npos) << s;
+      for (const char* s : c.absent) EXPECT_EQ(style.find(s), std::string::npos) << s;
+    }
+  }
+}
+
 TEST(HtmlOutput, PicturesCopiedBesideTheFile) {
   ReportFolder dir;
   dir.Write("logo.png", test::MakePng(4, 2));

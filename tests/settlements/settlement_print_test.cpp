@@ -236,6 +236,34 @@ TEST_F(SettlementPrintTest, TheRowsOfTheFourGroupsAndTheUtility) {
   EXPECT_EQ(r.QPUTIL.ToString(), "71.43");
 }
 
+// A route's name is cut to its column by characters: the row holds whole
+// characters, the page prints them, and a table takes the row's text.
+TEST_F(SettlementPrintTest, ARouteIsCutToItsColumnByCharacters) {
+  StoreSettlement({.folio = 120});
+  StoreTrip({.office = "MTY", .number = 7, .settlement = 120});
+  Store(Access::KVL03400, [] {
+    RUTA.KVL03401 = 5;
+    RUTA.KVL03401A = "R5";
+    RUTA.KVL03402 = "Morelia - Ciudad Juárez";
+  });
+  Exec("UPDATE KVL03910 SET KVL03919 = 5");
+  StoreLine("MTY", 7, "Cargado", "CP", 55);
+  Fill({.freight = 1});
+  const std::vector<SettlementRow> rows = Rows();
+  ASSERT_FALSE(rows.empty());
+  const std::string route(rows.front().QRUTA.Clip());
+  EXPECT_EQ(route, "Morelia - Ciudad Juá");
+  EXPECT_EQ(text::InvalidAt(route), std::string::npos);
+  const auto pages = Pages();
+  ASSERT_FALSE(pages.empty());
+  EXPECT_TRUE(Has(pages.front(), "Morelia - Ciudad Juá"));
+  Store(Access::KVL03400, [&] {
+    RUTA.KVL03401 = 6;
+    RUTA.KVL03401A = "R6";
+    RUTA.KVL03402 = route;
+  });
+}
+
 // A tiny income gives a percentage far beyond seven digits: it is kept.
 TEST_F(SettlementPrintTest, TheUtilityPercentageOfASmallIncomeIsKept) {
   EXPECT_EQ(settlements::UtilityPercentage(Number::Parse("-99999.00"), Number::Parse("0.01")).ToString(),

@@ -139,16 +139,10 @@ int main(int argc, char** argv) {
   kvl::UseWindowMessageSink();
   kvl::report::SetPrinterFactory([] { return std::make_unique<PaperlessPrinter>(); });
 #ifdef KAVREL_SCENARIO_QT
-  // A previewed report may be saved as PDF, as in the program. Headless, the
-  // toolkit that writes it starts only then, with no display.
-  if (!qt) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  kvl::report::SetPdfFactory([](const kvl::report::DocumentInfo& info) {
-    return std::make_unique<kvl::report::qt::PDFReportGenerator>(info);
-  });
-  // Charts inside windows are drawn as pictures, as in the program.
-  kvl::report::SetPagePictureWriter([](const kvl::report::Page& page, const std::string& file, int dpi) {
-    return kvl::report::qt::WritePng(page, file, dpi);
-  });
+  // A previewed report may be saved as PDF and charts inside windows are
+  // drawn as pictures, as in the program. Headless, the toolkit runs with no
+  // display, started now so that reports measure as the program's do.
+  kvl::report::qt::InstallOffscreenReportOutputs();
 #endif
   // A box that ends the program ends the scenario with it.
   kvl::Program().errors.SetHaltHandler([headless, name](int id) {

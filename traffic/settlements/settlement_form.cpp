@@ -106,7 +106,7 @@ class SettlementForm : public FormManager {
     Win->SetTitle(Request == Request::Insert   ? "Agrega Liquidación"
                   : Request == Request::Change ? "Modifica Liquidación"
                                                : "Consulta Liquidación");
-    const std::string noun(text::Clip(Noun(3).substr(0, 15)));
+    const std::string noun(text::Clip(text::Truncate(Noun(3), 15)));
     Win->Set(kDriverPrompt, ui::Prop::Text, noun + ":");
     Win->Set(kDriver, ui::Prop::Tip, "Identificador " + noun);
     Win->Set(kDriverButton, ui::Prop::Tip, "Busca " + noun);
@@ -579,7 +579,7 @@ void SettlementForm::FillPrint() {
     run.ENCAB_2 = std::string(KAVREL.KVL00006.View());
     run.ENCAB_3 = std::string(KAVREL.KVL00015.View());
   }
-  run.NCOMISION = std::string(settings_.KVL03033.View()).substr(0, 10);
+  run.NCOMISION = text::Truncate(settings_.KVL03033.View(), 10);
   run.FLETE = settings_.KVL03027;
   run.RENDIMIENTO = settings_.KVL03029;
   captions->LEYENDA = std::string(text::Clip(settings_.KVL03034.View()));
@@ -700,7 +700,7 @@ void SettlementForm::FillPrint() {
         ENCA.KVL02841 = line.KVL03923;
         ENCA.KVL02842 = line.KVL03924;
         p.File().readEqual(KVL02840::FKID_DOCUMENTO, 2, [&] {
-          const std::string city = Described(ENCA.KVL02858, "KVL01200").substr(0, 20);
+          const std::string city(text::Truncate(Described(ENCA.KVL02858, "KVL01200"), 20));
           if (ENCA.KVL02843.Clip() == "Origen") route = city;
           else route += "-" + city;
           return true;

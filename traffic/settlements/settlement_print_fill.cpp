@@ -66,7 +66,7 @@ std::string RouteFromParties(const std::vector<KVL03920>& lines) {
         route += "-" + city;
     }
   }
-  return route.substr(0, 20);
+  return std::string(text::Truncate(route, 20));
 }
 
 bool IsLink(const KVL03920& line) { return Clipped(line.KVL03926.View()) == "Enlace"; }
@@ -129,7 +129,7 @@ SettlementRow SettlementValues(const PrintSelection& sel) {
   s.QNOMBRE = TOPE.KVL03402.View();
   s.QFALTA = TOPE.KVL03628;
   s.QCURP = TOPE.KVL03613.View();
-  s.QLICENCIA = (Clipped(TOPE.KVL03619.View()) + " " + Clipped(TOPE.KVL03622.View())).substr(0, 20);
+  s.QLICENCIA = text::Truncate(Clipped(TOPE.KVL03619.View()) + " " + Clipped(TOPE.KVL03622.View()), 20);
   s.QFPAGO = static_cast<LONG>(LIQ.KVL03920);
   s.QRFC = TOPE.KVL03612.View();
   s.QAIMSS = TOPE.KVL03614.View();
@@ -176,7 +176,7 @@ void AddRows(const SettlementData& d, const SettlementRow& s, BYTE freight, Prin
     const std::vector<KVL03920> lines = LinesOf(trip);
     std::string route;
     if (trip.KVL03919 != 0)
-      route = Fetch(KVL03400::PKID_RUTA, trip.KVL03919) ? Clipped(RUTA.KVL03402.View()).substr(0, 20) : kNoRoute;
+      route = Fetch(KVL03400::PKID_RUTA, trip.KVL03919) ? std::string(text::Truncate(Clipped(RUTA.KVL03402.View()), 20)) : kNoRoute;
     else
       route = RouteFromParties(lines);
     const std::string unit = Clipped(BuscaDescripcion(trip.KVL03918, "KVL03210"));
@@ -240,7 +240,7 @@ void AddRows(const SettlementData& d, const SettlementRow& s, BYTE freight, Prin
     SettlementRow r = row(kCharges, kChargesTitle);
     r.QVIAJE = CodeAndNumber(m.KVL03931.View(), m.KVL03932, "n_6B");
     if (m.KVL03947 != 0 && Fetch(KVL43400::PKID_CASETA, m.KVL03947))
-      r.QGUIA = Clipped(CCOB.KVL43402.View()).substr(0, 15);
+      r.QGUIA = text::Truncate(Clipped(CCOB.KVL43402.View()), 15);
     else
       r.QGUIA = note(m);
     ReadConcept(m.KVL03934);

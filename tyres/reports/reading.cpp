@@ -15,12 +15,7 @@
 namespace kvl::tyrereports {
 
 
-std::string Cut(std::string_view s, std::size_t n) {
-  if (s.size() <= n) return std::string(s);
-  // Back off a UTF-8 continuation byte so a character is never split.
-  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  return std::string(s.substr(0, n));
-}
+std::string Cut(std::string_view s, std::size_t n) { return std::string(text::Truncate(s, n)); }
 
 std::string ShownKind(const std::string& kind) {
   if (kind == kUnitKind) return Noun(1);

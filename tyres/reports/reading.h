@@ -100,7 +100,7 @@ class Texts {
 std::string ServiceTypeText(ULONG type);
 // The noun in use for a stored kind word; another text as it stands.
 std::string ShownKind(const std::string& kind);
-// At most n bytes, never splitting a character.
+// At most n characters.
 std::string Cut(std::string_view s, std::size_t n);
 // A text without its trailing blanks.
 using text::Clipped;

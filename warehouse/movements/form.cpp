@@ -472,9 +472,8 @@ class MovementForm : public DocumentForm {
     if (AMMOV.KVL05812 == 0) return "";
     const auto kind = Kind();
     if (kind == fleet::EquipmentKind::None) return "";
-    return std::string(text::Clip(BuscaDescripcion(AMMOV.KVL05812, kind == fleet::EquipmentKind::Unit ? "KVL03210"
-                                                                                                          : "KVL03310")))
-        .substr(0, 10);
+    return std::string(text::Truncate(
+        text::Clip(BuscaDescripcion(AMMOV.KVL05812, kind == fleet::EquipmentKind::Unit ? "KVL03210" : "KVL03310")), 10));
   }
 
   void TakeSupplier(const std::string& chosen) {

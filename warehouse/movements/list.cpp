@@ -122,7 +122,7 @@ report::Value Cost() {
 
 // The document's type as stored in 4 characters, then its folio in 6.
 report::Value DocumentText() {
-  std::string type(AMMOV.KVL05806.View().substr(0, 4));
+  std::string type(text::Truncate(AMMOV.KVL05806.View(), 4));
   type.resize(4, ' ');
   return report::Value(type + Format(AMMOV.KVL05807, "n6"));
 }

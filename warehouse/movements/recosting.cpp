@@ -42,7 +42,7 @@ bool Recost(const stock::Article& article, SaveFailure& failure) {
   FileManager& lines = *Access::KVL05830;
   FileManager& stockFile = *Access::KVL05400;
   OpenTables open({&lines, &stockFile, &*Access::KVL05820, &*Access::KVL05710});
-  const std::string key(text::Clip(std::string_view(article.key).substr(0, 15)));
+  const std::string key(text::Clip(text::Truncate(article.key, 15)));
   const stock::Article a{article.number, key};
   const RecordCopy keptLine = lines.SaveBuffer(), keptStock = stockFile.SaveBuffer();
   Transaction t({&lines, &stockFile}, 1, false);

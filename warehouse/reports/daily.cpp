@@ -26,7 +26,7 @@ namespace kvl::whreports::daily {
 namespace {
 
 using text::Clipped;
-std::string Cut(std::string s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
+std::string Cut(std::string_view s, std::size_t n) { return std::string(text::Truncate(s, n)); }
 // What the report takes of each article besides its key.
 const storage::FieldId kArticleFields[] = {KVL05100::F::KVL05103};
 

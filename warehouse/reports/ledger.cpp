@@ -26,7 +26,7 @@ namespace kvl::whreports::ledger {
 namespace {
 
 using text::Clipped;
-std::string Cut(std::string s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
+std::string Cut(std::string_view s, std::size_t n) { return std::string(text::Truncate(s, n)); }
 // What the report takes of each article besides its key.
 const storage::FieldId kArticleFields[] = {KVL05100::F::KVL05103};
 
@@ -237,7 +237,7 @@ report::Band& BuildDetail(report::Report<Row>& report, const Data& data) {
   const std::vector<report::Column> columns = {
       {"Fecha", 0, 0, "d06b", Of([](const Row& r) { return r.QFECHA; })},
       {"Movimiento", 800, 1600, "s25", Of([](const Row& r) {
-         return r.QCONC != 0 ? std::to_string(r.QCONC) + " " + r.QDESCCONC.substr(0, 20) : std::string();
+         return r.QCONC != 0 ? std::to_string(r.QCONC) + " " + std::string(text::Truncate(r.QDESCCONC, 20)) : std::string();
        })},
       {"Iden.", 2450, 0, "n_6b", Of([](const Row& r) { return r.QEQUIPO; }), HAlign::Right},
       {"Prov.", 3000, 650, "s6", Of([](const Row& r) {

@@ -274,7 +274,7 @@ std::string EquipmentText(const stock::ArticleLine::Header& h) {
     case fleet::EquipmentKind::Trailer: t = Noun(2) + " " + Clipped(BuscaDescripcion(h.equipment, "KVL03310")); break;
     case fleet::EquipmentKind::None: break;
   }
-  return t.substr(0, std::min<std::size_t>(20, t.size()));
+  return std::string(text::Truncate(t, 20));
 }
 
 std::string LongDate(LONG date) {

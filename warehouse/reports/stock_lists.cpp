@@ -25,7 +25,7 @@ namespace kvl::whreports {
 namespace {
 
 using text::Clipped;
-std::string Cut(std::string s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
+std::string Cut(std::string_view s, std::size_t n) { return std::string(text::Truncate(s, n)); }
 
 bool Grouped(std::string_view order) { return KindOf(order) != Kind::None; }
 

@@ -411,6 +411,15 @@ std::unique_ptr<PrinterDevice> MakePrinter(const std::string& printerName,
   return std::make_unique<QtPrinter>(printerName, outputFile);
 }
 
+void InstallOffscreenReportOutputs() {
+  if (QCoreApplication::instance() == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
+  MeasureTextsAsDrawn();
+  SetPdfFactory([](const DocumentInfo& info) -> std::unique_ptr<FileGenerator> {
+    return std::make_unique<PDFReportGenerator>(info);
+  });
+  SetPagePictureWriter([](const Page& page, const std::string& file, int dpi) { return WritePng(page, file, dpi); });
+}
+
 void InstallReportOutputs() {
   SetPrinterFactory([] { return MakePrinter(DefaultPrinterName()); });
   SetPdfFactory([](const DocumentInfo& info) -> std::unique_ptr<FileGenerator> {

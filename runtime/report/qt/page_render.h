@@ -79,4 +79,10 @@ std::unique_ptr<PrinterDevice> MakePrinter(const std::string& printerName = {},
 // page pictures (see output.h). Called once when the program starts.
 void InstallReportOutputs();
 
+// Installs the PDF output and the page pictures of a process without a
+// display (the headless window server), its printer left as it is. The
+// toolkit starts at once, offscreen when none runs yet, so every report
+// measures its texts with the program's fonts, the first one included.
+void InstallOffscreenReportOutputs();
+
 }  // namespace kvl::report::qt
