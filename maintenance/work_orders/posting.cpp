@@ -216,7 +216,7 @@ std::optional<std::string> PostOrder(const Type& type, const Order& o, Outcome& 
   // posted cost, so labour and parts still add up to it.
   if (!p.recosted.IsZero()) {
     if (!FetchForUpdate(KVL09800::PKID_ORDEN, {o.id})) return kOrderNotSaved;
-    if (EMAN.KVL09809 == 0 && text::Clipped(EMAN.KVL09809A).empty()) {
+    if (EMAN.KVL09809 == 0 && EMAN.KVL09809A.Clip().empty()) {
       (void)EMAN.KVL09814.Assign(Number(EMAN.KVL09814) + p.recosted);
       if (Access::KVL09800->TryUpdate() != Level::Benign) return kOrderNotSaved;
     }
