@@ -104,14 +104,8 @@ bool TaskCell::Consented() {
 
 MechanicCell::MechanicCell(ui::ControlId control, int field, ui::ControlId lookUpButton)
     : EditEntryLUClass(control, ui::Bind(TMAN.KVL09913), field, "@n_3"),
-      find_(catalog::LookUpLine({.lines = Access::KVL09910,
-                                 .field = KVL09910::F::KVL09913,
-                                 .table = Access::KVL01610,
-                                 .key = &KVL01600::PKID_COLABORADOR,
-                                 .keyField = KVL01600::F::KVL01601,
-                                 .picker = "BrowseKVL01610",
-                                 // A line may have no mechanic yet.
-                                 .acceptsNone = true})) {
+      find_(catalog::LookUpLine({Access::KVL09910, KVL09910::F::KVL09913, Access::KVL01610, &KVL01600::PKID_COLABORADOR,
+                                 KVL01600::F::KVL01601, "BrowseKVL01610"})) {
   LookUpButton = lookUpButton;
   LookUp = [this] { find_(true); };
   Offered = [](bool) { return !HasSupplier(); };
@@ -119,6 +113,8 @@ MechanicCell::MechanicCell(ui::ControlId control, int field, ui::ControlId lookU
 
 bool MechanicCell::Take(ui::Window& w) {
   if (!EditEntryLUClass::Take(w)) return false;
+  // A line may have no mechanic yet.
+  if (TMAN.KVL09913 == 0) return true;
   if (find_(false)) return true;
   Refresh(w);
   return false;
