@@ -10,7 +10,6 @@
 #include "common/catalog/catalog.h"
 #include "common/catalog/main_list.h"
 #include "maintenance/work_orders/reception_picker.h"
-#include "maintenance/work_orders/work_order_list.h"
 #include "common/catalogs/collaborators.h"
 #include "common/fleet/unit_list.h"
 #include "runtime/abc/browse/browse.h"
@@ -160,13 +159,11 @@ std::vector<QueryField> ReceptionCollaboratorQueryFields() {
 
 namespace {
 
-// The receiving collaborator, the diagnosing one (the alias), the unit, the
-// work order and the reception, as the saved queries offer them: those of
-// the reception list, whose saved queries this picker shares.
+// The receiving collaborator, the diagnosing one (the alias), the unit and
+// the reception, as the saved queries offer them.
 std::vector<QueryField> PickerQueryFields() {
   std::vector<QueryField> fields = ReceptionCollaboratorQueryFields();
   for (const QueryField& q : UnitQueryFields()) fields.push_back(q);
-  for (const QueryField& q : QueryFields()) fields.push_back(q);
   for (const QueryField& q : ReceptionQueryFields()) fields.push_back(q);
   return fields;
 }
@@ -185,8 +182,7 @@ const Member& RecepcionesPorOrdenar() {
     const FieldRef &unitId = v.unitId, &unitNumber = v.unitNumber, &receiverId = v.receiverId,
                    &receiver = v.receiver, &diagnoserId = v.diagnoserId, &diagnoser = v.diagnoser;
     c.joins = {Related(Access::KVL03210, KVL09920::FKUNIDAD), Related(Access::KVL01600, KVL09920::FKCOLREC),
-               Related(Access::KVL01610, KVL09920::FKCOLDIAG),
-               Join{Access::KVL09800, &KVL09800::FKRECEPCION, {{F::KVL09921, KVL09800::F::KVL09822}}}};
+               Related(Access::KVL01610, KVL09920::FKCOLDIAG)};
     using ui::Align;
     c.columns = ReceptionColumns({"Diagnosticó", 120, Align::Left, "s30", diagnoser},
                                  {{"Colaborador que Diagnostica", 0, Align::Right, "n03", F::KVL09934},

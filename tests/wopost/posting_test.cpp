@@ -267,6 +267,7 @@ TEST_F(PostingTest, TheCostedPartsMoveTheAmountOfAnInternalOrder) {
     const Outcome o = wopost::Post({0, kAll, kDay, kDay});
     ASSERT_TRUE(o.kept) << o.failure;
     EXPECT_EQ(Parts(), (Strings{"1:10 5.000 10.00 50.00 20"}));
+    OpenTables open({&*Access::KVL09800});
     ASSERT_TRUE(Fetch(KVL09800::PKID_ORDEN, {1}));
     EXPECT_EQ(EMAN.KVL09814.ToString(), c.amount);
   }
