@@ -127,12 +127,12 @@ std::string TakenFolioNotice(std::string_view type, ULONG folio, ULONG replaceme
          Format(replacement, "n_6");
 }
 
-void StampLastDocument(KVL02100& type, LONG date, LONG time) {
+void StampLastDocument(KVL02100& type, LONG date, LONG time, bool earlierKeepsLaterTime) {
   const std::int64_t last = type.KVL02130;
   if (date > last) {
     type.KVL02130 = static_cast<ULONG>(date);
     type.KVL02131 = static_cast<ULONG>(time);
-  } else if (date == last) {
+  } else if (date == last || earlierKeepsLaterTime) {
     type.KVL02131 = std::max<ULONG>(type.KVL02131, static_cast<ULONG>(time));
   }
 }
@@ -167,7 +167,7 @@ bool RaiseFolioCounter(const SavedDocument& saved, SaveFailure& failure) {
   FileManager& types = *Access::KVL02100;
   if (types.UseFile() != Level::Benign) return CounterNotSaved(failure, saved.typeNotSaved);
   if (!Fetch(KVL02100::PKID_TIPODOCTO, saved.type)) return true;
-  if (saved.stampLast) StampLastDocument(TDOC, saved.date, saved.time);
+  if (saved.stampLast) StampLastDocument(TDOC, saved.date, saved.time, saved.earlierKeepsLaterTime);
   if (UsesGeneralCounter(TDOC)) {
     if (!RaiseGeneralCounter(saved.folio)) return CounterNotSaved(failure, saved.settingsNotSaved);
   } else {

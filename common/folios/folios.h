@@ -96,8 +96,8 @@ std::string TakenFolioNotice(std::string_view type, ULONG folio, ULONG replaceme
 
 // The time of the document saved last with the type: a later date takes date
 // and time; the same date keeps the later time; an earlier one changes
-// nothing.
-void StampLastDocument(KVL02100& type, LONG date, LONG time);
+// nothing, or with earlierKeepsLaterTime the later time too.
+void StampLastDocument(KVL02100& type, LONG date, LONG time, bool earlierKeepsLaterTime = false);
 
 // When and what the save registers.
 struct SavedDocument {
@@ -107,6 +107,8 @@ struct SavedDocument {
   LONG time = 0;  // time of the save
   // Also keep the type's date and time of the last document registered.
   bool stampLast = true;
+  // A document dated before the type's last one still raises its time.
+  bool earlierKeepsLaterTime = false;
   // The notices of a failed write of the type and of the sales settings
   // (kCounterNotSaved unless the caller names its own).
   const char* typeNotSaved = kCounterNotSaved;

@@ -640,7 +640,7 @@ bool WorkshopForm::ShowClient(bool opening) {
   const std::string alpha(MDOC.KVL02803A.Clip());
   if (inserting) {
     const party::ClientNotices notices = party::CheckClient(number, alpha, party::ReadSalesRestrictions(),
-                                                            {true, true, GLO.VENFECHA, party::DueOnDate::NotYet, kWorkshopClientRefusals});
+                                                            {true, true, GLO.VENFECHA, party::DueOnDate::Overdue, kWorkshopClientRefusals});
     if (notices.Any()) {
       ui::MESSAGE(notices.Box(), kNotice, ui::MessageIcon::Asterisk);
       MDOC.KVL02803 = 0;

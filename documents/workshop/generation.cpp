@@ -220,12 +220,13 @@ class Run {
     }
     Lines(folio);
     // Counters raised to the folio, the last document's date and time only
-    // forwards.
+    // forwards (an earlier document's later time too).
     folios::SavedDocument saved;
     saved.type = type_;
     saved.folio = folio;
     saved.date = r_.date;
     saved.time = now;
+    saved.earlierKeepsLaterTime = true;
     saved.typeNotSaved = kTypeNotSaved;
     saved.settingsNotSaved = kSettingsNotSaved;
     SaveFailure failure;
@@ -357,7 +358,7 @@ GenerationOutcome Generate(const GenerationRequest& r, int waitSeconds) {
   if (CVTA.KVL02018 != 0 && Fetch(KVL00600::PKID_IVA, CVTA.KVL02018) && IVA.KVL00603 > 0)
     vat = static_cast<ULONG>(IVA.KVL00603);
   ULONG lines = kDefaultLines;
-  if (Fetch(KVL02100::PKID_TIPODOCTO, text::Clipped(r.type)) && TDOC.KVL02103 != 0) lines = TDOC.KVL02103;
+  if (Fetch(KVL02100::PKID_TIPODOCTO, text::Clipped(r.type))) lines = TDOC.KVL02103;
   Transaction t(Written(), waitSeconds, false);
   if (!t.Begun()) {
     o.failure = kNotBegun;

@@ -399,7 +399,7 @@ void UltimosMantenimientos() {
 
   const auto columns = [](bool units) {
     std::vector<ui::Column> c = {d::Col("Iden.", 30, "@n_3", ui::Align::Right),
-                                 d::Col("Tarea de Mantenimiento", units ? 165 : 225, units ? "@s30" : "@s40"),
+                                 d::Col("Tarea de Mantenimiento", units ? 165 : 225, "@s80"),
                                  d::Col("Periodicidad en Días", 0, "@n_6"),
                                  d::Col("Periodicidad en Kilómetros", 0, "@n_9"),
                                  d::Col("Periodicidad en Horas", 0, "@n_9"),

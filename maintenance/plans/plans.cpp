@@ -110,8 +110,9 @@ void React(FormManager& form, std::optional<std::size_t> field) {
   for (const Measure& m : kMeasures) {
     const bool periodic = PMTO.*m.periodValue != 0;
     if (*field == m.period) {
-      // A measure without a period keeps no notice and no tolerance.
-      if (!periodic) PMTO.*m.noticeValue = PMTO.*m.toleranceValue = 0;
+      // A notice or tolerance that is not on for the period is 0.
+      if (!NoticeOn(m)) PMTO.*m.noticeValue = 0;
+      if (!ToleranceOn(m)) PMTO.*m.toleranceValue = 0;
       Enable(form, m.notice, NoticeOn(m));
       Enable(form, m.tolerance, ToleranceOn(m));
     } else if (*field == kNoticeSwitch) {
@@ -289,8 +290,10 @@ struct TypeCatalogs {
 namespace maintenance {
 
 void KeepPlanMeasures() {
-  for (const Measure& m : kMeasures)
-    if (PMTO.*m.periodValue == 0) PMTO.*m.noticeValue = PMTO.*m.toleranceValue = 0;
+  for (const Measure& m : kMeasures) {
+    if (!NoticeOn(m)) PMTO.*m.noticeValue = 0;
+    if (!ToleranceOn(m)) PMTO.*m.toleranceValue = 0;
+  }
 }
 
 }  // namespace maintenance

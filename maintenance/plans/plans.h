@@ -31,7 +31,8 @@ bool IsUnitKind(std::string_view kind);
 const char* TypeCatalog(std::string_view kind);
 
 // The plan in PMTO kept to its rules for what is saved: a measure whose
-// period is 0 keeps no notice and no tolerance.
+// period is 0 keeps no notice and no tolerance, and with its switch off a
+// notice or a tolerance is 0.
 void KeepPlanMeasures();
 
 // One task of the checklist.

@@ -208,14 +208,9 @@ class ReceptionForm : public DocumentForm {
     const BYTE request = Request;
     if (request != Request::View) {
       Update();
-      // Plates no unit has open the quick entry once more.
-      if (!text::Clipped(v_.PLACAS).empty()) {
-        OpenTables open({Access::KVL03210});
-        const RecordCopy kept = Access::KVL03210->SaveBuffer();
-        const bool known = Fetch(KVL03210::AKPLACAS, {text::Clipped(v_.PLACAS)});
-        Access::KVL03210->RestoreBuffer(kept);
-        if (!known) PlatesTaken();
-      }
+      // The plates are taken again: plates no unit has, or a unit whose
+      // partner is missing, open the quick entry once more.
+      PlatesTaken();
     }
     const int level = DocumentForm::TakeCompleted();
     if (Response == Response::Completed && request == Request::Insert) PrintNewReception(settings_.plan);

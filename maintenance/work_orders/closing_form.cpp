@@ -108,7 +108,6 @@ class ClosingForm : public DocumentForm {
         Win->Set(kKilometres, ui::Prop::Required, true);
       }
     }
-    lastLatest_ = Latest();
     Refresh();
     Win->Select(Request == Request::View ? kTasks : kKilometres);
     return Level::Benign;
@@ -179,14 +178,14 @@ class ClosingForm : public DocumentForm {
     for (const Line& l : Lines(1)) parts = parts + Number(static_cast<const KVL09900*>(l.record.data())->KVL09906);
     (void)s_.labour.Assign(labour);
     (void)s_.parts.Assign(parts);
-    const ULONG latest = Latest();
-    const bool all = delivered == Lines(0).size() && !Lines(0).empty();
+    // Every line delivered (or none at all) opens the order's delivery date:
+    // it is the latest line's date; an order without lines keeps the typed one.
+    const bool all = delivered == Lines(0).size();
     if (!all) {
       EMAN.KVL09804 = 0;
-    } else if (EMAN.KVL09804 == 0 || latest != lastLatest_) {
-      EMAN.KVL09804 = latest;
+    } else if (!Lines(0).empty()) {
+      EMAN.KVL09804 = Latest();
     }
-    lastLatest_ = latest;
     Win->Set(kDelivery, ui::Prop::Disable, !all);
     Win->Set(kDeliveryButton, ui::Prop::Disable, !all);
     Win->Set(kDelivery, ui::Prop::Required, all);
@@ -196,7 +195,6 @@ class ClosingForm : public DocumentForm {
 
   FormFields& fields_;
   Shown& s_;
-  ULONG lastLatest_ = 0;
 };
 
 ui::WindowModel ClosingWindow(FormFields& f, Shown& s) {

@@ -165,7 +165,7 @@ KVL09910 TaskLine(ULONG task) {
 bool LoadReception(ULONG folio, std::vector<KVL09910>& lines) {
   OpenTables open({&*Access::KVL09920, &*Access::KVL09930, &*Access::KVL09100});
   if (folio == 0 || !Fetch(KVL09920::PKRECEPCION, {folio})) return false;
-  EMAN.KVL09805 = Noun(1);
+  EMAN.KVL09805 = fleet::StoredWord(fleet::EquipmentKind::Unit);
   EMAN.KVL09806 = REU.KVL09925;
   EMAN.KVL09803 = REU.KVL09928;
   EMAN.KVL09807 = REU.KVL09926;

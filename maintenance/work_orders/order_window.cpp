@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fleet/equipment_kind.h"
 #include "common/catalog/catalog.h"
 #include "common/catalog/custom_form.h"
 #include "common/nouns/nouns.h"
@@ -111,7 +112,7 @@ class OrderForm : public DocumentForm {
 
   int Init() override {
     if (GLOBALREQUEST == Request::Insert) {
-      EMAN.KVL09805 = Noun(1);
+      EMAN.KVL09805 = fleet::StoredWord(fleet::EquipmentKind::Unit);
       EMAN.KVL09802 = EMAN.KVL09803 = static_cast<ULONG>(GLO.KVLFECHA);
     }
     const int level = DocumentForm::Init();
@@ -447,7 +448,7 @@ ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view) {
           prompt("Fecha de Promesa:"), f.Entry(kPromised, EMAN.KVL09803, "@d06b").Tip("Fecha de Promesa"),
           d::Finder(kCalendar, "?Calendario", "Calendario"),
           prompt("Tipo de Equipo:"),
-          f.DropList(kKind, EMAN.KVL09805, {Noun(1), Noun(2)}).Tip("Tipo de Equipo").NoHistory(),
+          f.DropList(kKind, fleet::KindShownAsNoun(FieldVar(EMAN.KVL09805)), {Noun(1), Noun(2)}).Tip("Tipo de Equipo").NoHistory(),
           prompt("Equipo:"), f.Entry(kEquipment, EMAN.KVL09806, "@n_6").Tip("Equipo").Required(),
           d::Finder(kEquipmentButton, "?BuscaEquipo", "Busca Equipo"),
           f.String(kEconomic, s.economic, "@s10").Use("LOC:TXTUNIDAD"),

@@ -95,6 +95,7 @@ struct OrderPosting {
   std::vector<stock::Line> lines{};
   std::map<stock::Article, Stock> taken{};
   int shortLines = 0;
+  Number recosted{};  // what the costing added to the order's parts
 
   // The part line in RMAN, read again under its lock.
   std::optional<std::string> PostLine() {
@@ -112,6 +113,7 @@ struct OrderPosting {
     }
     if (type.values) {
       const Cost c = AverageCost(quantity, at);
+      recosted = recosted + Number(c.total) - Number(RMAN.KVL09906);
       RMAN.KVL09905 = c.unit;
       RMAN.KVL09906 = c.total;
     }
@@ -210,6 +212,15 @@ std::optional<std::string> PostOrder(const Type& type, const Order& o, Outcome& 
   std::optional<std::string> failure;
   if (const auto thrown = ErrorThrownBy([&] { failure = p.Finish(o.kind, o.equipment); })) failure = thrown;
   if (failure) return failure;
+  // The amount of an order without a supplier holds its parts at their
+  // posted cost, so labour and parts still add up to it.
+  if (!p.recosted.IsZero()) {
+    if (!FetchForUpdate(KVL09800::PKID_ORDEN, {o.id})) return kOrderNotSaved;
+    if (EMAN.KVL09809 == 0 && EMAN.KVL09809A.Clip().empty()) {
+      (void)EMAN.KVL09814.Assign(Number(EMAN.KVL09814) + p.recosted);
+      if (Access::KVL09800->TryUpdate() != Level::Benign) return kOrderNotSaved;
+    }
+  }
   outcome.shortLines += p.shortLines;
   outcome.lines += static_cast<int>(p.lines.size());
   if (!p.lines.empty()) ++outcome.orders;

@@ -30,6 +30,7 @@ inline constexpr const char* kClosed = "La fecha de entrega debe ser mayor a la 
 inline constexpr const char* kShort = "Algunos renglones no se afectaron por falta de existencia ...";
 inline constexpr const char* kPartsNotSaved = "No se pudo actualizar la tabla de refacciones por orden ...";
 inline constexpr const char* kMovementNotSaved = "No se pudo actualizar la tabla de movimientos de almacén ...";
+inline constexpr const char* kOrderNotSaved = "No se pudo actualizar la tabla de ordenes de mantenimiento ...";
 inline constexpr const char* kTypeNotSaved = "No se pudo actualizar tabla de tipos de movimiento ...";
 inline constexpr const char* kNotBegun =
     "No se pudo iniciar la afectación: otra estación ocupa las tablas; intente más tarde . . . ";

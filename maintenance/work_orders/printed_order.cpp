@@ -178,7 +178,7 @@ void FillOrderPrint(OrderPrint& queue, const OrderShown& shown) {
   queue.Free();
   OrderPrintRow head;
   head.QFOLIO = static_cast<LONG>(EMAN.KVL09801);
-  head.QTEQUIPO = Cut(EMAN.KVL09805.View(), 10);
+  head.QTEQUIPO = Cut(fleet::ShownKind(EMAN.KVL09805.View()), 10);
   head.QNECONOMICO = Cut(shown.economic, 10);
   const bool unit = fleet::KindOfEquipment(EMAN.KVL09805.View()) == fleet::EquipmentKind::Unit;
   OpenTables open({&*Access::KVL03210, &*Access::KVL03310, &*Access::KVL01600, &*Access::KVL01610,

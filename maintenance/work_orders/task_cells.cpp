@@ -113,6 +113,8 @@ MechanicCell::MechanicCell(ui::ControlId control, int field, ui::ControlId lookU
 
 bool MechanicCell::Take(ui::Window& w) {
   if (!EditEntryLUClass::Take(w)) return false;
+  // A line may have no mechanic yet.
+  if (TMAN.KVL09913 == 0) return true;
   if (find_(false)) return true;
   Refresh(w);
   return false;

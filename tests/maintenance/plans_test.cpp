@@ -146,8 +146,9 @@ TEST_F(PlansTest, KindTypeAndRequiredNotices) {
 }
 
 // A kind that is neither noun means trailers; the notice switch off keeps
-// the notices as they were, a period of 0 clears its own; one task may
-// stand twice.
+// the notices as they were until their period is accepted, which clears
+// them (saving accepts every period again), a period of 0 clears its own;
+// one task may stand twice.
 TEST_F(PlansTest, SwitchOffKeepsTheValuesAndATaskMayRepeat) {
   StoreTask(7, "Cambio de aceite");
   Store(Access::KVL09400, [] {
@@ -172,6 +173,10 @@ TEST_F(PlansTest, SwitchOffKeepsTheValuesAndATaskMayRepeat) {
   EXPECT_EQ(Enabled(kChange, "PMTO:KVL09408"), "-");
   EXPECT_EQ(Shown(kChange, "PMTO:KVL09408"), "5");
   EXPECT_EQ(Enabled(kChange, "PMTO:KVL09415"), "-");
+  KVL_OK(server->Type(kChange, "PMTO:KVL09405", "30"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kChange, "PMTO:KVL09408"), "0") << "its period accepted with the notice off";
+  EXPECT_EQ(Shown(kChange, "PMTO:KVL09414"), "3") << "the tolerance is on";
   KVL_OK(server->PickTab(kChange, "&2) Tareas de Mantenimiento"));
   AddTask(kChange, "7");
   AddTask(kChange, "7");
@@ -184,7 +189,7 @@ TEST_F(PlansTest, SwitchOffKeepsTheValuesAndATaskMayRepeat) {
   EXPECT_EQ(PMTO.KVL09403.Clip(), "Camión");
   EXPECT_EQ(PMTO.KVL09404, 4u);
   EXPECT_EQ(std::vector<ULONG>({PMTO.KVL09408, PMTO.KVL09409, PMTO.KVL09414, PMTO.KVL09415}),
-            (std::vector<ULONG>{5, 0, 3, 0}));
+            (std::vector<ULONG>{0, 0, 3, 0}));
   EXPECT_EQ(StoredLines(), (std::vector<std::string>{"1:7", "1:7"}));
   Finish(kPlans);
 }

@@ -148,6 +148,10 @@ TEST_F(ReceptionListTest, TheSelectGuardAndThePickersForm) {
   KVL_OK(server->Type("Modifica Recepción", "REU:KVL09926", "1500", ui::key::Enter));
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press("Modifica Recepción", "&Acepta"));
+  // The unit's partner is not on file: the quick entry opens again, left.
+  ASSERT_TRUE(server->WaitWindow("Agrega Registro"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press("Agrega Registro", "&Cancela"));
   ASSERT_TRUE(server->WaitWindow(kList));
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press(kList, "&Agrega"));

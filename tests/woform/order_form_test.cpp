@@ -50,17 +50,13 @@ class OrderFormTest : public WorkOrderFormTest {
     KVL_OK(server->Type(kNew, control, text, ui::key::Enter));
     ASSERT_TRUE(server->Settle());
   }
-  // A new task line: its task, then Enter through the other cells.
+  // A new task line: its task, then its mechanic (Enter in another cell
+  // would finish the line without one).
   void AddTask(const std::string& task, const std::string& mechanic = "1") {
     KVL_OK(server->Press(kNew, "?Tareas:Agrega"));
     ASSERT_TRUE(server->Settle());
     Type("?EdTarea", task);
-    if (!server->State(kNew, "?EdPromesa") || server->State(kNew, "?EdPromesa")->hidden) return;
-    for (const char* cell : {"?EdPromesa", "?EdManoObra", "?EdHoras"}) {
-      KVL_OK(server->Enter(kNew, cell));
-      KVL_OK(server->Key(kNew, ui::key::Enter, cell));
-      ASSERT_TRUE(server->Settle());
-    }
+    if (!server->State(kNew, "?EdColaborador") || server->State(kNew, "?EdColaborador")->hidden) return;
     Type("?EdColaborador", mechanic);
   }
   void Accept(bool print = false) {
@@ -258,10 +254,6 @@ TEST_F(OrderFormTest, AnEarlyTaskNeedsTheConsentOfAnAuthoriser) {
   KVL_OK(server->Press(kConsent, "&Acepta"));
   ASSERT_TRUE(server->WaitWindow(kNew));
   ASSERT_TRUE(server->Settle());
-  for (const char* cell : {"?EdPromesa", "?EdManoObra", "?EdHoras"}) {
-    KVL_OK(server->Key(kNew, ui::key::Enter, cell));
-    ASSERT_TRUE(server->Settle());
-  }
   Type("?EdColaborador", "3");
   Accept();
   CloseAll();
@@ -373,10 +365,6 @@ TEST_F(OrderFormTest, AChangedTaskAsksAgain) {
   EXPECT_FALSE(server->IsOpen(kConsent));
   KVL_OK(server->Type(kNew, "?EdTarea", "13", ui::key::Enter));
   consent();
-  for (const char* cell : {"?EdPromesa", "?EdManoObra", "?EdHoras"}) {
-    KVL_OK(server->Key(kNew, ui::key::Enter, cell));
-    ASSERT_TRUE(server->Settle());
-  }
   Type("?EdColaborador", "3");
   Accept();
   CloseAll();

@@ -237,6 +237,42 @@ TEST_F(PostingTest, ASecondRunPostsWhatTheFirstLeftShort) {
   EXPECT_EQ(Headers().size(), 2u) << "an order with every line posted gets no movement";
 }
 
+// Costing the parts at the average cost moves an internal order's amount
+// by what its parts changed, so its labour and parts still add up to it; an
+// order of a supplier is billed its labour alone and keeps its amount.
+TEST_F(PostingTest, TheCostedPartsMoveTheAmountOfAnInternalOrder) {
+  const struct {
+    const char* what;
+    ULONG supplier;
+    const char* amount;
+  } cases[] = {{"internal: 300 labour + 50 parts", 0, "350.00"}, {"a supplier's order", 5, "300.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (AccessRef t : {Access::KVL09000, Access::KVL05700, Access::KVL05300, Access::KVL05400, Access::KVL05800,
+                        Access::KVL05810, Access::KVL09800, Access::KVL09900})
+      Empty(t);
+    Basics();
+    Initial(10, 0, "5.000", "50.00");
+    // Closed at 300 of labour and parts captured at 0.
+    Store(Access::KVL09800, [&c] {
+      EMAN.KVL09801 = 1;
+      EMAN.KVL09802 = static_cast<ULONG>(kDay - 10);
+      EMAN.KVL09804 = static_cast<ULONG>(kDay);
+      EMAN.KVL09805 = "Unidad";
+      EMAN.KVL09806 = 4;
+      EMAN.KVL09809 = c.supplier;
+      EMAN.KVL09814 = Decimal<11, 2>("300");
+    });
+    Part({.order = 1, .quantity = "5.000", .unit = "0.00", .total = "0.00"});
+    const Outcome o = wopost::Post({0, kAll, kDay, kDay});
+    ASSERT_TRUE(o.kept) << o.failure;
+    EXPECT_EQ(Parts(), (Strings{"1:10 5.000 10.00 50.00 20"}));
+    OpenTables open({&*Access::KVL09800});
+    ASSERT_TRUE(Fetch(KVL09800::PKID_ORDEN, {1}));
+    EXPECT_EQ(EMAN.KVL09814.ToString(), c.amount);
+  }
+}
+
 TEST_F(PostingTest, ASettingsTypeNotOnFilePostsNothing) {
   Basics();
   Settings(99);

@@ -569,6 +569,58 @@ TEST_F(WorkshopFormTest, AClientWithEveryRefusalGetsOneBox) {
   Cancel(kAdd);
 }
 
+// A balance due on the capture date itself is overdue and refuses the
+// client; one due the day after does not.
+TEST_F(WorkshopFormTest, ABalanceDueOnTheCaptureDateIsOverdue) {
+  StoreType("NC", 40, false);
+  Store(Access::KVL00100, [] {
+    CTE.KVL00101 = 7;
+    CTE.KVL00102 = "Cliente Siete";
+  });
+  {
+    OpenTables open({&*Access::KVL02000});
+    ASSERT_EQ(Access::KVL02000->Set(), Level::Benign);
+    ASSERT_EQ(Access::KVL02000->TryNext(), Level::Benign);
+    CVTA.KVL02009 = 1;
+    ASSERT_EQ(Access::KVL02000->TryUpdate(), Level::Benign);
+  }
+  const struct {
+    const char* name;
+    LONG due;
+    bool refused;
+  } cases[] = {{"due on the capture date", kToday, true}, {"due the day after", kToday + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      OpenTables open({&*Access::KVL01800});
+      Access::KVL01800->ClearBuffer();
+      ASSERT_EQ(Access::KVL01800->Set(), Level::Benign);
+      while (Access::KVL01800->TryNext() == Level::Benign) ASSERT_EQ(Access::KVL01800->TryDelete(), Level::Benign);
+    }
+    Store(Access::KVL01800, [&c] {
+      MPCAR.KVL01801 = 7;
+      MPCAR.KVL01802 = 1;
+      MPCAR.KVL01803 = "NC";
+      MPCAR.KVL01804 = 9;
+      MPCAR.KVL01806 = c.due;
+      MPCAR.KVL01813 = Decimal<11, 2>("250");
+    });
+    OpenAndWait(&UpdateTaller, kAdd, Request::Insert);
+    KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "7"));
+    if (c.refused) {
+      ASSERT_TRUE(server->WaitDialog());
+      EXPECT_EQ(Box().text, "Cliente con saldos vencidos . . .");
+      ASSERT_TRUE(server->Settle());
+      EXPECT_EQ(Shown(kAdd, "MDOC:KVL02803"), "0");
+    } else {
+      ASSERT_TRUE(server->Settle());
+      EXPECT_EQ(server->PendingDialog(), "");
+      EXPECT_EQ(Shown(kAdd, "MDOC:KVL02803"), "7");
+    }
+    Cancel(kAdd);
+  }
+}
+
 // The amount discount mode: the three percentages hidden, the document's
 // discount typed as an amount and kept, the document VAT on the net.
 TEST_F(WorkshopFormTest, InAmountModeTheDocumentDiscountIsTypedAndKept) {

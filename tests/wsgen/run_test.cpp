@@ -81,7 +81,7 @@ TEST_F(WorkshopGenerationTest, LinesPerDocumentDescriptionModeAndTheVatOfTheSett
     LONG vat;
     std::vector<std::size_t> sizes;
   } cases[] = {
-      {"a type without lines takes 20", true, 0, 25, "", 16, {20, 5}},
+      {"a type of 0 lines gives every task a document", true, 0, 3, "", 16, {1, 1, 1}},
       {"a type that does not exist takes 20", false, 0, 21, "", 16, {20, 1}},
       {"one summed line", true, 10, 25, "Servicio de junio", 16, {1}},
       {"a missing vat type is 0", true, 10, 3, "", 0, {3}},
@@ -225,6 +225,7 @@ TEST_F(WorkshopGenerationTest, DocumentsTakeTheFirstFreeFoliosAndOnlyThoseAreSea
 
 TEST_F(WorkshopGenerationTest, CountersAreOnlyRaisedAndTheLastDocumentOnlyMovesForward) {
   const LONG later = Date(6, 25, 2026), earlier = Date(6, 1, 2026);
+  const ULONG kLastMoment = 8640000;  // 23:59:59.99
   const struct {
     const char* what;
     BYTE general;
@@ -238,7 +239,8 @@ TEST_F(WorkshopGenerationTest, CountersAreOnlyRaisedAndTheLastDocumentOnlyMovesF
       {"own counter kept higher", 0, 500, 0, earlier, 0, 500, 0, true},
       {"general counter raised, own kept", 1, 7, 60, earlier, 0, 7, 100, true},
       {"general counter kept higher", 1, 7, 900, earlier, 0, 7, 900, true},
-      {"an earlier date changes neither date nor time", 0, 0, 0, later, 1, 100, 0, false},
+      {"an earlier date keeps the date, raises the time", 0, 0, 0, later, 1, 100, 0, false},
+      {"an earlier date keeps a later time", 0, 0, 0, later, kLastMoment, 100, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,7 +257,12 @@ TEST_F(WorkshopGenerationTest, CountersAreOnlyRaisedAndTheLastDocumentOnlyMovesF
     ASSERT_TRUE(Fetch(KVL02100::PKID_TIPODOCTO, "FA"));
     EXPECT_EQ(TDOC.KVL02105, c.ownAfter);
     EXPECT_EQ(static_cast<LONG>(TDOC.KVL02130), c.dateMoves ? Date(6, 20, 2026) : later);
-    if (!c.dateMoves) { EXPECT_EQ(TDOC.KVL02131, c.lastTime); }
+    if (!c.dateMoves) {
+      // The time stored is the later of the one kept and the document's.
+      ASSERT_TRUE(Fetch(KVL02860::PKID_DOCUMENTO, "FA", o.folios.front()));
+      EXPECT_EQ(TDOC.KVL02131, std::max(c.lastTime, FEDOC.KVL02863));
+      EXPECT_NE(TDOC.KVL02131, 1u);
+    }
     Access::KVL02000->Set();
     ASSERT_EQ(Access::KVL02000->TryNext(), Level::Benign);
     EXPECT_EQ(CVTA.KVL02015, c.settingsAfter);
