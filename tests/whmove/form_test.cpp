@@ -300,7 +300,7 @@ TEST_F(MovementFormTest, AWrittenOffArticleIsRefusedAsItsCellIsLeft) {
       EXPECT_EQ(box.caption, "A V I S O");
     }
     ASSERT_TRUE(server->Settle());
-    EXPECT_EQ(server->PendingMessage(), false);
+    EXPECT_FALSE(server->PendingMessage().has_value());
     EXPECT_EQ(server->HasFocus(form, "?EdRefaccion"), c.refused);
     KVL_OK(server->Key(form, ui::key::Esc, c.refused ? "?EdRefaccion" : "?EdCantidad"));
     ASSERT_TRUE(server->Settle());
