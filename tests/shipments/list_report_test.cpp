@@ -1,7 +1,8 @@
 // The shipment list's report: the toll of a trip from the unit type's axles
 // and those of the trailers its lines carry (each trailer once), on the
 // first shipment of the trip only, and the totals counting it once; the
-// litres short without the form's rule for a missing arrival.
+// litres short by the form's rule: none while the shipment has not arrived;
+// the temperatures in degrees.
 #include <gtest/gtest.h>
 
 #include "runtime/abc/files/open_tables.h"
@@ -29,8 +30,11 @@ class ListReportTest : public ShipmentsTest {
       PRUT.KVL03414 = Number::Parse(amount);
     });
   }
-  static void Shipment(ULONG number, ULONG trip, const char* freight) {
+  static void Shipment(ULONG number, ULONG trip, const char* freight, const char* arrived = "0",
+                       const char* temperature = "0") {
     StoreRow(Access::KVL03960, [=] {
+      EMB.KVL03975 = Number::Parse(arrived);
+      EMB.KVL03970 = Number::Parse(temperature);
       EMB.KVL03961 = number;
       EMB.KVL03962 = 1;
       EMB.KVL03964 = 7;
@@ -77,7 +81,7 @@ TEST_F(ListReportTest, TheReportPrintsATripsTollOnceOnItsFirstShipment) {
   Line(1, 21);
   Shipment(1, 1, "1000.00");
   Shipment(2, 1, "500.00");
-  Shipment(3, 0, "250.00");
+  Shipment(3, 0, "250.00", "19950", "18.5");
   ui::START(BrowseKVL03960);
   ASSERT_TRUE(server->WaitWindow(kShipments));
   ASSERT_TRUE(server->Settle());
@@ -88,8 +92,12 @@ TEST_F(ListReportTest, TheReportPrintsATripsTollOnceOnItsFirstShipment) {
   for (const std::string& l : printedLines)
     if (l.find("GAS") != std::string::npos) details.push_back(l);
   ASSERT_EQ(details.size(), 3u) << ::testing::PrintToString(printedLines);
-  // Litres short without arrival: minus the corrected departure volume.
-  EXPECT_NE(details[0].find("-20,000.000"), std::string::npos) << details[0];
+  // Not arrived: no litres short; arrived 50 litres short.
+  EXPECT_EQ(details[0].find("20,000.000"), std::string::npos) << details[0];
+  EXPECT_EQ(details[1].find("20,000.000"), std::string::npos) << details[1];
+  EXPECT_NE(details[2].find("-50.000"), std::string::npos) << details[2];
+  EXPECT_NE(details[2].find("18.50°C"), std::string::npos) << details[2];
+  EXPECT_EQ(details[0].find("°C"), std::string::npos) << "no temperature: blank " << details[0];
   EXPECT_NE(details[0].find("180.00"), std::string::npos) << details[0];
   EXPECT_EQ(details[1].find("180.00"), std::string::npos) << details[1];
   bool total = false;
@@ -97,6 +105,8 @@ TEST_F(ListReportTest, TheReportPrintsATripsTollOnceOnItsFirstShipment) {
     if (l.find("Embarques:") != std::string::npos) {
       total = true;
       EXPECT_NE(l.find("1,750.00"), std::string::npos) << l;
+      EXPECT_NE(l.find("-50.000"), std::string::npos) << "only the arrived shipment's litres: " << l;
+      EXPECT_EQ(l.find("20,0"), std::string::npos) << l;
       EXPECT_NE(l.find("180.00"), std::string::npos) << l;
     }
   EXPECT_TRUE(total) << ::testing::PrintToString(printedLines);

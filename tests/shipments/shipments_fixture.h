@@ -31,6 +31,7 @@ inline const LONG kDay = Date(3, 10, 2026);
 inline const std::string kShipments = "Conocimientos de Embarque";
 inline const std::string kAddShipment = "Agrega Conocimiento de Embarque";
 inline const std::string kChangeShipment = "Modifica Conocimiento de Embarque";
+inline const std::string kDeleteShipment = "Elimina Conocimiento de Embarque";
 inline const std::string kViewShipment = "Consulta Conocimiento de Embarque";
 
 // Unit 1 ("U-1") pulls trailers 21 (first), 22 (link) and 23 (second);

@@ -116,11 +116,22 @@ TEST_F(TripLinkTest, ShipmentsOpenJoinAndChangeTheirTrip) {
   EXPECT_EQ(Trips(), (std::vector<std::string>{"1/1 1600.00 160.00"}));
   EXPECT_EQ(Lines()[0], "1/1 1 21 Cargado 1100.00 110.00");
 
-  // Deleted, the second shipment takes its freight and lines with it.
+  // Deleted through its window, the shipment shown read-only: cancelled it
+  // stays; accepted and confirmed, it takes its freight and lines with it.
   KVL_OK(server->PickRow(kShipments, "?Browse:1", 2));
-  KVL_OK(server->Press(kShipments, "&Elimina"));
-  Box("Yes");
-  ASSERT_TRUE(server->Settle());
+  for (const char* button : {"&Cancela", "&Acepta"}) {
+    KVL_OK(server->Press(kShipments, "&Elimina"));
+    ASSERT_TRUE(server->WaitWindow(kDeleteShipment));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_TRUE(server->State(kDeleteShipment, "EMB:KVL03969")->readOnly);
+    EXPECT_EQ(Shown(kDeleteShipment, "EMB:KVL03969"), "10,000.000");
+    KVL_OK(server->Press(kDeleteShipment, button));
+    if (std::string(button) == "&Acepta") Box("Yes");
+    ASSERT_TRUE(server->WaitWindow(kShipments));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_FALSE(server->IsOpen(kDeleteShipment));
+    if (std::string(button) == "&Cancela") EXPECT_EQ(Links().size(), 2u);
+  }
   EXPECT_EQ(Trips(), (std::vector<std::string>{"1/1 1100.00 110.00"}));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"1/1 1 21 Cargado 1100.00 110.00"}));
   EXPECT_EQ(Links(), (std::vector<std::string>{"1:1/1 1100.00"}));

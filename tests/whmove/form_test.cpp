@@ -39,8 +39,10 @@ class MovementFormTest : public MovementFormFixture {
     ASSERT_TRUE(server->Settle());
   }
   static std::string Title(BYTE request) {
-    return request == Request::Insert ? "Agrega Registro" : request == Request::Change ? "Modifica Registro"
-                                                                                         : "Actualiza KVL05800";
+    return request == Request::Insert   ? "Agrega Registro"
+           : request == Request::Change ? "Modifica Registro"
+           : request == Request::View   ? "Consulta Movimientos"
+                                        : "Actualiza KVL05800";
   }
   bool Closed() { return ui::activity::WaitThreadsEnded(std::chrono::seconds(10)); }
   std::string CellAt(const std::string& form, int row, int column) {
@@ -104,7 +106,7 @@ TEST_F(MovementFormTest, AnExitIsCostedAtTheAverageAndShortStockIsRefused) {
   KVL_OK(server->Type(form, "?EdRefaccion", "5"));
   KVL_OK(server->Type(form, "?EdCantidad", "4"));
   const ui::ShownMessage shortBox = Box();
-  EXPECT_EQ(shortBox.text, "Existencia Actual 3.000, no hay suficiente existencia ...");
+  EXPECT_EQ(shortBox.text, "Existencia Actual      3.000, no hay suficiente existencia ...");
   EXPECT_EQ(shortBox.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(std::string(text::Clip(text::TrimLeft(server->Text(form, "?EdCantidad").text))), "0.000");
@@ -118,7 +120,7 @@ TEST_F(MovementFormTest, AnExitIsCostedAtTheAverageAndShortStockIsRefused) {
   KVL_OK(server->Press(form, "&Insert"));
   KVL_OK(server->Type(form, "?EdRefaccion", "5"));
   KVL_OK(server->Type(form, "?EdCantidad", "2"));
-  EXPECT_EQ(Box().text, "Existencia Actual 1.000, no hay suficiente existencia ...");
+  EXPECT_EQ(Box().text, "Existencia Actual      1.000, no hay suficiente existencia ...");
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Key(form, ui::key::Esc, "?EdCantidad"));
   ASSERT_TRUE(server->Settle());
@@ -274,6 +276,51 @@ TEST_F(MovementFormTest, AlphanumericArticleKeysTakeTheKeyCell) {
   ASSERT_TRUE(Closed());
   EXPECT_EQ(LineOf(1, 1), "2.000 5.00 10.00");
   EXPECT_EQ(StockOf(0, 0, "FIL-1"), "0.000/2.000/0.000 | 0.00/10.00/0.00");
+}
+
+// An article written off before the movement's date is refused as its
+// cell is left, the editor kept on it; one written off on that date passes.
+TEST_F(MovementFormTest, AWrittenOffArticleIsRefusedAsItsCellIsLeft) {
+  StoreArticle(6, "", "Balata vieja", [] { ART.KVL05114 = 99; });
+  StoreArticle(7, "", "Banda del día", [] { ART.KVL05114 = 100; });
+  struct Case {
+    const char* article;
+    bool refused;
+  };
+  for (const Case& c : {Case{"6", true}, Case{"7", false}, Case{"5", false}}) {
+    SCOPED_TRACE(c.article);
+    const std::string form = "Agrega Registro";
+    Open(Request::Insert);
+    KVL_OK(server->Type(form, "AMMOV:KVL05802", "1"));
+    KVL_OK(server->Press(form, "&Insert"));
+    KVL_OK(server->Type(form, "?EdRefaccion", c.article));
+    if (c.refused) {
+      const ui::ShownMessage box = Box();
+      EXPECT_EQ(box.text, "La refacción esta dada de baja ...");
+      EXPECT_EQ(box.caption, "A V I S O");
+    }
+    ASSERT_TRUE(server->Settle());
+    EXPECT_FALSE(server->PendingMessage().has_value());
+    EXPECT_EQ(server->HasFocus(form, "?EdRefaccion"), c.refused);
+    KVL_OK(server->Key(form, ui::key::Esc, c.refused ? "?EdRefaccion" : "?EdCantidad"));
+    ASSERT_TRUE(server->Settle());
+    KVL_OK(server->Press(form, "&Cancela"));
+    if (server->PendingMessage()) Box("Yes");
+    ASSERT_TRUE(Closed());
+  }
+}
+
+// A movement viewed: "&Acepta" only closes the window, cancelled.
+TEST_F(MovementFormTest, AcceptingAViewedMovementClosesIt) {
+  SaveFailure failure;
+  ULONG entry = 0;
+  ASSERT_TRUE(Insert({.type = 1, .date = 90, .folio = 42, .supplier = 9}, {{5, "3", "10", "30"}}, failure, &entry));
+  Open(Request::View, entry);
+  EXPECT_TRUE(server->State("Consulta Movimientos", "&Insert")->disabled);
+  KVL_OK(server->Press("Consulta Movimientos", "&Acepta"));
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(response, Response::Cancelled);
+  EXPECT_EQ(LineOf(entry, 1), "3.000 10.00 30.00");
 }
 
 }  // namespace

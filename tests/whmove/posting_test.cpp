@@ -99,7 +99,7 @@ TEST_F(PostingTest, TheSaveRefusesClosedDatesAndShortStock) {
   EXPECT_TRUE(Insert({.type = 3, .date = 50}, {{11, "3", "10", "30"}}, failure));
   // An exit dated before the entry finds nothing.
   EXPECT_FALSE(Insert({.type = 2, .date = 49}, {{11, "1", "0", "0"}}, failure));
-  EXPECT_EQ(failure.text, "Existencia Actual 0.000, no hay suficiente existencia ...");
+  EXPECT_EQ(failure.text, "Existencia Actual      0.000, no hay suficiente existencia ...");
   Close(100);
   struct Case {
     const char* name;
@@ -113,7 +113,7 @@ TEST_F(PostingTest, TheSaveRefusesClosedDatesAndShortStock) {
       {"two exits of the last units together",
        {.type = 2, .date = 101},
        {{11, "2", "0", "0"}, {11, "2", "0", "0"}},
-       "Existencia Actual 3.000, no hay suficiente existencia ..."},
+       "Existencia Actual      3.000, no hay suficiente existencia ..."},
       {"the last units", {.type = 2, .date = 101}, {{11, "3", "0", "0"}}, nullptr},
       {"a blank nature is not checked and issues", {.type = 4, .date = 101}, {{12, "2", "1", "2"}}, nullptr},
   };

@@ -60,7 +60,7 @@ TEST_F(MovementStations, TwoStationsIssuingTheLastUnitsOneIsRefused) {
     ASSERT_TRUE(a.done && b.done);
     EXPECT_NE(a.saved, b.saved);
     const Station& refused = a.saved ? b : a;
-    EXPECT_EQ(refused.refusal, "Existencia Actual 1.000, no hay suficiente existencia ...");
+    EXPECT_EQ(refused.refusal, "Existencia Actual      1.000, no hay suficiente existencia ...");
     EXPECT_EQ(StockOf(article, 0), "0.000/3.000/2.000 | 0.00/30.00/20.00");
   }
 }

@@ -188,5 +188,33 @@ TEST_F(ReportWindowsTest, CountSheetsAndSuggestionPrint) {
   ASSERT_TRUE(server->Settle());
 }
 
+// Grouped by unit of measure, each report heads a group with its number:
+// the count sheets in parentheses, the suggestion in its number picture.
+TEST_F(ReportWindowsTest, GroupHeadingsPrintTheGroupNumberInTheirOwnWay) {
+  UnitOfMeasure(7, "Pieza");
+  Article(30, "Banda de tiempo", 7);
+  Targets(30, 0, "1", "5", "2", "9", "4");
+  struct Case {
+    const char* procedure;
+    const char* title;
+    const char* heading;
+  };
+  for (const Case& c : {Case{"ParametrosFormasInventario", "Formas de Inventario", "(7) Pieza"},
+                        Case{"ParametrosSugerenciaCompras", "Sugerencia de Compras", "7 Pieza"}}) {
+    SCOPED_TRACE(c.title);
+    Open(c.procedure, c.title);
+    KVL_OK(server->PickEntry(c.title, "LOC:FILTRO", kUnits));
+    ASSERT_TRUE(server->WaitWindow("Unidades de Medida"));
+    KVL_OK(server->CloseBox("Unidades de Medida"));
+    ASSERT_TRUE(server->Settle());
+    PrintReport(c.title);
+    const std::vector<std::string> lines = LastPrintedLines();
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), c.heading) != lines.end());
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "Total de Pieza 1") != lines.end());
+    KVL_OK(server->Press(c.title, "&Cierra"));
+    ASSERT_TRUE(server->Settle());
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test

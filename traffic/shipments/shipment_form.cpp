@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/catalog/save_writes.h"
 #include "data/frame/globals.h"
@@ -54,7 +55,7 @@ enum Field : std::size_t {
 
 enum Control : ui::ControlId {
   kLoadedPrompt = kMemberControls, kLoaded, kCapacityPrompt, kCapacity,
-  kNaturalPrompt, kNatural, kCorrectedPrompt, kCorrected,
+  kNaturalPrompt, kNatural, kCorrectedPrompt, kCorrected, kCapacityGroup, kUnitList,
 };
 // The credit-note dialog.
 enum NoteControl : ui::ControlId { kNoteSeries = 1, kNoteFolio, kNoteAccept, kNoteClose, kNotePrompt };
@@ -64,12 +65,16 @@ struct ShipmentForm {
   Decimal<11, 2> freightAsLoaded;
   LONG loaded = 0, capacity = 0;
   Decimal<11, 3> natural, corrected;
+  // The economic number the units' drop list shows.
+  Str<10> economic;
   // The credit-note dialog's values and answer.
   Str<4> series;
   LONG folio = 0;
   bool accepted = false;
 };
 thread_local ShipmentForm* shown = nullptr;
+// The form shows a shipment to delete: "&Acepta" deletes it, F8 does nothing.
+thread_local bool deleting = false;
 
 bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001); }
 
@@ -120,8 +125,35 @@ void LookUpWithoutTrip() {
 
 void ComputeFreight() { EMB.KVL03977 = shipments::FreightOf(EMB.KVL03976, EMB.KVL03969); }
 
+// Every unit's economic number, in that order.
+std::vector<std::string> EconomicNumbers() {
+  std::vector<std::string> numbers;
+  FileManager& units = *Access::KVL03210;
+  const RecordCopy kept = units.SaveBuffer();
+  units.ClearBuffer();
+  if (units.Set(&KVL03210::AKNECONOMICO) == Level::Benign)
+    while (units.TryNext() == Level::Benign) numbers.emplace_back(text::Clip(UNI.KVL03212.View()));
+  units.RestoreBuffer(kept);
+  return numbers;
+}
+
+// A unit chosen in the drop list: its id goes into the unit field, taken
+// as if typed there.
+bool UnitChosen(FormManager& form) {
+  if (form.Field() != kUnitList) return false;
+  form.Update();
+  const std::string economic(text::Clip(shown->economic.View()));
+  if (!economic.empty() && Fetch(KVL03210::AKNECONOMICO, economic)) {
+    EMB.KVL03962 = UNI.KVL03211;
+    form.Win->Display();
+    form.Win->Post(ui::EventKind::Accepted, FormEntry(kUnit));
+  }
+  return true;
+}
+
 // A unit taken: its driver, and the trailer numbers it has.
 void UnitTaken(ui::Window& window) {
+  shown->economic = UNI.KVL03212.View();
   EMB.KVL03963 = UNI.KVL03220;
   const bool two = UNI.KVL03237 != 0;
   window.Set(FormEntry(kTrailer), ui::Prop::High, std::int64_t{two ? 2 : 1});
@@ -201,7 +233,7 @@ class CreditNoteKey : public WindowComponent {
   int TakeEvent() override {
     if (!form_.Win || form_.Event() != ui::EventKind::AlertKey || form_.Win->Keycode() != ui::key::F(8))
       return Level::Benign;
-    if (form_.Request == Request::View) RecordCreditNote(form_);
+    if (form_.Request == Request::View && !deleting) RecordCreditNote(form_);
     return Level::Notify;
   }
 
@@ -209,12 +241,37 @@ class CreditNoteKey : public WindowComponent {
   FormManager& form_;
 };
 
-// The values the form shows beside the record, and F8.
+bool DeleteShipment();
+
+// A shipment to delete, shown read-only under its own title: "&Acepta"
+// asks and deletes it.
+class DeleteOnOk : public WindowComponent {
+ public:
+  explicit DeleteOnOk(FormManager& form) : form_(form) {}
+  void Opened() override {
+    if (deleting && form_.Win) form_.Win->SetTitle("Elimina Conocimiento de Embarque");
+  }
+  int TakeEvent() override {
+    if (!deleting || !form_.Win || form_.Event() != ui::EventKind::Accepted || form_.Field() != form_.OkControl)
+      return Level::Benign;
+    if (DeleteShipment()) {
+      form_.SetResponse(Response::Completed);
+      form_.Win->Post(ui::EventKind::CloseWindow);
+    }
+    return Level::Notify;
+  }
+
+ private:
+  FormManager& form_;
+};
+
+// The values the form shows beside the record, F8 and the delete.
 struct Attached {
   ShipmentForm form;
   CreditNoteKey key;
+  DeleteOnOk remove;
   ShipmentForm* previous;
-  explicit Attached(FormManager& f) : key(f), previous(shown) { shown = &form; }
+  explicit Attached(FormManager& f) : key(f), remove(f), previous(shown) { shown = &form; }
   ~Attached() { shown = previous; }
 };
 
@@ -225,8 +282,12 @@ std::shared_ptr<void> Attach(FormManager& form, ui::Window& window) {
   window.Use(kCapacity, ui::Bind(attached->form.capacity));
   window.Use(kNatural, ui::Bind(attached->form.natural));
   window.Use(kCorrected, ui::Bind(attached->form.corrected));
+  window.Use(kUnitList, ui::Bind(attached->form.economic));
+  window.Set(kUnitList, ui::Prop::Items, EconomicNumbers());
   form.AddItem(attached->key);
+  form.AddItem(attached->remove);
   ReadNamed();
+  attached->form.economic = UNI.KVL03212.View();
   window.Set(FormEntry(kTrailer), ui::Prop::High, std::int64_t{UNI.KVL03237 != 0 ? 2 : 1});
   if (request != Request::Insert) {
     attached->form.freightAsLoaded = EMB.KVL03977;
@@ -259,20 +320,23 @@ void Declare(ui::WindowModel& model) {
     c.disabled = true;
     return c;
   };
-  after(kTrailer, {d::Prompt(kLoadedPrompt, "Cargado:"), shownValue(kLoaded, "LOC:CARGADO", "@n8b"),
-                   d::Prompt(kCapacityPrompt, "Estimado:"), shownValue(kCapacity, "LOC:CAPACIDAD", "@n8b")});
+  ui::Control units = d::Tip(d::Named(d::DropList(kUnitList, "", {}), "?ListaUnidades"), "Unidades");
+  after(kUnit, {units});
+  after(kTrailer, {d::Group(kCapacityGroup, "Capacidad de Carga",
+                            {d::Prompt(kLoadedPrompt, "Cargado:"), shownValue(kLoaded, "LOC:CARGADO", "@n8b"),
+                             d::Prompt(kCapacityPrompt, "Estimado:"),
+                             shownValue(kCapacity, "LOC:CAPACIDAD", "@n8b")})});
   after(kArrivalCorrected, {d::Prompt(kNaturalPrompt, "Faltante Natural:"),
                             shownValue(kNatural, "LOC:FALTANTENATURAL", "@n-14.3"),
                             d::Prompt(kCorrectedPrompt, "Faltante Corregido:"),
                             shownValue(kCorrected, "LOC:FALTANTECORREGIDO", "@n-14.3")});
 }
 
-// A shipment deleted after the confirmation, its freight taken out of its
-// trip in the same transaction.
-void DeleteShipment() {
-  GLOBALRESPONSE = Response::Cancelled;
+// The shipment shown deleted after the confirmation, its freight taken out
+// of its trip in the same transaction; false when it stays.
+bool DeleteShipment() {
   FileManager& file = *Access::KVL03960;
-  if (file.Errors().Throw(Msg::ConfirmDelete) != Level::Benign) return;
+  if (file.Errors().Throw(Msg::ConfirmDelete) != Level::Benign) return false;
   std::vector<FileManager*> tables{&file};
   for (AccessRef t : shipments::LinkTables()) tables.push_back(&*t);
   const KVL03960 deleted = EMB;
@@ -280,7 +344,7 @@ void DeleteShipment() {
   bool done = false;
   {
     Transaction t(tables);
-    if (!t.Begun()) return;
+    if (!t.Begun()) return false;
     if (FetchForUpdate(KVL03960::PKID_EMBARQUE, deleted.KVL03965, deleted.KVL03961) &&
         shipments::UnlinkTrip(failure) && Relate::KVL03960->Delete(false) == Level::Benign)
       done = t.Commit() == Level::Benign;
@@ -289,9 +353,9 @@ void DeleteShipment() {
     EMB = deleted;
     if (!failure.text.empty())
       ui::MESSAGE(ShownText(failure), failure.caption, ui::MessageIcon::Exclamation, ui::button::Ok);
-    return;
+    return false;
   }
-  GLOBALRESPONSE = Response::Completed;
+  return true;
 }
 
 }  // namespace
@@ -355,11 +419,11 @@ void DeclareForm(Member& c) {
             looked("Producto:", F::KVL03967, "s10", "Producto", product),
             date("Fecha de Salida:", F::KVL03968, "Fecha de Salida"),
             field("Vol. Natural", F::KVL03969, "n-14.3", "Volumen Natural"),
-            field("Temp.", F::KVL03970, "n-7.2", "Temperatura"),
+            field("Temp.", F::KVL03970, "N_7.2~°C~B", "Temperatura"),
             field("Vol. Corregido", F::KVL03971, "n-14.3", "Volumen Corregido"),
             date("Fecha de Llegada:", F::KVL03972, "Fecha de Llegada"),
             field("Vol. Natural", F::KVL03973, "n-14.3", "Volumen Natural"),
-            field("Temp.", F::KVL03974, "n-7.2", "Temperatura"),
+            field("Temp.", F::KVL03974, "N_7.2~°C~B", "Temperatura"),
             field("Vol. Corregido", F::KVL03975, "n-14.3", "Volumen Corregido"),
             field("Cuota por Litro:", F::KVL03976, "n-15.8", "Cuota por Litro"),
             field("Flete:", F::KVL03977, "n-14.2", "Importe del Flete"),
@@ -399,6 +463,7 @@ void DeclareForm(Member& c) {
   c.formPart.declare = Declare;
   c.formPart.attach = Attach;
   c.formPart.react = React;
+  c.formPart.accepted = UnitChosen;
 }
 
 std::string LockedNotice(std::string_view invoiceType, ULONG invoice, ULONG settlement) {
@@ -415,11 +480,11 @@ void UpdateKVL03960() {
   OpenTables tables({Access::KVL01000, Access::KVL00100, Access::KVL03210, Access::KVL03310, Access::KVL03600,
                      Access::KVL03400, Access::KVL03110, Access::KVL01200, Access::KVL01210, Access::KVL13960,
                      Access::KVL03910, Access::KVL13910, Access::KVL03920, Access::KVL03810});
-  if (GLOBALREQUEST == Request::Delete) {
-    DeleteShipment();
-    return;
-  }
+  // A delete is shown first, as a view, until "&Acepta".
+  deleting = GLOBALREQUEST == Request::Delete;
+  if (deleting) GLOBALREQUEST = Request::View;
   UpdateCatalog(ConocimientosDeEmbarque());
+  deleting = false;
 }
 
 void ValidaNota() {

@@ -24,6 +24,7 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/trips.h"
 #include "tables/units.h"
+#include "traffic/shipments/shipment_trip.h"
 #include "traffic/shipments/shipments.h"
 
 namespace kvl {
@@ -68,11 +69,11 @@ const std::vector<QueryField>& ShipmentQueryFields() {
                        {"EMB:Producto", Own(F::KVL03967), "@s10", 10},
                        {"EMB:Fecha de Salida", Own(F::KVL03968), "@d06b", 4},
                        {"EMB:Volumen Natural", Own(F::KVL03969), "@n-14.3", 10},
-                       {"EMB:Temperatura", Own(F::KVL03970), "@n-7.2", 7},
+                       {"EMB:Temperatura", Own(F::KVL03970), "@N_7.2~°C~B", 7},
                        {"EMB:Volumen Corregido", Own(F::KVL03971), "@n-14.3", 10},
                        {"EMB:Fecha de Llegada", Own(F::KVL03972), "@d06b", 4},
                        {"EMB:Volumen Natural", Own(F::KVL03973), "@n-14.3", 10},
-                       {"EMB:Temperatura", Own(F::KVL03974), "@n-7.2", 7},
+                       {"EMB:Temperatura", Own(F::KVL03974), "@N_7.2~°C~B", 7},
                        {"EMB:Volumen Corregido", Own(F::KVL03975), "@n-14.3", 10},
                        {"EMB:Tarifa", Own(F::KVL03976), "@n-15.8", 12},
                        {"EMB:Importe del Flete", Own(F::KVL03977), "@n-14.2", 10},
@@ -254,7 +255,8 @@ const Member& ConocimientosDeEmbarque() {
                {"QKVL03976", Own(F::KVL03976)},
                {"QKVL03977", Own(F::KVL03977)},
                {"QLTSFALTANTE", Own(F::KVL03975), 0,
-                [] { return report::Value(Number(EMB.KVL03975) - Number(EMB.KVL03971)); },
+                // As the form's: a shipment not arrived yet has no shortage.
+                [] { return report::Value(Number(shipments::ShortageOf(EMB.KVL03971, EMB.KVL03975))); },
                 {Own(F::KVL03975), Own(F::KVL03971)}},
                {"QIMPFALTANTE", Own(F::KVL03985)},
                {"QIMPDESCTO", Own(F::KVL03986)},
@@ -270,9 +272,9 @@ const Member& ConocimientosDeEmbarque() {
                        {"Destino", 2200, 400, "n4", "QKVL03966", HAlign::Right},
                        {"Producto", 2640, 560, "s10", "QKVL03967"},
                        {"Volumen", 3200, 700, "n-14.3", "QKVL03969", HAlign::Right},
-                       {"Temp.", 3920, 420, "n-7.2", "QKVL03970", HAlign::Right},
+                       {"Temp.", 3920, 420, "N_7.2~°C~B", "QKVL03970", HAlign::Right},
                        {"Volumen", 4360, 700, "n-14.3", "QKVL03973", HAlign::Right},
-                       {"Temp.", 5080, 420, "n-7.2", "QKVL03974", HAlign::Right},
+                       {"Temp.", 5080, 420, "N_7.2~°C~B", "QKVL03974", HAlign::Right},
                        {"Faltante", 5520, 650, "n-14.3", "QLTSFALTANTE", HAlign::Right, false, TotalKind::Sum},
                        {"Unidad", 6200, 550, "s10", "QKVL03962"},
                        {"Tarifa", 6760, 700, "n-15.8", "QKVL03976", HAlign::Right},

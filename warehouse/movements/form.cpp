@@ -244,14 +244,16 @@ LineListForm MovementLines(State& s) {
                 .name = "?EdRefaccion",
                 .shownWhen = numeric,
                 .offered = adding,
-                .opening = [&s](ui::Window&) { return NewLineOpening(s); }},
+                .opening = [&s](ui::Window&) { return NewLineOpening(s); },
+                .leave = [&s](ui::Window&) { return ArticleTaken(s, false); }},
                {.field = F::KVL05813A,
                 .picture = "@s15",
                 .lookUp = [&s](bool button) { return ArticleTaken(s, button); },
                 .name = "?EdRefaccionAlfa",
                 .shownWhen = alphanumeric,
                 .offered = adding,
-                .opening = [&s](ui::Window&) { return NewLineOpening(s); }},
+                .opening = [&s](ui::Window&) { return NewLineOpening(s); },
+                .leave = [&s](ui::Window&) { return ArticleTaken(s, false); }},
                {.field = F::KVL05814,
                 .picture = "@n-14.3",
                 .name = "?EdCantidad",
@@ -317,6 +319,7 @@ class MovementForm : public DocumentForm {
     if (Request == Request::View) {
       if (field == kOk) {
         SetResponse(Response::Cancelled);
+        Win->Post(ui::EventKind::CloseWindow);
         return Level::Notify;
       }
       return DocumentForm::TakeAccepted();

@@ -76,7 +76,7 @@ ULONG LastClose() {
 }
 
 std::string ShortStockText(const Number& units) {
-  return "Existencia Actual " + std::string(text::TrimLeft(Format(units, Picture::Of("@n-10.3")))) +
+  return "Existencia Actual " + Format(units, Picture::Of("@n-10.3")) +
          ", no hay suficiente existencia ...";
 }
 

@@ -147,9 +147,10 @@ report::Column Units3(const char* caption, Units x, Units14 StockRow::*field) {
 }
 
 // Group heading, count footer and the report's count, hidden for the
-// article orders.
+// article orders. The heading's group number: in parentheses, or in the
+// number picture given.
 report::Band& Build(report::Report<StockRow>& report, const StockData& data, std::vector<report::Column> columns,
-                    const char* name, report::Orientation orientation) {
+                    const char* name, report::Orientation orientation, const char* groupPicture = nullptr) {
   report::Band& detail = *LayPage(report, name, data.ENCAB, data.ENCAB2, columns, orientation).detail;
   const Units w = report.PageHeader().At().w;
   const bool grouped = Grouped(data.order);
@@ -160,9 +161,14 @@ report::Band& Build(report::Report<StockRow>& report, const StockData& data, std
     top.Collapse();
     foot.Collapse();
   } else {
-    top.Add(Control::Str({0, 30, 600, 170}, Of([](const StockRow& r) { return "(" + std::to_string(r.QNIVEL) + ")"; }),
-                         "s12"))
-        .Named("Nivel");
+    if (groupPicture)
+      top.Add(Control::Str({0, 30, 600, 170}, Of([](const StockRow& r) { return r.QNIVEL; }), groupPicture,
+                           HAlign::Right))
+          .Named("Nivel");
+    else
+      top.Add(Control::Str({0, 30, 600, 170},
+                           Of([](const StockRow& r) { return "(" + std::to_string(r.QNIVEL) + ")"; }), "s12"))
+          .Named("Nivel");
     top.Add(Control::Str({650, 30, 4000, 170}, Of([](const StockRow& r) { return r.QSTRNIVEL; }), "s40"))
         .Named("TextoNivel");
     foot.Add(Control::Str({0, 30, 3500, 170}, Of([](const StockRow& r) { return r.QTOTNIVEL; }), "s40"))
@@ -216,7 +222,7 @@ report::ReportRunResult PrintSuggestionNow(StockData& data, report::ReportUi& ui
              Units3("P.Reorden", 6200, &StockRow::QRORDEN), Units3("Existencia", 7100, &StockRow::QUNIDADES),
              Units3("Cantidad", 8000, &StockRow::QCOMPRAS),
              {"Estimado", 8900, 0, "n-25.2", Of([](const StockRow& r) { return r.QCOSTO; }), HAlign::Right}},
-            kSuggestionName, report::Orientation::Landscape);
+            kSuggestionName, report::Orientation::Landscape, "n_3");
   report::Band& header = report.PageHeader();
   header.Add(Control::Str({header.At().w - 2500, 700, 2500, 170}, report::Fixed(data.kind), "s20", HAlign::Right))
       .Named("Sugerencia");
