@@ -244,7 +244,7 @@ std::optional<Phone> PhoneNumber(std::string_view text) {
   }
   if (area.empty() && digits.size() == 12 && digits.starts_with("52")) digits.erase(0, 2);
   if (area.empty() && digits.size() == 10) {
-    const std::string two = digits.substr(0, 2);
+    const std::string_view two = text::Truncate(digits, 2);
     const std::size_t cut = two == "33" || two == "55" || two == "56" || two == "81" ? 2 : 3;
     area = digits.substr(0, cut);
     digits.erase(0, cut);
