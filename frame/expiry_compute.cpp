@@ -12,6 +12,8 @@
 #include "common/fleet/equipment_kind.h"
 #include "data/frame/globals.h"
 #include "frame/expiry.h"
+
+#include "runtime/storage/read_together.h"
 #include "tables/articles.h"
 #include "tables/control.h"
 #include "tables/driver_catalogs.h"
@@ -453,6 +455,8 @@ std::array<FileManager*, 15> FileTables() {
 }  // namespace
 
 ExpiryTables::ExpiryTables() {
+  // Opened together: a new company's tables are made at one commit.
+  const storage::OpenTogether together;
   Relate::KVL02000->Open();
   Relate::KVL02100->Open();
   Relate::KVL03000->Open();

@@ -122,6 +122,11 @@ struct LoginWindow : WindowManager {
       Win->Select(kAccept);
     } else {
       shipped = false;
+      // A user that could not be read (the storage failing) is told, not
+      // taken for a wrong password.
+      const storage::Error failed = storage::lastError();
+      if (failed.code != storage::ErrorCode::None && failed.code != storage::ErrorCode::NotFound)
+        Access::KVL01600->ReportStorageError(FileManager::Op::Read, failed);
       Win->Disable(kAccept);
       Win->Select(kUser);
     }

@@ -171,7 +171,10 @@ bool CloseCut(CutDay& day, SaveFailure& failure) {
   if (!t.Begun()) {
     failure.file = t.FailedFile();
     failure.error = t.Failure();
-    if (!failure.file) failure.text = "Cannot LOGOUT files!";
+    if (!failure.file) {
+      failure.text = "Cannot LOGOUT files!";
+      failure.reason = t.Failure().text;
+    }
     return false;
   }
   const auto undo = [&](bool result) {

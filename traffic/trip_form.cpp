@@ -249,7 +249,7 @@ class TripForm : public FormManager {
     if (trips::SaveTrip(save, failure, header)) return Level::Benign;
     if (offered_ != offered) Win->Display();  // the typed number was taken: its replacement
     if (!failure.text.empty() && failure.caption == kNotice)
-      Notify(failure.text);
+      Notify(ShownText(failure));
     else
       DocumentForm::ReportSaveFailure(failure);
     if (offered_ != offered) Win->Select(kNumber);
@@ -266,7 +266,7 @@ class TripForm : public FormManager {
     if (trips::TerminateTrip(TVIA.KVL03911.View(), TVIA.KVL03912, failure))
       TVIA.KVL03927 = 1;
     else
-      Notify(failure.text);
+      Notify(ShownText(failure));
   }
 
  private:

@@ -394,6 +394,9 @@ struct FormGrid {
   std::vector<Row> rows;
   std::string group{};                 // "Cuotas PEMEX"; blank: no group box
   int cellWidth = 50;                  // of each entry, in dialog units
+  // A width of its own (dialog units): the grid stands in a box that wide,
+  // beside the next grid of a width when the window has room (0: across it).
+  int width = 0;
 };
 
 // The detail lines of a form: a list of the lines of another table that

@@ -187,12 +187,12 @@ void PutLinesOnTabs(const Member& m, ui::WindowModel& model) {
   model.controls = std::move(rest);
 }
 
-// The designed size of the form (also its smallest): room for the fields
-// and the buttons, and for every control placed beyond it with the buttons'
-// row, which flows below the controls placed.
-ui::Rect FormSize(const ui::WindowModel& model, std::size_t fields, bool lineTabs) {
-  // Line tabs flow below the fields: room for their captions, list and buttons.
-  ui::Rect at{0, 0, 260, std::max(60, 30 + 16 * static_cast<int>(fields)) + (lineTabs ? 130 : 0)};
+// The designed size of the form (also its smallest): room for the rows of
+// fields and the buttons, and for every control placed beyond it with the
+// buttons' row, which flows below the controls placed; `lines`, the height
+// of the line tabs below the fields (0: none).
+ui::Rect FormSize(const ui::WindowModel& model, std::size_t rows, int lines) {
+  ui::Rect at{0, 0, 260, std::max(60, 30 + 16 * static_cast<int>(rows)) + lines};
   ui::ForEachControl(model, [&at](const ui::Control& c) {
     at.w = std::max(at.w, c.at.x + c.at.w);
     if (c.at.h > 0) at.h = std::max(at.h, c.at.y + c.at.h + 24);
@@ -340,8 +340,13 @@ void UpdateCatalog(const Member& m) {
       for (std::size_t i : r.fields) row.cells.push_back(inGrid.at(i));
       rows.push_back(std::move(row));
     }
-    for (ui::Control& c : fields.Grid(g.columns, std::move(rows), g.cellWidth, g.group))
-      model.controls.push_back(std::move(c));
+    std::vector<ui::Control> grid = fields.Grid(g.columns, std::move(rows), g.cellWidth, g.group);
+    if (g.width > 0) {
+      if (grid.size() != 1 || grid.front().kind != ui::ControlKind::Group)
+        grid = {d::Group(fields.NextId(), "", std::move(grid))};
+      grid.front() = d::Sized(std::move(grid.front()), g.width);
+    }
+    for (ui::Control& c : grid) model.controls.push_back(std::move(c));
   }
   std::vector<LineListForm> lineLists;
   for (const FormLines& l : m.lines) lineLists.push_back(l.list);
@@ -359,12 +364,32 @@ void UpdateCatalog(const Member& m) {
   model.resizable = true;
   const bool lineTabs =
       std::any_of(m.lines.begin(), m.lines.end(), [](const FormLines& l) { return !l.tab.empty(); });
-  model.at = FormSize(model, m.form.size(), lineTabs);
+  // A grid takes a row for each of its rows and one for its captions or
+  // title, grids of a width beside each other the rows of the highest.
+  std::size_t rows = m.form.size() - inGrid.size(), beside = 0;
+  for (const FormGrid& g : m.grids) {
+    const std::size_t own = g.rows.size() + 1;
+    if (g.width > 0) {
+      beside = std::max(beside, own);
+    } else {
+      rows += own;
+    }
+  }
+  // Line tabs flow below the fields: room for their captions, list and buttons.
+  int lineHeight = 0;
+  for (const FormLines& l : m.lines)
+    if (!l.tab.empty()) lineHeight = std::max(lineHeight, (l.list.at.h > 0 ? l.list.at.h : 100) + 30);
+  model.at = FormSize(model, rows + beside, lineHeight);
   // The fields' tab strip above them.
   if (!m.fieldsTab.empty() && !lineTabs) model.at.h += 24;
-  // Wide enough for a grid's row of cells beside its prompts.
-  for (const FormGrid& g : m.grids)
+  // Wide enough for a grid's row of cells beside its prompts, and for the
+  // grids of a width side by side.
+  int besideWidth = 0;
+  for (const FormGrid& g : m.grids) {
     model.at.w = std::max(model.at.w, kGridPrompts + static_cast<int>(g.columns.size()) * (g.cellWidth + kGridGap));
+    if (g.width > 0) besideWidth += g.width + kGridGap;
+  }
+  model.at.w = std::max(model.at.w, besideWidth + kGridGap);
   DeclareRecordButtons(model);
 
   ui::Window window(model);

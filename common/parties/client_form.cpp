@@ -475,11 +475,14 @@ ui::WindowModel ClientWindow(FormFields& f, ClientTerms& terms) {
 
   ui::WindowModel m;
   m.title = "UpdateKVL00100";
+  // As wide as the first tab's three groups side by side (dialog units).
+  m.at = {0, 0, 680, 0};
   m.controls = Controls({
       d::Sheet(
           kSheet,
           {d::Tab(kTabGeneral, "&1) Datos Generales",
-                  {group("Datos Generales",
+                  // The general data, the address and the dates side by side.
+                  {d::Sized(group("Datos Generales",
                          {prompt("Cliente:"), f.Entry(kNumber, CTE.KVL00101, "@n_6").NoHistory(),
                           f.Entry(kAlpha, CTE.KVL00101A, "@s6").NoHistory(), prompt("Nombre del Cliente:"),
                           f.Entry(kFullName, terms.fullName, "@s70").Use("LOC:NombreCompleto"),
@@ -488,8 +491,7 @@ ui::WindowModel ClientWindow(FormFields& f, ClientTerms& terms) {
                           f.Entry(kGln, CTE.KVL00125, "@s13"), prompt("Tipo de Cliente:"),
                           f.DropList(kPersonType, CTE.KVL00103, {"Persona Física", "Persona Moral"}),
                           prompt("Reg. Fed. Cont.:"), f.Entry(kRfc, CTE.KVL00113, "@s15"), prompt("C.U.R.P.:"),
-                          f.Entry(kCurp, CTE.KVL00122, "@s20")}),
-                   // The address and the dates side by side.
+                          f.Entry(kCurp, CTE.KVL00122, "@s20")}), 250),
                    d::Sized(group("Dirección",
                          {prompt("Calle:"), f.Entry(kStreet, CTE.KVL00106, "@s40"), prompt("Número:"),
                           prompt("Exterior:"), f.Entry(kExterior, CTE.KVL00126, "@n_6"), prompt("Interior:"),

@@ -32,11 +32,16 @@ namespace {
 namespace d = ui::declare;
 
 constexpr ui::ControlId kConsulta = kMemberControls;
+// Dialog units: the trip fees' grid and the fees per litre beside it, and
+// the height of each tab's list, so the form and its lines show whole in a
+// small screen's frame.
+constexpr int kFeesWidth = 240, kPemexWidth = 140, kLinesHeight = 50;
 
 bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001); }
 
 // Lines of the route on a tab of the form.
 FormLines OnTab(RelateRef table, const storage::KeyDesc* key, LineListForm list, std::string tab) {
+  list.at = {0, 0, 0, kLinesHeight};
   FormLines lines{table, key, std::move(list)};
   lines.tab = std::move(tab);
   return lines;
@@ -252,8 +257,9 @@ const Member& Rutas() {
     c.grids = {{{"Sencillo:", "FULL:"},
                 {{"Cuota por viaje:", {9, 12}}, {"Comisión Viaje      Cargado:", {10, 13}}, {"Vacío:", {11, 14}}},
                 "",
-                60},
-               {{}, {{"Tarifa 1:", {15}}, {"Tarifa 2:", {16}}}, "Cuotas PEMEX", 70}};
+                60,
+                kFeesWidth},
+               {{}, {{"Tarifa 1:", {15}}, {"Tarifa 2:", {16}}}, "Cuotas PEMEX", 70, kPemexWidth}};
     c.lines = {Tolls(), PackagingFees(), ClientFees(), Booths()};
     c.lines[1].savingText = "Grabando ...";
     c.lines[2].savingText = "Grabando...";

@@ -7,6 +7,7 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/read_together.h"
 
 namespace kvl {
 
@@ -48,6 +49,10 @@ BYTE ObtienePermiso(std::string_view option, std::string_view group, std::string
   // The service opens what it reads, so a caller that never opened the
   // access tables is answered from them and not refused.
   const OpenTables open({&*Access::KVL91100, &*Access::KVL91000});
+  // The walks read a row and its option for every access row of the user:
+  // under one read lock of the database, not one for each read.
+  storage::Table* const tables[] = {&Access::KVL91100->File(), &Access::KVL91000->File()};
+  const storage::ReadTogether together(tables);
   const ULONG id = UserId(user);
   std::optional<BYTE> answer;
   EachRow(id, [&](BYTE flag, std::string_view description) {

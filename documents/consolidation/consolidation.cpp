@@ -386,7 +386,7 @@ Outcome Generate(const Request& r, int waitSeconds) {
     saved.typeNotSaved = kTypeNotSaved;
     saved.settingsNotSaved = kSettingsNotSaved;
     SaveFailure failure;
-    if (!folios::RaiseFolioCounter(saved, failure)) throw Refused{failure.text};
+    if (!folios::RaiseFolioCounter(saved, failure)) throw Refused{ShownText(failure)};
     if (t.Commit() != Level::Benign) {
       o.failure = kDocumentNotSaved;
       return o;

@@ -85,7 +85,7 @@ class Run {
       UnitGoods(type, folio, planned);
 
     SaveFailure failure;
-    if (!waybill::SaveInvoiceRow(header, series, time, nullptr, failure)) throw Failed{failure.text};
+    if (!waybill::SaveInvoiceRow(header, series, time, nullptr, failure)) throw Failed{ShownText(failure)};
     folios::SavedDocument saved;
     saved.type = type;
     saved.folio = folio;
@@ -93,7 +93,7 @@ class Run {
     saved.time = time;
     saved.typeNotSaved = kTypeNotSaved;
     saved.settingsNotSaved = kSettingsNotSaved;
-    if (!folios::RaiseFolioCounter(saved, failure)) throw Failed{failure.text};
+    if (!folios::RaiseFolioCounter(saved, failure)) throw Failed{ShownText(failure)};
 
     MarkShipments(type, folio, planned);
     return folio;

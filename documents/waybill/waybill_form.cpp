@@ -105,12 +105,15 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
                  f.DropList(kCobrar, fr.COBRAR, {"Remitente", "Destinatario", "Cliente"}).Use("LOC:COBRAR")
                      .Accepted(Calls(&WaybillForm::Payer)),
                  f.Accepted(d::Tip(d::Named(d::Button(kClientButton, "Cliente"), "?Cliente"), "Modifica datos del cliente"),
-                            Calls(&WaybillForm::CaptureClient))}), 300),
+                            Calls(&WaybillForm::CaptureClient))}), kGeneralWidth),
       d::Sized(group("Remitente", {prompt("Remitente:"), f.Entry(kShipper, mod.NORIGEN, "@n_6").Use("MOD:NORIGEN").Accepted(Calls(&WaybillForm::PartyKey, false, false)),
-                          f.Entry(kShipperKey, mod.AORIGEN, "@s6").Upper().Use("MOD:AORIGEN")
+                          // Of the two kinds of key one shows, once the form knows which: the
+                          // window is measured as it will stand.
+                          f.Entry(kShipperKey, mod.AORIGEN, "@s6").Upper().Use("MOD:AORIGEN").Hidden()
                               .Accepted(Calls(&WaybillForm::PartyKey, false, false)),
                           f.Accepted(finder(f.NextId(), "?BuscaRemitente", "Busca Remitente"), Calls(&WaybillForm::PartyKey, false, true)),
-                          f.Accepted(d::Tip(d::Named(d::Button(kAgreement, "&Convenio"), "?Convenio"), "Busca Convenios"),
+                          // On the key's row.
+                          f.Accepted(d::Sized(d::Tip(d::Named(d::Button(kAgreement, "&Convenio"), "?Convenio"), "Busca Convenios"), 50),
                                      Calls(&WaybillForm::Agreement)),
                           shown(f.NextId(), mod.RAZON, "@s50", "MOD:RAZON"),
                           enquiry ? shown(kShipperStreet, mod.DIRECCION1, "@s40", "MOD:DIRECCION1")
@@ -118,30 +121,33 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
                           shown(f.NextId(), mod.CPCDEDO, "@s40", "MOD:CPCDEDO"),
                           prompt("R.F.C.:"), shown(f.NextId(), mod.RFC, "@s15", "MOD:RFC"),
                           prompt("Recoger en:"), shown(f.NextId(), mod.RECOGER, "@s40", "MOD:RECOGER"),
-                          prompt("Teléfono:"), shown(f.NextId(), mod.TELEFONO1, "@n_10b", "MOD:TELEFONO1")}), 300),
+                          prompt("Teléfono:"), shown(f.NextId(), mod.TELEFONO1, "@n_10b", "MOD:TELEFONO1")}), kPartyWidth),
       d::Sized(group("Destinatario",
             {prompt("Destinatario:"), f.Entry(kConsignee, mod.NDESTINO, "@n_6").Use("MOD:NDESTINO").Accepted(Calls(&WaybillForm::PartyKey, true, false)),
-             f.Entry(kConsigneeKey, mod.ADESTINO, "@s6").Upper().Use("MOD:ADESTINO")
+             f.Entry(kConsigneeKey, mod.ADESTINO, "@s6").Upper().Use("MOD:ADESTINO").Hidden()
                  .Accepted(Calls(&WaybillForm::PartyKey, true, false)),
              f.Accepted(finder(f.NextId(), "?BuscaDestinatario", "Busca Destinatario"), Calls(&WaybillForm::PartyKey, true, true)),
-             f.Check(kFull, "Tarifas FULL", MDOC.KVL02829).Tip("¿ Documento afectado a Inventarios ?").Accepted(Calls(&WaybillForm::FullTariffs)),
+             // On the key's row.
+             f.Bound(d::Sized(d::Check(kFull, "Tarifas FULL"), 50), MDOC.KVL02829).Tip("¿ Documento afectado a Inventarios ?")
+                 .Accepted(Calls(&WaybillForm::FullTariffs)),
              shown(f.NextId(), mod.DRAZON, "@s50", "MOD:DRAZON"),
              enquiry ? shown(kConsigneeStreet, mod.DDIRECCION1, "@s40", "MOD:DDIRECCION1")
                      : shown(kConsigneeStreet, mod.DIREC2, "@s60", "MOD:DIREC2"),
              shown(f.NextId(), mod.DCPCDEDO, "@s40", "MOD:DCPCDEDO"),
              prompt("Entregar en:"), shown(f.NextId(), mod.ENTREGAR, "@s40", "MOD:ENTREGAR"),
              prompt("R.F.C.:"), shown(f.NextId(), mod.DRFC, "@s15", "MOD:DRFC"),
-             prompt("Teléfono:"), shown(f.NextId(), mod.DTELEFONO1, "@n_10b", "MOD:DTELEFONO1")}), 300),
+             prompt("Teléfono:"), shown(f.NextId(), mod.DTELEFONO1, "@n_10b", "MOD:DTELEFONO1")}), kPartyWidth),
       d::Sized(group("", {prompt("D.Crédito:"), f.Entry(kDays, s.freight.DIAS, "@n-5").Use("LOC:DIAS").Accepted(Calls(&WaybillForm::DueFromDays)),
                  prompt("I.V.A.:"), f.Entry(kVat, MDOC.KVL02832, "@n3~%~").Accepted(reprice),
                  prompt("Retención:"), f.Entry(kRetention, fr.RETENCION, "@n3~%~").Use("LOC:RETENCION").Accepted(reprice),
                  f.Check(kDollars, "¿ Dólares ?", MDOC.KVL02811).Accepted(Calls(&WaybillForm::DollarSwitch)),
-                 prompt("Cotización:"), f.Entry(kRate, MDOC.KVL02812, "@n-13.6").Tip("Tipo de Cambio").Accepted(Calls(&WaybillForm::RateTyped))}), 300),
+                 prompt("Cotización:"), f.Entry(kRate, MDOC.KVL02812, "@n-13.6").Tip("Tipo de Cambio").Accepted(Calls(&WaybillForm::RateTyped))}), kTermsWidth),
       d::Sized(group("", {prompt("Ruta:"), f.Entry(kRoute, fr.RUTA, "@n_3b").Use("LOC:RUTA").Tip("Ruta").Accepted(Calls(&WaybillForm::RouteTaken, false)),
                  f.Accepted(finder(f.NextId(), "?BuscaRuta", "Busca Ruta"), Calls(&WaybillForm::RouteTaken, true)),
                  prompt("Poliza:"), f.Entry(kPolicy, cargo.POLIZA, "@s20").Use("LOC:POLIZA"),
-                 prompt("V.Declarado:"), f.Entry(kValue, cargo.VALOR, "@n-14.2").Use("LOC:VALOR").Accepted(Calls(&WaybillForm::Insurance)),
-                 prompt("Origen:"), f.Entry(kOrigin, mod.ORIGEN, "@n_4b").Use("MOD:ORIGEN").Tip("Ciudad de Origen")
+                 prompt("V.Declarado:"), f.Entry(kValue, cargo.VALOR, "@n-14.2").Use("LOC:VALOR").Accepted(Calls(&WaybillForm::Insurance))}),
+               kRouteWidth),
+      d::Sized(group("", {prompt("Origen:"), f.Entry(kOrigin, mod.ORIGEN, "@n_4b").Use("MOD:ORIGEN").Tip("Ciudad de Origen")
                      .Accepted(Calls(&WaybillForm::CityTaken, false, false)),
                  f.Accepted(finder(f.NextId(), "?BuscaOrigen", "Busca Origen"), Calls(&WaybillForm::CityTaken, false, true)),
                  shown(f.NextId(), mod.TXTORIGEN, "@s30", "MOD:TXTORIGEN"),
@@ -150,14 +156,14 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
                  f.Entry(kDestination, mod.DESTINO, "@n_4b").Use("MOD:DESTINO").Tip("Ciudad de Destino")
                      .Accepted(Calls(&WaybillForm::CityTaken, true, false)),
                  f.Accepted(finder(f.NextId(), "?BuscaDestino", "Busca Destino"), Calls(&WaybillForm::CityTaken, true, true)),
-                 shown(f.NextId(), mod.TXTDESTINO, "@s30", "MOD:TXTDESTINO")}), 300),
+                 shown(f.NextId(), mod.TXTDESTINO, "@s30", "MOD:TXTDESTINO")}), kPlacesWidth),
       d::Sized(group("", {d::Prompt(kUnitPrompt, "Unidad:"), f.Entry(kUnit, unit.UNIDAD, "@n_6b").Use("LOC:UNIDAD").Accepted(Calls(&WaybillForm::UnitTaken, false)),
                  f.Accepted(finder(kUnitButton, "?BuscaUnidad", "Busca Unidad"), Calls(&WaybillForm::UnitTaken, true)),
                  shown(f.NextId(), unit.TXTUNIDAD, "@s15", "LOC:TXTUNIDAD"),
                  d::Prompt(kDriverPrompt, "Operador:"), f.Entry(kDriver, unit.OPERADOR, "@n_6b").Use("LOC:OPERADOR").Accepted(Calls(&WaybillForm::DriverTaken, false)),
                  f.Accepted(finder(kDriverButton, "?BuscaOperador", "Busca Operador"), Calls(&WaybillForm::DriverTaken, true)),
-                 shown(f.NextId(), unit.TXTOPERADOR, "@s15", "LOC:TXTOPERADOR"),
-                 d::Prompt(kTrailerPrompt, "Remolques:"),
+                 shown(f.NextId(), unit.TXTOPERADOR, "@s15", "LOC:TXTOPERADOR")}), kCrewWidth),
+      d::Sized(group("", {d::Prompt(kTrailerPrompt, "Remolques:"),
                  f.Entry(kTrailer1, unit.REMUNO, "@n_6b").Use("LOC:REMUNO").Accepted(Calls(&WaybillForm::TrailerTaken, false, false)),
                  f.Accepted(finder(f.NextId(), "?BuscaRemolqueUno", "Busca Remolque"),
                             Calls(&WaybillForm::TrailerTaken, false, true)),
@@ -166,8 +172,11 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
                  f.Accepted(finder(f.NextId(), "?BuscaRemolqueDos", "Busca Remolque"),
                             Calls(&WaybillForm::TrailerTaken, true, true)),
                  shown(f.NextId(), unit.TXTREMDOS, "@s12", "LOC:TXTREMDOS"),
-                 prompt("Contenedores:"), f.Entry(kContainer1, cargo.CONUNO, "@s20").Use("LOC:CONUNO"),
-                 f.Entry(kContainer2, cargo.CONDOS, "@s20").Use("LOC:CONDOS")}), 300),
+                 // Both containers on one row.
+                 prompt("Contenedores:"),
+                 f.Bound(d::Sized(d::Entry(kContainer1, "", "@s20"), kContainerWidth), cargo.CONUNO).Use("LOC:CONUNO"),
+                 f.Bound(d::Sized(d::Entry(kContainer2, "", "@s20"), kContainerWidth), cargo.CONDOS).Use("LOC:CONDOS")}),
+               kTrailersWidth),
   });
 
   std::vector<ui::Control> extra = Controls({
@@ -184,40 +193,60 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
                  f.Accepted(finder(f.NextId(), "?BuscaColaborador", "Busca Colaborador"),
                             Calls(&WaybillForm::Collaborator, true, true)),
                  shown(f.NextId(), loc.TXTDOCUMENTO, "@s30", FieldRef{Access::KVL01610, KVL01600::F::KVL01602}),
-                 prompt("Observaciones:"), f.Text(f.NextId(), MDOC.KVL02820)}), 300),
+                 prompt("Observaciones:"), f.Text(f.NextId(), MDOC.KVL02820)}), kExtraWidth),
       d::Sized(group("Descuentos:", {f.Entry(kDiscount1, MDOC.KVL02813, "@n6.2~%~").Accepted(reprice), f.Entry(kDiscount2, MDOC.KVL02814, "@n6.2~%~").Accepted(reprice),
                             f.Entry(kDiscount3, MDOC.KVL02815, "@n6.2~%~").Accepted(reprice),
                             d::Prompt(kDiscountAmountPrompt, "Importe de Descuento:"),
-                            f.Entry(kDiscountAmount, MDOC.KVL02822, "@n-14.2").Accepted(reprice)}), 300),
+                            f.Entry(kDiscountAmount, MDOC.KVL02822, "@n-14.2").Accepted(reprice)}), kDiscountsWidth),
       d::Sized(group("Pronto Pago", {prompt("Primer periodo:"), f.Entry(kDays1, MDOC.KVL02818, "@n_3"),
                             f.Entry(kPercent1, MDOC.KVL02816, "@n6.2~%~"),
                             prompt("Segundo Periodo:"), f.Entry(kDays2, MDOC.KVL02819, "@n_3"),
-                            f.Entry(kPercent2, MDOC.KVL02817, "@n6.2~%~")}), 300),
+                            f.Entry(kPercent2, MDOC.KVL02817, "@n6.2~%~")}), kPromptPayWidth),
   });
 
+  // The document's parameters: beside the classifiers' list (above its
+  // buttons) in the capture form, after the discounts in the enquiry copy;
+  // a type and its folio on one row.
+  const auto sizedEntry = [&f](FieldVar var, const char* picture, int width) {
+    return f.Bound(d::Sized(d::Entry(f.NextId(), "", picture), width), var);
+  };
+  ui::Control reason = d::Sized(d::Text(kReason, ""), 0, kReasonHeight);
+  std::vector<ui::Control> parameters = Controls({d::Sized(
+      group("Parámetros del Documento",
+            {prompt("¿ Impreso ?"), shown(f.NextId(), loc.IMPRESO, "@s2", "LOC:IMPRESO"),
+             prompt("¿ Cancelado ?"), shown(f.NextId(), loc.CANCELA, "@s2", "LOC:CANCELA"),
+             prompt("Cuentas por Cobrar:"), f.Entry(kPosted, MDOC.KVL02830, "@n_3b"),
+             prompt("Informe de Viaje:"), sizedEntry(MDOC.KVL02833, "@s4", kCodeWidth),
+             sizedEntry(MDOC.KVL02834, "@n_6b", kFolioWidth),
+             prompt("Cancelación:"), f.Entry(kCancelDate, loc.KVL02870, "@d6b").Use("LOC:KVL02870"),
+             prompt("Hora:"), f.Entry(kCancelTime, loc.KVL02871, "@t4b").Use("LOC:KVL02871"),
+             prompt("Referencia:"), sizedEntry(MDOC.KVL02807, "@s4", kCodeWidth),
+             sizedEntry(MDOC.KVL02808, "@n_6b", kFolioWidth),
+             prompt("Motivo:"), f.Bound(std::move(reason), loc.KVL02872).Use("LOC:KVL02872")}),
+      enquiry ? kEnquiryParametersWidth : kParametersWidth)});
   std::vector<ui::Control> classifierTab = std::move(classifiers);
-  std::vector<ui::Control>& parametersTab = enquiry ? extra : classifierTab;
-  for (ui::Control& c : Controls({group(
-           "Parámetros del Documento",
-           {prompt("¿ Impreso ?"), shown(f.NextId(), loc.IMPRESO, "@s2", "LOC:IMPRESO"),
-            prompt("¿ Cancelado ?"), shown(f.NextId(), loc.CANCELA, "@s2", "LOC:CANCELA"),
-            prompt("Cuentas por Cobrar:"), f.Entry(kPosted, MDOC.KVL02830, "@n_3b"),
-            prompt("Informe de Viaje:"), f.Entry(f.NextId(), MDOC.KVL02833, "@s4"),
-            f.Entry(f.NextId(), MDOC.KVL02834, "@n_6b"),
-            prompt("Cancelación:"), f.Entry(kCancelDate, loc.KVL02870, "@d6b").Use("LOC:KVL02870"),
-            prompt("Hora:"), f.Entry(kCancelTime, loc.KVL02871, "@t4b").Use("LOC:KVL02871"),
-            prompt("Referencia:"), f.Entry(f.NextId(), MDOC.KVL02807, "@s4"), f.Entry(f.NextId(), MDOC.KVL02808, "@n_6b"),
-            prompt("Motivo:"), f.Text(kReason, loc.KVL02872).Use("LOC:KVL02872")})}))
-    parametersTab.push_back(std::move(c));
+  if (enquiry) {
+    for (ui::Control& c : parameters) extra.push_back(std::move(c));
+  } else {
+    const auto list = std::find_if(classifierTab.begin(), classifierTab.end(),
+                                   [](const ui::Control& c) { return c.kind == ui::ControlKind::List; });
+    classifierTab.insert(list == classifierTab.end() ? list : list + 1, std::make_move_iterator(parameters.begin()),
+                         std::make_move_iterator(parameters.end()));
+  }
 
+  // The long texts of the invoice, lower than a memo's box, so the tab is
+  // no higher than the first one.
+  const auto invoiceText = [&f](ui::ControlId id, FieldVar var, const char* use) {
+    return f.Bound(d::Sized(d::Text(id, ""), 0, kInvoiceTextHeight), var).Use(use);
+  };
   std::vector<ui::Control> invoice = Controls({
       prompt("Hora de Registro:"), f.Entry(kRegistered, loc.KVL02863, "@t4b").Use("LOC:KVL02863"),
-      prompt("Cadena Original:"), f.Text(kOriginal, loc.KVL02868).Use("LOC:KVL02868"),
+      prompt("Cadena Original:"), invoiceText(kOriginal, loc.KVL02868, "LOC:KVL02868"),
       prompt("Año:"), f.Entry(kApprovalYear, loc.KVL02864, "@n_4").Use("LOC:KVL02864"),
       prompt("No. de Aprobación:"), f.Entry(kApproval, loc.KVL02865, "@s10").Use("LOC:KVL02865"),
-      prompt("Certificado Digital:"), f.Text(f.NextId(), loc.KVL02866).Use("LOC:KVL02866"),
-      prompt("Sello Digital:"), f.Text(kSeal, loc.KVL02869).Use("LOC:KVL02869"),
-      prompt("Número de Serie:"), f.Text(f.NextId(), loc.KVL02867).Use("LOC:KVL02867"),
+      prompt("Certificado Digital:"), invoiceText(f.NextId(), loc.KVL02866, "LOC:KVL02866"),
+      prompt("Sello Digital:"), invoiceText(kSeal, loc.KVL02869, "LOC:KVL02869"),
+      prompt("Número de Serie:"), invoiceText(f.NextId(), loc.KVL02867, "LOC:KVL02867"),
   });
 
   std::vector<ui::Control> client = Controls({
@@ -235,7 +264,7 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
   m.at = {0, 0, kWindowWidth, 0};
   if (enquiry) {
     Drop(general, {kFull});
-    Drop(parametersTab, {kCancelDate, kCancelTime, kReason});
+    Drop(extra, {kCancelDate, kCancelTime, kReason});
     m.title = "ConsultaCartaPorteForm";
     m.controls.push_back(d::Sheet(kSheet, {d::Tab(kTabGeneral, "&1) Datos Generales", std::move(general)),
                                            d::Tab(kTabExtra, "&2) Datos Adicionales y Descuentos", std::move(extra)),
@@ -250,13 +279,14 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
                                            d::Tab(kTabClient, "&5) Datos de Cliente", std::move(client))}));
   }
   for (ui::Control& c : goods) m.controls.push_back(std::move(c));
-  for (ui::Control& c : Controls({prompt("Renglones:"), shown(f.NextId(), loc.RENTOTAL, "@n_3", "LOC:RENTOTAL"),
-                                  shown(f.NextId(), loc.RENGLONES, "@n_3", "LOC:RENGLONES"),
-                                  prompt("Fletes:"), f.String(f.NextId(), MDOC.KVL02821, "@n-14.2")}))
-    m.controls.push_back(std::move(c));
-  // The charges beside the totals; the charges' own buttons below them,
-  // then the form's buttons (the completion hidden under the visible
-  // "&Acepta"), which stay in view when the form scrolls.
+  // On one row: the lines' count and freight, the charges, and the totals
+  // in two columns; the charges' own buttons below them, then the form's
+  // buttons (the completion hidden under the visible "&Acepta"), which
+  // stay in view when the form scrolls.
+  m.controls.push_back(d::Sized(group("", {prompt("Renglones:"), shown(f.NextId(), loc.RENTOTAL, "@n_3", "LOC:RENTOTAL"),
+                                           shown(f.NextId(), loc.RENGLONES, "@n_3", "LOC:RENGLONES"),
+                                           prompt("Fletes:"), f.String(f.NextId(), MDOC.KVL02821, "@n-14.2")}),
+                                kLineCountWidth));
   const auto chargeList = std::find_if(charges.begin(), charges.end(),
                                        [](const ui::Control& c) { return c.kind == ui::ControlKind::List; });
   if (chargeList != charges.end()) {
@@ -266,10 +296,11 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
   m.controls.push_back(d::Sized(
       group("", {prompt("Descuentos:"), f.String(f.NextId(), MDOC.KVL02822, "@n-14.2"),
                  prompt("O.Cargos:"), shown(f.NextId(), fr.TCONCEPTO, "@n-14.2", "LOC:TCONCEPTO"),
-                 prompt("Retención:"), shown(f.NextId(), fr.IRETENCION, "@n-14.2", "LOC:IRETENCION"),
-                 prompt("I.V.A.:"), f.String(f.NextId(), MDOC.KVL02824, "@n-14.2"),
-                 prompt("T O T A L:"), f.String(f.NextId(), MDOC.KVL02825, "@n-14.2")}),
+                 prompt("Retención:"), shown(f.NextId(), fr.IRETENCION, "@n-14.2", "LOC:IRETENCION")}),
       kTotalsWidth));
+  m.controls.push_back(d::Sized(group("", {prompt("I.V.A.:"), f.String(f.NextId(), MDOC.KVL02824, "@n-14.2"),
+                                           prompt("T O T A L:"), f.String(f.NextId(), MDOC.KVL02825, "@n-14.2")}),
+                                kTotalsWidth));
   for (ui::Control& c : charges) m.controls.push_back(std::move(c));
   m.controls.push_back(d::Tip(d::Named(d::Button(kAccept, "&Acepta", true), "?Acepta"), "Acepta (Alt + A)"));
   m.controls.push_back(d::Hidden(d::Button(kOk, "&Acepta"), "?OK"));

@@ -64,8 +64,8 @@ LineListForm ChargeLines(WaybillSets& s, LineFocus focus) {
   FormVariables& loc = s.loc;
   LineListForm l;
   l.name = "?CHILDLIST";
-  // Beside the form's totals, 200 wide in a window 680 wide.
-  l.at = {0, 0, 460, 60};
+  // Between the lines' count and the form's totals.
+  l.at = {0, 0, 300, 45};
   l.columns = {
       {"Tipo de Documento", kHidden, KVL02820::F::KVL02821, "s4"},
       {"Folio", kHidden, KVL02820::F::KVL02822, "n_6", ui::Align::Right},

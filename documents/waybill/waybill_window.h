@@ -34,8 +34,23 @@ enum : ui::ControlId {
 };
 
 constexpr const char* kNotice = "A V I S O";
-// The window's width and that of the totals beside the charges (dialog units).
-constexpr int kWindowWidth = 680, kTotalsWidth = 200;
+// Sizes in dialog units. The window is as wide as a small screen's frame
+// leaves; its groups stand side by side in rows as wide as it (four to a
+// row), so the goods, the charges, the totals and the buttons show whole
+// below the sheet without scrolling.
+constexpr int kWindowWidth = 728;
+// The first tab: the document, the shipper, the consignee, the terms; the
+// route, the places, the crew, the trailers and containers.
+constexpr int kGeneralWidth = 192, kPartyWidth = 190, kTermsWidth = 128;
+constexpr int kRouteWidth = 148, kPlacesWidth = 182, kCrewWidth = 162, kTrailersWidth = 208, kContainerWidth = 70;
+// The second tab's groups, the document's parameters (on the third tab,
+// or the second in the enquiry copy), a type and a folio on one row.
+constexpr int kExtraWidth = 232, kDiscountsWidth = 136, kPromptPayWidth = 146;
+constexpr int kParametersWidth = 370, kEnquiryParametersWidth = 176, kCodeWidth = 30, kFolioWidth = 40;
+constexpr int kReasonHeight = 24, kInvoiceTextHeight = 24;
+// Below the sheet: the lines' count beside the charges, the totals in two
+// columns.
+constexpr int kLineCountWidth = 100, kTotalsWidth = 140;
 constexpr ui::ControlId kGoodsList = kLineControls + 100 * kGoods;
 
 class WaybillForm : public DocumentForm {

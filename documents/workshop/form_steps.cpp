@@ -106,6 +106,7 @@ bool Notice(SaveFailure& failure, const char* text) {
   failure = {};
   failure.text = text;
   failure.caption = folios::kNotice;
+  NoteReason(failure);
   return false;
 }
 

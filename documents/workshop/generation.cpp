@@ -230,7 +230,7 @@ class Run {
     saved.typeNotSaved = kTypeNotSaved;
     saved.settingsNotSaved = kSettingsNotSaved;
     SaveFailure failure;
-    if (!folios::RaiseFolioCounter(saved, failure)) throw Refused{failure.text};
+    if (!folios::RaiseFolioCounter(saved, failure)) throw Refused{ShownText(failure)};
     folios_.push_back(folio);
   }
 

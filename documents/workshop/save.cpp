@@ -26,6 +26,7 @@ bool Notice(SaveFailure& failure, std::string text) {
   failure = {};
   failure.text = std::move(text);
   failure.caption = folios::kNotice;
+  NoteReason(failure);
   return false;
 }
 

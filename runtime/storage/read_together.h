@@ -39,7 +39,11 @@ class ReadTogether {
 // under one read lock of its database instead of one for every table (the
 // tables of a window as it opens). The lock ends with it, at a failed open
 // (before its message), before a write or a transaction, and when an open
-// goes to another database. Keep inside it only opens of tables.
+// goes to another database. The tables the opens make (a new company's) are
+// made in one write of their database, committed when it ends, at a failed
+// open (before its message), before a transaction and when an open goes to
+// another database; another station's write waits for that commit. Keep
+// inside it only opens of tables.
 class OpenTogether {
  public:
   OpenTogether();

@@ -33,6 +33,7 @@ Error& threadError() {
 
 Session::~Session() {
   endOpeningRead();
+  endCreating();
   t_alive = false;
   if (active && txMain) {
     Error e;
@@ -139,6 +140,7 @@ bool logout(int seconds, std::span<Table* const> tables) {
   }
   if (dbs.empty()) return fail(ErrorCode::NotOpen);
   s.endOpeningRead();
+  s.endCreating();
   Error& err = threadError();
   // Every station takes the databases in one order, by file, whatever the
   // caller's: two transactions over the same folders then never each hold
@@ -232,7 +234,10 @@ OpenTogether::OpenTogether() { ++session().openingTogether; }
 OpenTogether::~OpenTogether() {
   if (!sessionAlive()) return;
   Session& s = session();
-  if (--s.openingTogether == 0) s.endOpeningRead();
+  if (--s.openingTogether == 0) {
+    s.endOpeningRead();
+    s.endCreating();
+  }
 }
 
 bool ReadTogether::began() const { return read_ && read_->began(); }

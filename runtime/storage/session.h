@@ -130,6 +130,19 @@ struct Session {
   // Ends the shared opening read (before a write, a transaction, a failed
   // open's message, or as the opens end).
   void endOpeningRead();
+  // While opens go together, the tables they make (a new company's) are
+  // made in one write of their database, committed as the opens end, at a
+  // failed open (before its message), before a transaction and when an open
+  // goes to another database: one commit for them all, not one each.
+  Connection* creatingConn = nullptr;
+  // Joins the write making tables on c, begun now when there is none on it
+  // (one on another connection committed first); false outside opens that
+  // go together or when it cannot begin.
+  bool creatingOn(Connection* c);
+  // Commits the write making tables, if any.
+  void endCreating();
+  // The thread writes to db (its transaction, or the write making tables).
+  bool writingWith(Database* db, Connection* c) const { return inTransactionWith(db) || (c && c == creatingConn); }
 
   ~Session();
   // The store of folder, opened by the folder's driver (created when create;

@@ -126,6 +126,7 @@ void ConnectionRead::end() {
 
 ConnectionRead* Session::openingReadOf(Connection* c) {
   if (openingTogether == 0 || c == nullptr) return nullptr;
+  if (creatingConn != nullptr && creatingConn != c) endCreating();
   if (openingConn != c) {
     endOpeningRead();
     openingRead = std::make_unique<ConnectionRead>(c);
@@ -137,6 +138,24 @@ ConnectionRead* Session::openingReadOf(Connection* c) {
 void Session::endOpeningRead() {
   openingRead.reset();
   openingConn = nullptr;
+}
+
+bool Session::creatingOn(Connection* c) {
+  if (openingTogether == 0 || c == nullptr) return false;
+  if (creatingConn == c) return true;
+  endCreating();
+  endOpeningRead();
+  Error err;
+  if (!sqlite3_get_autocommit(c->db) || !c->exec("BEGIN IMMEDIATE", err)) return false;
+  creatingConn = c;
+  return true;
+}
+
+void Session::endCreating() {
+  Connection* c = std::exchange(creatingConn, nullptr);
+  if (c == nullptr || sqlite3_get_autocommit(c->db)) return;
+  Error err;
+  if (!c->exec("COMMIT", err)) c->exec("ROLLBACK", err);
 }
 
 // Runs one of the connection's kept statements.

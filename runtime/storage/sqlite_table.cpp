@@ -346,11 +346,12 @@ bool sameKeyVal(const FieldDesc& f, const KeyDesc& k, const KeyValue& v, const v
 namespace {
 
 // Runs body inside a write transaction of the route's connection (or as part
-// of the thread's transaction when the database takes part in it).
+// of the thread's transaction when the database takes part in it, or of the
+// write making the tables of opens that go together).
 template <class F>
 bool writeBlock(Session& s, Database* db, Connection* c, Error& err, F body) {
   s.endOpeningRead();
-  if (s.inTransactionWith(db)) {
+  if (s.inTransactionWith(db) || s.creatingOn(c)) {
     if (!c->exec("SAVEPOINT kvl_open", err)) return false;
     if (body()) return c->exec("RELEASE kvl_open", err);
     Error ignored;
@@ -680,7 +681,7 @@ bool SqliteArea::prepareStored(const OpenOptions& options) {
     if (!prepareTextSearch(r.schema, c)) return false;
     // A check inside the thread's transaction may see its own structure
     // changes, which a rollback undoes: only a committed state is kept.
-    if (cookieRead && !s.inTransactionWith(im.db) && schemaCookie(c, r.schema, cookie)) CheckedTables::instance().checked(where, &t, checkedState(cookie, layout));
+    if (cookieRead && !s.writingWith(im.db, c) && schemaCookie(c, r.schema, cookie)) CheckedTables::instance().checked(where, &t, checkedState(cookie, layout));
     return true;
   }
   KVL_FAIL(ErrorCode::DriverError, "El archivo cambió mientras se abría");

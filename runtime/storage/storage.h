@@ -89,6 +89,12 @@ const Error& lastError();
 // Standard text of an error code.
 std::string_view errorText(ErrorCode code);
 
+// The name a message gives the keyed table opened (or to be opened) under
+// fileName: fileName itself, or, where its folder keeps its tables on a
+// database server (no such file there), the table's name on the server
+// ("KVL00500 en el servidor de datos").
+std::string shownName(std::string_view fileName);
+
 struct OpenOptions {
   bool readOnly = false;     // open for reading only
   bool rebuildKeys = false;  // damaged keys are rebuilt instead of failing with KeysMustBeRebuilt

@@ -141,6 +141,19 @@ bool refuseInvalidText(const TableDesc& t, const void* rec, Error& err) {
 
 }  // namespace
 
+std::string shownName(std::string_view fileName) {
+  const std::string_view clipped = text::Clip(text::TrimLeft(fileName));
+  const std::string stem = storedName(clipped);
+  if (clipped.empty() || !isName(stem)) return std::string(fileName);
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path dir = path::Native(clipped).parent_path();
+  if (dir.empty()) dir = ".";
+  if (!fs::is_directory(dir, ec)) dir = path::Resolve(dir.string());
+  if (!fs::exists(dir / kConnectionFile, ec)) return std::string(fileName);
+  return stem + " en el servidor de datos";
+}
+
 bool Table::open(std::string_view fileName, const OpenOptions& options) {
   if (impl_) KVL_FAIL(ErrorCode::AlreadyOpen);
   std::string_view clipped = text::Clip(text::TrimLeft(fileName));
@@ -150,8 +163,12 @@ bool Table::open(std::string_view fileName, const OpenOptions& options) {
                                    ? openTextArea(*this, std::string(clipped), options, error_)
                                    : openKeyed(*this, clipped, options, error_);
   if (!impl) {
-    // No read of opens that go together lasts while the caller tells why.
-    if (sessionAlive()) session().endOpeningRead();
+    // No read or write of opens that go together lasts while the caller
+    // tells why.
+    if (sessionAlive()) {
+      session().endOpeningRead();
+      session().endCreating();
+    }
     return false;
   }
   impl_ = std::move(impl);

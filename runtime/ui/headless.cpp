@@ -137,6 +137,30 @@ void CollectHolders(const std::vector<Control>& tree, const Lineage& lineage, ch
   }
 }
 
+// As on the widgets: Tab or Shift+Tab on an editor of a row edited in place
+// goes to the next or previous editor of its row that takes typing, in the
+// columns' order, round the row; null when it stays where it is (a row of
+// one editor) or, with Tab alerted, past the row's last editor, where the
+// Tab is the procedure's.
+const Control* NextCell(const WindowModel& model, const Control& from, bool forward, bool alerted) {
+  const Lineage lineage(model);
+  std::vector<const Control*> ring;
+  ForEachControl(model, [&](const Control& c) {
+    if (&c == &from || (c.cell.list == from.cell.list && c.cell.row == from.cell.row && c.kind != ControlKind::Button &&
+                        !c.readOnly && !lineage.Hidden(&c) && !lineage.Disabled(&c)))
+      ring.push_back(&c);
+    return true;
+  });
+  std::stable_sort(ring.begin(), ring.end(), [](const Control* a, const Control* b) {
+    return a->cell.column != b->cell.column ? a->cell.column < b->cell.column : a->id < b->id;
+  });
+  const std::size_t i = static_cast<std::size_t>(std::find(ring.begin(), ring.end(), &from) - ring.begin());
+  const std::size_t n = ring.size();
+  if (forward && alerted && i + 1 == n) return nullptr;
+  if (n < 2) return nullptr;
+  return ring[forward ? (i + 1) % n : (i + n - 1) % n];
+}
+
 // The items of a menu that a key reaches: shown, enabled, no separators.
 std::vector<const Control*> ReachableItems(const Control& menu) {
   std::vector<const Control*> items;
@@ -853,6 +877,17 @@ Outcome HeadlessServer::Key(const std::string& title, int key, const std::string
   // The control that has the keys: the one named, or the one with the focus.
   const Control* focused = FindControl(w->model, target ? target : w->focus);
   const Control* list = focused && focused->kind == ControlKind::List ? focused : nullptr;
+  if ((key == key::Tab || key == key::Shift(key::Tab)) && focused && focused->cell.list != 0) {
+    if (const Control* to = NextCell(w->model, *focused, key == key::Tab, alerted)) {
+      const_cast<Shown*>(w)->focus = to->id;
+      Event e;
+      e.kind = EventKind::Selected;
+      e.control = to->id;
+      e.key = key;
+      return Post(*w, std::move(e));
+    }
+    if (!alerted) return {};
+  }
   // As on the widgets: a list's own keys are its while it has the focus;
   // elsewhere a control's mnemonic takes the key first.
   if (!alerted || (focused && !list))

@@ -25,6 +25,7 @@ struct Plan {
   std::string line;     // a new line added when the form opens
   std::string type;     // the type row the further step inserts
   std::string refusal;  // not blank: the step refuses with this text
+  std::string ownWords;  // not blank: a failed insert of the step told in these words
 };
 Plan plan;
 
@@ -46,7 +47,14 @@ struct TypedDocument : DocumentForm {
     Access::BRW00400->ClearBuffer();
     TIP.BRW00402 = plan.type;
     TIP.BRW00403 = 30;
-    if (!SaveWrite(*Access::BRW00400, false, failure)) return Level::Notify;
+    if (!SaveWrite(*Access::BRW00400, false, failure)) {
+      if (!plan.ownWords.empty()) {
+        failure = {};
+        failure.text = plan.ownWords;
+        NoteReason(failure);
+      }
+      return Level::Notify;
+    }
     if (plan.refusal.empty()) return Level::Benign;
     failure.text = plan.refusal;
     return Level::Notify;
@@ -155,12 +163,15 @@ TEST_F(DocumentSaveTest, AFailureUndoesHeaderLinesAndTheFurtherWrites) {
     const char* what;
     Plan plan;
     const char* caption;
-    const char* text;  // nullptr: the storage layer's own text
+    const char* text;  // nullptr: the storage layer's own text; ending in "|": the start of it
   };
   const Case cases[] = {
       {"the step's insert is a duplicate", {"NUEVA", "EXISTE", ""}, "Error de llave duplicada", nullptr},
       {"the step refuses after its insert", {"NUEVA", "NUEVO", "Paso rechazado"}, "Error!", "Paso rechazado"},
       {"a line after the step is a duplicate", {"OTRO", "NUEVO", ""}, "Error de llave duplicada", nullptr},
+      // The storage's reason beside the step's own words.
+      {"the step tells its failed insert in its own words", {"NUEVA", "EXISTE", "", "Tipo no guardado . . . "}, "Error!",
+       "Tipo no guardado . . . \n\n|"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,7 +179,12 @@ TEST_F(DocumentSaveTest, AFailureUndoesHeaderLinesAndTheFurtherWrites) {
     OpenAndAccept();
     ASSERT_TRUE(server->WaitDialog());
     EXPECT_EQ(server->PendingMessage()->caption, c.caption);
-    if (c.text) {
+    const std::string expected = c.text ? c.text : "";
+    if (!expected.empty() && expected.back() == '|') {
+      const std::string told = server->PendingMessage()->text;
+      EXPECT_EQ(told.rfind(expected.substr(0, expected.size() - 1), 0), 0u) << told;
+      EXPECT_GT(told.size(), expected.size()) << told;
+    } else if (c.text) {
       EXPECT_EQ(server->PendingMessage()->text, c.text);
     }
     KVL_OK(server->Answer(ui::button::Ok));

@@ -167,6 +167,76 @@ TEST_F(DocumentTest, LinesEditedInPlaceWithTheColumnEditors) {
   EXPECT_EQ(StoredLines(1), (std::vector<std::string>{"1:A:1", "2:B2:2", "3:C:3", "4:F:5"}));
 }
 
+// Within a line's edit Tab and Shift+Tab go round its cells and the line
+// stays in edit. Enter from any cell, Tab from the last one, Down and Up
+// take what was typed into the form and highlight the line they go on to
+// (Up: the one above; a line at either end stays highlighted), the keys
+// back in the list; nothing is stored until "&Acepta".
+TEST_F(DocumentTest, KeysThatTakeALineGoOnToTheNextOrTheOneAbove) {
+  OpenForm();
+  KVL_OK(server->PickRow(kForm, "", 1));
+  KVL_OK(server->Key(kForm, ui::key::CtrlEnter, "?Lineas"));
+  KVL_OK(server->Key(kForm, ui::key::Tab, "?EdDesc"));
+  EXPECT_TRUE(server->HasFocus(kForm, "?EdCant"));
+  KVL_OK(server->Key(kForm, ui::key::Shift(ui::key::Tab), "?EdDesc"));
+  EXPECT_TRUE(server->HasFocus(kForm, "?EdCant")) << "Shift+Tab from the first cell goes round to the last";
+  EXPECT_FALSE(server->State(kForm, "?EdDesc")->hidden) << "the line stays in edit";
+  KVL_OK(server->Key(kForm, ui::key::Esc, "?EdCant"));
+
+  struct Case {
+    const char* what;
+    int line;  // 0: a new line, the last once taken
+    int key;
+    const char* from;
+    int next;  // the line highlighted then
+  };
+  const Case cases[] = {
+      {"Enter on the first cell", 2, ui::key::Enter, "?EdDesc", 3},
+      {"Tab on the last cell", 2, ui::key::Tab, "?EdCant", 3},
+      {"Down", 2, ui::key::Down, "?EdDesc", 3},
+      {"Up", 2, ui::key::Up, "?EdCant", 1},
+      {"Up on the first line", 1, ui::key::Up, "?EdDesc", 1},
+      {"Tab on a new line's last cell", 0, ui::key::Tab, "?EdCant", 4},
+      {"Down on a new line", 0, ui::key::Down, "?EdDesc", 5},
+      {"Down on the last line", 5, ui::key::Down, "?EdDesc", 5},
+      {"Up on a new line", 0, ui::key::Up, "?EdDesc", 5},
+  };
+  int rows = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.line == 0) {
+      KVL_OK(server->Key(kForm, ui::key::Insert, "?Lineas"));
+      KVL_OK(server->PickEntry(kForm, "?EdCant", "1"));
+    } else {
+      KVL_OK(server->PickRow(kForm, "", c.line));
+      KVL_OK(server->Key(kForm, ui::key::CtrlEnter, "?Lineas"));
+    }
+    const std::string typed = std::string("K") + std::to_string(c.key % 1000);
+    KVL_OK(server->Type(kForm, "?EdDesc", typed));
+    KVL_OK(server->Key(kForm, c.key, c.from));
+    ASSERT_TRUE(server->Settle());
+    if (c.line == 0) ++rows;
+    EXPECT_TRUE(server->State(kForm, "?EdDesc")->hidden) << "the line was taken";
+    ASSERT_EQ(server->RowCount(kForm, ""), rows);
+    EXPECT_EQ(text::Clip(server->Cell(kForm, "", c.line == 0 ? rows : c.line, 2).text), typed);
+    EXPECT_EQ(server->State(kForm, "?Lineas")->selected, c.next);
+    EXPECT_TRUE(server->HasFocus(kForm, "?Lineas")) << "the keys are back in the list";
+    EXPECT_FALSE(server->PendingMessage()) << "the document is not being saved";
+  }
+
+  // Line 3's quantity is none of the drop list's: Down is refused and the
+  // edit waits on that cell.
+  KVL_OK(server->PickRow(kForm, "", 3));
+  KVL_OK(server->Key(kForm, ui::key::CtrlEnter, "?Lineas"));
+  KVL_OK(server->Key(kForm, ui::key::Down, "?EdDesc"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->State(kForm, "?EdDesc")->hidden) << "refused: still in edit";
+  EXPECT_TRUE(server->HasFocus(kForm, "?EdCant"));
+  KVL_OK(server->Key(kForm, ui::key::Esc, "?EdCant"));
+  EXPECT_TRUE(server->IsOpen(kForm));
+  EXPECT_EQ(StoredLines(1), (std::vector<std::string>{"1:A:1", "2:B:2", "3:C:3"}));
+}
+
 TEST_F(DocumentTest, ATransactionThatCannotBeginIsReportedAndNothingIsWritten) {
   DocumentLogoutSeconds = 1;
   OpenForm();
@@ -177,8 +247,9 @@ TEST_F(DocumentTest, ATransactionThatCannotBeginIsReportedAndNothingIsWritten) {
   KVL_OK(server->Press(kForm, "&Acepta"));
   ASSERT_TRUE(server->WaitDialog(std::chrono::seconds(10)));
   EXPECT_EQ(server->PendingMessage()->caption, "Error!");
-  // "|" breaks the line in a box.
-  EXPECT_EQ(server->PendingMessage()->text, "Cannot LOGOUT files!\n\n(Error #48)");
+  // "|" breaks the line in a box; the storage's reason stands beside the text.
+  const std::string told = server->PendingMessage()->text;
+  EXPECT_EQ(told.rfind("Cannot LOGOUT files!\n\n(Error #48)\n\nNo se pudo iniciar la transacción: ", 0), 0u) << told;
   KVL_OK(server->Answer(ui::button::Ok));
   ASSERT_TRUE(storage::commit());
   DocumentLogoutSeconds = 10;

@@ -1,6 +1,7 @@
 // Edit in place in a list over a view: insert with an entry, a look-up and a
 // drop list; Esc abandons a change; the table's check keeps the row editing;
-// the editors stand over the cells of the row they edit.
+// the editors stand over the cells of the row they edit; Tab from the last
+// editor, Up and Down store the row as Enter does.
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/storage.h"
@@ -75,6 +76,35 @@ TEST_F(EipTest, EscAbandonsAChangeAndTheRowStaysAsStored) {
   KVL_OK(server->Key(kList, ui::key::Enter, "?EditDias"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Stored(1), "UNO BIS/30");
+}
+
+// Tab from the last editor (a drop list), Up and Down store the row as
+// Enter does; Tab from an editor before the last goes on to the next one.
+TEST_F(EipTest, TabFromTheLastEditorUpAndDownStoreTheRow) {
+  struct Case {
+    int key;
+    const char* from;
+    const char* stored;
+  };
+  for (const Case& c : {Case{ui::key::Tab, "?EditDias", "TAB/10"}, Case{ui::key::Up, "?EditDesc", "UP/10"},
+                        Case{ui::key::Down, "?EditDias", "DOWN/10"}}) {
+    SCOPED_TRACE(c.stored);
+    KVL_OK(server->PickRow(kList, "", 1));
+    KVL_OK(server->Press(kList, "&Modifica"));
+    KVL_OK(server->Type(kList, "?EditDesc", std::string(c.stored).substr(0, std::string(c.stored).find('/'))));
+    KVL_OK(server->Key(kList, ui::key::Tab, "?EditDesc"));
+    EXPECT_TRUE(server->HasFocus(kList, "?EditDias")) << "Tab passes over the look-up button";
+    EXPECT_EQ(Stored(1), "UNO/10") << "the row is still in edit";
+    KVL_OK(server->Key(kList, c.key, c.from));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Stored(1), c.stored);
+    EXPECT_TRUE(server->State(kList, "?EditDesc")->hidden);
+    // Back as it was for the next case.
+    rec.BRW00401 = 1;
+    ASSERT_TRUE(table->get(BRW00400::PKID));
+    rec.BRW00402 = "UNO";
+    ASSERT_TRUE(table->put());
+  }
 }
 
 // Each editor, and the look-up button beside its entry, is told the cell it

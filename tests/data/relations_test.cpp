@@ -86,8 +86,8 @@ TEST_F(RelationsTest, ReferredRecordsAreNotDeleted) {
     EXPECT_NE(RelateOf(parent)->Delete(false), Level::Benign);
     ASSERT_EQ(sink.Count(), 1u);
     EXPECT_EQ(LastTitle(), "Error de integridad referencial al eliminar un registro");
-    EXPECT_EQ(LastText(), "Este registro tiene referencia al archivo " + folder + c.dependant +
-                              ".Kdt. El registro no puede ser eliminado mientras exista esa referencia.");
+    EXPECT_EQ(LastText(), "Este registro tiene referencia al archivo " + storage::shownName(folder + c.dependant + ".Kdt") +
+                              ". El registro no puede ser eliminado mientras exista esa referencia.");
     EXPECT_EQ(AccessOf(parent)->Scratch()->records(), 1);
     EXPECT_EQ(AccessOf(*relation->dependant)->Scratch()->records(), 1);
   }

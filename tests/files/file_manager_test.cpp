@@ -434,7 +434,8 @@ TEST_F(FileManagerTest, UsingATableThatIsNotOpenIsReported) {
   EXPECT_EQ(fm.Fetch(FIL00600::PKID), Level::Notify);
   ASSERT_EQ(sink.Count(), 1u);
   EXPECT_EQ(LastTitle(), "Error al usar el Archivo");
-  EXPECT_EQ(LastText(), "Intenta usar el archivo (" + folder + "/FIL00600.Kdt) antes de ser abierto");
+  // (A folder on a server: the table by its name there.)
+  EXPECT_EQ(LastText(), "Intenta usar el archivo (" + kvl::storage::shownName(folder + "/FIL00600.Kdt") + ") antes de ser abierto");
   EXPECT_EQ(fm.TryFetch(FIL00600::PKID), Level::Notify);
   EXPECT_EQ(sink.Count(), 1u);
 }
@@ -476,7 +477,7 @@ TEST_F(FileManagerTest, DamagedKeysAreReportedAndRebuilt) {
   EXPECT_EQ(Relate::FIL00100->Open(), Level::Benign);
   ASSERT_EQ(sink.Count(), 1u);
   EXPECT_EQ(LastTitle(), "LLave inválida");
-  EXPECT_EQ(LastText(), folder + "/FIL00100.Kdt la llave es inválida, deberá ser reconstruida.");
+  EXPECT_EQ(LastText(), kvl::storage::shownName(folder + "/FIL00100.Kdt") + " la llave es inválida, deberá ser reconstruida.");
   // The rebuilt key refuses a repeated name again.
   EXPECT_EQ(AddClient("UNO"), Level::Notify);
   EXPECT_EQ(LastTitle(), "Error de llave duplicada");

@@ -118,8 +118,8 @@ TEST_F(RelationsTest, RestrictingGrandchildUndoesTheWholeDeletion) {
   EXPECT_EQ(Relate::FIL00100->Delete(false), Level::Notify);
   ASSERT_EQ(sink.Count(), 1u);
   EXPECT_EQ(LastTitle(), "Error de integridad referencial al eliminar un registro");
-  EXPECT_EQ(LastText(), "Este registro tiene referencia al archivo " + folder +
-                            "/FIL00130.Kdt. El registro no puede ser eliminado mientras exista "
+  EXPECT_EQ(LastText(), "Este registro tiene referencia al archivo " + kvl::storage::shownName(folder + "/FIL00130.Kdt") +
+                            ". El registro no puede ser eliminado mientras exista "
                             "esa referencia.");
   // Link 1 and its details (reached before link 2) are back as well.
   EXPECT_EQ(Of(1), (Counts{1, 2, 4, 1, 1}));
@@ -147,7 +147,7 @@ TEST_F(RelationsTest, TryDeleteTellsTheRestrictingDependantWithoutAMessage) {
   kvl::RelationManager::UpdateFailure failure;
   EXPECT_EQ(Relate::FIL00100->TryDelete(failure), Level::Notify);
   EXPECT_EQ(failure.message, kvl::Msg::RestrictDelete);
-  EXPECT_EQ(failure.file, folder + "/FIL00130.Kdt");
+  EXPECT_EQ(failure.file, kvl::storage::shownName(folder + "/FIL00130.Kdt"));
   EXPECT_EQ(sink.Count(), 0u);
   EXPECT_EQ(Of(1), (Counts{1, 2, 4, 1, 1}));
   FetchClient(2);
@@ -213,8 +213,8 @@ TEST_F(RelationsTest, RefusedKeyChangeIsUndoneAndTheRecordGetsItsValuesBack) {
   EXPECT_EQ(Relate::FIL00100->Update(), Level::Notify);
   ASSERT_EQ(sink.Count(), 1u);
   EXPECT_EQ(LastTitle(), "Error de integridad referencial al actualizar un registro");
-  EXPECT_EQ(LastText(), "Este registro tiene referencia al archivo " + folder +
-                            "/FIL00110.Kdt. El registro no puede ser actualizado y se regresarán "
+  EXPECT_EQ(LastText(), "Este registro tiene referencia al archivo " + kvl::storage::shownName(folder + "/FIL00110.Kdt") +
+                            ". El registro no puede ser actualizado y se regresarán "
                             "los valores originales.");
   EXPECT_EQ(CLI.FIL00101, 1u);
   EXPECT_EQ(CLI.FIL00102.Get(), "Uno");
@@ -269,7 +269,7 @@ TEST_F(RelationsTest, DeletionStopsAtADependantHeldByAnotherStation) {
   held.Release();
   EXPECT_EQ(refused, Level::Notify);
   EXPECT_EQ(LastTitle(), "El Registro no fue eliminado");
-  EXPECT_NE(LastText().find("FIL00120.Kdt"), std::string::npos) << LastText();
+  EXPECT_NE(LastText().find(kvl::storage::shownName(folder + "/FIL00120.Kdt")), std::string::npos) << LastText();
   EXPECT_EQ(Of(1), (Counts{1, 2, 4, 0, 1}));
   sink.Clear();
   FetchClient(1);
@@ -380,7 +380,7 @@ TEST_F(RelationsTest, DeletionThatCannotBeginItsTransactionIsReportedAndChangesN
   ASSERT_EQ(sink.Count(), 1u);
   EXPECT_EQ(LastTitle(), "Transacción Cancelada");
   EXPECT_TRUE(LastText().starts_with("Error: (")) << LastText();
-  EXPECT_TRUE(LastText().ends_with(") en transacción del archivo " + folder + "/FIL00100.Kdt."))
+  EXPECT_TRUE(LastText().ends_with(") en transacción del archivo " + kvl::storage::shownName(folder + "/FIL00100.Kdt") + "."))
       << LastText();
   EXPECT_EQ(Of(1), (Counts{1, 2, 4, 0, 1}));
 }

@@ -18,7 +18,10 @@ namespace pg = kvl::storage::pg;
 using kvl::storage::Error;
 using kvl::storage::ErrorCode;
 
-class PgConnection : public kvl::test::ServerTest {};
+class PgConnection : public kvl::test::ServerTest {
+ public:
+  const pg::ServerPlace& placeOf() const { return place; }
+};
 
 TEST_F(PgConnection, ValuesTravelAsParametersWhateverTheyHold) {
   const std::string t = pg::quoteName(schema, "valores");
@@ -155,23 +158,76 @@ TEST_F(PgConnection, AStatementRunAloneFailsWithoutTheTransaction) {
   EXPECT_EQ(value("SELECT count(*) FROM " + t), "2");
 }
 
-TEST_F(PgConnection, ALostConnectionIsToldAsSuch) {
+// Ends c's session on the server; the client finds it gone within a moment.
+void endSession(PgConnection& t, pg::Connection& c) {
+  Error e;
+  pg::Connection killer;
+  ASSERT_TRUE(killer.open(t.placeOf(), e)) << e.text;
+  pg::Result r;
+  ASSERT_TRUE(killer.run("SELECT pg_terminate_backend($1)", pg::Params().add(std::int64_t{c.serverProcess()}), &r, e)) << e.text;
+  ASSERT_EQ(r.text(0, 0), "t");
+}
+
+TEST_F(PgConnection, ALostConnectionIsOpenedAgainWithItsSettingsOutsideABlock) {
   pg::Connection victim;
   ASSERT_TRUE(victim.open(place, err)) << err.text;
-  ASSERT_TRUE(victim.alive());
-  ASSERT_EQ(value("SELECT pg_terminate_backend($1)", pg::Params().add(std::int64_t{victim.serverProcess()})), "t");
+  ASSERT_TRUE(victim.set("lock_timeout", "1234ms", err)) << err.text;
+  const int first = victim.serverProcess();
+  const std::uint64_t generation = victim.generation();
+  endSession(*this, victim);
+  // The next statement finds the session's end and goes out on a new one.
   Error e;
-  bool failed = false;
-  // The server's end reaches the client within a moment.
-  for (int i = 0; i < 50 && !failed; ++i) {
-    failed = !victim.run("SELECT 1", nullptr, e);
-    if (!failed) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 100 && victim.generation() == generation; ++i) {
+    EXPECT_TRUE(victim.ready(e)) << e.text;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  ASSERT_TRUE(failed);
-  EXPECT_EQ(e.code, ErrorCode::DriverError);
-  EXPECT_EQ(e.text.rfind("Se perdió la conexión con el servidor de datos", 0), 0u) << e.text;
-  EXPECT_FALSE(victim.alive());
-  EXPECT_FALSE(pg::isBusy(e));
+  ASSERT_NE(victim.generation(), generation);
+  pg::Result r;
+  ASSERT_TRUE(victim.run("SELECT current_setting('lock_timeout')", &r, e)) << e.text;
+  EXPECT_EQ(r.text(0, 0), "1234ms");
+  EXPECT_NE(victim.serverProcess(), first);
+  EXPECT_TRUE(victim.alive());
+  EXPECT_FALSE(victim.inTransaction());
+}
+
+TEST_F(PgConnection, ABlockLostWithItsConnectionFailsUntilItEndsAndIsNeverCarriedOn) {
+  const std::string t = pg::quoteName(schema, "perdidos");
+  ASSERT_TRUE(conn.exec("CREATE TABLE " + t + "(a int)", err)) << err.text;
+  struct Case {
+    const char* end;
+    bool ends;  // the end of the block succeeds (the server undid it)
+  };
+  for (const Case c : {Case{"ROLLBACK", true}, Case{"COMMIT", false}}) {
+    SCOPED_TRACE(c.end);
+    ASSERT_TRUE(conn.exec("TRUNCATE " + t, err)) << err.text;
+    pg::Connection victim;
+    ASSERT_TRUE(victim.open(place, err)) << err.text;
+    ASSERT_TRUE(victim.exec("BEGIN", err)) << err.text;
+    ASSERT_TRUE(victim.run("INSERT INTO " + t + " VALUES (1)", nullptr, err)) << err.text;
+    endSession(*this, victim);
+    Error e;
+    bool lost = false;
+    for (int i = 0; i < 100 && !lost; ++i) {
+      lost = !victim.ready(e);
+      if (!lost) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(lost);
+    EXPECT_TRUE(pg::isLost(e)) << e.text;
+    // The rest of the block is not sent on a new connection.
+    EXPECT_FALSE(victim.run("INSERT INTO " + t + " VALUES (2)", nullptr, e));
+    EXPECT_TRUE(pg::isLost(e)) << e.text;
+    EXPECT_FALSE(victim.exec("ROLLBACK TO SAVEPOINT x", e));
+    EXPECT_FALSE(victim.runAlone("INSERT INTO " + t + " VALUES (2)", pg::Params(), nullptr, e));
+    EXPECT_TRUE(victim.inTransaction());
+    EXPECT_TRUE(victim.transactionFailed());
+    EXPECT_EQ(victim.exec(c.end, e), c.ends) << e.text;
+    if (!c.ends) EXPECT_TRUE(pg::isLost(e)) << e.text;
+    EXPECT_FALSE(victim.inTransaction());
+    // Then the connection serves again, on a new session.
+    ASSERT_TRUE(victim.run("INSERT INTO " + t + " VALUES (3)", nullptr, e)) << e.text;
+    EXPECT_EQ(value("SELECT string_agg(a::text, ',' ORDER BY a) FROM " + t), "3");
+    EXPECT_FALSE(pg::isBusy(e));
+  }
 }
 
 TEST_F(PgConnection, OpeningFailuresNameThePlaceOnly) {

@@ -134,6 +134,14 @@ void ExpectButtonsInView(ui::WindowId window) {
   }
 }
 
+// The forms laid out to stand whole in the frame's area of a small screen:
+// all they show is in view as they open, with nothing to scroll to.
+const std::set<std::string>& WholeWithoutScrolling() {
+  static const std::set<std::string> whole = {"UpdateCartaPorte", "ConsultaCartaPorteForm", "UpdateKVL03400",
+                                              "UpdateKVL00100", "UpdateKVL02100"};
+  return whole;
+}
+
 class QtFitTest : public QtWindowsTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(QtFitTest, WindowFitsASmallScreensFrame) {
@@ -177,6 +185,15 @@ TEST_P(QtFitTest, WindowFitsASmallScreensFrame) {
     ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_fit_" + name + ".png")));
     ExpectReachable(window);
     ExpectButtonsInView(window);
+    if (WholeWithoutScrolling().count(name)) {
+      const ui::Rect scroll = probe::ScrollRange(window);
+      EXPECT_TRUE(scroll.w == 0 && scroll.h == 0) << "it scrolls " << scroll.w << "x" << scroll.h;
+      // A toolbar's buttons stand above the controls' area, always in view.
+      const ui::Rect area = probe::ControlRect(window, 0);
+      for (ui::ControlId id : probe::ShownControls(window))
+        if (probe::ControlRect(window, id).y >= area.y)
+          EXPECT_TRUE(probe::InView(window, id)) << "\"" << probe::Text(window, id) << "\" is out of view";
+    }
     for (ui::ControlId id : probe::ShownControls(window)) {
       EXPECT_FALSE(probe::TextCut(window, id)) << "\"" << probe::Text(window, id) << "\" is cut";
       EXPECT_FALSE(probe::ValueCut(window, id)) << "\"" << probe::Text(window, id) << "\" is cut";

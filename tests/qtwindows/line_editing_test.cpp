@@ -1,8 +1,8 @@
 // Lines edited in place on the Qt widgets, typed as a clerk types them: the
 // editors stand over the cells of the row edited, inside the list, and the
 // list's buttons stay where they were; the focus starts in the first editor;
-// Tab and Shift+Tab go from cell to cell; Enter stores what was typed; Esc
-// undoes the row. The lists: a waybill's goods and charges (laid out by the
+// Tab and Shift+Tab go from cell to cell; Enter, Down and Up store what was
+// typed; Esc undoes the row. The lists: a waybill's goods and charges (laid out by the
 // window), a document type's concepts (on a tab), an insurance branch's
 // rates (placed by the form), and two whose columns are wider than the list:
 // a journal's lines and a route's fees per client (on a tab), where the list
@@ -464,6 +464,52 @@ TEST_F(LineEditingTest, EnterInALineListEditsLineAfterLineAndNeverSavesTheDocume
     EXPECT_TRUE(probe::Boxes().empty());
   });
   // No waybill was saved.
+  Access::KVL02800->Open();
+  EXPECT_EQ(Access::KVL02800->Records(), 0);
+  Access::KVL02800->Close();
+}
+
+// Down and Up pressed in a line's edit: each takes what was typed and
+// highlights the line below or above, with the keys back in the list, and
+// the next Enter edits that line; the document is not saved.
+TEST_F(LineEditingTest, DownAndUpInALinesEditTakeItAndGoToTheLineBelowOrAbove) {
+  Drive([&] {
+    const ui::WindowId form = OpenWindow(kChargeList);
+    ASSERT_NE(form, 0u);
+    const ui::ControlId charges = Named(form, kCharges);
+    ASSERT_TRUE(probe::Click(form, Named(form, "?CHILDLIST:Agrega")));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Type("2"));
+    ASSERT_TRUE(Press(key::Tab));
+    ASSERT_TRUE(Type("150.00"));
+    ASSERT_TRUE(Press(key::Enter));
+    ASSERT_EQ(Column(form, kCharges, 5), (std::vector<std::string>{"0.00", "150.00"}));
+
+    ASSERT_TRUE(probe::ClickRow(form, charges, 1));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Press(key::Enter));
+    struct Step {
+      int key;
+      const char* typed;
+      std::vector<std::string> amounts;
+      int next;  // the line highlighted, which the next Enter edits
+    };
+    for (const Step& step : {Step{key::Down, "75", {"75.00", "150.00"}, 2}, Step{key::Up, "80", {"75.00", "80.00"}, 1}}) {
+      SCOPED_TRACE(step.typed);
+      ASSERT_TRUE(Has(form, "?EdImporte"));
+      ASSERT_TRUE(Type(step.typed));
+      ASSERT_TRUE(Press(step.key));
+      EXPECT_EQ(Column(form, kCharges, 5), step.amounts);
+      EXPECT_EQ(At(form, "?EdImporte").w, 0) << "the line ended";
+      EXPECT_EQ(probe::SelectedRow(form, charges), step.next);
+      EXPECT_EQ(probe::Focused(form), charges) << "the keys are back in the list";
+      EXPECT_TRUE(probe::Boxes().empty());
+      ASSERT_TRUE(Press(key::Enter));
+      ASSERT_TRUE(Has(form, "?EdImporte"));
+      EXPECT_TRUE(Inside(At(form, "?EdImporte"), CellAt(form, kCharges, step.next, 5))) << "over the line gone to";
+    }
+    ASSERT_TRUE(Press(key::Esc));
+  });
   Access::KVL02800->Open();
   EXPECT_EQ(Access::KVL02800->Records(), 0);
   Access::KVL02800->Close();

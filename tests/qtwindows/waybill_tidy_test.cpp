@@ -39,10 +39,11 @@ struct WaybillWindow {
   std::vector<const char*> tabs;
 };
 
-// Under the sheet, as wide as it: the goods list, then the charges with the
-// totals beside them; "&Acepta" and "&Cancela" side by side, in view as the
-// form opens however far it scrolls; on the first tab the type code, the
-// types to choose from and the folio on one row.
+// In the frame of a small screen the form stands whole, with no scroll bar:
+// under the sheet, as wide as it, the goods list, then on one row the lines'
+// count, the charges and the totals; "&Acepta" and "&Cancela" side by side;
+// all of them in view as the form opens. On the first tab the type code,
+// the types to choose from and the folio on one row.
 void ExpectLaidOut(ui::WindowId form) {
   const auto at = [form](const char* what) {
     const ui::Rect r = probe::ControlRect(form, Named(form, what));
@@ -53,16 +54,23 @@ void ExpectLaidOut(ui::WindowId form) {
   const auto bottom = [](const ui::Rect& r) { return r.y + r.h; };
   const ui::Rect sheet = at("&1) Datos Generales"), goods = at("?VISTADETALLE"), charges = at("?CHILDLIST");
   const ui::Rect total = at("MDOC:KVL02825"), accept = at("?Acepta"), cancel = at("&Cancela");
+  const ui::Rect count = at("LOC:RENTOTAL"), freight = at("MDOC:KVL02821");
   constexpr int kSlack = 4;
-  EXPECT_NEAR(goods.x, charges.x, kSlack);
   EXPECT_GE(goods.y, sheet.y + 20);
-  EXPECT_GE(charges.y, bottom(goods));
   EXPECT_GE(goods.w, right(total) - goods.x - kSlack) << "the goods list spans the window";
+  // The count and the freight, the charges, the totals: left to right below
+  // the goods, level at the top.
+  for (const ui::Rect& r : {count, charges, total}) EXPECT_GE(r.y, bottom(goods));
+  EXPECT_LT(count.x, goods.x + goods.w / 8) << "the lines' count stands at the goods' left";
+  EXPECT_GT(freight.y, count.y) << "the freight below the count";
+  EXPECT_GT(charges.x, right(at("LOC:RENGLONES")));
   EXPECT_GT(total.x, right(charges)) << "beside the charges";
+  EXPECT_LE(count.y, bottom(charges));
   EXPECT_GE(total.y, charges.y - kSlack);
   EXPECT_LE(total.y, bottom(charges) + 2 * total.h);
-  for (const char* button : {"?Acepta", "&Cancela"})
-    EXPECT_TRUE(probe::InView(form, Named(form, button))) << button << " is out of view";
+  for (const char* shown : {"?VISTADETALLE", "?CHILDLIST", "LOC:RENTOTAL", "MDOC:KVL02821", "LOC:TCONCEPTO",
+                            "LOC:IRETENCION", "MDOC:KVL02824", "MDOC:KVL02825", "?Acepta", "&Cancela"})
+    EXPECT_TRUE(probe::InView(form, Named(form, shown))) << shown << " is out of view";
   EXPECT_NEAR(accept.y, cancel.y, kSlack) << "the form's buttons on one row";
   EXPECT_GT(cancel.x, right(accept));
   const ui::Rect code = at("MDOC:KVL02801"), types = at("LOC:TIPODOCTO"), folio = at("MDOC:KVL02802");
@@ -126,6 +134,9 @@ void WaybillTidyTest::ShowsEachTabTidily(const WaybillWindow& w) {
                                                   ".png")));
       ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
       ExpectReachable(form);
+      // Whole in the frame on every tab, no scroll bar.
+      const ui::Rect scroll = probe::ScrollRange(form);
+      EXPECT_TRUE(scroll.w == 0 && scroll.h == 0) << "the form scrolls " << scroll.w << "x" << scroll.h;
       if (n == 1) ExpectLaidOut(form);
     }
     ASSERT_TRUE(probe::PressCloseBox(form));

@@ -173,9 +173,8 @@ TEST_F(WorkshopLineEditorTest, ATaskLineDescribesItsTaskAndKeepsWhatWasTyped) {
 }
 
 // Tab from the last cell ends the line: it is stored as typed and the
-// editors go. The in-place rows' Tab still goes round the row's cells, so
-// this waits (disabled) for the rows to end on Tab from their last cell.
-TEST_F(WorkshopLineEditorTest, DISABLED_TabFromTheLastCellEndsTheLine) {
+// editors go.
+TEST_F(WorkshopLineEditorTest, TabFromTheLastCellEndsTheLine) {
   Drive([&] {
     const ui::WindowId form = OpenForm();
     ASSERT_NE(form, 0u);

@@ -334,7 +334,7 @@ TEST_F(WriteTest, AFailureAtEachKindOfWriteLeavesNothingAndSaysWhich) {
   const struct {
     const char* what;
     const char* trigger;
-    const char* message;
+    std::string message;
     BYTE general;
   } cases[] = {
       {"header", "BEFORE INSERT ON KVL02800 WHEN NEW.KVL02802 = 2", kDocumentsNotSaved, 0},
@@ -343,7 +343,9 @@ TEST_F(WriteTest, AFailureAtEachKindOfWriteLeavesNothingAndSaysWhich) {
       {"waybill data", "BEFORE INSERT ON KVL02830 WHEN NEW.KVL02832 = 2", kDocumentsNotSaved, 0},
       {"party header", "BEFORE INSERT ON KVL02840 WHEN NEW.KVL02842 = 2", kDocumentsNotSaved, 0},
       {"goods line", "BEFORE INSERT ON KVL02910 WHEN NEW.KVL02912 = 2", kDocumentsNotSaved, 0},
-      {"electronic-invoice row", "BEFORE INSERT ON KVL02860 WHEN NEW.KVL02862 = 2", waybill::kWaybillNotSaved, 0},
+      // The waybill's own words, the storage's reason beside them.
+      {"electronic-invoice row", "BEFORE INSERT ON KVL02860 WHEN NEW.KVL02862 = 2",
+       std::string(waybill::kWaybillNotSaved) + "||Llave duplicada", 0},
       {"document type", "BEFORE UPDATE ON KVL02100 WHEN NEW.KVL02105 = 2", kTypeNotSaved, 0},
       {"general counter", "BEFORE UPDATE ON KVL02000 WHEN NEW.KVL02015 = 2", kSettingsNotSaved, 1},
       {"shipment", "BEFORE UPDATE ON KVL03960 WHEN NEW.KVL03979 = 2", kShipmentsNotSaved, 0},

@@ -23,6 +23,7 @@
 #include "startup/login.h"
 #include "startup/program.h"
 #include "support/pg_server.h"
+#include "support/private_server.h"
 #include "tests/startup/startup_fixture.h"
 
 namespace kvl::startup_test {
@@ -221,6 +222,57 @@ TEST_F(StartupTest, ACompanyWhoseDataFolderNamesAServerLogsInThere) {
   ASSERT_TRUE(c.run("SELECT count(*) FROM " + storage::pg::quoteName(schema, "KVL01600"), &r, err)) << err.text;
   EXPECT_EQ(r.integer(0, 0), 1);
   EXPECT_FALSE(fs::exists(root / "Datos" / "Kavrel.db"));
+}
+
+// The company's server stopped and started again under the login and the
+// company list: the failed read is told once, and once the server is back
+// the login and the company's selection go on in the same process.
+TEST_F(StartupTest, ACompanyWhoseServerRestartsLogsInOnceItIsBack) {
+  if (!HashFits()) GTEST_SKIP() << "the password field of KVL01600 is narrower than a password hash";
+  PrivateServer own(root / "servidor");
+  ASSERT_TRUE(own.started());
+  own.putFolder(root / "Datos", "empresa");
+  RunFirstStart();
+  ASSERT_NO_FATAL_FAILURE(AddCompany("UNO", "Transportes Uno SA"));
+  KVL_OK(server->PickRow("Empresas", "", 1));
+  KVL_OK(server->Press("Empresas", "&Selecciona"));
+  const std::string w = "Usuario y Password";
+  ASSERT_TRUE(server->WaitWindow(w)) << (server->Messages().empty() ? "" : server->Messages().back().text);
+
+  ASSERT_TRUE(own.stop());
+  KVL_OK(server->Type(w, "Usuario:", "PRYVE"));
+  KVL_OK(server->Type(w, "Password:", "PRYVE"));
+  ASSERT_TRUE(server->WaitDialog());
+  const std::string told = server->PendingMessage()->text;
+  EXPECT_NE(told.find("No se pudo conectar con el servidor de datos"), std::string::npos) << told;
+  EXPECT_NE(told.find("KVL01600 en el servidor de datos"), std::string::npos) << told;
+  KVL_OK(server->Answer("OK"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->PendingMessage().has_value());
+  EXPECT_TRUE(server->State(w, "&Acepta")->disabled);
+
+  ASSERT_TRUE(own.start());
+  const std::size_t boxes = server->Messages().size();
+  KVL_OK(server->Type(w, "Password:", "PRYVE"));
+  EXPECT_FALSE(server->State(w, "&Acepta")->disabled);
+  EXPECT_EQ(server->Messages().size(), boxes);
+  KVL_OK(server->Press(w, "&Acepta"));
+  ASSERT_TRUE(server->WaitDialog());  // the shipped password's notice
+  KVL_OK(server->Answer("OK"));
+  ASSERT_TRUE(server->WaitWindow("Empresas"));
+  EXPECT_EQ(g_frames.load(), 1);
+
+  // Restarted once more: the company is selected again without a box.
+  ASSERT_TRUE(own.stop());
+  ASSERT_TRUE(own.start());
+  const std::size_t before = server->Messages().size();
+  KVL_OK(server->PickRow("Empresas", "", 1));
+  KVL_OK(server->Press("Empresas", "&Selecciona"));
+  ASSERT_TRUE(server->WaitWindow(w)) << (server->Messages().empty() ? "" : server->Messages().back().text);
+  EXPECT_EQ(server->Messages().size(), before);
+  KVL_OK(server->Press(w, "&Cierra"));
+  ASSERT_TRUE(server->WaitWindow("Empresas"));
+  storage::internal::registerServerDriver(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "runtime/storage/postgres/connection_file.h"
+#include "runtime/storage/storage.h"
+#include "support/pg_server.h"
 
 namespace {
 
@@ -108,6 +110,33 @@ TEST(ConnectionFile, AFolderWithoutOne) {
   write(dir / "KAVREL.CONEXION", "[Servidor]\ndatabase=kavrel\nschema=e\n");
   EXPECT_TRUE(pg::hasConnectionFile(dir.string()));
   EXPECT_TRUE(pg::readConnectionFile(dir.string(), p, err)) << err.text;
+}
+
+}  // namespace
+
+namespace {
+
+// A message names a table of a folder on a server by its name there: the
+// file the name slot gives does not exist in that folder.
+TEST(ConnectionFile, MessagesNameAServerFoldersTableByItsName) {
+  const std::string run = kvl::test::onServer() ? "-pg" : "";
+  const fs::path local = freshFolder("nombres-local" + run), server = freshFolder("nombres-servidor" + run);
+  write(server / pg::kConnectionFileName, "[Servidor]\ndatabase=kavrel\nschema=empresa01\n");
+  struct Case {
+    std::string name, shown;
+  };
+  const Case cases[] = {
+      {(local / "KVL00500.Kdt").string(), (local / "KVL00500.Kdt").string()},
+      {(server / "KVL00500.Kdt").string(), "KVL00500 en el servidor de datos"},
+      {(server / "kvl01500.KDT").string(), "KVL01500 en el servidor de datos"},
+      {server.string() + "\\KVL00100.Kdt", "KVL00100 en el servidor de datos"},
+      {(server / "NOHAY" / "KVL00500.Kdt").string(), (server / "NOHAY" / "KVL00500.Kdt").string()},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kvl::storage::shownName(c.name), c.shown);
+  }
 }
 
 }  // namespace

@@ -87,10 +87,12 @@ TEST_F(OpeningChecks, KeysDamagedAfterThisProcessCheckedThemAreFoundOnTheNextOpe
   opens();
 }
 
-// Opens that go together hold no read of the database once one of them must
-// do more (a table created, keys rebuilt), fails, or the opens end: another
-// station writes at once. Keys another program damaged since the last check
-// are still found by an open among them.
+// Opens that go together hold no read of the database once one of them
+// fails, goes to another folder, or the opens end: another station writes at
+// once. The tables they make are made in one write, which another station's
+// write waits for until the opens end (a failed open ends it before its
+// message). Keys another program damaged since the last check are still
+// found by an open among them.
 TEST_F(OpeningChecks, OpensTogetherLeaveNoReadBehindAndStillFindDamagedKeys) {
   {
     st::Table t(desc::TST00100, &EMP);
@@ -114,11 +116,11 @@ TEST_F(OpeningChecks, OpensTogetherLeaveNoReadBehindAndStillFindDamagedKeys) {
     ASSERT_TRUE(emp.open()) << emp.error().text;
     st::Table mov(desc::TST00200, &MOV);
     ASSERT_TRUE(mov.open()) << mov.error().text;  // created
-    anotherStationAdds(1);
     st::Table again(desc::TST00100, &EMP);
     ASSERT_TRUE(again.open()) << again.error().text;
     st::Table missing(desc::TST00300, &EXT);
     EXPECT_FALSE(missing.open(file("nada/TST00300.Kdt")));
+    anotherStationAdds(1);
     anotherStationAdds(2);
   }
   anotherStationAdds(3);
@@ -136,6 +138,40 @@ TEST_F(OpeningChecks, OpensTogetherLeaveNoReadBehindAndStillFindDamagedKeys) {
   EXPECT_EQ(emp.error().code, st::ErrorCode::KeysMustBeRebuilt);
   ASSERT_TRUE(emp.open(st::OpenOptions{.rebuildKeys = true})) << emp.error().text;
   EXPECT_TRUE(emp.checkKeys());
+}
+
+// The tables opens that go together make are made in one write: another
+// station sees none of them until a failed open (before its message) or the
+// end of the opens commits what was made; a table made after a failed open
+// is committed with the end of the opens. A transaction after them begins as
+// usual.
+TEST_F(OpeningChecks, TablesMadeByOpensTogetherAreCommittedOnceAtTheirEnd) {
+  if (onServer()) return;
+  const std::string db = (dir / "Kavrel.db").string();
+  const auto stored = [&] {
+    return kvl::test::ValuesOutside(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'TST%' "
+                                        "ORDER BY name");
+  };
+  st::Table emp(desc::TST00100, &EMP), mov(desc::TST00200, &MOV);
+  {
+    const st::OpenTogether together;
+    ASSERT_TRUE(emp.open()) << emp.error().text;
+    ASSERT_TRUE(mov.open()) << mov.error().text;
+    EXPECT_EQ(stored(), "") << "made inside the opens' write";
+    st::Table missing(desc::TST00300, &EXT);
+    EXPECT_FALSE(missing.open(file("nada/TST00300.Kdt")));
+    EXPECT_EQ(stored(), "TST00100,TST00200") << "committed before the failure is told";
+    st::Table bnc(desc::TST00700, &BNC);
+    ASSERT_TRUE(bnc.open()) << bnc.error().text;
+    EXPECT_EQ(stored(), "TST00100,TST00200");
+  }
+  EXPECT_EQ(stored(), "TST00100,TST00200,TST00700");
+  ASSERT_TRUE(st::logout(2, {&emp, &mov})) << st::lastError().text;
+  EMP.TST00101 = 1;
+  EMP.TST00102 = "E1";
+  ASSERT_TRUE(emp.add()) << emp.error().text;
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  EXPECT_EQ(kvl::test::ValuesOutside(db, "SELECT COUNT(*) FROM TST00100"), "1");
 }
 
 TEST_F(OpeningChecks, AnOpeningInsideATransactionLeavesItToTheCaller) {

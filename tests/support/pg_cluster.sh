@@ -4,6 +4,8 @@
 #   pg_cluster.sh start DIR   a new cluster listening only on a Unix socket,
 #                             with the database "kavrel_test" of role "kavrel"
 #   pg_cluster.sh stop DIR    stops it and removes its data
+#   pg_cluster.sh pause DIR   stops the server, its data kept (its sessions end)
+#   pg_cluster.sh resume DIR  starts a paused server again
 #
 # The cluster lives in DIR/server, or, when the server's user cannot reach
 # that folder (or its socket's name would be too long), in a private folder
@@ -17,7 +19,7 @@ set -euo pipefail
 
 command=${1:-}
 dir=${2:-}
-[ -n "$command" ] && [ -n "$dir" ] || { echo "uso: $0 start|stop DIR" >&2; exit 2; }
+[ -n "$command" ] && [ -n "$dir" ] || { echo "uso: $0 start|stop|pause|resume DIR" >&2; exit 2; }
 
 bindir=""
 for candidate in "$(dirname "$(readlink -f "$(command -v pg_ctl 2>/dev/null || echo /nonexistent/x)")")" \
@@ -112,8 +114,17 @@ EOF
     dir=$(cd "$dir" 2>/dev/null && pwd) || exit 0
     stop_cluster
     ;;
+  pause|resume)
+    place=$(cat "$dir/place")
+    if [ "$command" = pause ]; then
+      "${runas[@]}" "$bindir/pg_ctl" -D "$place/data" -m fast -w -t 30 stop >/dev/null
+    else
+      "${runas[@]}" "$bindir/pg_ctl" -D "$place/data" -l "$place/data/server.log" -w -t 60 start >/dev/null ||
+        { tail -n 20 "$place/data/server.log" >&2; exit 1; }
+    fi
+    ;;
   *)
-    echo "uso: $0 start|stop DIR" >&2
+    echo "uso: $0 start|stop|pause|resume DIR" >&2
     exit 2
     ;;
 esac

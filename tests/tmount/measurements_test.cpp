@@ -60,31 +60,44 @@ class MeasurementTest : public MountTest {
 };
 
 // The tyre's open mounting gives the state and equipment; a unit's tyre
-// needs the odometer, a trailer's does not; a tyre off its mounting, or
-// changed for one in the warehouse, is in the warehouse.
+// needs the equipment and the odometer, a trailer's the equipment alone; a
+// tyre off its mounting, or never mounted, is in the warehouse. Each case
+// in a new measurement, whose odometer starts closed.
 TEST_F(MeasurementTest, TheMountingDecidesTheStateAndTheFieldsRequired) {
   struct Case {
     const char* tyre;
     const char* state;
     const char* equipment;
-    bool odometer;  // enabled and required
+    bool equipmentOpen, odometerOpen;  // enabled and required
   };
-  const Case cases[] = {{"1", "Unidad", "U-12", true}, {"2", "Remolque", "R-7", false},
-                        {"3", "Almacén", "", false}, {"4", "Almacén", "", false}};
-  OpenForm(Request::Insert);
-  EXPECT_EQ(Shown(kAdd, "Estado:"), "Almacén");
-  EXPECT_EQ(Shown(kAdd, "Fecha de la Medición:"), Typed(kToday));
+  const Case cases[] = {{"1", "Unidad", "U-12", true, true},
+                        {"2", "Remolque", "R-7", true, false},
+                        {"3", "Almacén", "", false, false},
+                        {"4", "Almacén", "", false, false}};
+  const auto open = [this](const char* field) {
+    const auto st = server->State(kAdd, field);
+    EXPECT_TRUE(st);
+    return st && !st->disabled && st->required;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tyre);
+    OpenForm(Request::Insert);
+    EXPECT_EQ(Shown(kAdd, "Estado:"), "Almacén");
+    EXPECT_EQ(Shown(kAdd, "Fecha de la Medición:"), Typed(kToday));
+    EXPECT_FALSE(open("Kilometraje:"));
     KVL_OK(server->Type(kAdd, "Llanta:", c.tyre));
     ASSERT_TRUE(server->Settle());
     EXPECT_EQ(Shown(kAdd, "Estado:"), c.state);
     EXPECT_EQ(Shown(kAdd, "LOC:TXTUNIDAD"), c.equipment);
-    const auto km = server->State(kAdd, "Kilometraje:");
-    ASSERT_TRUE(km);
-    EXPECT_EQ(!km->disabled && km->required, c.odometer);
+    EXPECT_EQ(open("Equipo:"), c.equipmentOpen);
+    EXPECT_EQ(open("Kilometraje:"), c.odometerOpen);
+    EXPECT_EQ(Shown(kAdd, "Kilometraje:"), "0");
+    KVL_OK(server->Press(kAdd, "&Cancela"));
+    Box("Yes");
+    ASSERT_TRUE(Finished());
   }
   // A unit's tyre is not saved without the odometer.
+  OpenForm(Request::Insert);
   KVL_OK(server->Type(kAdd, "Llanta:", "1"));
   KVL_OK(server->Press(kAdd, "&Acepta"));
   ASSERT_TRUE(server->Settle());
@@ -100,6 +113,59 @@ TEST_F(MeasurementTest, TheMountingDecidesTheStateAndTheFieldsRequired) {
            std::to_string(MLLAN.KVL04609);
   });
   EXPECT_EQ(stored, (std::vector<std::string>{"Unidad 4 120500"}));
+}
+
+// Only a unit's tyre opens the odometer: a trailer's or the warehouse's
+// leaves it as it stands, with its reading, in a new measurement and in a
+// stored one opened again.
+TEST_F(MeasurementTest, TheOdometerKeepsItsSettingsOffAUnit) {
+  const auto odometer = [this](const std::string& title) {
+    const auto st = server->State(title, "Kilometraje:");
+    EXPECT_TRUE(st);
+    return Shown(title, "Kilometraje:") + (st && !st->disabled && st->required ? " open" : " closed");
+  };
+  OpenForm(Request::Insert);
+  KVL_OK(server->Type(kAdd, "Llanta:", "1"));
+  KVL_OK(server->Type(kAdd, "Kilometraje:", "120500"));
+  struct Step {
+    const char* tyre;
+    const char* state;
+    bool equipmentOpen;
+  };
+  for (const Step& step : {Step{"2", "Remolque", true}, Step{"4", "Almacén", false}}) {
+    SCOPED_TRACE(step.tyre);
+    KVL_OK(server->Type(kAdd, "Llanta:", step.tyre));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Shown(kAdd, "Estado:"), step.state);
+    const auto equipment = server->State(kAdd, "Equipo:");
+    ASSERT_TRUE(equipment);
+    EXPECT_EQ(!equipment->disabled && equipment->required, step.equipmentOpen);
+    EXPECT_EQ(odometer(kAdd), "120,500 open");
+  }
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Completed);
+  Store(Access::KVL04600, [] {
+    MLLAN.KVL04601 = 2;
+    MLLAN.KVL04602 = static_cast<ULONG>(kToday - 1);
+    MLLAN.KVL04604 = 2;
+    MLLAN.KVL04607 = "Remolque";
+    MLLAN.KVL04608 = 4;
+    MLLAN.KVL04609 = 98000;
+  });
+  // Stored ones opened again keep their reading; only the unit's opens it.
+  for (ULONG id : {1u, 2u}) {
+    SCOPED_TRACE(id);
+    OpenForm(Request::Change, id);
+    EXPECT_EQ(odometer(kChange), id == 1 ? "120,500 closed" : "98,000 closed");
+    KVL_OK(server->Press(kChange, "&Acepta"));
+    ASSERT_TRUE(Finished());
+  }
+  const std::vector<std::string> stored = Rows<std::string>(Access::KVL04600, KVL04600::PKID_MEDICION, [] {
+    return std::string(text::Clip(MLLAN.KVL04607.View())) + " " + std::to_string(MLLAN.KVL04608) + " " +
+           std::to_string(MLLAN.KVL04609);
+  });
+  EXPECT_EQ(stored, (std::vector<std::string>{"Almacén 0 120500", "Remolque 4 98000"}));
 }
 
 // Only a strictly later measurement moves the tyre's last one forward; a

@@ -111,6 +111,11 @@ TEST_F(SheetTest, ThePagePrintsItsGroupsAndCounts) {
   ASSERT_TRUE(server->WaitWindow(kWindow));
   ASSERT_TRUE(server->Settle());
   const std::vector<std::string> lines = PrintReport(kWindow);
+  // The group headings name the two columns "Fecha", "Profundidad" and
+  // "Presión" stand under twice.
+  const std::vector<std::string> read = LastPrintedLines();
+  EXPECT_TRUE(Has(read, "Valores Mínimos Ultima Medición Nueva Medición"));
+  EXPECT_TRUE(Has(read, "Iden. N. Económico Referencia Descripción Profundidad Presión Fecha Prof. Fecha Profundidad Presión"));
   for (const char* text : {"Inventario de Llantas en orden Numérico", "De la llanta Inicial a la Final, Profundidad 0, TODOS",
                            "TOTAl DE LLANTAS EN ALMACEN", "TOTAl DE LLANTAS EN UNIDADES", "TOTAl DE LLANTAS EN REMOLQUES",
                            "TOTAl DE LLANTAS EN MANTENIMIENTO INTERNO", "TOTAl DE LLANTAS EN MANTENIMIENTO EXTERNO",

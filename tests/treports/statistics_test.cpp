@@ -81,6 +81,35 @@ TEST_F(TyreStatisticsTest, KilometresOfEachMounting) {
   EXPECT_EQ(Lines({}), (std::vector<std::string>{"A 30 150 0.00 2.00", "B 30 340 240.00 1.00", "C 0 0 0.00 0.00"}));
 }
 
+// Days of life run from the purchase to the write-off, else to the working
+// date (day 31); a tyre without a purchase date has none.
+TEST_F(TyreStatisticsTest, DaysOfLifeRunFromThePurchase) {
+  struct Case {
+    const char* economic;
+    LONG purchased, writtenOff;
+    ULONG days;
+  };
+  const std::vector<Case> cases = {{"A", Day(1), 0, 30},   {"B", Day(1), Day(11), 10}, {"C", Day(31), 0, 0},
+                                   {"D", 0, 0, 0},         {"E", 0, Day(11), 0}};
+  ULONG id = 0;
+  for (const Case& c : cases)
+    Store(Access::KVL04100, [&] {
+      LLAN.KVL04101 = ++id;
+      LLAN.KVL04103 = c.economic;
+      LLAN.KVL04112 = static_cast<ULONG>(c.purchased);
+      LLAN.KVL04122 = static_cast<ULONG>(c.writtenOff);
+    });
+  statistics::Data d;
+  statistics::Fill({}, d);
+  ASSERT_EQ(d.QIMPRIME.Records(), cases.size());
+  for (std::size_t i = 1; d.QIMPRIME.Get(i); ++i) {
+    const Case& c = cases[i - 1];
+    SCOPED_TRACE(c.economic);
+    EXPECT_EQ(std::string(d.QIMPRIME->QNUMECO), c.economic);
+    EXPECT_EQ(d.QIMPRIME->QDIAS, c.days);
+  }
+}
+
 TEST_F(TyreStatisticsTest, SortOrdersAndFilters) {
   Tyre(1, "9", "50.00");
   Tyre(2, "10", "20.00");

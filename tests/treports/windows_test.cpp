@@ -133,6 +133,30 @@ TEST_F(TyreReportWindowsTest, MountedHistoryAndStatisticsPages) {
   }
 }
 
+// The statistics page prints the days of a tyre bought on day 1 (the
+// working date is day 31) and none for a tyre without a purchase date.
+TEST_F(TyreReportWindowsTest, StatisticsPrintNoDaysWithoutAPurchaseDate) {
+  for (const auto& [id, purchased] : {std::pair<ULONG, LONG>{1, Day(1)}, {2, 0}})
+    Store(Access::KVL04100, [&] {
+      LLAN.KVL04101 = id;
+      LLAN.KVL04103 = "L-" + std::to_string(id);
+      LLAN.KVL04112 = static_cast<ULONG>(purchased);
+      LLAN.KVL04116 = Number::Parse("1500.00");
+    });
+  const std::string title = "Estadístico de Llantas";
+  Open("EstadisticoLlantas", title);
+  PrintReport(title);
+  const std::vector<std::string> lines = LastPrintedLines();
+  const auto line = [&lines](const std::string& start) {
+    for (const std::string& l : lines)
+      if (l.rfind(start, 0) == 0) return l;
+    return std::string();
+  };
+  EXPECT_EQ(line("L-1 "), "L-1 01/01/2026 30 Almacen 0 1,500.00 0.00 0.00");
+  EXPECT_EQ(line("L-2 "), "L-2 Almacen 0 1,500.00 0.00 0.00");
+  Finish(title);
+}
+
 // A unit's own tyres and those of the trailer it pulls make one line of
 // the summary.
 TEST_F(TyreReportWindowsTest, MountedSummaryCountsTheTrailerUnderItsUnit) {

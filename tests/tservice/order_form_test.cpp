@@ -171,5 +171,36 @@ TEST_F(OrderForm, AStoredOrderKeepsItsDatesAndItsDeliveredLine) {
   Access::KVL04800->Close();
 }
 
+// A line goes after the standard question, answered no and then yes; the
+// save shows "Grabando..." while it writes the lines.
+TEST_F(OrderForm, ALineGoesAfterTheQuestionAndTheSaveShowsItsWindow) {
+  StoreTyre({.id = 6, .serial = "S-6", .economic = "E-6"});
+  StoreOrder(12, 1, 3);
+  StoreLine(12, 1);
+  StoreLine(12, 6);
+  Open(Request::Change, 12);
+  ASSERT_TRUE(server->WaitWindow(kChange));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_EQ(server->RowCount(kChange, "?Lista"), 2);
+  for (const char* answer : {"No", "Yes"}) {
+    SCOPED_TRACE(answer);
+    KVL_OK(server->PickRow(kChange, "?Lista", 2));
+    KVL_OK(server->Press(kChange, "?Lista:Elimina"));
+    const ui::ShownMessage question = Box(answer);
+    EXPECT_EQ(question.text, "¿ Está seguro que desea eliminar el registro seleccionado ?");
+    EXPECT_EQ(question.caption, "CONFIRMACION");
+    ASSERT_TRUE(server->Settle());
+  }
+  EXPECT_EQ(server->RowCount(kChange, "?Lista"), 1);
+  const std::size_t opened = server->Opened().size();
+  KVL_OK(server->Press(kChange, "&Acepta"));
+  EXPECT_EQ(Box("No").text, "¿ Desea imprimir la orden de servicio ?");
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(SmallWindowsSince(*server, opened), (std::vector<std::string>{"Grabando..."}));
+  EXPECT_EQ(Rows<ULONG>(Access::KVL04810, KVL04810::PKDETALLE, [] { return DMOVL.KVL04812; }),
+            (std::vector<ULONG>{1}));
+}
+
 }  // namespace
 }  // namespace kvl::test

@@ -190,7 +190,10 @@ TEST_F(ReceiptForm, TheFormHoldsItsTyresUntilAcceptedAndACancelWritesNothing) {
     KVL_OK(server->Press(kPicker, "&Selecciona"));
     ASSERT_TRUE(server->Settle());
     KVL_OK(server->Type(kAdd, "Costo Unitario:", cost));
-    KVL_OK(server->Type(kAdd, "Profundidad Actual (mm.):", "9"));
+    KVL_OK(server->Type(kAdd, "Profundidad Actual:", "9"));
+    // The warranty's days follow its prompt, its kilometres beside them.
+    KVL_OK(server->Type(kAdd, "Garantía:", "30"));
+    KVL_OK(server->Type(kAdd, "MOD:KGARANTIA", "45000"));
     KVL_OK(server->Press(kAdd, "&Acepta"));
     ASSERT_TRUE(server->Settle());
   };
@@ -231,6 +234,12 @@ TEST_F(ReceiptForm, TheFormHoldsItsTyresUntilAcceptedAndACancelWritesNothing) {
   ASSERT_TRUE(Fetch(KVL04820::PKID_RECIBO, Line(12, 1).receipt));
   EXPECT_EQ(RMLAN.KVL04807.ToString(), "180.50");
   EXPECT_EQ(RMLAN.KVL04804, 5u);
+  EXPECT_EQ(Rows<std::string>(Access::KVL04810, KVL04810::PKDETALLE,
+                              [] {
+                                return std::to_string(DMOVL.KVL04812) + " " + std::to_string(DMOVL.KVL04818) + " " +
+                                       std::to_string(DMOVL.KVL04819);
+                              }),
+            (std::vector<std::string>{"1 30 45000", "2 30 45000", "3 0 0", "4 0 0", "5 0 0"}));
 }
 
 }  // namespace

@@ -1193,7 +1193,8 @@ TEST_F(WaybillRoadTest, AWriteRefusedMidSaveKeepsNothing) {
   ASSERT_TRUE(server->WaitDialog());
   Box("Yes");
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box().text, waybill::kWaybillNotSaved);
+  // The form's own words, the storage's reason beside them.
+  EXPECT_EQ(Box().text, std::string(waybill::kWaybillNotSaved) + "\n\nLlave duplicada");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kAdd));
   EXPECT_EQ(StoredDocumentRows(), 0);

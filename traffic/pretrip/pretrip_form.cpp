@@ -628,7 +628,7 @@ class PreTripForm : public FormManager {
     if (trips::SaveTrip(save, failure, header)) return Level::Benign;
     if (offered_ != offered) Win->Display();  // the typed number was taken: its replacement
     if (!failure.text.empty() && failure.caption == trips::kNotice)
-      ui::MESSAGE(failure.text, pretrip::kNotice, ui::MessageIcon::Asterisk);
+      ui::MESSAGE(ShownText(failure), pretrip::kNotice, ui::MessageIcon::Asterisk);
     else
       DocumentForm::ReportSaveFailure(failure);
     if (offered_ != offered) Win->Select(kNumber);

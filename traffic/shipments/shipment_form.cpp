@@ -288,7 +288,7 @@ void DeleteShipment() {
   if (!done) {
     EMB = deleted;
     if (!failure.text.empty())
-      ui::MESSAGE(failure.text, failure.caption, ui::MessageIcon::Exclamation, ui::button::Ok);
+      ui::MESSAGE(ShownText(failure), failure.caption, ui::MessageIcon::Exclamation, ui::button::Ok);
     return;
   }
   GLOBALRESPONSE = Response::Completed;

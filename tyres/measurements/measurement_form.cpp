@@ -102,6 +102,11 @@ class MeasurementForm : public DocumentForm {
       MLLAN.KVL04602 = static_cast<ULONG>(GLO.KVLFECHA);
       MLLAN.KVL04607 = kInWarehouse;
     }
+    // Equipment and odometer start closed; the state opens what it needs.
+    if (Request != Request::View) {
+      Open(kEquipment, false);
+      Open(kKilometres, false);
+    }
     ApplyState();
     if (Request == Request::View)
       for (ui::ControlId c : {kDateButton, kCollaboratorButton, kTyreButton}) Win->Set(c, ui::Prop::Disable, true);
@@ -166,7 +171,7 @@ class MeasurementForm : public DocumentForm {
   }
 
   // Where the tyre is: its open mounting (the last one standing), else the
-  // warehouse.
+  // warehouse. A tyre without one takes the warehouse and no equipment.
   void Locate() {
     MLLAN.KVL04607 = kInWarehouse;
     MLLAN.KVL04608 = 0;
@@ -183,21 +188,26 @@ class MeasurementForm : public DocumentForm {
         }
       rows.RestoreBuffer(kept);
     }
+    if (fleet::KindOfEquipment(MLLAN.KVL04607.View()) == fleet::EquipmentKind::None) Open(kEquipment, false);
     ApplyState();
   }
 
   // A unit's tyre needs the equipment and the odometer; a trailer's the
-  // equipment alone; one in the warehouse neither.
+  // equipment, the odometer kept as it stands; any other state changes
+  // neither.
   void ApplyState() {
     const fleet::EquipmentKind kind = fleet::KindOfEquipment(MLLAN.KVL04607.View());
-    const bool mounted = kind != fleet::EquipmentKind::None, unit = kind == fleet::EquipmentKind::Unit;
+    const bool mounted = kind != fleet::EquipmentKind::None;
     values_.equipmentText = mounted ? mountings::EconomicNumber(MLLAN.KVL04607.View(), MLLAN.KVL04608) : "";
     if (Request == Request::View) return;
-    if (!unit) MLLAN.KVL04609 = 0;
-    Win->Set(kEquipment, ui::Prop::Disable, !mounted);
-    Win->Set(kEquipment, ui::Prop::Required, mounted);
-    Win->Set(kKilometres, ui::Prop::Disable, !unit);
-    Win->Set(kKilometres, ui::Prop::Required, unit);
+    if (mounted) Open(kEquipment, true);
+    if (kind == fleet::EquipmentKind::Unit) Open(kKilometres, true);
+  }
+
+  // A field enabled and required, or disabled and not required.
+  void Open(ui::ControlId field, bool open) {
+    Win->Set(field, ui::Prop::Disable, !open);
+    Win->Set(field, ui::Prop::Required, open);
   }
 
   void Refresh() {

@@ -218,8 +218,10 @@ constexpr const char* kReport = "ReporteMediciones";
 report::Font Bold() { return report::Font{"Trebuchet MS", 8, 700}; }
 
 report::Band& BuildSheet(Rep& rep, const sheet::SheetData& data) {
-  const catalog::Heading heading{std::string(text::Clip(GLO.NOMBRE.View())), std::string(text::Clip(data.ENCAB_1.View())),
-                                 std::string(text::Clip(GLO.LOGO.View())), Today(), Clock()};
+  catalog::Heading heading{std::string(text::Clip(GLO.NOMBRE.View())), std::string(text::Clip(data.ENCAB_1.View())),
+                           std::string(text::Clip(GLO.LOGO.View())), Today(), Clock()};
+  // Three pairs of columns share their captions: the group names them.
+  heading.over = {{"Valores Mínimos", 5150, 1350}, {"Ultima Medición", 6550, 1300}, {"Nueva Medición", 7950, 2100}};
   const auto reference = [](const Row& r) {
     const std::string id = r.QID_NASIGNA != 0 ? std::to_string(r.QID_NASIGNA) : std::string(text::Clip(r.QID_AASIGNA.View()));
     return (id.empty() ? std::string() : id + " ") + std::string(text::Clip(r.QTXTASIGNA.View()));

@@ -7,6 +7,7 @@
 #include "common/catalog/list_report.h"
 #include "data/frame/globals.h"
 #include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/report/columns.h"
 #include "runtime/report/report_procedure.h"
@@ -236,7 +237,10 @@ report::ReportRunResult statistics::Print(Data& data, report::ReportUi& ui, repo
   const std::vector<report::Column> columns = {
       {"N. Económico", 0, 900, "s10", Of([](const Row& r) { return r.QNUMECO; })},
       {"Fecha", 950, 750, "d06", Of([](const Row& r) { return r.QFALTA; })},
-      {"Días de Vida", 1750, 800, "n_5", Of([](const Row& r) { return r.QDIAS; }), HAlign::Right},
+      // Blank for a tyre without a purchase date.
+      {"Días de Vida", 1750, 800, "s5", Of([](const Row& r) {
+         return r.QFALTA != 0 ? Format(static_cast<LONG>(r.QDIAS), Picture::Of("n_5")) : std::string();
+       }), HAlign::Right},
       {"Estatus", 2600, 1400, "s20", Of([](const Row& r) { return r.QSTATUS; })},
       {"", 4050, 900, "s10", Of([](const Row& r) { return r.QEQUIPO; })},
       {"kms. Recorridos", 5000, 1200, "n_14", Of([](const Row& r) { return r.QKMRECO; }), HAlign::Right,

@@ -138,9 +138,12 @@ std::size_t Fill(const Selection& s, Data& data) {
     r.QCOSTO = t.cost;
     const bool off = t.writtenOff != 0;
     r.QSTATUS = off ? "Baja" : "Almacen";
-    // Held unsigned: a purchase after the end date gives 0 days, not a wrap.
+    // Held unsigned: a purchase after the end date gives 0 days, not a wrap;
+    // a tyre without a purchase date has no days (printed blank).
     const LONG end = off ? static_cast<LONG>(t.writtenOff) : today;
-    r.QDIAS = end > static_cast<LONG>(t.purchased) ? static_cast<ULONG>(end - static_cast<LONG>(t.purchased)) : 0;
+    r.QDIAS = t.purchased != 0 && end > static_cast<LONG>(t.purchased)
+                  ? static_cast<ULONG>(end - static_cast<LONG>(t.purchased))
+                  : 0;
     for (const MountingRow& m : reads.MountingsOf(t.id)) {
       if (!off) {
         r.QSTATUS = m.dismounted != 0 ? std::string("Almacen") : Cut(ShownKind(m.kind), 20);

@@ -138,12 +138,11 @@ LineListForm OrderLines(State& s) {
 
 class OrderForm : public DocumentForm {
  public:
-  OrderForm(const DocumentTables& tables, State& s) : DocumentForm(tables), s_(s) {
-    DeleteLineQuestion = "¿ Esta seguro de eliminar el registro seleccionado ?";
-    s_.form = this;
-  }
+  OrderForm(const DocumentTables& tables, State& s) : DocumentForm(tables), s_(s) { s_.form = this; }
 
   int Init() override {
+    // The order's own text while its lines are written.
+    SavingText = "Grabando...";
     const int level = DocumentForm::Init();
     if (level != Level::Benign || !Win) return level;
     numeric_ = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);

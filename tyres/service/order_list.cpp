@@ -57,6 +57,13 @@ void Received(ListWindow&) {
   GLOBALREQUEST = Request::View;
 }
 
+// The collaborator's relation read through its alias.
+Join CollaboratorAlias(const storage::KeyDesc& dependantKey) {
+  Join j = Related(Access::KVL01600, dependantKey);
+  j.table = Access::KVL01610;
+  return j;
+}
+
 }  // namespace
 
 const Member& OrdenesDeServicio() {
@@ -67,9 +74,11 @@ const Member& OrdenesDeServicio() {
     c.asksPermission = false;
     c.holdsRow = false;
     c.canReport = false;
-    const FieldRef type{Access::KVL04700, KVL04700::F::KVL04702}, collaborator{Access::KVL01600, KVL01600::F::KVL01602},
+    // The collaborator joins through the alias the collaborator picker
+    // leaves its choice in, so that a pick holds the collaborator's tab.
+    const FieldRef type{Access::KVL04700, KVL04700::F::KVL04702}, collaborator{Access::KVL01610, KVL01600::F::KVL01602},
         supplier{Access::KVL00400, KVL00400::F::KVL00402};
-    c.joins = {Related(Access::KVL04700, KVL04800::FKID_TSERVICIO), Related(Access::KVL01600, KVL04800::FKID_COLABORADOR),
+    c.joins = {Related(Access::KVL04700, KVL04800::FKID_TSERVICIO), CollaboratorAlias(KVL04800::FKID_COLABORADOR),
                Related(Access::KVL00400, KVL04800::FKID_PROVEEDOR)};
     using ui::Align;
     c.columns = {{"Orden", 45, Align::Right, "n_9", Own(F::KVL04801)},
@@ -99,7 +108,7 @@ const Member& OrdenesDeServicio() {
                        {{F::KVL04805, {Access::KVL04700, KVL04700::F::KVL04701}}}, " del Tipo de Servicio ")},
         {"&4) Por Colaborador", &KVL04800::FKID_COLABORADOR, "", "", LocatorKind::Incremental, {},
          HeldToCurrent("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01610", collaborator,
-                       {{F::KVL04807, {Access::KVL01600, KVL01600::F::KVL01601}}}, " del Colaborador ")},
+                       {{F::KVL04807, {Access::KVL01610, KVL01600::F::KVL01601}}}, " del Colaborador ")},
         {"&5) Por Proveedor", &KVL04800::FKID_PROVEEDOR, "", "", LocatorKind::Incremental, {}, bySupplier}};
     c.styles = ExpiryStyles();
     c.styles.resize(2);

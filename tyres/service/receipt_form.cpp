@@ -104,13 +104,16 @@ void RunTyreDialog(const char* title, const char* procedure, bool picks) {
   controls.push_back(d::Finder(kDeliveredButton, "?Calendario", "Calendario"));
   prompt(kPrompts + 2, "Costo Unitario:");
   controls.push_back(d::Entry(kCost, "MOD:COSTO", "@n-14.2"));
-  // Each unit stands in its prompt, beside its entry.
-  prompt(kPrompts + 3, "Profundidad Actual (mm.):");
+  // Each unit follows its entry.
+  const auto unit = [&controls](ui::ControlId id, const char* text) { controls.push_back(d::String(id, text)); };
+  prompt(kPrompts + 3, "Profundidad Actual:");
   controls.push_back(d::Entry(kDepth, "MOD:PROF", "@n_3"));
-  prompt(kPrompts + 5, "Garantía (Días):");
+  unit(kPrompts + 4, "mm.");
+  prompt(kPrompts + 5, "Garantía:");
   controls.push_back(d::Entry(kDays, "MOD:DGARANTIA", "@n_3"));
-  prompt(kPrompts + 6, "Garantía (kms.):");
+  unit(kPrompts + 6, "Días");
   controls.push_back(d::Entry(kKm, "MOD:KGARANTIA", "@n11"));
+  unit(kPrompts + 7, "kms.");
   controls.push_back(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"));
   controls.push_back(d::Tip(d::Button(kClose, "&Cancela", false, ui::StdAction::Cancel), "Cancela"));
   ui::WindowModel m;

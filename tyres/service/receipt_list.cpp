@@ -39,6 +39,13 @@ const std::vector<QueryField>& ReceiptQueryFields() {
   return fields;
 }
 
+// The collaborator's relation read through its alias.
+Join CollaboratorAlias(const storage::KeyDesc& dependantKey) {
+  Join j = Related(Access::KVL01600, dependantKey);
+  j.table = Access::KVL01610;
+  return j;
+}
+
 }  // namespace
 
 const Member& RecibosDeOrdenes() {
@@ -53,8 +60,10 @@ const Member& RecibosDeOrdenes() {
     c.tipInsert = "Agrega Registro";
     c.tipChange = "Modifica Registro";
     c.tipDelete = "Elimina Registro";
-    const FieldRef collaborator{Access::KVL01600, KVL01600::F::KVL01602}, supplier{Access::KVL00400, KVL00400::F::KVL00402};
-    c.joins = {Related(Access::KVL00400, KVL04820::FKID_PROVEEDOR), Related(Access::KVL01600, KVL04820::FKID_COLABORADOR)};
+    // The collaborator joins through the alias the collaborator picker
+    // leaves its choice in, so that a pick holds the collaborator's tab.
+    const FieldRef collaborator{Access::KVL01610, KVL01600::F::KVL01602}, supplier{Access::KVL00400, KVL00400::F::KVL00402};
+    c.joins = {Related(Access::KVL00400, KVL04820::FKID_PROVEEDOR), CollaboratorAlias(KVL04820::FKID_COLABORADOR)};
     using ui::Align;
     ListColumn series{"Documento", 25, Align::Left, "s4", Own(F::KVL04805)};
     series.group = "Documento";
@@ -80,7 +89,7 @@ const Member& RecibosDeOrdenes() {
               {"&2) Por Fecha de Operación", &KVL04820::AKFECHA, "", "", LocatorKind::Step},
               {"&3) Por Colaborador", &KVL04820::FKID_COLABORADOR, "", "", LocatorKind::Incremental, {},
                HeldToCurrent("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01610", collaborator,
-                             {{F::KVL04803, {Access::KVL01600, KVL01600::F::KVL01601}}}, " del Colaborador ")},
+                             {{F::KVL04803, {Access::KVL01610, KVL01600::F::KVL01601}}}, " del Colaborador ")},
               {"&4) Por Proveedor", &KVL04820::FKID_PROVEEDOR, "", "", LocatorKind::Incremental, {}, bySupplier}};
     static const std::string definitions = QueryDefinitions(ReceiptQueryFields());
     c.mainList = MainList{"RECIBOORDENES", definitions, "KvlLan.INI"};

@@ -509,7 +509,7 @@ FolioRun CancelFolios(const FolioRequest& r, const Progress& progress) {
     saved.typeNotSaved = "No se pudo actualizar tabla de tipos de documentos ...";
     saved.settingsNotSaved = "No se pudo actualizar consecutivo general de documentos ...";
     SaveFailure failure;
-    if (!folios::RaiseFolioCounter(saved, failure)) run.failure = failure.text;
+    if (!folios::RaiseFolioCounter(saved, failure)) run.failure = ShownText(failure);
   }
   if (run.failure.empty() && t.Commit() != Level::Benign)
     run.failure = "No se pudo guardar la cancelación de folios: " + text::Clipped(t.Failure().text);

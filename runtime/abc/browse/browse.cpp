@@ -673,11 +673,32 @@ int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const
   });
 }
 
+bool BrowseClass::ReadFailed(int got) {
+  if (got >= 0) return false;
+  if (view_) {
+    // The file layer's read message, with the storage's reason.
+    FileManager& fm = view_->Primary();
+    storage::Error e;
+    e.code = static_cast<storage::ErrorCode>(fm.GetError());
+    e.text = fm.GetErrorText();
+    fm.ReportStorageError(FileManager::Op::Read, e);
+  }
+  return true;
+}
+
+bool BrowseClass::ReadPage(int count, bool backward, const ViewMark* from, bool atOrAfter) {
+  // The rows shown stay when the read fails.
+  std::vector<Row> shown = rows_;
+  GiveUp(rows_);
+  if (!ReadFailed(ReadInto(rows_, count, backward, from, atOrAfter))) return true;
+  rows_ = std::move(shown);
+  return false;
+}
+
 void BrowseClass::ResetFromStart() {
   loaded_ = true;
-  GiveUp(rows_);
   const int page = Page();
-  ReadInto(rows_, page, false, nullptr, false);
+  if (!ReadPage(page, false, nullptr, false)) return;
   place_ = {true, static_cast<int>(rows_.size()) < page};
   selected_ = rows_.empty() ? 0 : 1;
   ShowPage();
@@ -685,9 +706,8 @@ void BrowseClass::ResetFromStart() {
 
 void BrowseClass::ResetFromEnd() {
   loaded_ = true;
-  GiveUp(rows_);
   const int page = Page();
-  ReadInto(rows_, page, true, nullptr, false);
+  if (!ReadPage(page, true, nullptr, false)) return;
   place_ = {static_cast<int>(rows_.size()) < page, true};
   std::reverse(rows_.begin(), rows_.end());
   selected_ = static_cast<int>(rows_.size());
@@ -695,17 +715,16 @@ void BrowseClass::ResetFromEnd() {
 }
 
 void BrowseClass::ResetFromMark(const ViewMark& mark) {
-  ReadAtMark(mark);
-  ShowPage();
+  if (ReadAtMark(mark)) ShowPage();
 }
 
-void BrowseClass::ReadAtMark(const ViewMark& mark) {
+bool BrowseClass::ReadAtMark(const ViewMark& mark) {
   loaded_ = true;
   const int page = Page();
   // The mark may be a row of the page given up here.
   const ViewMark at = mark;
-  GiveUp(rows_);
-  ReadInto(rows_, page, false, &at, true);
+  std::vector<Row> shown = rows_;
+  if (!ReadPage(page, false, &at, true)) return false;
   const int missing = page - static_cast<int>(rows_.size());
   // What stands before the page is known only when it was read.
   place_.first = false;
@@ -715,13 +734,18 @@ void BrowseClass::ReadAtMark(const ViewMark& mark) {
     // Near the end: the page is filled with the rows before.
     const ViewMark back = rows_.empty() ? at : rows_.front().mark;
     std::vector<Row> before;
-    ReadInto(before, missing, true, &back, false);
+    if (ReadFailed(ReadInto(before, missing, true, &back, false))) {
+      GiveUp(rows_);
+      rows_ = std::move(shown);
+      return false;
+    }
     std::reverse(before.begin(), before.end());
     place_.first = static_cast<int>(before.size()) < missing;
     firstAfter = static_cast<int>(before.size()) + 1;
     rows_.insert(rows_.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
   }
   selected_ = rows_.empty() ? 0 : std::min<int>(firstAfter, static_cast<int>(rows_.size()));
+  return true;
 }
 
 void BrowseClass::ResetFromBuffer() { ResetFromMark(source_.CurrentMark()); }
@@ -736,7 +760,7 @@ void BrowseClass::ScrollOne(bool down) {
   if (down && selected_ < static_cast<int>(rows_.size())) return SetSelection(selected_ + 1);
   if (!down && selected_ > 1) return SetSelection(selected_ - 1);
   std::vector<Row> got;
-  ReadInto(got, 1, !down, down ? &rows_.back().mark : &rows_.front().mark, false);
+  if (ReadFailed(ReadInto(got, 1, !down, down ? &rows_.back().mark : &rows_.front().mark, false))) return;
   if (got.empty()) {
     // Nothing past the page that way: it shows that end.
     (down ? place_.last : place_.first) = true;
@@ -761,7 +785,7 @@ void BrowseClass::ScrollPage(bool down) {
   if (rows_.empty()) return;
   const int page = Page();
   std::vector<Row> got;
-  ReadInto(got, page, !down, down ? &rows_.back().mark : &rows_.front().mark, false);
+  if (ReadFailed(ReadInto(got, page, !down, down ? &rows_.back().mark : &rows_.front().mark, false))) return;
   // Fewer rows than a page that way: the page reaches that end.
   if (static_cast<int>(got.size()) < page) (down ? place_.last : place_.first) = true;
   if (got.empty()) {

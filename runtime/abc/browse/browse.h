@@ -279,8 +279,15 @@ class BrowseClass : public WindowComponent {
     bool first = false, last = false;
     int at = 50;
   };
-  // The page read at a mark (as ResetFromMark reads it), not yet shown.
-  void ReadAtMark(const ViewMark& mark);
+  // The page read at a mark (as ResetFromMark reads it), not yet shown;
+  // false when a read failed (told, the rows as they were).
+  bool ReadAtMark(const ViewMark& mark);
+  // The page read anew into the rows; false when the read failed (told,
+  // the rows as they were).
+  bool ReadPage(int count, bool backward, const ViewMark* from, bool atOrAfter);
+  // True when got (what ReadInto answered) is a failed read, told with the
+  // file layer's read message.
+  bool ReadFailed(int got);
   Row MakeRow(const ViewMark& mark);
   // The columns' plans made again when the view's cells are laid out anew
   // (or the columns changed); rows made before then are room only.

@@ -134,22 +134,34 @@ bool DocumentForm::EditLine(std::size_t list, int n) {
     if ((n == 0 || !e->OnlyNew) && (!e->Offered || e->Offered(n == 0))) editors.push_back(e);
   // A new line is typed below the last one.
   const int row = n == 0 ? static_cast<int>(Lines(list).size()) + 1 : n;
-  return EditInPlace(*Win, editors, part.control, row, [&] {
-    if (!TakeEditors(*Win, editors, &lf)) return false;
-    if (n == 0) Win->Set(part.control, ui::Prop::Selected, std::int64_t{AddLine(list, lf.Buffer())});
-    else ChangeLine(list, n, lf.Buffer());
-    return true;
-  });
+  int taken = 0;  // the line's number once taken
+  int endedBy = 0;
+  const bool completed = EditInPlace(
+      *Win, editors, part.control, row,
+      [&] {
+        if (!TakeEditors(*Win, editors, &lf)) return false;
+        if (n == 0) taken = AddLine(list, lf.Buffer());
+        else ChangeLine(list, n, lf.Buffer());
+        if (n > 0) taken = n;
+        return true;
+      },
+      &endedBy);
+  if (!completed) return false;
+  // The user goes on to the line below the one taken (a new line stays
+  // highlighted, as the last), or with Up to the one above; the keys stay
+  // in the list.
+  int next = taken;
+  if (endedBy == ui::key::Up) next = std::max(taken - 1, 1);
+  else if (n > 0 && taken < static_cast<int>(Lines(list).size())) next = taken + 1;
+  Win->Set(part.control, ui::Prop::Selected, std::int64_t{next});
+  if (endedBy != 0) Win->Select(part.control);
+  return true;
 }
 
 void DocumentForm::RowAction(std::size_t list, BYTE request, int n) {
   if (!LineActionStarts(list, request, n)) return;
-  if (request == Request::Delete) {
-    DeleteLine(list, n, Part(list).asks);
-  } else if (EditLine(list, n) && n > 0 && n < static_cast<int>(Lines(list).size()) && Win) {
-    // A line changed and taken: the user goes on to the next one.
-    Win->Set(Part(list).control, ui::Prop::Selected, std::int64_t{n + 1});
-  }
+  if (request == Request::Delete) DeleteLine(list, n, Part(list).asks);
+  else EditLine(list, n);
   LineActionEnded(list, request, n);
 }
 
@@ -329,7 +341,7 @@ void DocumentForm::ReportSaveFailure(const SaveFailure& failure) {
   } else if (failure.file) {
     failure.file->ReportStorageError(failure.op, failure.error, failure.fromForm);
   } else if (!failure.reported && !failure.text.empty()) {
-    ui::MESSAGE(failure.text, failure.caption.empty() ? std::string(kErrorCaption) : failure.caption,
+    ui::MESSAGE(ShownText(failure), failure.caption.empty() ? std::string(kErrorCaption) : failure.caption,
                 ui::MessageIcon::Hand);
   }
 }

@@ -5,10 +5,11 @@
 // The lines of the current document are read into the form when it opens;
 // lines are added, changed and deleted in the form only, edited in place
 // with each list's column editors (Insert on the list: a new line; Enter,
-// Ctrl+Enter or a double click: the line under the cursor, and once it is
-// taken the next one is highlighted; Delete: deleting it, after
-// "CONFIRMACION"); Enter on a list of lines never presses the form's default
-// button. On completion the form hands the document to SaveDocument
+// Ctrl+Enter or a double click: the line under the cursor; Delete: deleting
+// it, after "CONFIRMACION"). Enter, Tab past the last cell or Down take the
+// line edited and highlight the next one, Up the one above, with the keys
+// back in the list; Enter on a list of lines never presses the form's
+// default button. On completion the form hands the document to SaveDocument
 // and shows its outcome: a failure is reported once everything is undone and
 // the form stays open.
 //
@@ -178,7 +179,8 @@ class DocumentForm : public FormManager {
   // Copies line n into the list table's buffer.
   bool FetchLine(std::size_t list, int n);
   // Edits line n (0: a new line) in place, with the editors that edit it
-  // (a line already there: those not OnlyNew); true when taken into the form.
+  // (a line already there: those not OnlyNew); true when taken into the form,
+  // the next line (Up: the one above) highlighted then.
   bool EditLine(std::size_t list, int n);
   // Lines added, changed or deleted (since LinesAsOpened, when called).
   bool LinesChanged() const;

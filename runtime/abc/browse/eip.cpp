@@ -121,7 +121,8 @@ void FindEditorColumns(const std::vector<EditClass*>& editors, const std::functi
 }
 
 bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::ControlId list, int row,
-                 const std::function<bool()>& save) {
+                 const std::function<bool()>& save, int* endedBy) {
+  if (endedBy) *endedBy = 0;
   const ui::CellPlace at{list, row, 0};
   for (std::size_t i = 0; i < editors.size(); ++i) {
     if (editors[i]->Opening && !editors[i]->Opening(w)) {
@@ -133,14 +134,23 @@ bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Cont
   const std::vector<int> alertsBefore = w.Model().alerts;
   w.Alert(ui::key::Esc);
   w.Alert(ui::key::Enter);
+  // Keys that end the row as Enter does: Tab past its last cell (between
+  // its cells the server moves the focus itself), Up and Down.
+  w.Alert(ui::key::Tab);
+  w.Alert(ui::key::Up);
+  w.Alert(ui::key::Down);
+  bool completed = false;
+  bool done = false;
+  const auto end = [&](int key) {
+    done = completed = save();
+    if (completed && endedBy) *endedBy = key;
+  };
   // Enter and Tab pass over an editor its owner has disabled.
   const auto nextOpen = [&](std::size_t from) {
     while (from < editors.size() && w.Disabled(editors[from]->Control)) ++from;
     return from;
   };
   if (const std::size_t first = nextOpen(0); first < editors.size()) w.Select(editors[first]->Control);
-  bool completed = false;
-  bool done = false;
   while (!done && w.Accept()) {
     const ui::Event& e = w.Current();
     w.Cycle();
@@ -150,8 +160,9 @@ bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Cont
     if (handled) continue;
     if (e.kind == ui::EventKind::AlertKey && e.key == ui::key::Esc) {
       done = true;
-    } else if (e.kind == ui::EventKind::AlertKey && e.key == ui::key::Enter) {
-      done = completed = save();
+    } else if (e.kind == ui::EventKind::AlertKey &&
+               (e.key == ui::key::Enter || e.key == ui::key::Tab || e.key == ui::key::Up || e.key == ui::key::Down)) {
+      end(e.key);
     } else if (e.kind == ui::EventKind::Accepted) {
       // Enter on an editor, or an editor left without a key, moves to the
       // next open one; Enter on the last one saves. Left by Tab or
@@ -172,7 +183,7 @@ bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Cont
         if (const std::size_t next = nextOpen(i + 1); next < editors.size())
           w.Select(editors[next]->Control);
         else if (e.key == ui::key::Enter)
-          done = completed = save();
+          end(ui::key::Enter);
       }
     } else if (e.kind == ui::EventKind::CloseWindow || e.kind == ui::EventKind::CloseDown) {
       // Closing abandons the row; the window closes after it.

@@ -3,8 +3,8 @@
 // the cursor (or a new one) with column editors over the list instead of a
 // form. The editors' controls are declared hidden in the window; while a row
 // is edited they show over the row's cells (the window server places them
-// there), the user moves through them with Enter, Tab or Shift+Tab, Enter
-// saves and Esc abandons.
+// there), the user moves through them with Enter, Tab or Shift+Tab; Enter,
+// Tab past the last cell, Up and Down save the row and Esc abandons it.
 //
 // Column editors: EditEntryClass (an entry), EditEntryLUClass (an entry with
 // a look-up button), EditDropListClass (a drop list of fixed values).
@@ -107,11 +107,13 @@ bool TakeEditors(ui::Window& w, const std::vector<EditClass*>& editors, FileMana
 // (columnOf: the column of a 1-based field, 0 when none shows it).
 void FindEditorColumns(const std::vector<EditClass*>& editors, const std::function<int(int field)>& columnOf);
 // Shows the editors over row `row` (1-based) of list `list` and runs the
-// window's events until the row is completed (Enter: save answers true) or
-// abandoned (Esc, closing the window). True when completed. The editors are
-// hidden again either way.
+// window's events until the row is completed (Enter, Tab past its last
+// cell, Up or Down: save answers true) or abandoned (Esc, closing the
+// window). True when completed, with the key that completed it in
+// *endedBy (when given; 0 otherwise). A save that refuses keeps the row in
+// edit. The editors are hidden again either way.
 bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::ControlId list, int row,
-                 const std::function<bool()>& save);
+                 const std::function<bool()>& save, int* endedBy = nullptr);
 
 class BrowseEIPManager {
  public:

@@ -186,7 +186,12 @@ void FormManager::FreeReservation() {
   if (!reserved_) return;
   FileManager& fm = File();
   RecordCopy keep = fm.SaveBuffer();
-  if (fm.TryReget(reserved_) == Level::Benign) fm.TryDelete();
+  // The reserved record goes; one that cannot go (the storage failing) is
+  // told, as it stays stored blank. One gone already leaves nothing behind.
+  const bool read = fm.TryReget(reserved_) == Level::Benign;
+  const bool gone = read ? fm.TryDelete() == Level::Benign
+                         : fm.File().error().code == storage::ErrorCode::NotFound;
+  if (!gone) fm.ReportStorageError(FileManager::Op::Delete, fm.File().error());
   fm.RestoreBuffer(keep);
   reserved_ = 0;
 }
@@ -295,7 +300,14 @@ int FormManager::SaveRecord() {
     if (!reserved_) return fm.Insert();
     // The reserved record is completed.
     RecordCopy typed = fm.SaveBuffer();
-    if (fm.TryReget(reserved_) != Level::Benign) return fm.Insert();
+    if (fm.TryReget(reserved_) != Level::Benign) {
+      // Gone (another station removed it): added anew. A read that failed
+      // is told; adding then would leave the reserved record behind.
+      const storage::Error failed = fm.File().error();
+      fm.RestoreBuffer(typed);
+      if (failed.code != storage::ErrorCode::NotFound) return fm.ReportStorageError(FileManager::Op::Put, failed);
+      return fm.Insert();
+    }
     fm.RestoreBuffer(typed);
     return relate_.Update(true);
   }

@@ -1,6 +1,8 @@
 // A document's lines in memory and its save in one transaction.
 #include "runtime/abc/files/document.h"
 
+#include <cstdio>
+
 #include <algorithm>
 
 #include "runtime/abc/files/transaction.h"
@@ -189,6 +191,17 @@ class LinesBeingWritten {
 
 }  // namespace
 
+std::string ShownText(const SaveFailure& failure) {
+  if (failure.reason.empty() || failure.text.find(failure.reason) != std::string::npos) return failure.text;
+  std::fprintf(stderr, "Kavrel: %s: %s\n", failure.text.c_str(), failure.reason.c_str());
+  return failure.text + "||" + failure.reason;
+}
+
+void NoteReason(SaveFailure& failure) {
+  const storage::Error& e = storage::lastError();
+  if (e.code != storage::ErrorCode::None) failure.reason = e.text.empty() ? std::string(storage::errorText(e.code)) : e.text;
+}
+
 bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(SaveFailure&)>* within,
                   const std::function<bool(SaveFailure&)>* before,
                   const std::function<bool(SaveFailure&)>* after) {
@@ -205,6 +218,7 @@ bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(
   if (!t.Begun()) {
     if (t.Failure().code == storage::ErrorCode::LogoutFailed) {
       failure.text = "Cannot LOGOUT files!||(Error #" + std::to_string(storage::lastError().number()) + ")";
+      failure.reason = t.Failure().text;
     } else {
       failure.file = t.FailedFile();
       failure.error = t.Failure();

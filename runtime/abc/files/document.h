@@ -59,11 +59,19 @@ struct SaveFailure {
   int message = 0;
   std::string messageFile;
   std::string text;
+  std::string reason;   // the storage's reason for a failure the text tells in its own words
   std::string caption;  // of the text's box; blank: the standard error caption
   int checkedField = 0;  // the 1-based field of file whose check refused the record
   bool reported = false;
   explicit operator bool() const { return file != nullptr || message != 0 || !text.empty() || reported; }
 };
+
+// failure's text as shown: the storage's reason, when there is one, beside
+// it (and both written to the log).
+std::string ShownText(const SaveFailure& failure);
+// Notes in failure the storage's reason of the thread's last storage
+// operation, when it failed (the one just tried).
+void NoteReason(SaveFailure& failure);
 
 // Texts of the save's own failures.
 inline constexpr const char* kCannotRegetLine = "Cannot Reget Child Record";

@@ -181,6 +181,11 @@ std::string FileManager::FileName() const {
   return desc_.slotValue ? desc_.slotValue() : std::string();
 }
 
+std::string FileManager::MessageName() const {
+  const std::string name = FileName();
+  return desc_.stored().driver == storage::Driver::Keyed ? storage::shownName(name) : name;
+}
+
 // --- Errors -------------------------------------------------------------------
 
 void FileManager::SetError(long code, std::string_view text) { Errors().SetError(code, text); }
@@ -189,7 +194,7 @@ std::string FileManager::GetErrorText() const { return Errors().GetErrorText(); 
 
 void FileManager::NoteError(const storage::Error& error) {
   Errors().SetError(error.number(), error.text);
-  Errors().SetFile(FileName());
+  Errors().SetFile(MessageName());
 }
 
 int FileManager::ReportStorageError(Op op, const storage::Error& error, bool fromForm) {

@@ -189,6 +189,9 @@ class FileManager {
   std::string FileNameValue() const { return desc_.label; }
   // The file the table is opened under, or its name slot's value now.
   std::string FileName() const;
+  // The name messages give the table: its file's name, or its name on the
+  // database server that keeps its folder's tables.
+  std::string MessageName() const;
   // Rebuilds damaged keys when opening (after message 30).
   bool AllowKeyRebuild = true;
   // Alias tables: the base table's file manager (set by Init from the thread's

@@ -2,7 +2,9 @@
 // OpenTables: opens file managers for a scope and closes those it opened
 // when the scope ends (each manager counts its opens, so a table the
 // caller's window has open stays open). A manager that cannot be opened is
-// left out; its next use reports why.
+// left out; its next use reports why. The opens go together
+// (storage::OpenTogether): the tables a new company lacks are made at one
+// commit.
 //
 // Namespace: kvl.
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "runtime/abc/files/file_manager.h"
+#include "runtime/storage/read_together.h"
 
 namespace kvl {
 
@@ -26,6 +29,7 @@ class OpenTables {
  private:
   template <class It>
   void OpenAll(It first, It last) {
+    const storage::OpenTogether together;
     for (; first != last; ++first)
       if (*first != nullptr && (*first)->Open() == Level::Benign) opened_.push_back(*first);
   }

@@ -292,10 +292,10 @@ int RelationManager::BeginLogout(const std::vector<RelationManager*>& managers, 
     storage::Table* scratch = manager->Me().Scratch();
     if (scratch == nullptr) {
       manager->Me().SetError(storage::lastError().number(), storage::lastError().text);
-      manager->Me().Errors().SetFile(manager->Me().FileName());
+      manager->Me().Errors().SetFile(manager->Me().MessageName());
       if (quiet) {
         quiet->message = Msg::OpenFailed;
-        quiet->file = manager->Me().FileName();
+        quiet->file = manager->Me().MessageName();
         return Level::Notify;
       }
       return manager->Me().Errors().Throw(Msg::OpenFailed);
@@ -438,7 +438,7 @@ int RelationManager::DeleteWithin(const void* record, std::int64_t position, boo
                                   std::string& failedFile, int& failedMessage) {
   FileManager& fm = *me_;
   if (depth > kMaxDepth) {
-    failedFile = fm.FileName();
+    failedFile = fm.MessageName();
     failedMessage = Msg::DeleteFailed;
     fm.SetError(static_cast<long>(ErrorCode::DriverError), "relaciones circulares");
     return Level::Notify;
@@ -460,7 +460,7 @@ int RelationManager::DeleteWithin(const void* record, std::int64_t position, boo
     if (remove && leaf) {
       bool done = false;
       if (!RemoveInOneWrite(rel, record, done, error)) {
-        failedFile = dep.FileName();
+        failedFile = dep.MessageName();
         failedMessage = Msg::DeleteFailed;
         dep.SetError(error.number(), error.text);
         return Level::Notify;
@@ -468,14 +468,14 @@ int RelationManager::DeleteWithin(const void* record, std::int64_t position, boo
       if (done) continue;
     }
     if (!FindDependants(rel, record, positions, error)) {
-      failedFile = dep.FileName();
+      failedFile = dep.MessageName();
       failedMessage = Msg::DeleteFailed;
       dep.SetError(error.number(), error.text);
       return Level::Notify;
     }
     if (positions.empty()) continue;
     if (rel.onDelete == Rule::Restrict) {
-      failedFile = dep.FileName();
+      failedFile = dep.MessageName();
       failedMessage = Msg::RestrictDelete;
       return Level::Notify;
     }
@@ -488,7 +488,7 @@ int RelationManager::DeleteWithin(const void* record, std::int64_t position, boo
                            storage::inTransactionWith(*scratch);
       if (scratch == nullptr || (!current && !scratch->getPosition(pos))) {
         if (scratch != nullptr && scratch->error().code == ErrorCode::NotAvailable) continue;
-        failedFile = dep.FileName();
+        failedFile = dep.MessageName();
         failedMessage = Msg::DeleteFailed;
         const storage::Error& e = scratch ? scratch->error() : storage::lastError();
         dep.SetError(e.number(), e.text);
@@ -497,7 +497,7 @@ int RelationManager::DeleteWithin(const void* record, std::int64_t position, boo
       if (leaf) {
         if (scratch->remove()) continue;
         dep.SetError(scratch->error().number(), scratch->error().text);
-        failedFile = dep.FileName();
+        failedFile = dep.MessageName();
         failedMessage = Msg::DeleteFailed;
         return Level::Notify;
       }
@@ -514,7 +514,7 @@ int RelationManager::DeleteWithin(const void* record, std::int64_t position, boo
   }
   const storage::Error& e = scratch ? scratch->error() : storage::lastError();
   fm.SetError(e.number(), e.text);
-  failedFile = fm.FileName();
+  failedFile = fm.MessageName();
   failedMessage = Msg::DeleteFailed;
   return Level::Notify;
 }
@@ -617,7 +617,7 @@ int RelationManager::CarryChange(const void* oldRecord, const void* newRecord, i
                                  std::string& failedFile) {
   FileManager& fm = *me_;
   if (depth > kMaxDepth) {
-    failedFile = fm.FileName();
+    failedFile = fm.MessageName();
     return Level::Notify;
   }
   EnsureRelations();
@@ -640,12 +640,12 @@ int RelationManager::CarryChange(const void* oldRecord, const void* newRecord, i
     FileManager& dep = rel.other->Me();
     if (!FindDependants(rel, oldRecord, positions, error)) {
       dep.SetError(error.number(), error.text);
-      failedFile = dep.FileName();
+      failedFile = dep.MessageName();
       return Level::Notify;
     }
     if (positions.empty()) continue;
     if (rel.onChange == Rule::Restrict) {
-      failedFile = dep.FileName();
+      failedFile = dep.MessageName();
       return Level::Notify;
     }
     for (std::int64_t pos : positions) {
@@ -653,7 +653,7 @@ int RelationManager::CarryChange(const void* oldRecord, const void* newRecord, i
       if (scratch == nullptr || !scratch->getPosition(pos)) {
         const storage::Error& e = scratch ? scratch->error() : storage::lastError();
         dep.SetError(e.number(), e.text);
-        failedFile = dep.FileName();
+        failedFile = dep.MessageName();
         return Level::Notify;
       }
       RecordCopy depOld(dep.Stored(), scratch->record());
@@ -664,7 +664,7 @@ int RelationManager::CarryChange(const void* oldRecord, const void* newRecord, i
       RecordCopy depNew(dep.Stored(), scratch->record());
       if (!scratch->put()) {
         dep.SetError(scratch->error().number(), scratch->error().text);
-        failedFile = dep.FileName();
+        failedFile = dep.MessageName();
         return Level::Notify;
       }
       const int level = rel.other->CarryChange(depOld.data(), depNew.data(), depth + 1, failedFile);
@@ -717,7 +717,7 @@ int RelationManager::PutRange(const storage::KeyDesc& key, const std::vector<int
   storage::Table* scratch = fm.Scratch();
   auto failed = [&](const storage::Error& e) {
     fm.SetError(e.number(), e.text);
-    failedFile = fm.FileName();
+    failedFile = fm.MessageName();
     return Level::Notify;
   };
   if (scratch == nullptr) return failed(storage::lastError());

@@ -24,7 +24,7 @@ int Transaction::Report(ErrorCode code, const std::string& text, FileManager* fi
   failure_ = storage::Error{code, text, nullptr};
   failed_ = &f;
   if (!report_) return Level::Notify;
-  f.Errors().SetFile(f.FileName());
+  f.Errors().SetFile(f.MessageName());
   return f.ReportStorageError(FileManager::Op::Put, failure_);
 }
 
@@ -38,7 +38,7 @@ void Transaction::Begin(int seconds) {
       failure_ = storage::Error{ErrorCode::NotOpen, std::string(storage::errorText(ErrorCode::NotOpen)), nullptr};
       failed_ = f;
       if (!report_) return;
-      f->Errors().SetFile(f->FileName());
+      f->Errors().SetFile(f->MessageName());
       f->Errors().Throw(Msg::UseClosedFile);
       return;
     }

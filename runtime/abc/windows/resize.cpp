@@ -55,7 +55,9 @@ ui::Rect WindowResizeClass::Resize(int width, int height) {
   }
   for (const auto& [id, from] : original_) {
     const ui::Control* c = window_->Find(id);
-    if (!c) continue;
+    // One of a size with no place stands where the layout flows it; given
+    // a place it would leave its row.
+    if (!c || c->flows) continue;
     ui::Rect to = from;
     const ResizeStrategy s = StrategyOf(*c);
     if (s == ResizeStrategy::Spread || s == ResizeStrategy::MoveOnly) {

@@ -3,6 +3,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 
@@ -90,7 +92,6 @@ std::int64_t Result::changed() const {
 
 namespace {
 
-constexpr const char* kLostText = "Se perdió la conexión con el servidor de datos";
 
 bool starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -139,12 +140,21 @@ void serverError(std::string_view sqlstate, std::string_view message, Error& err
 
 bool isBusy(const Error& err) { return err.code == ErrorCode::DriverError && err.text == internal::kBusyText; }
 
+bool isLost(const Error& err) { return err.code == ErrorCode::DriverError && err.text == kLostText; }
+
 // ---------------------------------------------------------------- connection
 
 Connection::Connection() = default;
 Connection::~Connection() { close(); }
 
 void Connection::close() {
+  drop();
+  known_ = false;
+  inBlock_ = false;
+  settings_.clear();
+}
+
+void Connection::drop() {
   if (conn_) PQfinish(conn_);
   conn_ = nullptr;
   prepared_.clear();
@@ -165,6 +175,13 @@ std::string firstLine(const char* m) {
 
 bool Connection::open(const ServerPlace& place, Error& err) {
   close();
+  if (!connect(place, err)) return false;
+  place_ = place;
+  known_ = true;
+  return true;
+}
+
+bool Connection::connect(const ServerPlace& place, Error& err) {
   // Keywords and values apart (no connection string is parsed, so no value
   // can bring in another setting); the password is left to the library.
   std::vector<const char*> keys, values;
@@ -181,6 +198,9 @@ bool Connection::open(const ServerPlace& place, Error& err) {
   values.push_back("UTF8");
   keys.push_back("application_name");
   values.push_back("Kavrel");
+  // A server that does not answer is given up in seconds, not waited for.
+  keys.push_back("connect_timeout");
+  values.push_back("10");
   keys.push_back(nullptr);
   values.push_back(nullptr);
   pg_conn* c = PQconnectdbParams(keys.data(), values.data(), 0);
@@ -202,10 +222,114 @@ bool Connection::open(const ServerPlace& place, Error& err) {
     return false;
   }
   conn_ = c;
-  place_ = place;
+  ++generation_;
   // Notices (e.g. "table does not exist, skipping") stay off the terminal.
   PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   internal::setError(err, ErrorCode::None);
+  return true;
+}
+
+namespace {
+
+// The first word of sql, in capitals, and the rest after it.
+std::string_view firstWord(std::string_view sql, std::string_view& rest) {
+  std::size_t b = 0;
+  while (b < sql.size() && (sql[b] == ' ' || sql[b] == '\n' || sql[b] == '\t')) ++b;
+  std::size_t e = b;
+  while (e < sql.size() && std::isalpha(static_cast<unsigned char>(sql[e]))) ++e;
+  rest = sql.substr(e);
+  return sql.substr(b, e - b);
+}
+
+bool sameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != b[i]) return false;
+  return true;
+}
+
+// A statement that ends a transaction block: a commit (END) or a rollback
+// of the whole block (not one to a savepoint).
+bool endsBlock(std::string_view sql, bool& commits) {
+  std::string_view rest;
+  const std::string_view w = firstWord(sql, rest);
+  commits = sameWord(w, "COMMIT") || sameWord(w, "END");
+  if (commits || sameWord(w, "ABORT")) return true;
+  if (!sameWord(w, "ROLLBACK")) return false;
+  std::string_view after;
+  return !sameWord(firstWord(rest, after), "TO");
+}
+
+}  // namespace
+
+bool Connection::reconnect(Error& err) {
+  drop();
+  inBlock_ = false;
+  if (!connect(place_, err)) return false;
+  for (const auto& [name, value] : settings_) {
+    const char* values[] = {name.c_str(), value.c_str()};
+    if (!check(PQexecParams(conn_, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0), nullptr,
+               err)) {
+      drop();
+      return false;
+    }
+  }
+  internal::setError(err, ErrorCode::None);
+  return true;
+}
+
+bool Connection::readyFor(std::string_view sql, Error& err) {
+  if (conn_ && PQstatus(conn_) == CONNECTION_OK) {
+    // What the server sent while the connection stood idle, its end among
+    // it (a restart ends every session): read without waiting. The session's
+    // last message comes first; the end of the connection shows on the next
+    // read.
+    for (int i = 0; i < 3 && PQstatus(conn_) == CONNECTION_OK; ++i) PQconsumeInput(conn_);
+    if (PQstatus(conn_) == CONNECTION_OK) return true;
+  }
+  if (inBlock_) {
+    // The server ended the block with the connection: only its end goes
+    // through, and no statement of it is sent on another connection.
+    bool commits = false;
+    if (endsBlock(sql, commits)) {
+      inBlock_ = false;
+      if (commits)
+        internal::setError(err, ErrorCode::DriverError, kLostText);
+      else
+        internal::setError(err, ErrorCode::None);
+      return false;
+    }
+    internal::setError(err, ErrorCode::DriverError, kLostText);
+    return false;
+  }
+  if (!known_) {
+    internal::setError(err, ErrorCode::DriverError, kLostText);
+    return false;
+  }
+  if (!reconnect(err)) return false;
+  return true;
+}
+
+bool Connection::ready(Error& err) { return readyFor({}, err); }
+
+void Connection::noteBlock(std::string_view sql) {
+  bool commits = false;
+  if (alive()) {
+    const PGTransactionStatusType s = PQtransactionStatus(conn_);
+    inBlock_ = s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+  } else if (endsBlock(sql, commits)) {
+    inBlock_ = false;
+  }
+}
+
+bool Connection::set(const std::string& name, const std::string& value, Error& err) {
+  auto it = std::find_if(settings_.begin(), settings_.end(), [&](const auto& s) { return s.first == name; });
+  if (it != settings_.end() && it->second == value && alive()) return true;
+  if (!run("SELECT set_config($1, $2, false)", Params().add(name).add(value), nullptr, err)) return false;
+  if (it == settings_.end())
+    settings_.emplace_back(name, value);
+  else
+    it->second = value;
   return true;
 }
 
@@ -236,16 +360,15 @@ bool Connection::check(pg_result* r, Result* out, Error& err) {
 }
 
 bool Connection::exec(std::string_view sql, Error& err) {
-  if (!conn_) {
-    internal::setError(err, ErrorCode::DriverError, kLostText);
-    return false;
-  }
-  return check(PQexec(conn_, std::string(sql).c_str()), nullptr, err);
+  if (!readyFor(sql, err)) return err.code == ErrorCode::None;
+  const bool ok = check(PQexec(conn_, std::string(sql).c_str()), nullptr, err);
+  noteBlock(sql);
+  return ok;
 }
 
 const std::string* Connection::prepared(const std::string& sql, Error& err) {
-  if (!conn_) {
-    internal::setError(err, ErrorCode::DriverError, kLostText);
+  if (!readyFor(sql, err)) {
+    if (err.code == ErrorCode::None) internal::setError(err, ErrorCode::DriverError, kLostText);
     return nullptr;
   }
   auto it = prepared_.find(sql);
@@ -261,7 +384,9 @@ bool Connection::run(const std::string& sql, const Params& params, Result* out, 
   const std::string* name = prepared(sql, err);
   if (!name) return false;
   const std::vector<const char*> values = params.pointers();
-  return check(PQexecPrepared(conn_, name->c_str(), params.size(), values.data(), nullptr, nullptr, 0), out, err);
+  const bool ok = check(PQexecPrepared(conn_, name->c_str(), params.size(), values.data(), nullptr, nullptr, 0), out, err);
+  noteBlock(sql);
+  return ok;
 }
 
 bool Connection::runAlone(const std::string& sql, const Params& params, Result* out, Error& err) {
@@ -320,10 +445,11 @@ bool Connection::runAlone(const std::string& sql, const Params& params, Result* 
   }
   if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF && PQexitPipelineMode(conn_) != 1) {
     // Results still pending: the connection cannot be trusted for the next statement.
-    close();
+    drop();
     internal::setError(err, ErrorCode::DriverError, kLostText);
     return false;
   }
+  noteBlock({});
   if (ok) {
     internal::setError(err, ErrorCode::None);
     return true;
@@ -336,13 +462,17 @@ bool Connection::runAlone(const std::string& sql, const Params& params, Result* 
   return false;
 }
 
+// A block lost with the connection lasts until its caller ends it.
 bool Connection::inTransaction() const {
-  if (!conn_) return false;
+  if (!alive()) return inBlock_;
   const PGTransactionStatusType s = PQtransactionStatus(conn_);
   return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
-bool Connection::transactionFailed() const { return conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR; }
+bool Connection::transactionFailed() const {
+  if (!alive()) return inBlock_;
+  return PQtransactionStatus(conn_) == PQTRANS_INERROR;
+}
 
 int Connection::serverProcess() const { return conn_ ? PQbackendPID(conn_) : 0; }
 

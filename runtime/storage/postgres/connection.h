@@ -10,6 +10,14 @@
 // never the server's words. No text carries a password or the
 // connection's parameters beyond host, port, database and user.
 //
+// A connection that was lost (the server restarted, or ended it) is opened
+// again by the next statement sent outside a transaction block, with the
+// settings made through set(); a block under way when it was lost is never
+// carried on over a new one: its statements fail as lost until the caller
+// ends it (its ROLLBACK succeeds, the server has undone it; its COMMIT
+// fails). What lived only in the lost session (held records, prepared
+// statements) is gone: generation() moves with each new connection.
+//
 // Namespace kvl::storage::pg.
 #pragma once
 
@@ -77,6 +85,10 @@ void serverError(std::string_view sqlstate, std::string_view message, Error& err
 // True for an error that waiting and trying again may cure (a lock wait that
 // ran out, a refused concurrent transaction, a deadlock).
 bool isBusy(const Error& err);
+// The text of a lost connection.
+inline constexpr const char* kLostText = "Se perdió la conexión con el servidor de datos";
+// True for the error of a statement whose connection was lost.
+bool isLost(const Error& err);
 
 class Connection {
  public:
@@ -94,6 +106,14 @@ class Connection {
   bool isOpen() const { return conn_ != nullptr; }
   // False once the connection to the server is gone.
   bool alive() const;
+  // Makes sure a statement may go out now: a connection found lost outside
+  // a transaction block is opened again. False with err when it cannot be
+  // (the server still away, or a block lost with it).
+  bool ready(Error& err);
+  // Counts the connections made: it moves when a lost one is replaced.
+  std::uint64_t generation() const { return generation_; }
+  // Sets a setting of the session (set_config), kept for a new connection.
+  bool set(const std::string& name, const std::string& value, Error& err);
   // Runs sql (one or several statements, no parameters, no rows kept).
   bool exec(std::string_view sql, Error& err);
   // Runs one statement with its parameters; its rows go to out when given.
@@ -117,10 +137,26 @@ class Connection {
 
  private:
   bool check(pg_result* r, Result* out, Error& err);
+  // ready() for sql: false when it must not be sent (err set), or when it
+  // ends a block lost with the connection (done then; err None for a
+  // rollback, lost for a commit).
+  bool readyFor(std::string_view sql, Error& err);
+  // After an exchange: whether the connection is inside a block.
+  void noteBlock(std::string_view sql);
+  // Drops the server's connection, keeping the place to open again.
+  void drop();
+  // Connects to place (the settings not applied).
+  bool connect(const ServerPlace& place, Error& err);
+  // A new connection for the lost one, with the settings made.
+  bool reconnect(Error& err);
   // The name of sql's prepared statement, prepared on its first use.
   const std::string* prepared(const std::string& sql, Error& err);
   pg_conn* conn_ = nullptr;
   ServerPlace place_;
+  bool known_ = false;    // place_ was opened: a lost connection may be opened again
+  bool inBlock_ = false;  // inside a transaction block, as last seen
+  std::uint64_t generation_ = 0;
+  std::vector<std::pair<std::string, std::string>> settings_;
   std::unordered_map<std::string, std::string> prepared_;  // text -> statement name
   int nextStatement_ = 1;
 };

@@ -24,7 +24,6 @@ namespace {
 // One connection of the thread to a server's database, shared by its folders.
 struct Link {
   Connection conn;
-  int lockTimeoutMs = -1;  // as last set on the connection
   // The numbering locks (numberKey) the transaction numberTx of the thread
   // holds on this connection: taken once, they last until its end.
   std::uint64_t numberTx = 0;
@@ -66,12 +65,8 @@ Link& linkFor(Database* db) {
 }
 
 // Sets how long a statement waits for another user's lock.
-bool setLockTimeout(Link& l, int ms, Error& err) {
-  if (l.lockTimeoutMs == ms) return true;
-  if (!l.conn.run(kLockTimeoutSql, Params().add(std::to_string(ms)), nullptr, err)) return false;
-  l.lockTimeoutMs = ms;
-  return true;
-}
+// (A new connection for a lost one gets it again.)
+bool setLockTimeout(Link& l, int ms, Error& err) { return l.conn.set("lock_timeout", std::to_string(ms) + "ms", err); }
 
 // Advisory lock pairs of the driver's own set-up (system object ids, never a table's).
 constexpr std::int64_t kSetupLock = 7331;
@@ -206,6 +201,12 @@ struct ServerArea final : KeyedArea {
   bool numberLock(const KeyDesc& k, int part);
 
   std::shared_ptr<Link> own;  // the store's own connection: the holds'
+  std::uint64_t heldOn = 0;   // the generation of own's connection the hold was taken on
+  // A hold taken on a connection since lost went with it: the record is
+  // not held any more (another station may hold it now).
+  void forgetLostHold() {
+    if (heldPos_ && heldOn != own->conn.generation()) heldPos_ = 0;
+  }
   TableSql sql;
   // The texts of the writes, built once (their prepared statements are
   // found by text).
@@ -874,6 +875,10 @@ bool ServerArea::heldHere(bool& held) {
 bool ServerArea::writeRecord(const std::string& plain, const std::string& unlessHeld, const Params& p,
                              std::int64_t& changed) {
   Result r;
+  // A connection lost since the hold was taken is opened again first, so
+  // that the hold is known to be gone before the write.
+  if (heldPos_ == pos_ && !inTx(db)) own->conn.ready(error_);
+  forgetLostHold();
   if (heldPos_ != pos_) {
     if (inTx(db)) {
       // Inside the transaction the pair is taken on its own, before the
@@ -1023,6 +1028,8 @@ bool ServerArea::removeRange(const KeyDesc& k, int parts, std::int64_t& removed)
 
 bool ServerArea::hold(int seconds) {
   if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  if (!inTx(db)) own->conn.ready(error_);
+  forgetLostHold();
   if (heldPos_ == pos_) return succeed(error_);
   release();
   Params p;
@@ -1038,10 +1045,12 @@ bool ServerArea::hold(int seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   heldPos_ = pos_;
+  heldOn = own->conn.generation();
   return succeed(error_);
 }
 
 void ServerArea::release() {
+  if (own) forgetLostHold();
   if (heldPos_ && own && own->conn.alive()) {
     Params p;
     bindHold(p, holdKey(tableId, heldPos_));
@@ -1183,7 +1192,11 @@ class ServerDriver final : public StoreDriver {
       }
     }
     (void)s;
-    if (!link->conn.exec("BEGIN", err)) {
+    // A BEGIN that found the connection lost did nothing: it is sent once
+    // more, on a new connection.
+    bool begun = link->conn.exec("BEGIN", err);
+    if (!begun && isLost(err) && !link->conn.alive() && !link->conn.inTransaction()) begun = link->conn.exec("BEGIN", err);
+    if (!begun) {
       setError(err, ErrorCode::LogoutFailed, std::string(errorText(ErrorCode::LogoutFailed)) + ": " + err.text);
       return false;
     }
@@ -1193,7 +1206,10 @@ class ServerDriver final : public StoreDriver {
   bool commit(Session& s, Error& err) const override {
     Connection& c = storeOf(s.txMain)->link->conn;
     // A transaction the server marked failed is undone by its COMMIT.
-    if (c.transactionFailed()) setError(err, ErrorCode::DriverError, "Una operación de la transacción falló en el servidor de datos");
+    if (!c.alive())
+      setError(err, ErrorCode::DriverError, kLostText);
+    else if (c.transactionFailed())
+      setError(err, ErrorCode::DriverError, "Una operación de la transacción falló en el servidor de datos");
     if (!c.alive() || c.transactionFailed() || !c.exec("COMMIT", err)) {
       Error why = err;
       Error ignored;

@@ -3,7 +3,8 @@
 // the list moves, scrolls or changes its columns or rows; one whose cell is
 // scrolled out of sight takes no room. Tab and Shift+Tab go round the row's
 // editors in the columns' order, and the list scrolls across to the cell of
-// the one that takes the focus.
+// the one that takes the focus; while Tab is alerted, Tab on the row's last
+// editor is left to the procedure (it ends the row).
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -159,27 +160,54 @@ void StandOverCell(WindowRec& w, ControlRec& c, const CellPlace& at) {
   PlaceOverCells(w);
 }
 
+namespace {
+
+// The control over a cell that holds the widget, and the editors of its
+// row that Tab visits, in the columns' order (it among them).
+struct CellRing {
+  const ControlRec* from = nullptr;
+  std::vector<const ControlRec*> ring;
+};
+
+CellRing RingOf(WindowRec& w, QWidget* target) {
+  CellRing r;
+  for (auto& [id, c] : w.controls)
+    if (c.widget && (c.widget == target || c.widget->isAncestorOf(target)) && c.cell.list != 0) r.from = &c;
+  if (!r.from) return r;
+  for (auto& [id, c] : w.controls)
+    if (c.cell.list == r.from->cell.list && c.cell.row == r.from->cell.row && c.widget && c.widget->isVisible() &&
+        c.widget->isEnabled() && ((c.widget->focusPolicy() & Qt::TabFocus) || &c == r.from))
+      r.ring.push_back(&c);
+  std::stable_sort(r.ring.begin(), r.ring.end(),
+                   [](const ControlRec* a, const ControlRec* b) { return a->cell.column < b->cell.column; });
+  return r;
+}
+
+bool TabAlerted(const WindowRec& w) { return std::find(w.alerts.begin(), w.alerts.end(), key::Tab) != w.alerts.end(); }
+
+}  // namespace
+
 bool CellTab(WindowRec& w, QWidget* target, int code) {
   const bool back = code == key::Shift(key::Tab);
   if (code != key::Tab && !back) return false;
-  const ControlRec* from = nullptr;
-  for (auto& [id, c] : w.controls)
-    if (c.widget && (c.widget == target || c.widget->isAncestorOf(target)) && c.cell.list != 0) from = &c;
-  if (!from) return false;
-  // The row's editors that take the focus, in the columns' order.
-  std::vector<const ControlRec*> ring;
-  for (auto& [id, c] : w.controls)
-    if (c.cell.list == from->cell.list && c.cell.row == from->cell.row && c.widget && c.widget->isVisible() &&
-        c.widget->isEnabled() && c.widget->focusPolicy() & Qt::TabFocus)
-      ring.push_back(&c);
-  std::stable_sort(ring.begin(), ring.end(),
-                   [](const ControlRec* a, const ControlRec* b) { return a->cell.column < b->cell.column; });
-  const auto at = std::find(ring.begin(), ring.end(), from);
-  if (at == ring.end() || ring.size() < 2) return at != ring.end();
-  const std::size_t i = static_cast<std::size_t>(at - ring.begin()), n = ring.size();
-  const ControlRec* to = ring[back ? (i + n - 1) % n : (i + 1) % n];
+  const CellRing r = RingOf(w, target);
+  const auto at = std::find(r.ring.begin(), r.ring.end(), r.from);
+  if (at == r.ring.end()) return false;
+  // Past the row's last cell an alerted Tab is the procedure's: it ends
+  // the row.
+  if (!back && at + 1 == r.ring.end() && TabAlerted(w)) return false;
+  if (r.ring.size() < 2) return true;
+  const std::size_t i = static_cast<std::size_t>(at - r.ring.begin()), n = r.ring.size();
+  const ControlRec* to = r.ring[back ? (i + n - 1) % n : (i + 1) % n];
   to->widget->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
   return true;
 }
+
+bool TabEndsRow(WindowRec& w, QWidget* target) {
+  const CellRing r = RingOf(w, target);
+  return r.from && !r.ring.empty() && r.ring.back() == r.from && TabAlerted(w);
+}
+
+bool OverCell(WindowRec& w, QWidget* target) { return RingOf(w, target).from != nullptr; }
 
 }  // namespace kvl::ui::qt

@@ -4,8 +4,9 @@
 // control declared with a size that large (wide ones side by side), the
 // check boxes a prompt labels side by side on its row, and so the entries
 // and drop lists declared with a size that follow a prompt's one (an
-// account's levels, a document's type and folio), and a mark between two
-// fields with the field after it.
+// account's levels, a document's type and folio), a mark between two
+// fields with the field after it, and a button or check box declared with a
+// size after a field's "..." (a party's agreements beside its key).
 // Hidden
 // controls take no room (the locator of the tab shown takes the row of the
 // one hidden), and no row overlaps a control the window placed itself nor
@@ -78,6 +79,12 @@ bool FollowsField(const ControlRec& c) {
   if (c.kind == ControlKind::String) return true;
   auto* b = qobject_cast<QAbstractButton*>(c.widget.data());
   return c.kind == ControlKind::Button && b && b->text().size() <= 3;
+}
+
+// A button or check box declared with a size: it stands on the row of the
+// field before it, as far as the row goes.
+bool SizedBeside(const ControlRec& c) {
+  return (c.kind == ControlKind::Button || c.kind == ControlKind::Check) && c.declaredW > 0;
 }
 
 // A prompt of no words: a mark between two fields (":", "/", "-").
@@ -207,9 +214,10 @@ class Flow {
               label > 0 && Labelled(c.kind) && !Wide(c) && column + Needed(c, right - column, area) <= right;
           x = take(c, underEntries ? column : x, Buttons(kids, i + 1, area));
         }
-        // A "..." button and the description it looks up follow the field;
-        // a description the rest of the row leaves too little room goes below.
-        for (ControlRec* more = next(i + 1); more && FollowsField(*more); more = next(i + 1)) {
+        // A "..." button and the description it looks up follow the field,
+        // and so does a button or check box of a declared size; a
+        // description the rest of the row leaves too little room goes below.
+        for (ControlRec* more = next(i + 1); more && (FollowsField(*more) || SizedBeside(*more)); more = next(i + 1)) {
           if (x + Needed(*more, right - x, area) > right) break;
           x = take(*more, x);
           i = IndexOf(kids, more);

@@ -524,7 +524,15 @@ class QtDesk final : public Desk {
     });
     if (!typed) return typed;
     if (!Settle(kAction)) return Outcome::Fail("the procedures did not settle in time");
-    return KeyNow(endKey ? endKey : key::Tab);
+    if (endKey) return KeyNow(endKey);
+    // Tab on the last cell of a row edited in place ends the row: that cell
+    // is left the other way, and the row stays in edit.
+    const bool endsRow = OnGui<bool>([=](QtServer& s) {
+      WindowRec* w = Titled(s, title);
+      QWidget* focus = QApplication::focusWidget();
+      return w && focus && TabEndsRow(*w, focus);
+    });
+    return KeyNow(endsRow ? key::Shift(key::Tab) : key::Tab);
   }
 
   Outcome Press(const std::string& title, const std::string& caption) override {

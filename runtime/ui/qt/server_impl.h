@@ -268,12 +268,16 @@ QSize FlowControls(WindowRec& w);
 // the cell from now on (out of the flow; a button there takes no Tab); every
 // such control placed over its cell as its list shows it now; Tab or
 // Shift+Tab (`code`) on one moves to the next or previous one of its row,
-// true when taken; a control over a cell that takes the focus has its list
-// scrolled across to that cell.
+// true when taken (but an alerted Tab on the row's last one, which is the
+// procedure's: TabEndsRow); a control over a cell that takes the focus has
+// its list scrolled across to that cell.
 void StandOverCell(WindowRec& w, ControlRec& c, const CellPlace& at);
 void PlaceOverCells(WindowRec& w);
 void BringCellIntoView(WindowRec& w, const ControlRec& c);
 bool CellTab(WindowRec& w, QWidget* target, int code);
+bool TabEndsRow(WindowRec& w, QWidget* target);
+// The widget is (inside) a control over a list's cell.
+bool OverCell(WindowRec& w, QWidget* target);
 // A window too high for its room keeps the buttons it ends with, from its
 // default button on (its "&Acepta", "&Cancela"), in view:
 // TakeButtonStrip moves them into a strip of their own, laid out and given

@@ -1950,6 +1950,9 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
   const Control* declared = list ? FindControl(w.model, control) : nullptr;
   const bool rowsEdited = declared && declared->rowsEdited;
   if (code == key::Enter && rowsEdited) return listAccepts();
+  // Tab and Shift+Tab go round the editors of a row edited in place, alerted
+  // or not; Tab past the row's last one goes on, to the alerts.
+  if (!w.frame && CellTab(w, target, code)) return true;
   for (int a : w.alerts) {
     if (a != code) continue;
     // A list's own keys (Alt+M, its column menu) are its while it has the
@@ -1959,8 +1962,17 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
         action();
         return true;
       }
-    // Enter takes what was typed into the entry first, alerted or not.
-    if (auto* edit = qobject_cast<QLineEdit*>(target); edit && code == key::Enter) emit edit->editingFinished();
+    // Enter takes what was typed into the entry first, alerted or not; so
+    // do the keys that end a row edited in place (Tab, Up, Down) in the
+    // cell they end it from.
+    if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+      if (code == key::Enter) {
+        emit edit->editingFinished();
+      } else if ((code == key::Tab || code == key::Up || code == key::Down) && OverCell(w, target)) {
+        if (code == key::Tab) edit->setProperty(kLeftByProp, key::Tab);
+        emit edit->editingFinished();
+      }
+    }
     Event ev;
     ev.kind = EventKind::AlertKey;
     ev.control = control;
@@ -1970,7 +1982,6 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
   }
   // The frame's own keys (its menus) are the toolkit's; Esc never closes it.
   if (w.frame) return false;
-  if (CellTab(w, target, code)) return true;
   if (auto action = MnemonicAction(w, MnemonicKey(code))) {
     action();
     return true;
