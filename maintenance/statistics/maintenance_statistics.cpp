@@ -334,8 +334,9 @@ const statistics::Chart& AmountChart() {
   static const statistics::Chart chart{
       .choice = kAmountChart,
       .series = {{"Mantenimiento", Rgb(0, 0, 255), [](const statistics::Row& r) { return Number(r.QIMPORTE); }},
-                 {"Refacciones", Rgb(255, 255, 0), [](const statistics::Row& r) { return Number(r.QREFAC); }},
-                 {"Mano de Obra", Rgb(0, 128, 0), [](const statistics::Row& r) { return Number(r.QMDEO); }}},
+                 // Money, at its cents (the rows keep more places), as the tips show it.
+                 {"Refacciones", Rgb(255, 255, 0), [](const statistics::Row& r) { return Round(Number(r.QREFAC), 2); }},
+                 {"Mano de Obra", Rgb(0, 128, 0), [](const statistics::Row& r) { return Round(Number(r.QMDEO), 2); }}},
       .order = {{Field::Amount, true}, {Field::Quantity, true}, {Field::Key, false}, {Field::Derived, true}},
       .valueTitle = "Importe",
       .tip = statistics::NodeTip::Value};
