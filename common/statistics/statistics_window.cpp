@@ -190,6 +190,9 @@ struct StatisticsWindow : WindowManager {
     if (PickOf() == Pick::Nothing) NothingToPick();
     chart.redraw = [this] { Redraw(); };
     area.Init(*Win, kChart, chart, 2.0, 2.0, 2.0, 2.0);
+    area.tipText = [this](const report::ChartHit& hit) {
+      return decl.charts.empty() ? std::string() : TipText(chart, ChartOf(decl, shownChart), hit);
+    };
     BuildStatistics();
     Win->Display();
     return Level::Benign;

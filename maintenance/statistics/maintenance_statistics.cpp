@@ -152,13 +152,20 @@ class MaintenanceMember : public statistics::Member {
   }
 
  private:
+  static bool External(const Order& o) { return o.supplier != 0 || !o.supplierKey.empty(); }
+
   static Entry EntryOf(const Order& o) {
+    const Number parts = Parts(o.id);
+    // A supplier's order stores the supplier's document, its labour alone;
+    // the workshop's parts it took count in its amount as they do in an
+    // order of the workshop, so amount, parts and labour add up.
+    const Number amount = External(o) ? o.amount + parts : o.amount;
     // Days in the workshop count the day of delivery too (+1).
-    return {o.operation, o.amount, Number(o.delivery - o.operation + 1), Parts(o.id)};
+    return {o.operation, amount, Number(o.delivery - o.operation + 1), parts};
   }
 
   bool KindPasses(const Order& o) const {
-    const bool external = o.supplier != 0 || !o.supplierKey.empty();
+    const bool external = External(o);
     if (type_ == kInternal) return !external;
     if (type_ == kExternal) return external;
     return true;
@@ -327,8 +334,9 @@ const statistics::Chart& AmountChart() {
   static const statistics::Chart chart{
       .choice = kAmountChart,
       .series = {{"Mantenimiento", Rgb(0, 0, 255), [](const statistics::Row& r) { return Number(r.QIMPORTE); }},
-                 {"Refacciones", Rgb(255, 255, 0), [](const statistics::Row& r) { return Number(r.QREFAC); }},
-                 {"Mano de Obra", Rgb(0, 128, 0), [](const statistics::Row& r) { return Number(r.QMDEO); }}},
+                 // Money, at its cents (the rows keep more places), as the tips show it.
+                 {"Refacciones", Rgb(255, 255, 0), [](const statistics::Row& r) { return Round(Number(r.QREFAC), 2); }},
+                 {"Mano de Obra", Rgb(0, 128, 0), [](const statistics::Row& r) { return Round(Number(r.QMDEO), 2); }}},
       .order = {{Field::Amount, true}, {Field::Quantity, true}, {Field::Key, false}, {Field::Derived, true}},
       .valueTitle = "Importe",
       .tip = statistics::NodeTip::Value};

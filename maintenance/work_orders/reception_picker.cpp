@@ -10,6 +10,7 @@
 #include "common/catalog/catalog.h"
 #include "common/catalog/main_list.h"
 #include "maintenance/work_orders/reception_picker.h"
+#include "maintenance/work_orders/work_order_list.h"
 #include "common/catalogs/collaborators.h"
 #include "common/fleet/unit_list.h"
 #include "runtime/abc/browse/browse.h"
@@ -159,11 +160,12 @@ std::vector<QueryField> ReceptionCollaboratorQueryFields() {
 
 namespace {
 
-// The receiving collaborator, the diagnosing one (the alias), the unit and
-// the reception, as the saved queries offer them.
+// The receiving collaborator, the diagnosing one (the alias), the unit, the
+// work order and the reception, as the reception list offers them.
 std::vector<QueryField> PickerQueryFields() {
   std::vector<QueryField> fields = ReceptionCollaboratorQueryFields();
   for (const QueryField& q : UnitQueryFields()) fields.push_back(q);
+  for (const QueryField& q : QueryFields()) fields.push_back(q);
   for (const QueryField& q : ReceptionQueryFields()) fields.push_back(q);
   return fields;
 }
@@ -183,6 +185,10 @@ const Member& RecepcionesPorOrdenar() {
                    &receiver = v.receiver, &diagnoserId = v.diagnoserId, &diagnoser = v.diagnoser;
     c.joins = {Related(Access::KVL03210, KVL09920::FKUNIDAD), Related(Access::KVL01600, KVL09920::FKCOLREC),
                Related(Access::KVL01610, KVL09920::FKCOLDIAG)};
+    // The orders naming a reception are asked by its saved queries in the
+    // database only: the order form that opened the picker keeps its own
+    // order in the work-order buffer.
+    c.held = {{HeldBy(Access::KVL09920, Access::KVL09800, KVL09800::FKRECEPCION)}};
     using ui::Align;
     c.columns = ReceptionColumns({"Diagnosticó", 120, Align::Left, "s30", diagnoser},
                                  {{"Colaborador que Diagnostica", 0, Align::Right, "n03", F::KVL09934},

@@ -234,19 +234,23 @@ void GraphClass::Draw(Page& page, Rect area) {
 
   if (type_ == ChartType::Bar) {
     const std::size_t k = std::max<std::size_t>(series_.size(), 1);
-    const Units barW = std::max<Units>(slot * 8 / 10 / static_cast<Units>(k), 1);
+    // Each series has a lane of the cluster; with depth, the bar leaves the
+    // right of its lane to its depth, so no depth covers the next bar (a low
+    // bar beside a tall one stays in sight). A wide bar (few clusters) keeps
+    // its depth inside the room left for it above the plot.
+    const Units lane = std::max<Units>(slot * 8 / 10 / static_cast<Units>(k), 1);
+    const Units depth = threeD_ ? std::max<Units>(std::min<Units>(lane / 4, depthRoom), 1) : 0;
+    const Units barW = std::max<Units>(lane - depth, 1);
     for (std::size_t c = 0; c < n; ++c) {
       const Units x0 = plot.x + slot * static_cast<Units>(c) + slot / 10;
       for (std::size_t s = 0; s < series_.size(); ++s) {
         const auto& v = series_[s].nodes[c];
         if (!v) continue;
         const Units y = yOf(*v);
-        const Rect bar{x0 + barW * static_cast<Units>(s), std::min(y, zeroY), barW,
+        const Rect bar{x0 + lane * static_cast<Units>(s), std::min(y, zeroY), barW,
                        std::max<Units>(std::abs(zeroY - y), 1)};
         if (threeD_) {
           // The depth behind the bar, up and to the right, in a darker shade.
-          // A wide bar (few clusters) keeps its depth inside the room left for it.
-          const Units depth = std::max<Units>(std::min<Units>(barW / 3, depthRoom), 1);
           page.Add(BoxItem{{bar.x + depth, bar.y - depth, bar.w, bar.h}, 5, axis, Darker(series_[s].colour), false});
         }
         page.Add(BoxItem{bar, 5, axis, series_[s].colour, false});

@@ -87,6 +87,12 @@ class GraphClass {
   void Draw(Page& page, Rect area);
   // The node drawn under a point of the last drawing.
   std::optional<ChartHit> HitTest(Units x, Units y) const;
+  // Each node of the last drawing and where it stands on the page.
+  struct Target {
+    Rect box;
+    ChartHit hit;
+  };
+  const std::vector<Target>& Targets() const { return targets_; }
   // A click on the drawing: DrillDown for the node under it; true when a
   // node was hit.
   bool Click(Units x, Units y);
@@ -108,10 +114,6 @@ class GraphClass {
   bool threeD_ = false;
   std::vector<Series> series_;
   std::vector<std::string> clusters_;
-  struct Target {
-    Rect box;
-    ChartHit hit;
-  };
   std::vector<Target> targets_;
   Scale scale_;
 };

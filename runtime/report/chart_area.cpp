@@ -91,11 +91,30 @@ void ChartArea::Refresh() {
     if (!writer(shown_, file, kScreenDpi * zoom_ / 100)) file.clear();
   }
   window_->Set(control_, ui::Prop::File, file);
+  ShowTips();
   if (!picture_.empty()) {
     std::error_code ec;
     std::filesystem::remove(picture_, ec);
   }
   picture_ = file;
+}
+
+// The nodes drawn, each with its text, where the picture shows them: the
+// page is the area seen at the zoom, so a page point times the zoom is the
+// area's point.
+void ChartArea::ShowTips() {
+  if (!tipText) return;
+  const auto dlu = [this](Units u) {
+    return static_cast<int>(static_cast<long long>(u) * zoom_ / 100 * 64 / 1000);
+  };
+  std::vector<ui::TipArea> areas;
+  for (const GraphClass::Target& t : chart_->Targets()) {
+    std::string text = tipText(t.hit);
+    if (text.empty()) continue;
+    const int x = dlu(t.box.x), y = dlu(t.box.y);
+    areas.push_back({{x, y, std::max(dlu(t.box.Right()) - x, 1), std::max(dlu(t.box.Bottom()) - y, 1)}, std::move(text)});
+  }
+  window_->Set(control_, ui::Prop::TipAreas, std::move(areas));
 }
 
 std::string ChartArea::MenuText() const {

@@ -5,6 +5,8 @@
 // click on a bar drills down); a right click opens the area's menu: the 3D
 // effect, zoom steps, print at the size shown, print fitted to the page,
 // save the picture again and save it under a name chosen by the user.
+// With tipText given, the mouse resting on a node shows the text it gives
+// for that node (the picture's tip areas, on every window server).
 //
 //   m.controls.push_back(ChartArea::Declare(kChart, 4, 80, 400, 150));
 //   ChartArea area;
@@ -14,6 +16,7 @@
 // Namespace kvl::report.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "runtime/report/chart.h"
@@ -43,6 +46,8 @@ class ChartArea {
             double right = 2.0, double bottom = 2.0);
   // Draws the chart again into the control.
   void Refresh();
+  // The text shown for a node of the chart under the mouse; none: no tips.
+  std::function<std::string(const ChartHit&)> tipText;
   // A click or right click on the area: handled (true), else not its event.
   bool TakeEvent(const ui::Event& event);
   // Releases the picture shown; the area then does nothing.
@@ -80,6 +85,8 @@ class ChartArea {
   // the zoom (the chart centred, so a zoom shows the middle larger).
   Page Drawn();
   Rect Inner(Units w, Units h) const;
+  // The nodes' texts as the picture's tip areas.
+  void ShowTips();
 
   ui::Window* window_ = nullptr;
   ui::ControlId control_ = 0;

@@ -23,7 +23,7 @@ using ui::Outcome;
 enum class Op : int {
   Start, Wait, In, Type, Press, Check, Choose, Tab, Row, Activate, Drag, Select, Pick, Menu, Key,
   Scroll, Close, Answer, FileNew, FileCancel, File, DateCancel, Date, Include, Write,
-  ExWindow, ExNoWindow, ExNoMessage, ExTitles, ExTitle, ExText, ExCell, ExRows, ExTab, ExStatus,
+  ExWindow, ExNoWindow, ExNoMessage, ExTitles, ExTitle, ExText, ExCell, ExRows, ExTab, ExStatus, ExTip,
   ExMessage, ExState, ExFocus, ExBlocked, ExFile, ExFileContains, ExFileLine, ExPdfContains, ExPrinted,
   ExPrintedPage, ExPages,
 };
@@ -153,6 +153,7 @@ const std::vector<Command>& Commands() {
       {"expect rows", "expect rows <n> [\"<list>\"]", {{"N", Op::ExRows}, {"N T", Op::ExRows}}},
       {"expect tab", "expect tab \"<caption>\" [\"<sheet>\"]", {{"T", Op::ExTab}, {"T T", Op::ExTab}}},
       {"expect status", "expect status <zone> \"<text>\"", {{"N T", Op::ExStatus}}},
+      {"expect tip", "expect tip \"<picture>\" <x> <y> \"<text>\"", {{"T N N T", Op::ExTip}}},
       {"expect message", "expect message \"<text>\"", {{"T", Op::ExMessage}}},
       {"expect caption", "expect caption \"<text>\"", {{"T", Op::ExMessage}}},
       {"expect enabled", "expect enabled \"<control>\"", {{"T", Op::ExState}}},
@@ -617,6 +618,10 @@ struct Runner {
         return true;
       case Op::ExStatus:
         Compare(server.Status(current, number(0)), "status zone " + v(0) + " of " + Q(current), v(1));
+        return true;
+      case Op::ExTip:
+        Compare(server.Tip(current, v(0), number(1), number(2)),
+                "the tip at " + v(1) + "," + v(2) + " of " + Q(v(0)) + " in " + Q(current), v(3));
         return true;
       case Op::ExFocus: {
         const std::string got = server.Focused(current);

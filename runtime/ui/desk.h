@@ -77,6 +77,9 @@ class Desk {
   // Caption of the selected tab ("" sheet: the first).
   virtual Outcome Tab(const std::string& title, const std::string& sheet = "") const = 0;
   virtual Outcome Status(const std::string& title, int zone) const = 0;
+  // The text shown while the mouse rests on a point of a picture (dialog
+  // units from its top left corner): a chart's node; fails where none is.
+  virtual Outcome Tip(const std::string& title, const std::string& picture, int x, int y) const = 0;
   // The box waiting for an answer (the oldest).
   virtual std::optional<ShownMessage> PendingMessage() const = 0;
   // The kind of dialog waiting: "message", "file", "date", "popup", "printer"

@@ -425,6 +425,23 @@ Outcome HeadlessServer::Status(const std::string& title, int zone) const {
   return Outcome::Text(w->model.status[zone - 1].text);
 }
 
+Outcome HeadlessServer::Tip(const std::string& title, const std::string& picture, int x, int y) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return Outcome::Fail("no window " + Quote(title));
+  const Control* c = Locate(w->model, picture, nullptr);
+  if (!c) return Outcome::Fail("no control " + Quote(picture) + " in " + Quote(title));
+  std::optional<std::string> tip = TipAt(c->tipAreas, x, y);
+  if (tip) return Outcome::Text(*tip);
+  // Where the picture's tips are, for whoever writes the point.
+  std::string at;
+  for (const TipArea& a : c->tipAreas)
+    at += (at.empty() ? "" : ", ") + std::to_string(a.at.x + a.at.w / 2) + "," + std::to_string(a.at.y + a.at.h / 2) +
+          " " + Quote(a.text);
+  return Outcome::Fail("no tip at " + std::to_string(x) + "," + std::to_string(y) + " of " + Quote(picture) +
+                       (at.empty() ? std::string(": it has none") : "; its tips: " + at));
+}
+
 std::optional<ShownMessage> HeadlessServer::PendingMessage() const {
   std::lock_guard lock(mutex_);
   if (dialogs_.empty()) return std::nullopt;

@@ -68,6 +68,7 @@ class HeadlessServer : public WindowServer, public Desk {
   // Caption of the selected tab ("" sheet: the first).
   Outcome Tab(const std::string& title, const std::string& sheet = "") const override;
   Outcome Status(const std::string& title, int zone) const override;
+  Outcome Tip(const std::string& title, const std::string& picture, int x, int y) const override;
   // The box waiting for an answer, and every box shown so far.
   std::optional<ShownMessage> PendingMessage() const override;
   std::vector<ShownMessage> Messages() const;

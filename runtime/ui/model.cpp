@@ -192,6 +192,9 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
     case Prop::Styles:
       if (auto st = std::get_if<std::vector<ListStyle>>(&value)) c->styles = *st;
       break;
+    case Prop::TipAreas:
+      if (auto t = std::get_if<std::vector<TipArea>>(&value)) c->tipAreas = *t;
+      break;
     default: break;
   }
   return true;
@@ -435,6 +438,12 @@ const Control* LocateMenuItem(const WindowModel& model, std::string_view path,
     start = end + 1;
   }
   return item;
+}
+
+std::optional<std::string> TipAt(const std::vector<TipArea>& areas, int x, int y) {
+  for (auto it = areas.rbegin(); it != areas.rend(); ++it)
+    if (x >= it->at.x && x < it->at.x + it->at.w && y >= it->at.y && y < it->at.y + it->at.h) return it->text;
+  return std::nullopt;
 }
 
 }  // namespace kvl::ui

@@ -35,6 +35,14 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A part of a picture and the text shown while the mouse rests on it (a
+// chart's bar and its value): dialog units from the picture's top left.
+struct TipArea {
+  Rect at;
+  std::string text;
+  friend bool operator==(const TipArea&, const TipArea&) = default;
+};
+
 // A cell of a list that a control stands over (an editor of the row edited
 // in place): the list, the row (1-based) and the column (1-based, hidden
 // ones counted). List 0: the control stands where it is declared.
@@ -231,6 +239,7 @@ struct Control {
   // image
   std::string file;
   bool stretch = false, centred = false;
+  std::vector<TipArea> tipAreas;  // the picture's parts with a text of their own
   // line and box
   int lineWidth = 1;
   Colour fill = None;
@@ -305,12 +314,18 @@ enum class Prop : int {
   Cell,        // CellPlace: the list cell the control stands over
   Thumb,       // vector<int>{at, span}: a list's place in all its rows (Control::thumbAt, thumbSpan)
   RowsEdited,  // bool: a list's rows are edited in place (Control::rowsEdited)
+  TipAreas,    // vector<TipArea>: an image's parts with their texts (Control::tipAreas)
 };
 
 using PropValue = std::variant<bool, std::int64_t, std::string,
                                std::vector<std::string>, std::vector<int>,
                                Rect, std::vector<Column>,
-                               std::vector<ListStyle>, CellPlace>;
+                               std::vector<ListStyle>, CellPlace, std::vector<TipArea>>;
+
+// The text of the picture's part at a point (dialog units from its top
+// left corner); nothing where no part stands. The part declared last is
+// the one on top.
+std::optional<std::string> TipAt(const std::vector<TipArea>& areas, int x, int y);
 
 // Finds a control by id anywhere in a tree (nullptr when absent).
 Control* FindControl(std::vector<Control>& tree, ControlId id);

@@ -177,5 +177,34 @@ TEST_F(AlphanumericSuppliersTest, EachSupplierHasItsOwnRowAndItsKeyChoosesItsOrd
   EXPECT_EQ(Lines(Run(one))[2], "3|Domingo 03 de Junio de 2012|60.00|2|0.00|60.00");
 }
 
+// A supplier's order stores its document's labour alone: the parts it took
+// count in its amount, so the amount holds its parts and its labour as an
+// order of the workshop does (whose stored amount holds both already).
+TEST_F(MaintenanceStatsTest, ASuppliersOrderAddsItsPartsToItsLabour) {
+  StoreUnitOf(1, "T-01");
+  StoreUnitOf(2, "T-02");
+  StoreUnitOf(3, "T-03");
+  const LONG day = Date(6, 3, 2012);
+  StoreMtto({.operation = day, .delivery = day, .equipment = 1, .amount = "300.00", .parts = {"3000.00", "610.00"},
+             .supplier = 10});
+  StoreMtto({.operation = day, .delivery = day, .equipment = 2, .amount = "1000.00", .parts = {"400.00"}});
+  StoreMtto({.operation = day, .delivery = day, .equipment = 3, .amount = "20.00", .parts = {"50.00"},
+             .supplierKey = "GASA"});
+  StoreMtto({.operation = day, .delivery = day, .equipment = 3, .amount = "15.00", .supplier = 10});
+  const struct {
+    const char* type;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"Todos",
+       {"1|T-01|3910.00|1|3610.00|300.00", "2|T-02|1000.00|1|400.00|600.00", "3|T-03|85.00|2|50.00|35.00"}},
+      {"Externo", {"1|T-01|3910.00|1|3610.00|300.00", "2|T-02|0.00|0|0.00|0.00", "3|T-03|85.00|2|50.00|35.00"}},
+      {"Interno", {"1|T-01|0.00|0|0.00|0.00", "2|T-02|1000.00|1|400.00|600.00", "3|T-03|0.00|0|0.00|0.00"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(Lines(Run(Of("Mensual", 6, 2012, "Unidad", 0, c.type))), c.rows);
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test

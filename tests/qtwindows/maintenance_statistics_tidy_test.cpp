@@ -37,6 +37,14 @@ TEST_F(QtWindowsTest, MaintenanceStatisticsShowTheChosenChartBelowThePanel) {
       EMAN.KVL09805 = "Unidad";
       EMAN.KVL09806 = u;
       EMAN.KVL09814 = Number(static_cast<int>(1000 * u));
+      EMAN.KVL09809 = u == 1 ? 10 : 0;  // a supplier's: its labour alone
+    });
+    // Parts on every order, more than the labour on the supplier's, so each
+    // group shows its three bars side by side.
+    StoreRow(Access::KVL09900, [u] {
+      RMAN.KVL09901 = u;
+      RMAN.KVL09902 = 1;
+      RMAN.KVL09906 = Number(static_cast<int>(u == 1 ? 3610 : 300 * u));
     });
   }
   Drive([&] {

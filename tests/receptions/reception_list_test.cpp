@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "maintenance/receptions/reception_list.h"
+#include "runtime/abc/xplore/queries.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
@@ -167,6 +168,55 @@ TEST_F(ReceptionListTest, TheSelectGuardAndThePickersForm) {
   ASSERT_TRUE(server->Settle());
   CloseList(kList, "&Cierra");
   EXPECT_EQ(Receptions(), (std::vector<std::string>{"2 1 1 2000 1 1", "3 1 1 3000 1 0"}));
+}
+
+// The queries saved in the list apply in the picker, over the order fields
+// too: those ask for an order naming the reception (4 is named by order 10,
+// though its own order field is still 0), and the work-order buffer is left
+// as the caller had it.
+TEST_F(ReceptionListTest, TheListsSavedQueriesApplyInThePicker) {
+  xplore::SetQueryStore(folder + "KvlQuerys.INI");
+  StoreReception(4, 1, 80010, 4000, 1);
+  StoreReception(5, 1, 80010, 5000, 1);
+  StoreOrder({.number = 10, .kilometres = 4100, .reception = 4});
+  const struct {
+    const char* description;
+    const char* filter;
+    std::vector<std::string> folios;
+  } cases[] = {
+      {"Kilometraje alto", "REU:KVL09926 > 3500", {"4", "5"}},
+      {"Con orden", "EMAN:KVL09801 > 0", {"4"}},
+      {"Orden 10", "EMAN:KVL09801 = 10 AND REU:KVL09926 = 4000", {"4"}},
+      {"Orden 9", "EMAN:KVL09801 = 9", {}},
+      {"Orden o folio", "EMAN:KVL09807 = 4100 OR REU:KVL09921 = 1", {"1", "4"}},
+  };
+  for (const auto& c : cases)
+    ASSERT_GT(xplore::Queries().Save("BROWSEKVL09920", 0, c.description, c.filter), 0) << c.filter;
+  ui::START([] {
+    EMAN.KVL09801 = 77;
+    EMAN.KVL09807 = 123;
+    GLOBALREQUEST = 4;
+    ui::FindProcedure("SelectKVL09920")();
+    // What the caller had in the work-order buffer is there still.
+    EXPECT_EQ(EMAN.KVL09801, 77u);
+    EXPECT_EQ(EMAN.KVL09807, 123u);
+  });
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(ListColumn(*server, kList, 1), (std::vector<std::string>{"1", "4", "5"}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    KVL_OK(server->PickEntry(kList, "Query:", c.description));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_FALSE(server->PendingMessage());
+    EXPECT_EQ(ListColumn(*server, kList, 1), c.folios);
+  }
+  KVL_OK(server->PickEntry(kList, "Query:", "Con orden"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickRow(kList, "?Browse:1", 1));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->State(kList, "&Selecciona")->disabled);
+  CloseList(kList, "&Cierra");
 }
 
 }  // namespace

@@ -86,6 +86,10 @@ class ChartAreaTest : public ui::HeadlessFixture {
       w.Open();
       ChartArea area;
       area.Init(w, kChart, chart, 2, 2, 2, 2);
+      if (tips)
+        area.tipText = [this](const ChartHit& hit) {
+          return chart.GetSeries()[hit.series].name + " " + chart.Clusters()[hit.cluster];
+        };
       area.Refresh();
       w.Display();
       while (w.Accept()) {
@@ -112,6 +116,7 @@ class ChartAreaTest : public ui::HeadlessFixture {
 
   Drilled chart;
   Outputs out;
+  bool tips = false;
 };
 
 TEST_F(ChartAreaTest, TheAreaShowsTheChartAtItsSizeAndTheMenuChangesIt) {
@@ -165,6 +170,41 @@ TEST_F(ChartAreaTest, ALeftClickOnABarDrillsDown) {
   KVL_OK(server->Press(kTitle, "Cierra"));
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   EXPECT_EQ(chart.drills, 1);
+}
+
+// The mouse resting on a bar shows the text given for its node, on the bar
+// a click there drills down to; off the bars, and without a text given,
+// there is none. A zoom moves the tips with the bars.
+TEST_F(ChartAreaTest, EachBarShowsTheTipOfItsNode) {
+  tips = true;
+  Open();
+  const auto areas = [this] { return ui::FindControl(*server->Snapshot(kTitle), kChart)->tipAreas; };
+  const std::vector<ui::TipArea> shown = areas();
+  ASSERT_EQ(shown.size(), 3u);
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    const ui::Rect& at = shown[k].at;
+    SCOPED_TRACE(k);
+    const int x = at.x + at.w / 2, y = at.y + at.h / 2;
+    EXPECT_EQ(server->Tip(kTitle, "?Grafica", x, y).text, "Importe " + std::to_string(k + 1));
+    KVL_OK(server->ClickImage(kTitle, "?Grafica", x, y));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(chart.drills, static_cast<int>(k + 1));
+  }
+  EXPECT_FALSE(server->Tip(kTitle, "?Grafica", 1, 1).ok);
+  Choose("Zoom 200 %");
+  const std::vector<ui::TipArea> zoomed = areas();
+  ASSERT_EQ(zoomed.size(), 3u);
+  EXPECT_GT(zoomed[0].at.w, shown[0].at.w);
+  const ui::Rect& at = zoomed[1].at;  // the middle bar, in sight at the zoom
+  EXPECT_EQ(server->Tip(kTitle, "?Grafica", at.x + at.w / 2, at.y + at.h / 2).text, "Importe 2");
+  KVL_OK(server->Press(kTitle, "Cierra"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+}
+
+TEST_F(ChartAreaTest, WithoutATipTextTheBarsShowNone) {
+  Open();
+  EXPECT_TRUE(ui::FindControl(*server->Snapshot(kTitle), kChart)->tipAreas.empty());
+  KVL_OK(server->Press(kTitle, "Cierra"));
 }
 
 TEST_F(ChartAreaTest, PrintsAtTheShownSizeOrFittedAndTellsAFailedJob) {

@@ -2,6 +2,8 @@
 // drill-down by clicking a bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,49 @@ TEST(Chart, TheDepthOfOneWideBarStaysInsideTheChart) {
       EXPECT_GE(b->box.y, area.y + 300) << "over the title";
       EXPECT_LE(b->box.x + b->box.w, area.x + area.w);
     }
+}
+
+// Drawn with depth, a bar's depth stops where the next series' bar starts:
+// a low bar beside a tall one (labour 0 beside parts) is not covered by it.
+TEST(Chart, ADepthNeverCoversTheNextSeriesBar) {
+  const Colour colours[] = {Rgb(0, 0, 255), Rgb(255, 255, 0), Rgb(0, 128, 0)};
+  for (int clusters : {1, 3, 12}) {
+    SCOPED_TRACE(clusters);
+    GraphClass chart;
+    chart.Set3D(true);
+    std::vector<std::size_t> series;
+    for (const char* name : {"Mantenimiento", "Refacciones", "Mano de Obra"})
+      series.push_back(chart.GraphAdd(name, colours[series.size()]));
+    for (int c = 0; c < clusters; ++c) {
+      const std::size_t cluster = chart.ClusterAdd(std::to_string(c + 1));
+      chart.NodeAdd(series[0], cluster, Number::Parse("300.00"));
+      chart.NodeAdd(series[1], cluster, Number::Parse("3610.00"));
+      chart.NodeAdd(series[2], cluster, Number(0));
+    }
+    Page page;
+    const Rect area{500, 500, 7500, 5000};
+    chart.Draw(page, area);
+    // Each bar's front follows its depth; the legend's boxes stand below the plot.
+    struct Drawn {
+      Rect depth, front;
+    };
+    std::vector<Drawn> bars;
+    const BoxItem* before = nullptr;
+    for (const Item& i : page.Items()) {
+      const auto* b = std::get_if<BoxItem>(&i);
+      if (!b) continue;
+      const bool front = !b->rounded && b->box.y < area.Bottom() - 300 &&
+                         std::find(std::begin(colours), std::end(colours), b->fill) != std::end(colours);
+      if (front && before) bars.push_back({before->box, b->box});
+      before = b;
+    }
+    ASSERT_EQ(bars.size(), static_cast<std::size_t>(3 * clusters));
+    for (std::size_t i = 0; i + 1 < bars.size(); ++i) {
+      EXPECT_GT(bars[i].depth.x, bars[i].front.x);  // drawn with depth
+      EXPECT_LT(bars[i].depth.y, bars[i].front.y);
+      if (i % 3 != 2) EXPECT_LE(bars[i].depth.Right(), bars[i + 1].front.x) << "bar " << i;
+    }
+  }
 }
 
 TEST(Chart, BarsInProportionAndDrillDown) {

@@ -28,6 +28,8 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QWindow>
 #include <functional>
 #include <thread>
@@ -440,6 +442,28 @@ class QtDesk final : public Desk {
       if (zone < 1 || zone > static_cast<int>(w->zones.size()) || !w->zones[static_cast<size_t>(zone - 1)])
         return Outcome::Fail("no status zone " + std::to_string(zone));
       return Outcome::Text(S(w->zones[static_cast<size_t>(zone - 1)]->text()));
+    });
+  }
+
+  // The mouse rests on the point: the picture's tooltip as it shows.
+  Outcome Tip(const std::string& title, const std::string& picture, int x, int y) const override {
+    return OnGui<Outcome>([=](QtServer& s) {
+      WindowRec* w = Titled(s, title);
+      if (!w) return Outcome::Fail("no window " + Quote(title));
+      ControlRec* c = Locate(s, *w, picture, nullptr);
+      QWidget* widget = c ? c->widget.data() : nullptr;
+      if (!widget) return Outcome::Fail("no control " + Quote(picture) + " in " + Quote(title));
+      Layouts();
+      const QPoint at(DluX(w->canvas, x), DluY(w->canvas, y));
+      QToolTip::hideText();
+      QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+      QApplication::sendEvent(widget, &help);
+      const bool shown = QToolTip::isVisible();
+      const std::string text = S(QToolTip::text());
+      QToolTip::hideText();
+      if (!shown || text.empty())
+        return Outcome::Fail("no tip at " + std::to_string(x) + "," + std::to_string(y) + " of " + Quote(picture));
+      return Outcome::Text(text);
     });
   }
 

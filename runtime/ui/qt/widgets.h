@@ -4,14 +4,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace kvl::ui::qt {
 
@@ -28,6 +31,28 @@ int CaptionWidth(const QAbstractButton* button);
 // The width a window needs for its title whole in its title bar, beside
 // the bar's icon and buttons (the desktop cuts a title that has less).
 int TitleWidth(const QWidget* window, const QString& title);
+
+// Shows as the widget's tooltip the text a callback gives for the point
+// the mouse rests on; where it gives none, the widget's own tooltip.
+class PointTips : public QObject {
+ public:
+  PointTips(QWidget* widget, std::function<std::optional<QString>(QPoint)> tipAt)
+      : QObject(widget), widget_(widget), tipAt_(std::move(tipAt)) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != widget_ || event->type() != QEvent::ToolTip) return false;
+    auto* h = static_cast<QHelpEvent*>(event);
+    const std::optional<QString> tip = tipAt_(h->pos());
+    if (!tip) return false;
+    QToolTip::showText(h->globalPos(), *tip, widget_);
+    return true;
+  }
+
+ private:
+  QWidget* widget_;
+  std::function<std::optional<QString>(QPoint)> tipAt_;
+};
 
 // Hands the point of each left click on a widget to a callback.
 class ClickPoints : public QObject {

@@ -817,6 +817,16 @@ class Builder {
           };
         };
         new ClickPoints(l, click(key::MouseLeft), click(key::MouseRight));
+        // The text of the picture's part under the mouse (a chart's node).
+        new PointTips(l, [server = &server_, wid = w_.id, id, canvas](QPoint p) -> std::optional<QString> {
+          WindowRec* w = server->Window(wid);
+          const int perX = DluX(canvas, 1000), perY = DluY(canvas, 1000);
+          const Control* c = w ? FindControl(w->model, id) : nullptr;
+          if (!c || perX <= 0 || perY <= 0) return std::nullopt;
+          const std::optional<std::string> tip = TipAt(c->tipAreas, p.x() * 1000 / perX, p.y() * 1000 / perY);
+          if (!tip) return std::nullopt;
+          return Q(*tip);
+        });
         return l;
       }
       case ControlKind::Progress: {
