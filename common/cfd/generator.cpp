@@ -145,6 +145,8 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
   const std::size_t inRange = folios.size();
   // Files earlier runs could not write come along: unchanged documents only.
   for (const ULONG folio : PendingFiles(type, firstFolio, lastFolio)) folios.push_back(folio);
+  // A folder is listed once for the run's files, however many are missing.
+  path::RunLookups lookups;
   const std::optional<std::string> thrown = ErrorThrownBy([&] {
     // The documents are read inside one read transaction, left only while
     // a document is sealed (a program run, not a read).
@@ -163,7 +165,7 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
       if (text::Clip(original) == s.storedString) {
         if (!pendingOnly) outcome.unchanged.push_back(folio);
         s.xmlName = XmlFileName();
-        if (!s.storedString.empty() && !path::FileExists(s.xmlName)) {
+        if (!s.storedString.empty() && !lookups.FileExists(s.xmlName)) {
           s.xmlText = XmlText();
           unwritten.push_back(std::move(s));
         } else if (s.markedPending) {

@@ -138,7 +138,12 @@ std::string Join(std::string_view folder, std::string_view name) {
   return out;
 }
 
-fs::path Resolve(std::string_view name) {
+namespace {
+
+// The walk of Resolve, with entry(folder, part) finding a part's entry
+// without regard to case.
+template <class Entry>
+fs::path ResolveWith(std::string_view name, Entry&& entry) {
   const fs::path given = Native(name);
   std::error_code ec;
   if (given.empty() || fs::exists(given, ec)) return given;
@@ -154,15 +159,71 @@ fs::path Resolve(std::string_view name) {
       current = exact;
       continue;
     }
-    const std::optional<fs::path> entry = FoldedEntry(current.empty() ? fs::path(".") : current, ToUtf8(part));
-    if (entry) {
-      current /= *entry;
+    const std::optional<fs::path> found = entry(current.empty() ? fs::path(".") : current, ToUtf8(part));
+    if (found) {
+      current /= *found;
     } else {
       current = exact;
       matching = false;
     }
   }
   return current;
+}
+
+// A folder's key: relative folders by their place now, so a change of
+// working folder never finds another folder's names. Empty when unknown.
+std::string FolderKey(const fs::path& folder) {
+  if (folder.is_absolute()) return folder.string();
+  std::error_code ec;
+  const fs::path at = fs::absolute(folder, ec);
+  return ec ? std::string() : at.string();
+}
+
+}  // namespace
+
+fs::path Resolve(std::string_view name) { return ResolveWith(name, FoldedEntry); }
+
+RunLookups::RunLookups() = default;
+RunLookups::~RunLookups() = default;
+
+std::optional<fs::path> RunLookups::Entry(const fs::path& folder, const std::string& wanted) {
+  const std::string key = FolderKey(folder);
+  std::error_code ec;
+  const fs::file_time_type changed = fs::last_write_time(folder, ec);
+  if (key.empty() || ec) return FoldedEntry(folder, wanted);
+  const std::string folded = text::Fold(wanted);
+  auto known = listings_.find(key);
+  if (known == listings_.end() || known->second.changed != changed) {
+    // Listed once, and again only when an entry made, removed or renamed
+    // since moved the folder's change time.
+    Listing listing{changed, {}};
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      fs::path entry = it->path().filename();
+      listing.byFolded.try_emplace(text::Fold(ToUtf8(entry)), std::move(entry));
+    }
+    if (ec) {  // a listing cut short is not kept
+      if (known != listings_.end()) listings_.erase(known);
+      const auto at = listing.byFolded.find(folded);
+      if (at == listing.byFolded.end()) return std::nullopt;
+      return at->second;
+    }
+    known = listings_.insert_or_assign(key, std::move(listing)).first;
+  }
+  const auto it = known->second.byFolded.find(folded);
+  if (it == known->second.byFolded.end()) return std::nullopt;
+  return it->second;
+}
+
+fs::path RunLookups::Resolve(std::string_view name) {
+  return ResolveWith(name, [this](const fs::path& folder, const std::string& wanted) { return Entry(folder, wanted); });
+}
+
+bool RunLookups::FileExists(std::string_view name) {
+  std::error_code ec;
+  const fs::path given = Native(name);
+  if (!given.empty() && fs::is_regular_file(given, ec)) return true;
+  return fs::is_regular_file(Resolve(name), ec);
 }
 
 bool Exists(std::string_view name) {

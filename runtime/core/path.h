@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kvl::path {
@@ -47,6 +48,30 @@ std::string Join(std::string_view folder, std::string_view name);
 // regard to case ("KVL00100.KDT" finds "KVL00100.Kdt"). When nothing matches,
 // the native path of the name as given (so it can be created).
 std::filesystem::path Resolve(std::string_view name);
+
+// Case-free lookups for one run over many names (a generation looking for
+// each document's file): each folder is listed once while the object lives,
+// not once per missing name, and listed again only when its change time
+// moves. A name found with its exact spelling is always looked at on the
+// disk. Matching is as Resolve's. Its listings serve its run only.
+class RunLookups {
+ public:
+  RunLookups();
+  ~RunLookups();
+  RunLookups(const RunLookups&) = delete;
+  RunLookups& operator=(const RunLookups&) = delete;
+
+  std::filesystem::path Resolve(std::string_view name);
+  bool FileExists(std::string_view name);
+
+ private:
+  struct Listing {
+    std::filesystem::file_time_type changed;
+    std::unordered_map<std::string, std::filesystem::path> byFolded;  // the first listed of each folded name
+  };
+  std::optional<std::filesystem::path> Entry(const std::filesystem::path& folder, const std::string& wanted);
+  std::unordered_map<std::string, Listing> listings_;  // by absolute folder
+};
 
 bool Exists(std::string_view name);        // file or folder
 bool FileExists(std::string_view name);    // a regular file

@@ -495,6 +495,27 @@ TEST_F(GeneratorTest, AFileThatCouldNotBeWrittenIsWrittenByTheNextRun) {
   EXPECT_EQ(Read(1).seal, seals[1]);
 }
 
+// A document's file is there when its name differs only in letter case;
+// only the files missing in every spelling are written again, each once.
+TEST_F(GeneratorTest, FilesFoundWithoutRegardToCaseAreNotWrittenAgain) {
+  for (ULONG f = 1; f <= 4; ++f) Document(f, kNew);
+  EXPECT_EQ(cfd::Generate("CP", 1, 4).sealed, Folios({1, 2, 3, 4}));
+  MarkFiles();
+  const fs::path upper = xml_ / "cp000002.XML";
+  fs::rename(Xml(2), upper);
+  fs::remove(Xml(1));
+  fs::remove(Xml(4));
+  const cfd::GenerateOutcome o = cfd::Generate("CP", 1, 4);
+  EXPECT_TRUE(o.sealed.empty());
+  EXPECT_EQ(o.rewritten, Folios({1, 4}));
+  EXPECT_EQ(FileText(upper), "marca");
+  EXPECT_FALSE(fs::exists(Xml(2))) << "no second file beside the one found";
+  EXPECT_EQ(FileText(Xml(3)), "marca");
+  ExpectSealed(1, kNew);
+  ExpectSealed(4, kNew);
+  EXPECT_TRUE(cfd::Generate("CP", 1, 4).rewritten.empty());
+}
+
 // A folder that exists but takes no file (here: a file stands in its place
 // under the name the document's file needs) names the folder without
 // saying it is missing; the other documents' files are written.

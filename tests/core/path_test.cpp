@@ -120,6 +120,85 @@ TEST(PathResolve, EntriesMadeAfterAMissFoundWithoutRegardToCase) {
   fs::current_path(before);
 }
 
+// A run's lookups answer as Resolve and FileExists do: names found in any
+// spelling, the exact spelling first, missing ones kept as given.
+TEST(PathRunLookups, FindsWhatResolveFinds) {
+  TempFolder dir;
+  dir.Write("Xml/CP000001.xml", "x");
+  dir.Write("Xml/cp000002.XML", "x");
+  dir.Write("Xml/Exact.xml", "lower");
+  dir.Write("Xml/EXACT.XML", "upper");
+  dir.Write("Xml/Sub/CP000003.xml", "x");
+  const fs::path xml = dir.Root() / "Xml";
+  const std::string root = dir.Root().string();
+  struct Case {
+    std::string asked;
+    bool file;
+    fs::path found;
+  };
+  const Case cases[] = {
+      {root + "\\Xml\\CP000001.xml", true, xml / "CP000001.xml"},
+      {root + "\\XML\\cp000001.XML", true, xml / "CP000001.xml"},
+      {root + "/xml/CP000002.xml", true, xml / "cp000002.XML"},
+      {root + "\\Xml\\EXACT.XML", true, xml / "EXACT.XML"},  // exact first
+      {root + "\\Xml\\Exact.xml", true, xml / "Exact.xml"},
+      {root + "\\xml\\SUB\\cp000003.XML", true, xml / "Sub" / "CP000003.xml"},
+      {root + "\\Xml\\CP000004.xml", false, xml / "CP000004.xml"},
+      {root + "\\Xml\\CP00001.xml", false, xml / "CP00001.xml"},
+      {root + "\\Xml\\sub", false, xml / "Sub"},  // a folder is not a file
+      {root + "\\Nada\\CP000001.xml", false, dir.Root() / "Nada" / "CP000001.xml"},
+      {"", false, fs::path()},
+  };
+  RunLookups run;
+  for (int pass = 0; pass < 2; ++pass) {  // the second from the kept listings
+    for (const Case& c : cases) {
+      EXPECT_EQ(run.FileExists(c.asked), c.file) << c.asked << " pass " << pass;
+      EXPECT_EQ(run.Resolve(c.asked), c.found) << c.asked << " pass " << pass;
+      EXPECT_EQ(run.Resolve(c.asked), Resolve(c.asked)) << c.asked;
+      EXPECT_EQ(run.FileExists(c.asked), FileExists(c.asked)) << c.asked;
+    }
+  }
+}
+
+// Files made and removed while a run looks: the exact spelling is always
+// looked at on the disk, and an entry that moves the folder's change time
+// has the folder listed again. A run's listings answer only that run.
+TEST(PathRunLookups, FilesMadeDuringTheRun) {
+  TempFolder dir;
+  const fs::path folder = dir.Root() / "Xml";
+  fs::create_directories(folder);
+  dir.Write("Xml/otro.xml", "x");
+  const std::string asked = (folder / "CP000001.xml").string();
+  const auto hourAgo = fs::last_write_time(folder) - std::chrono::hours(1);
+  fs::last_write_time(folder, hourAgo);
+
+  RunLookups run;
+  EXPECT_FALSE(run.FileExists(asked));
+  // The exact spelling made with the folder's change time put back.
+  dir.Write("Xml/CP000001.xml", "x");
+  fs::last_write_time(folder, hourAgo);
+  EXPECT_TRUE(run.FileExists(asked));
+  fs::remove(folder / "CP000001.xml");
+  EXPECT_FALSE(run.FileExists(asked));
+
+  // Another spelling, moving the change time: found, and gone once removed.
+  dir.Write("Xml/cp000001.XML", "x");
+  EXPECT_TRUE(run.FileExists(asked));
+  EXPECT_EQ(run.Resolve(asked), folder / "cp000001.XML");
+  fs::remove(folder / "cp000001.XML");
+  EXPECT_FALSE(run.FileExists(asked));
+
+  // Made in the same tick as the run's listing (its change time put back):
+  // the run answers from its listing, while other code and a new run find it.
+  fs::last_write_time(folder, hourAgo);
+  EXPECT_FALSE(run.FileExists(asked));
+  dir.Write("Xml/Cp000001.Xml", "x");
+  fs::last_write_time(folder, hourAgo);
+  EXPECT_FALSE(run.FileExists(asked));
+  EXPECT_TRUE(FileExists(asked));
+  EXPECT_TRUE(RunLookups().FileExists(asked));
+}
+
 TEST(PathSafeFileName, KeepsWhatEverySystemTakesAndReplacesTheRest) {
   struct Case {
     const char* given;
