@@ -66,9 +66,9 @@ void PositionCompany() {
 
 using StringField = decltype(KVL02860::KVL02868);
 
-bool WriteFile(const Sealed& s) {
+bool WriteFile(const Sealed& s, path::RunLookups& lookups) {
   std::string error;
-  return WriteXmlFile(s.xmlName, s.xmlText, error);
+  return lookups.ReplaceFile(s.xmlName, s.xmlText, error);
 }
 
 // The files a run could not write: where, and of which documents.
@@ -145,7 +145,8 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
   const std::size_t inRange = folios.size();
   // Files earlier runs could not write come along: unchanged documents only.
   for (const ULONG folio : PendingFiles(type, firstFolio, lastFolio)) folios.push_back(folio);
-  // A folder is listed once for the run's files, however many are missing.
+  // A folder is listed once for the run's files, however many are missing
+  // or written.
   path::RunLookups lookups;
   const std::optional<std::string> thrown = ErrorThrownBy([&] {
     // The documents are read inside one read transaction, left only while
@@ -257,7 +258,7 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
   // The files, once the rows are committed.
   std::vector<std::string> notWritten;
   auto write = [&](const Sealed& s) {
-    if (WriteFile(s)) {
+    if (WriteFile(s, lookups)) {
       if (s.markedPending) done.push_back(s.folio);
       return true;
     }

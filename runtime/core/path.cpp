@@ -300,8 +300,10 @@ bool Rename(std::string_view from, std::string_view to) {
   return !ec;
 }
 
-bool ReplaceFile(std::string_view name, std::string_view bytes, std::string& error) {
-  const fs::path target = Resolve(name);
+namespace {
+
+// ReplaceFile at the native path it resolved to.
+bool ReplaceAt(const fs::path& target, std::string_view bytes, std::string& error) {
   if (target.empty()) {
     error = "no se indicó el nombre del archivo";
     return false;
@@ -331,6 +333,31 @@ bool ReplaceFile(std::string_view name, std::string_view bytes, std::string& err
     fs::remove(beside, ignored);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ReplaceFile(std::string_view name, std::string_view bytes, std::string& error) {
+  return ReplaceAt(Resolve(name), bytes, error);
+}
+
+bool RunLookups::ReplaceFile(std::string_view name, std::string_view bytes, std::string& error) {
+  const fs::path target = Resolve(name);
+  if (!ReplaceAt(target, bytes, error)) return false;
+  // The file written is entered in its folder's listing, which stays kept
+  // at the change time the write gave the folder.
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const auto known = listings_.find(FolderKey(folder));
+  std::error_code ec;
+  const fs::file_time_type changed = fs::last_write_time(folder, ec);
+  if (known == listings_.end()) return true;
+  if (ec) {
+    listings_.erase(known);
+    return true;
+  }
+  known->second.byFolded.try_emplace(text::Fold(ToUtf8(target.filename())), target.filename());
+  known->second.changed = changed;
   return true;
 }
 

@@ -63,6 +63,10 @@ class RunLookups {
 
   std::filesystem::path Resolve(std::string_view name);
   bool FileExists(std::string_view name);
+  // As path::ReplaceFile, the name resolved by this run; the file written
+  // is entered in the run's listing of its folder, so the run's own writes
+  // never have the folder listed again.
+  bool ReplaceFile(std::string_view name, std::string_view bytes, std::string& error);
 
  private:
   struct Listing {

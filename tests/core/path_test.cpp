@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -197,6 +198,27 @@ TEST(PathRunLookups, FilesMadeDuringTheRun) {
   EXPECT_FALSE(run.FileExists(asked));
   EXPECT_TRUE(FileExists(asked));
   EXPECT_TRUE(RunLookups().FileExists(asked));
+}
+
+// A run's own writes: a new file is found by the run in any spelling, and a
+// file there in another spelling is replaced, not joined by a second one.
+TEST(PathRunLookups, WritesEnteredInTheRunsListing) {
+  TempFolder dir;
+  const fs::path folder = dir.Root() / "Xml";
+  fs::create_directories(folder);
+  dir.Write("Xml/cp000001.XML", "viejo");
+  RunLookups run;
+  std::string error;
+  EXPECT_FALSE(run.FileExists((folder / "CP000002.xml").string()));
+  ASSERT_TRUE(run.ReplaceFile((folder / "CP000002.xml").string(), "nuevo", error)) << error;
+  EXPECT_TRUE(run.FileExists((folder / "cp000002.XML").string()));
+  EXPECT_EQ(run.Resolve((folder / "cp000002.XML").string()), folder / "CP000002.xml");
+  ASSERT_TRUE(run.ReplaceFile((folder / "CP000001.xml").string(), "nuevo", error)) << error;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"CP000002.xml", "cp000001.XML"}));
+  EXPECT_FALSE(run.ReplaceFile("", "x", error));
 }
 
 TEST(PathSafeFileName, KeepsWhatEverySystemTakesAndReplacesTheRest) {
