@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,32 @@
 namespace kvl::bench {
 
 inline std::map<std::string, double> seconds;  // per iteration, by case
+
+// A run that failed: its times compare nothing, so the program prints no
+// ratio and ends with status 1, whatever its main answers.
+inline bool runFailed = false;
+
+// Called at exit when a run failed, before the ratios' destructor prints.
+inline void EndFailed() {
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::fprintf(stderr, "a run failed: no ratio printed\n");
+  std::_Exit(1);
+}
+
+// Marks the run failed, why said on stderr.
+inline void Failed(const std::string& why) {
+  std::fprintf(stderr, "%s\n", why.c_str());
+  if (!runFailed) std::atexit(EndFailed);
+  runFailed = true;
+}
+
+// A case's run failed: the library shows why beside the case.
+inline void Fail(benchmark::State& state, const char* why) {
+  Failed(why);
+  state.SkipWithError(why);
+}
+inline void Fail(benchmark::State& state, const std::string& why) { Fail(state, why.c_str()); }
 
 // The median iteration of a case is kept too, under its name and this: on
 // a shared machine a few iterations taken by another process's work move
@@ -109,6 +136,7 @@ struct Ratios {
   const char* unit = "us";
   const char* beneath = "raw SQL";  // what the raw operation is
   ~Ratios() {
+    if (runFailed) return;
     for (const RatioCase& c : cases) {
       auto m = seconds.find(c.measured), r = seconds.find(c.raw);
       if (m == seconds.end() || r == seconds.end() || r->second <= 0) continue;
@@ -123,6 +151,7 @@ struct Ratios {
 struct Costs {
   std::vector<RatioCase> cases;  // raw unused
   ~Costs() {
+    if (runFailed) return;
     for (const RatioCase& c : cases)
       if (auto m = seconds.find(c.measured); m != seconds.end())
         std::printf("%s: %.1f us\n", c.label.c_str(), m->second * 1e6);

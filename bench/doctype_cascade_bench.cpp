@@ -99,14 +99,14 @@ void Timed(benchmark::State& state, const char* name, F&& change) {
     const char* to = kCodes[1 - d.current];
     const double s = change(from, to);
     if (s < 0) {
-      state.SkipWithError("the change failed");
+      kvl::bench::Fail(state, "the change failed");
       break;
     }
     state.SetIterationTime(s);
     total += s;
     d.current = 1 - d.current;
     if (d.Count(to) != d.rows) {
-      state.SkipWithError("not every document carries the new code");
+      kvl::bench::Fail(state, "not every document carries the new code");
       break;
     }
   }

@@ -113,7 +113,7 @@ void BM_Forecast_Fleet(benchmark::State& state) {
   s.status = "Pendientes";
   kvl::forecast::Data run;
   kvl::bench::Timed(state, "Forecast_Fleet", [&] { kvl::forecast::Fill(s, run); });
-  if (run.QIMPRIME.Records() == 0) state.SkipWithError("nothing fell due");
+  if (run.QIMPRIME.Records() == 0) kvl::bench::Fail(state, "nothing fell due");
   state.counters["due"] = static_cast<double>(run.QTAREAS.size());
   state.counters["rows"] = static_cast<double>(run.QIMPRIME.Records());
   state.counters["services"] = d.services;

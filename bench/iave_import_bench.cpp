@@ -117,7 +117,7 @@ void BM_Raw_InsertMovements(benchmark::State& state) {
       " VALUES ('', 0, 80000, 7, ?, '', '', 0, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?)";
   if (sqlite3_prepare_v2(d.db, sql, -1, &st, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "%s\n", sqlite3_errmsg(d.db));
-    return state.SkipWithError("the insert does not prepare");
+    return kvl::bench::Fail(state, "the insert does not prepare");
   }
   Timed(
       state, "Raw_InsertMovements", [&] { d.Exec("DELETE FROM \"main\".\"KVL03930\""); },

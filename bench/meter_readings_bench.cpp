@@ -99,7 +99,7 @@ void BM_Resum_Unit(benchmark::State& state) {
         kept = t.Begun() && kvl::readings::KeepEquipmentHours("Unidad", 1, failure) && t.Commit() == kvl::Level::Benign;
       },
       [] {});
-  if (!kept) state.SkipWithError("the re-sum failed");
+  if (!kept) kvl::bench::Fail(state, "the re-sum failed");
   state.counters["readings"] = kUnitReadings;
 }
 BENCHMARK(BM_Resum_Unit)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -153,7 +153,7 @@ void BM_Shares_All(benchmark::State& state) {
   Data& d = data();
   std::size_t rows = 0;
   kvl::bench::Timed(state, "Shares_All", [&] { rows = kvl::readings::FuelShares({}).size(); });
-  if (rows == 0) state.SkipWithError("no shares");
+  if (rows == 0) kvl::bench::Fail(state, "no shares");
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["readings"] = d.rows;
 }

@@ -129,7 +129,7 @@ Data& data() {
 void BM_NotePosting_Fuel(benchmark::State& state) {
   Data& d = data();
   if (d.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   bool right = true;
@@ -140,7 +140,7 @@ void BM_NotePosting_Fuel(benchmark::State& state) {
         right = right && o.kept && o.fuel == d.rows;
       },
       [&] { right = right && d.AllPosted(); });
-  if (!right) state.SkipWithError("not every note was posted");
+  if (!right) kvl::bench::Fail(state, "not every note was posted");
   state.counters["rows"] = d.rows;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
@@ -149,7 +149,7 @@ BENCHMARK(BM_NotePosting_Fuel)->UseManualTime()->Iterations(3)->Unit(benchmark::
 void BM_Raw_NotePosting_Fuel(benchmark::State& state) {
   Data& d = data();
   if (d.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   const std::string& o = d.own;
@@ -182,7 +182,7 @@ void BM_Raw_NotePosting_Fuel(benchmark::State& state) {
   sqlite3_stmt* payment = nullptr;
   prepared = prepared && sqlite3_prepare_v2(d.db, cash.c_str(), -1, &payment, nullptr) == SQLITE_OK;
   if (!prepared) {
-    state.SkipWithError(sqlite3_errmsg(d.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.db));
   } else {
     kvl::bench::Timed(
         state, "Raw_NotePosting_Fuel", [&] { d.Reset(); },

@@ -155,7 +155,7 @@ void BM_Posting_Orders(benchmark::State& state) {
   kvl::bench::Timed(state, "Posting_Orders", [&] {
     o = kvl::wopost::Post({0, std::numeric_limits<kvl::ULONG>::max(), kDate, kDate}, {.waitSeconds = 10});
   });
-  if (!o.kept) state.SkipWithError(o.failure.c_str());
+  if (!o.kept) kvl::bench::Fail(state, o.failure.c_str());
   state.counters["posted"] = o.lines;
   state.counters["short"] = o.shortLines;
   state.counters["lines"] = d.lines;

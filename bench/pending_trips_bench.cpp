@@ -130,7 +130,7 @@ void BM_Raw_PendingTrips(benchmark::State& state) {
       " ORDER BY t.KVL03915, t.KVL03911, t.KVL03912";
   if (sqlite3_prepare_v2(data().db, sql, -1, &st, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "%s\n", sqlite3_errmsg(data().db));
-    return state.SkipWithError("the statement does not prepare");
+    return kvl::bench::Fail(state, "the statement does not prepare");
   }
   int rows = 0;
   Timed(state, "Raw_PendingTrips", [&] { rows = kvl::bench::RawRows(st); });

@@ -100,7 +100,7 @@ void BM_Posting_Own(benchmark::State& state) {
         right = right && o.kept && o.posted.size() == static_cast<std::size_t>(kPosted);
       },
       [] {});
-  if (!right) state.SkipWithError("not every document was posted");
+  if (!right) kvl::bench::Fail(state, "not every document was posted");
   state.counters["rows"] = d.rows;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
@@ -133,7 +133,7 @@ void BM_Raw_Posting(benchmark::State& state) {
   std::vector<sqlite3_stmt*> statements(queries.size(), nullptr);
   for (std::size_t i = 0; i < queries.size(); ++i)
     if (sqlite3_prepare_v2(d.db, queries[i].c_str(), -1, &statements[i], nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(d.db));
+      kvl::bench::Fail(state, sqlite3_errmsg(d.db));
       return;
     }
   bool right = true;
@@ -153,7 +153,7 @@ void BM_Raw_Posting(benchmark::State& state) {
       },
       [] {});
   for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
-  if (!right) state.SkipWithError("nothing was read");
+  if (!right) kvl::bench::Fail(state, "nothing was read");
   state.counters["rows"] = d.rows;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
@@ -233,7 +233,7 @@ const char* ServerCase(bool raw, int documents) {
 void BM_Posting_Server(benchmark::State& state) {
   ServerData& d = serverData();
   if (!d.ready) {
-    state.SkipWithError("no database server");
+    kvl::bench::Fail(state, "no database server");
     return;
   }
   const int documents = static_cast<int>(state.range(0));
@@ -245,7 +245,7 @@ void BM_Posting_Server(benchmark::State& state) {
         right = right && o.kept && o.posted.size() == static_cast<std::size_t>(documents);
       },
       [] {});
-  if (!right) state.SkipWithError("not every document was posted");
+  if (!right) kvl::bench::Fail(state, "not every document was posted");
   state.counters["documents"] = documents;
 }
 BENCHMARK(BM_Posting_Server)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -253,7 +253,7 @@ BENCHMARK(BM_Posting_Server)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations
 void BM_Raw_Posting_Server(benchmark::State& state) {
   ServerData& d = serverData();
   if (!d.ready) {
-    state.SkipWithError("no database server");
+    kvl::bench::Fail(state, "no database server");
     return;
   }
   const int documents = static_cast<int>(state.range(0));
@@ -303,7 +303,7 @@ void BM_Raw_Posting_Server(benchmark::State& state) {
         if (!right) std::fprintf(stderr, "%s\n", err.text.c_str());
       },
       [] {});
-  if (!right) state.SkipWithError("a statement failed");
+  if (!right) kvl::bench::Fail(state, "a statement failed");
   state.counters["documents"] = documents;
 }
 BENCHMARK(BM_Raw_Posting_Server)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

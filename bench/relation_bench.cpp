@@ -126,7 +126,7 @@ void Raw(benchmark::State& state, const char* name, const std::string& where) {
   const std::string sql = RowsSql(where);
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
-    return state.SkipWithError("the join does not prepare");
+    return kvl::bench::Fail(state, "the join does not prepare");
   }
   int rows = 0;
   Timed(state, name, [&] { rows = kvl::bench::RawRows(st); });

@@ -318,7 +318,7 @@ void BM_Batch_Generate(benchmark::State& state) {
       [&] { o = kvl::settlements::batch::Generate({.cutoff = kToday, .loans = true}); },
       [] { data().Reset(); });
   state.counters["settlements"] = static_cast<double>(o.folios.size());
-  if (!o.committed) state.SkipWithError("the run was not kept");
+  if (!o.committed) kvl::bench::Fail(state, "the run was not kept");
 }
 BENCHMARK(BM_Batch_Generate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -205,7 +205,7 @@ void BM_Settlement_IncluyePendientes(benchmark::State& state) {
       state, "Settlement_IncluyePendientes", ClearStamps,
       [&] {
         settlements::SettlementDetail detail;
-        if (!settlements::IncluyePendientes(detail)) state.SkipWithError("the inclusion failed");
+        if (!settlements::IncluyePendientes(detail)) kvl::bench::Fail(state, "the inclusion failed");
         listed = detail.movements.size() + detail.fuel.size() + detail.advances.size();
       },
       [] {});

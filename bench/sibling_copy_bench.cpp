@@ -151,7 +151,7 @@ void CopyCase(benchmark::State& state, const char* name, const kvl::sync::Mappin
   Data& d = data();
   d.Attach();
   if (d.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   bool right = true;
@@ -164,7 +164,7 @@ void CopyCase(benchmark::State& state, const char* name, const kvl::sync::Mappin
         lock = o.lockSeconds;
       },
       [&] { right = right && check(); });
-  if (!right) state.SkipWithError("not every row was copied");
+  if (!right) kvl::bench::Fail(state, "not every row was copied");
   state.counters["rows"] = d.rows;
   state.counters["lock_ms"] = lock * 1e3;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
@@ -186,7 +186,7 @@ void BM_Raw_SiblingCopy_Clients(benchmark::State& state) {
   Data& d = data();
   d.Attach();
   if (d.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   const std::string& o = d.own;
@@ -205,7 +205,7 @@ void BM_Raw_SiblingCopy_Clients(benchmark::State& state) {
                                  "SBA0112, SBA0115, SBA0116, SBA0124, SBA0133) "
                                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
   if (!scan || !find || !terms || !links || !insert) {
-    state.SkipWithError(sqlite3_errmsg(d.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.db));
   } else {
     const auto column = [](sqlite3_stmt* st, const char* name) {
       for (int c = 0; c < sqlite3_column_count(st); ++c)

@@ -196,7 +196,7 @@ enum class Form { Raw, Scan, Indexed, RawIndexed };
 // Each form of each text on each store, by "<store>_<form>_<text>".
 void run(benchmark::State& state, Store& (*store)(), const std::string& name, const char* text, Form form) {
   Store& s = store();
-  if (!s.ready) return state.SkipWithError("no store");
+  if (!s.ready) return kvl::bench::Fail(state, "no store");
   int rows = 0;
   Timed(state, name.c_str(), [&] {
     rows = form == Form::Raw ? s.rawLike(text) : s.contains(text, form == Form::Indexed);
@@ -207,7 +207,7 @@ void run(benchmark::State& state, Store& (*store)(), const std::string& name, co
 // Each form of the digits in the ids, by "<store>_<form>_<digits>".
 void runDigits(benchmark::State& state, Store& (*store)(), const std::string& name, const char* text, Form form) {
   Store& s = store();
-  if (!s.ready) return state.SkipWithError("no store");
+  if (!s.ready) return kvl::bench::Fail(state, "no store");
   const auto once = [&] {
     switch (form) {
       case Form::Raw: return s.rawDigits(text);
@@ -215,7 +215,7 @@ void runDigits(benchmark::State& state, Store& (*store)(), const std::string& na
       default: return s.digits(text, form == Form::Indexed);
     }
   };
-  if (once() < 0) return state.SkipWithError("no index of the ids");
+  if (once() < 0) return kvl::bench::Fail(state, "no index of the ids");
   int rows = 0;
   Timed(state, name.c_str(), [&] { rows = once(); });
   state.counters["rows"] = rows;

@@ -194,7 +194,7 @@ void BM_Raw_FreeWaybills(benchmark::State& state) {
       " WHERE d.KVL02801 COLLATE KVL_NOCASE = 'CP' AND d.KVL02831 = 0 AND NOT EXISTS (SELECT 1 FROM \"main\".\"KVL03920\" l"
       "   WHERE l.KVL03923 COLLATE KVL_NOCASE = d.KVL02801 AND l.KVL03924 = d.KVL02802)"
       " ORDER BY d.KVL02805, d.KVL02802");
-  if (st == nullptr) return state.SkipWithError("the statement does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the statement does not prepare");
   int rows = 0;
   Timed(state, "Raw_FreeWaybills", [&] { rows = kvl::bench::RawRows(st); });
   state.counters["rows"] = rows;
@@ -249,7 +249,7 @@ void BM_Raw_Inventory(benchmark::State& state) {
     named.push_back(Prepare(sql));
   if (units == nullptr || trailers == nullptr || orders == nullptr ||
       std::find(named.begin(), named.end(), nullptr) != named.end())
-    return state.SkipWithError("the statements do not prepare");
+    return kvl::bench::Fail(state, "the statements do not prepare");
   int rows = 0;
   Timed(state, "Raw_Inventory", [&] {
     for (sqlite3_stmt* st : named) kvl::bench::RawRows(st);

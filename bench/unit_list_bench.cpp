@@ -151,7 +151,7 @@ sqlite3_stmt* Prepare(const std::string& sql) { return kvl::bench::RawPrepare(da
 
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql("", "u.KVL03211", " LIMIT 20", false));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   Timed(state, "Raw_JoinFirstPage", [&] { benchmark::DoNotOptimize(RawRows(st)); });
   sqlite3_finalize(st);
 }
@@ -199,7 +199,7 @@ BENCHMARK(BM_List_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Raw_JoinEveryRow(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql("", "u.KVL03211", "", true));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   int rows = 0;
   Timed(state, "Raw_JoinEveryRow", [&] { rows = RawRows(st); });
   state.counters["rows"] = rows;

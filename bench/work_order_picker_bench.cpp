@@ -113,7 +113,7 @@ void BM_Raw_EligibleFirstPage(benchmark::State& state) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
-    return state.SkipWithError("the page does not prepare");
+    return kvl::bench::Fail(state, "the page does not prepare");
   }
   int rows = 0;
   Timed(state, "Raw_EligibleFirstPage", [&] { rows = kvl::bench::RawRows(st); });
