@@ -80,7 +80,7 @@ struct Data {
     });
     bench::Company::Open({Access::KVL01000, Access::KVL00100, Access::KVL00120, Access::KVL00130, Access::KVL00140,
                           Access::KVL01100, Access::KVL01700, Access::KVL01800, Access::KVL01820, Access::KVL01840});
-    db = kvl::bench::Company::Raw(Access::KVL01800).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL01800);
   }
 };
 

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -38,8 +41,11 @@ struct Company {
   // under the system's own, and the run fails when neither fits.
   explicit Company(const std::string& name, bool fresh = false, std::size_t longest = 0)
       : folder(Where(name, longest)) {
-    if (fresh) std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    Hold();
+    if (fresh) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename() != kHoldName) std::filesystem::remove_all(entry.path());
+    }
     base = folder.string() + "/";
     if (longest > 0 && base.size() > longest)
       Failed("the company folder " + base + " is longer than " + std::to_string(longest) + " characters");
@@ -53,6 +59,19 @@ struct Company {
     kvl::DictionaryKill();
     kvl::SetErrorsInUse(&errors);
     kvl::DictionaryInit();
+  }
+
+  // Another run of the same benchmark (a sibling checkout's) fills and
+  // reads the same folder: each run holds it while it lives, a second one
+  // waiting, so neither empties tables beneath the other's reads.
+  static constexpr const char* kHoldName = ".bench-hold";
+  void Hold() const {
+    std::filesystem::create_directories(folder);
+    const int fd = ::open((folder / kHoldName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return Failed("cannot hold " + folder.string());
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;  // held till the process ends
+    std::fprintf(stderr, "waiting for another run in %s ...\n", folder.c_str());
+    if (::flock(fd, LOCK_EX) != 0) Failed("cannot hold " + folder.string());
   }
 
   static std::filesystem::path Where(const std::string& name, std::size_t longest) {
@@ -76,6 +95,12 @@ struct Company {
       return {nullptr, "main", 0};
     }
     return kvl::storage::internal::session().route(db);
+  }
+  // The raw connection beneath an open table; null, the run failed, for a
+  // table that is not open.
+  static sqlite3* RawDb(kvl::AccessRef t) {
+    const kvl::storage::internal::Route r = Raw(t);
+    return r.conn != nullptr ? r.conn->db : nullptr;
   }
 };
 

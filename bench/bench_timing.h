@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -34,14 +35,24 @@ inline void EndFailed() {
 
 // Marks the run failed, why said on stderr.
 inline void Failed(const std::string& why) {
-  std::fprintf(stderr, "%s\n", why.c_str());
+  std::fprintf(stderr, "%s%s", why.c_str(), why.ends_with('\n') ? "" : "\n");
   if (!runFailed) std::atexit(EndFailed);
   runFailed = true;
 }
 
+// The same, why given as printf's arguments.
+__attribute__((format(printf, 1, 2))) inline void Failed(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  char why[1024];
+  std::vsnprintf(why, sizeof why, format, args);
+  va_end(args);
+  Failed(std::string(why));
+}
+
 // A case's run failed: the library shows why beside the case.
 inline void Fail(benchmark::State& state, const char* why) {
-  Failed(why);
+  Failed(std::string(why));
   state.SkipWithError(why);
 }
 inline void Fail(benchmark::State& state, const std::string& why) { Fail(state, why.c_str()); }

@@ -105,7 +105,7 @@ struct Data {
       r.KVL03962 = "Contado";
     });
     Access::KVL03940->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03940).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03940);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     GLO.SIS[3] = 1;

@@ -50,7 +50,7 @@ struct Data {
   void Exec(const std::string& sql) const {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), message ? message : "");
     sqlite3_free(message);
   }
   // The first reading's elapsed time changes, so every total after it does.
@@ -62,7 +62,7 @@ struct Data {
   Data() {
     kvl::bench::Company::Open({Access::KVL03210, Access::KVL03310, Access::KVL03600, Access::KVL09700,
                                Access::KVL09710, Access::KVL09720, Access::KVL09730, Access::KVL03940});
-    db = kvl::bench::Company::Raw(Access::KVL03210).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03210);
     const std::string n = std::to_string(rows);
     Exec("BEGIN IMMEDIATE");
     Exec(UpTo(1000) + "INSERT INTO " + T(Access::KVL03210) + "(KVL03211, KVL03212) SELECT i, 'T' || i FROM n");

@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
   const int rows = kvl::bench::RowsWanted(200'000);
   GLO.MIG[7] = (g_source / "MIG00700.Kdt").string();
   if (!buildSource(rows)) {
-    std::fprintf(stderr, "cannot build the source table\n");
+    kvl::bench::Failed("cannot build the source table\n");
     return 1;
   }
   g_rows = rows;

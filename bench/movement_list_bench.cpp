@@ -118,7 +118,7 @@ struct Data {
       r.KVL03945 = i % 7 == 0 ? static_cast<ULONG>(i % 50 + 1) : 0;
     });
     Access::KVL03930->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03930).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03930);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     server = std::make_shared<ui::HeadlessServer>();
@@ -271,7 +271,7 @@ void BM_List_LocatorPage(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) d.server->Key(kTitle, kvl::ui::key::BackSpace, "?Browse:1");
         for (const char c : std::string(flip ? kOfficeTyped : "O06")) {
           const kvl::ui::Outcome o = d.server->Key(kTitle, c, "?Browse:1");
-          if (!o.ok) std::fprintf(stderr, "%s\n", o.error.c_str());
+          if (!o.ok) kvl::bench::Failed("%s\n", o.error.c_str());
         }
         d.server->Settle();
         rows = d.server->RowCount(kTitle, "?Browse:1");

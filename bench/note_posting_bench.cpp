@@ -83,8 +83,8 @@ struct Data {
     const auto ownRoute = kvl::bench::Company::Raw(Access::KVL03940);
     const auto payablesRoute = kvl::bench::Company::Raw(Access::SBD0900);
     t.Commit();
-    if (ownRoute.conn != payablesRoute.conn) {
-      std::fprintf(stderr, "the payables tables are not on the notes' connection\n");
+    if (ownRoute.conn == nullptr || ownRoute.conn != payablesRoute.conn) {
+      kvl::bench::Failed("the payables tables are not on the notes' connection\n");
       return;
     }
     db = ownRoute.conn->db;
@@ -95,7 +95,7 @@ struct Data {
   void Exec(const std::string& sql) const {
     char* error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), error ? error : "");
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), error ? error : "");
     sqlite3_free(error);
   }
   void Reset() const {

@@ -182,7 +182,7 @@ struct ServerData {
                                kvl::Access::KVL01800, kvl::Access::KVL01820, kvl::Access::KVL02900});
     kvl::storage::Error err;
     if (!raw.open(server.on(kServerSchema), err)) {
-      std::fprintf(stderr, "%s\n", err.text.c_str());
+      kvl::bench::Failed("%s\n", err.text.c_str());
       return;
     }
     s = kvl::storage::pg::quoteName(kServerSchema) + ".";
@@ -206,7 +206,7 @@ struct ServerData {
   bool Exec(const std::string& sql) {
     kvl::storage::Error err;
     if (raw.exec(sql, err)) return true;
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), err.text.c_str());
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
     return false;
   }
   // Every document unposted, no parent of theirs, the balance and counter
@@ -300,7 +300,7 @@ void BM_Raw_Posting_Server(benchmark::State& state) {
         for (const std::string& sql : atEnd)
           right = right && d.raw.run(sql, kvl::storage::pg::Params().add(static_cast<std::int64_t>(documents)), nullptr, err);
         right = right && d.raw.exec("COMMIT", err);
-        if (!right) std::fprintf(stderr, "%s\n", err.text.c_str());
+        if (!right) kvl::bench::Failed("%s\n", err.text.c_str());
       },
       [] {});
   if (!right) kvl::bench::Fail(state, "a statement failed");

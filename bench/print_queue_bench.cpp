@@ -51,7 +51,7 @@ struct Data : kvl::bench::RawDatabase {
   Data() {
     kvl::bench::Company::Open({kvl::Access::KVL02800, kvl::Access::KVL02100});
     for (kvl::FileManager* t : kvl::formats::FillTables())
-      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open a table of the fill\n");
+      if (t->TryOpen() != kvl::Level::Benign) kvl::bench::Failed("cannot open a table of the fill\n");
     Attach(kvl::Access::KVL02800);
     schema += ".";
     const std::string& s = schema;
@@ -109,7 +109,7 @@ struct Data : kvl::bench::RawDatabase {
     kvl::Access::KVL02100->ClearBuffer();
     kvl::TDOC.KVL02101 = "FA";
     if (kvl::Access::KVL02100->TryFetch(kvl::KVL02100::PKID_TIPODOCTO) != kvl::Level::Benign)
-      std::fprintf(stderr, "the run's type was not stored\n");
+      kvl::bench::Failed("the run's type was not stored\n");
     // The run's format prints nothing: no document is marked.
     kvl::formats::RegisterFormat(kvl::formats::kFormatoRemision,
                                  [](const kvl::formats::PrintQueue&) { return kvl::formats::PrintOutcome{false}; });

@@ -62,7 +62,7 @@ struct Data {
       r.KVL03905 = kvl::Number(i % 700);
     });
     Access::KVL03900->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03900).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03900);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     server = std::make_shared<ui::HeadlessServer>();

@@ -111,7 +111,7 @@ struct Data {
       r.KVL03945 = static_cast<ULONG>((i + 1) / 2);
     });
     Access::KVL03900->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03900).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03900);
     GLO.KVLFECHA = kToday;
   }
 };

@@ -29,7 +29,7 @@ const kvl::LONG kFirst = kvl::Date(1, 1, 2026);
 void Store(kvl::AccessRef table, const std::function<void()>& fill) {
   table->ClearBuffer();
   fill();
-  if (table->TryInsert() != kvl::Level::Benign) std::fprintf(stderr, "cannot add to %s\n", table.table().label);
+  if (table->TryInsert() != kvl::Level::Benign) kvl::bench::Failed("cannot add to %s\n", table.table().label);
 }
 
 struct Data : kvl::bench::RawDatabase {
@@ -38,7 +38,7 @@ struct Data : kvl::bench::RawDatabase {
 
   Data() {
     for (kvl::FileManager* t : kvl::shipments::PlanTables())
-      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open %s\n", t->Desc().label);
+      if (t->TryOpen() != kvl::Level::Benign) kvl::bench::Failed("cannot open %s\n", t->Desc().label);
     using namespace kvl;
     Store(Access::KVL02100, [] {
       TDOC.KVL02101 = "FA";

@@ -104,8 +104,8 @@ struct Data {
     const auto ownRoute = kvl::bench::Company::Raw(Access::KVL00100);
     const auto siblingRoute = kvl::bench::Company::Raw(Access::SBA0100);
     t.Commit();
-    if (ownRoute.conn != siblingRoute.conn) {
-      std::fprintf(stderr, "the sibling table is not on the clients' connection\n");
+    if (ownRoute.conn == nullptr || ownRoute.conn != siblingRoute.conn) {
+      kvl::bench::Failed("the sibling table is not on the clients' connection\n");
       return;
     }
     db = ownRoute.conn->db;
@@ -115,7 +115,7 @@ struct Data {
   void Exec(const std::string& sql) const {
     char* error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), error ? error : "");
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), error ? error : "");
     sqlite3_free(error);
   }
   void Reset() const { Exec("DELETE FROM " + sibling + "\"SBA0100\""); }
@@ -126,7 +126,7 @@ struct Data {
     char* error = nullptr;
     if (sqlite3_open(file.c_str(), &other) != SQLITE_OK ||
         sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), error ? error : sqlite3_errmsg(other));
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), error ? error : sqlite3_errmsg(other));
     sqlite3_free(error);
     sqlite3_close(other);
   }

@@ -74,7 +74,7 @@ bool buildFixture() {
   g_file = (dir / "TST00700.Kdt").string();
   st::Table t(desc::TST00700, &BNC);
   if (!t.open(g_file)) {
-    std::fprintf(stderr, "cannot open %s: %s\n", g_file.c_str(), t.error().text.c_str());
+    kvl::bench::Failed("cannot open %s: %s\n", g_file.c_str(), t.error().text.c_str());
     return false;
   }
   if (t.records() == kRecords) return true;
@@ -87,7 +87,7 @@ bool buildFixture() {
     BNC.TST00703 = i % 1000;
     BNC.TST00704.SetScaled(static_cast<std::int64_t>(i) * 7);
     if (!t.add()) {
-      std::fprintf(stderr, "add: %s\n", t.error().text.c_str());
+      kvl::bench::Failed("add: %s\n", t.error().text.c_str());
       st::rollback();
       return false;
     }
@@ -197,7 +197,7 @@ bool buildDocuments() {
   g_documents = (fs::path(g_file).parent_path() / "KVL02800.Kdt").string();
   st::Table t(kvl::desc::KVL02800, &kvl::MDOC);
   if (!t.open(g_documents)) {
-    std::fprintf(stderr, "cannot open %s: %s\n", g_documents.c_str(), t.error().text.c_str());
+    kvl::bench::Failed("cannot open %s: %s\n", g_documents.c_str(), t.error().text.c_str());
     return false;
   }
   if (t.records() == kDocuments) return true;
@@ -216,7 +216,7 @@ bool buildDocuments() {
     kvl::MDOC.KVL02825.SetScaled(static_cast<std::int64_t>(i) * 1160);
     kvl::MDOC.KVL02838 = static_cast<kvl::ULONG>(i % 30 + 1);
     if (!t.add()) {
-      std::fprintf(stderr, "add: %s\n", t.error().text.c_str());
+      kvl::bench::Failed("add: %s\n", t.error().text.c_str());
       st::rollback();
       return false;
     }
@@ -269,7 +269,9 @@ BENCHMARK(BM_FewFields_Kavrel)->UseManualTime()->Unit(benchmark::kMicrosecond);
 template <class Bind>
 void rawUpdate(benchmark::State& state, const char* name, const std::string& set, Bind&& bind) {
   Documents d(state);
-  sqlite3* db = st::internal::session().route(st::TableAccess::database(d.t)).conn->db;
+  const auto route = st::internal::session().route(st::TableAccess::database(d.t));
+  if (route.conn == nullptr) return kvl::bench::Fail(state, "the table is not open");
+  sqlite3* db = route.conn->db;
   sqlite3_stmt* st = nullptr;
   const std::string sql = "UPDATE \"main\".\"KVL02800\" SET _chg = _chg + 1, " + set + " WHERE _pos = ? AND _chg = ?";
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {

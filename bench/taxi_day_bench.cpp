@@ -113,7 +113,7 @@ struct Data {
       r.KVL20816 = 1;
     });
     Access::KVL20800->Open();
-    db = kvl::bench::Company::Raw(Access::KVL20800).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL20800);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     server = std::make_shared<ui::HeadlessServer>();

@@ -143,7 +143,7 @@ struct Data {
       r.KVL09809 = static_cast<ULONG>(i % kSuppliers + 1);
     });
     Access::KVL20600->Open();
-    db = kvl::bench::Company::Raw(Access::KVL20600).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL20600);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     server = std::make_shared<ui::HeadlessServer>();

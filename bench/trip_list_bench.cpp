@@ -86,7 +86,7 @@ struct Data {
       r.KVL03931 = i % 20 == 0 ? 1 : 0;
     });
     Access::KVL03910->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03910).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03910);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     GLO.NOMBRES[1] = "Unidad";

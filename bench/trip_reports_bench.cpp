@@ -161,7 +161,7 @@ struct Data {
                           Access::KVL03400, Access::KVL03600, Access::KVL03200, Access::KVL03300, Access::KVL02800,
                           Access::KVL02830, Access::KVL02840, Access::KVL00100, Access::KVL02100, Access::KVL01200,
                           Access::KVL00500, Access::KVL09800, Access::KVL09910, Access::KVL09100, Access::KVL00400});
-    db = bench::Company::Raw(Access::KVL02800).conn->db;
+    db = bench::Company::RawDb(Access::KVL02800);
     GLO.NOMBRES[1] = "Unidad";
     GLO.NOMBRES[2] = "Remolque";
     GLO.NOMBRE = "Transportes Uno";
@@ -176,7 +176,7 @@ Data& data() {
 sqlite3_stmt* Prepare(const std::string& sql) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
   return st;
 }
 

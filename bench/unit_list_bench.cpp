@@ -110,7 +110,7 @@ struct Data {
       r.KVL03237 = i % 4 == 0 ? static_cast<ULONG>((i + 1) % kTrailers + 1) : 0;
     });
     Access::KVL03210->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03210).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03210);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     GLO.NOMBRES[1] = "Unidad";

@@ -136,7 +136,7 @@ struct RawReads {
     for (const std::string& s : sql) {
       sqlite3_stmt* st = nullptr;
       if (sqlite3_prepare_v2(data().db, s.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        std::fprintf(stderr, "%s: %s\n", s.c_str(), sqlite3_errmsg(data().db));
+        kvl::bench::Failed("%s: %s\n", s.c_str(), sqlite3_errmsg(data().db));
       else
         statements.push_back(st);
     }
