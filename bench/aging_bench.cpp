@@ -80,7 +80,7 @@ struct Data {
     });
     bench::Company::Open({Access::KVL01000, Access::KVL00100, Access::KVL00120, Access::KVL00130, Access::KVL00140,
                           Access::KVL01100, Access::KVL01700, Access::KVL01800, Access::KVL01820, Access::KVL01840});
-    db = kvl::bench::Company::Raw(Access::KVL01800).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL01800);
   }
 };
 
@@ -123,7 +123,7 @@ void BM_Aging_Recomputed(benchmark::State& state) {
   kvl::Queue<kvl::rcvreports::AgingRow> rows;
   std::size_t n = 0;
   Timed(state, "Aging_Recomputed", [&] { n = kvl::rcvreports::FillAging(p, kvl::rcvreports::Buckets::Aging, h, rows); });
-  if (static_cast<int>(n) != RawCount()) state.SkipWithError("the rows differ from the query's");
+  if (static_cast<int>(n) != RawCount()) kvl::bench::Fail(state, "the rows differ from the query's");
   state.counters["rows"] = static_cast<double>(n);
   state.counters["parents"] = d.parents;
 }
@@ -131,7 +131,7 @@ BENCHMARK(BM_Aging_Recomputed)->UseManualTime()->Iterations(3)->Unit(benchmark::
 
 void BM_Raw_Recomputed(benchmark::State& state) {
   sqlite3_stmt* st = kvl::bench::RawPrepare(data().db, RawQuery());
-  if (st == nullptr) return state.SkipWithError("the query does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the query does not prepare");
   int n = 0;
   Timed(state, "Raw_Recomputed", [&] {
     sqlite3_bind_int64(st, 1, kDate);

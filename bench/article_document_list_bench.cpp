@@ -186,7 +186,7 @@ void BM_List_ClientTabPage(benchmark::State& state) {
       },
       [] {});
   CloseList(server);
-  if (!picked) state.SkipWithError("no client was picked");
+  if (!picked) kvl::bench::Fail(state, "no client was picked");
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_List_ClientTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -81,7 +81,7 @@ struct Data {
       kvl::GLOBALRESPONSE = found ? kvl::Response::Completed : kvl::Response::Cancelled;
     });
     kvl::Access::KVL05100->Open();
-    db = kvl::bench::Company::Raw(kvl::Access::KVL05100).conn->db;
+    db = kvl::bench::Company::RawDb(kvl::Access::KVL05100);
     kvl::GLO.ENTROSUPER = 1;
     server = std::make_shared<kvl::ui::HeadlessServer>();
     kvl::ui::SetWindowServer(server);
@@ -181,7 +181,7 @@ sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
       where + " ORDER BY " + order + ", a._pos LIMIT 20";
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
   return st;
 }
 

@@ -47,7 +47,7 @@ fs::path base() {
 bool build(const fs::path& folder, int rows) {
   st::Table t(desc::TST00700, &BNC);
   if (!t.open((folder / "TST00700.Kdt").string())) {
-    std::fprintf(stderr, "backup_bench: %s\n", t.error().text.c_str());
+    kvl::bench::Failed("backup_bench: %s\n", t.error().text.c_str());
     return false;
   }
   if (t.records() == rows) return true;
@@ -62,7 +62,7 @@ bool build(const fs::path& folder, int rows) {
       BNC.TST00703 = i % 1000;
       BNC.TST00704.SetScaled(static_cast<std::int64_t>(i) * 7);
       if (!t.add()) {
-        std::fprintf(stderr, "backup_bench: add: %s\n", t.error().text.c_str());
+        kvl::bench::Failed("backup_bench: add: %s\n", t.error().text.c_str());
         st::rollback();
         return false;
       }

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <vector>
 #include <string_view>
 
+#include "bench_timing.h"
 #include "data/frame/globals.h"
 #include "kavrel_schema.h"
 #include "runtime/abc/error/error_class.h"
@@ -31,12 +35,20 @@ struct Company {
   std::string base;  // the folder, ending in its separator
 
   // name: the folder's under the temporary one; fresh: emptied first, else
-  // the tables made by an earlier run are kept.
-  explicit Company(const std::string& name, bool fresh = false)
-      : folder(std::filesystem::temp_directory_path() / name) {
-    if (fresh) std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+  // the tables made by an earlier run are kept. longest: the most characters
+  // the folder (with its separator) may take where the company keeps it (0:
+  // no limit); a temporary folder too long for it gives way to the same name
+  // under the system's own, and the run fails when neither fits.
+  explicit Company(const std::string& name, bool fresh = false, std::size_t longest = 0)
+      : folder(Where(name, longest)) {
+    Hold();
+    if (fresh) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename() != kHoldName) std::filesystem::remove_all(entry.path());
+    }
     base = folder.string() + "/";
+    if (longest > 0 && base.size() > longest)
+      Failed("the company folder " + base + " is longer than " + std::to_string(longest) + " characters");
     for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
       std::string_view slot = t->slotName;
       if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
@@ -49,44 +61,76 @@ struct Company {
     kvl::DictionaryInit();
   }
 
-  // Opens each table, saying on stderr which would not open.
-  static void Open(std::initializer_list<kvl::AccessRef> tables) {
-    for (kvl::AccessRef t : tables)
-      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open %s\n", t.table().label);
+  // Another run of the same benchmark (a sibling checkout's) fills and
+  // reads the same folder: each run holds it while it lives, a second one
+  // waiting, so neither empties tables beneath the other's reads.
+  static constexpr const char* kHoldName = ".bench-hold";
+  void Hold() const {
+    std::filesystem::create_directories(folder);
+    const int fd = ::open((folder / kHoldName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return Failed("cannot hold " + folder.string());
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;  // held till the process ends
+    std::fprintf(stderr, "waiting for another run in %s ...\n", folder.c_str());
+    if (::flock(fd, LOCK_EX) != 0) Failed("cannot hold " + folder.string());
   }
 
-  // The connection and schema an open table's statements go to.
+  static std::filesystem::path Where(const std::string& name, std::size_t longest) {
+    std::filesystem::path at = std::filesystem::temp_directory_path() / name;
+    if (longest > 0 && at.string().size() + 1 > longest) at = std::filesystem::path(P_tmpdir) / name;
+    return at;
+  }
+
+  // Opens each table; one that would not open fails the run.
+  static void Open(std::initializer_list<kvl::AccessRef> tables) {
+    for (kvl::AccessRef t : tables)
+      if (t->TryOpen() != kvl::Level::Benign) Failed(std::string("cannot open ") + t.table().label);
+  }
+
+  // The connection and schema an open table's statements go to; no
+  // connection, the run failed, for a table that is not open.
   static kvl::storage::internal::Route Raw(kvl::AccessRef t) {
-    return kvl::storage::internal::session().route(kvl::storage::TableAccess::database(t->File()));
+    kvl::storage::internal::Database* db = kvl::storage::TableAccess::database(t->File());
+    if (db == nullptr) {
+      Failed(std::string(t.table().label) + " is not open");
+      return {nullptr, "main", 0};
+    }
+    return kvl::storage::internal::session().route(db);
+  }
+  // The raw connection beneath an open table; null, the run failed, for a
+  // table that is not open.
+  static sqlite3* RawDb(kvl::AccessRef t) {
+    const kvl::storage::internal::Route r = Raw(t);
+    return r.conn != nullptr ? r.conn->db : nullptr;
   }
 };
 
 // The raw connection beneath one open table, with the schema that names
-// its tables in raw statements, quoted; statements run on it say on stderr
-// which failed and why.
+// its tables in raw statements, quoted; a statement run on it that fails
+// fails the run, said on stderr with the reason.
 struct RawDatabase {
   sqlite3* db = nullptr;
   std::string schema;
 
   void Attach(kvl::AccessRef t) {
     const auto route = Company::Raw(t);
+    if (route.conn == nullptr) return;
     db = route.conn->db;
     schema = "\"" + route.schema + "\"";
   }
   void Exec(const std::string& sql) const {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
+      Failed(sql + ": " + (message ? message : ""));
     sqlite3_free(message);
   }
 };
 
-// A raw statement prepared on db; null, said on stderr with the reason,
-// when it does not prepare.
+// A raw statement prepared on db; null, the run failed (said on stderr with
+// the reason), when it does not prepare.
 inline sqlite3_stmt* RawPrepare(sqlite3* db, const std::string& sql) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+    Failed(sql + ": " + sqlite3_errmsg(db));
   return st;
 }
 

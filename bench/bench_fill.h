@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench_timing.h"
 #include "runtime/storage/session.h"
 #include "runtime/storage/storage.h"
 
@@ -11,21 +12,26 @@ namespace kvl::bench {
 
 // The table in file holding n records, set(rec, i) giving record i (1..n)
 // from a cleared record, written in one transaction. A table that already
-// holds n records, from an earlier run, is kept as it is.
+// holds n records, from an earlier run, is kept as it is. A table that does
+// not open or fill fails the run.
 template <class Rec, class F>
 void Fill(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
   Rec rec;
   kvl::storage::Table t(desc, &rec);
-  t.open(file);
+  if (!t.open(file)) return Failed("cannot open " + file + ": " + t.error().text);
   if (t.records() == n) return;
-  t.empty();
-  kvl::storage::logout(60, {&t});
+  if (!t.empty() || !kvl::storage::logout(60, {&t}))
+    return Failed("cannot empty " + file + ": " + kvl::storage::lastError().text);
   for (int i = 1; i <= n; ++i) {
     rec = Rec{};
     set(rec, i);
-    t.add();
+    if (!t.add()) {
+      Failed("cannot add to " + file + ": " + t.error().text);
+      kvl::storage::rollback();
+      return;
+    }
   }
-  kvl::storage::commit();
+  if (!kvl::storage::commit()) Failed("cannot fill " + file + ": " + kvl::storage::lastError().text);
 }
 
 // The head of a raw statement whose SELECT reads i from 1 to n out of n.

@@ -189,7 +189,7 @@ inline void Bind(sqlite3_stmt* st, int at, const RawBind& v) {
 inline void RawPage(benchmark::State& state, const char* name, sqlite3* db, const std::string& sql,
                     const std::vector<RawBind>& binds = {}, bool woken = false) {
   sqlite3_stmt* st = RawPrepare(db, sql);
-  if (st == nullptr) return state.SkipWithError("the page does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the page does not prepare");
   std::size_t next = 0;
   int rows = 0;
   TimedReads(state, name, woken, [&](auto&& hop) {

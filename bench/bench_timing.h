@@ -6,11 +6,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +20,42 @@
 namespace kvl::bench {
 
 inline std::map<std::string, double> seconds;  // per iteration, by case
+
+// A run that failed: its times compare nothing, so the program prints no
+// ratio and ends with status 1, whatever its main answers.
+inline bool runFailed = false;
+
+// Called at exit when a run failed, before the ratios' destructor prints.
+inline void EndFailed() {
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::fprintf(stderr, "a run failed: no ratio printed\n");
+  std::_Exit(1);
+}
+
+// Marks the run failed, why said on stderr.
+inline void Failed(const std::string& why) {
+  std::fprintf(stderr, "%s%s", why.c_str(), why.ends_with('\n') ? "" : "\n");
+  if (!runFailed) std::atexit(EndFailed);
+  runFailed = true;
+}
+
+// The same, why given as printf's arguments.
+__attribute__((format(printf, 1, 2))) inline void Failed(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  char why[1024];
+  std::vsnprintf(why, sizeof why, format, args);
+  va_end(args);
+  Failed(std::string(why));
+}
+
+// A case's run failed: the library shows why beside the case.
+inline void Fail(benchmark::State& state, const char* why) {
+  Failed(std::string(why));
+  state.SkipWithError(why);
+}
+inline void Fail(benchmark::State& state, const std::string& why) { Fail(state, why.c_str()); }
 
 // The median iteration of a case is kept too, under its name and this: on
 // a shared machine a few iterations taken by another process's work move
@@ -109,6 +147,7 @@ struct Ratios {
   const char* unit = "us";
   const char* beneath = "raw SQL";  // what the raw operation is
   ~Ratios() {
+    if (runFailed) return;
     for (const RatioCase& c : cases) {
       auto m = seconds.find(c.measured), r = seconds.find(c.raw);
       if (m == seconds.end() || r == seconds.end() || r->second <= 0) continue;
@@ -123,6 +162,7 @@ struct Ratios {
 struct Costs {
   std::vector<RatioCase> cases;  // raw unused
   ~Costs() {
+    if (runFailed) return;
     for (const RatioCase& c : cases)
       if (auto m = seconds.find(c.measured); m != seconds.end())
         std::printf("%s: %.1f us\n", c.label.c_str(), m->second * 1e6);

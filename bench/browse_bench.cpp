@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench_names.h"
+#include "bench_timing.h"
 #include "tables/browse_tables.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/error/error_class.h"
@@ -89,7 +90,12 @@ struct Data {
     list->AddSortOrder(bs::BRW00100::AKNOMBRE);
     list->ResetSort(true);
     auto* d = kvl::storage::TableAccess::database(fm->File());
-    db = kvl::storage::internal::session().route(d).conn->db;
+    const auto route = kvl::storage::internal::session().route(d);
+    if (route.conn == nullptr) {
+      kvl::bench::Failed("the list's table is not open");
+      return;
+    }
+    db = route.conn->db;
     table = "\"main\".\"BRW00100\"";
   }
 };

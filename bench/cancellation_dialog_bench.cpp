@@ -160,7 +160,7 @@ void BM_Dialog_Procedure(benchmark::State& state) {
         if (server.IsOpen(kDialog)) ok = false;
       });
   kvl::bench::CloseList(server, kList);
-  if (!ok) state.SkipWithError("the dialog did not open and close as a user sees it");
+  if (!ok) kvl::bench::Fail(state, "the dialog did not open and close as a user sees it");
 }
 BENCHMARK(BM_Dialog_Procedure)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -209,7 +209,7 @@ void BM_Dialog_Qt(benchmark::State& state) {
   qt->Exec();
   driver.join();
   kvl::ui::SetWindowServer(d.server);
-  if (!ok) state.SkipWithError("the dialog did not open and close on the widgets as a clerk sees it");
+  if (!ok) kvl::bench::Fail(state, "the dialog did not open and close on the widgets as a clerk sees it");
 }
 BENCHMARK(BM_Dialog_Qt)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -81,7 +81,7 @@ struct Data {
       }
     }
     kvl::Access::KVL00500->Open();
-    db = kvl::bench::Company::Raw(kvl::Access::KVL00500).conn->db;
+    db = kvl::bench::Company::RawDb(kvl::Access::KVL00500);
     file = kvl::storage::TableAccess::database(kvl::Access::KVL00500->File())->file;
     table = "\"main\".\"KVL00500\"";
     kvl::GLO.ENTROSUPER = 1;
@@ -116,7 +116,7 @@ sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
                           ", _pos LIMIT 20";
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(d.db));
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), sqlite3_errmsg(d.db));
   return st;
 }
 

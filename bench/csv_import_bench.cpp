@@ -59,7 +59,7 @@ void BM_Raw_InsertReadings(benchmark::State& state) {
       d.db, "INSERT INTO " + d.schema +
                 ".\"KVL09700\" (KVL09701, KVL09702, KVL09703, KVL09704, KVL09705, KVL09706, KVL09707, KVL09708,"
                 " KVL09709) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '')");
-  if (!st) return state.SkipWithError("the insert does not prepare");
+  if (!st) return kvl::bench::Fail(state, "the insert does not prepare");
   Timed(
       state, "Raw_InsertReadings", [&] { d.Exec("DELETE FROM " + d.schema + ".\"KVL09700\""); },
       [&] {

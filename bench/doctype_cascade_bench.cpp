@@ -48,8 +48,8 @@ struct Data : kvl::bench::RawDatabase {
     const auto types = kvl::bench::Company::Raw(kvl::Access::KVL02100),
                documents = kvl::bench::Company::Raw(kvl::Access::KVL02800);
     if (types.conn != documents.conn || types.schema != documents.schema)
-      std::fprintf(stderr, "the types and the documents are not in one database\n");
-    db = documents.conn->db;
+      kvl::bench::Failed("the types and the documents are not in one database\n");
+    db = documents.conn != nullptr ? documents.conn->db : nullptr;
     schema = "\"" + documents.schema + "\"";
 
     kvl::Access::KVL02100->ClearBuffer();
@@ -57,7 +57,7 @@ struct Data : kvl::bench::RawDatabase {
     kvl::TDOC.KVL02102 = "Carta Porte";
     kvl::TDOC.KVL02116 = "Factura";
     kvl::TDOC.KVL02103 = 20;
-    if (kvl::Access::KVL02100->TryInsert() != kvl::Level::Benign) std::fprintf(stderr, "cannot add the type\n");
+    if (kvl::Access::KVL02100->TryInsert() != kvl::Level::Benign) kvl::bench::Failed("cannot add the type\n");
     Fill();
   }
 
@@ -99,14 +99,14 @@ void Timed(benchmark::State& state, const char* name, F&& change) {
     const char* to = kCodes[1 - d.current];
     const double s = change(from, to);
     if (s < 0) {
-      state.SkipWithError("the change failed");
+      kvl::bench::Fail(state, "the change failed");
       break;
     }
     state.SetIterationTime(s);
     total += s;
     d.current = 1 - d.current;
     if (d.Count(to) != d.rows) {
-      state.SkipWithError("not every document carries the new code");
+      kvl::bench::Fail(state, "not every document carries the new code");
       break;
     }
   }
@@ -132,7 +132,7 @@ void BM_Save_CodeChange(benchmark::State& state) {
     const bool saved = kvl::doctypes::SaveDocumentType(doc, kvl::accounting::HeaderValues{}, failure);
     const double s = Since(start);
     if (!saved)
-      std::fprintf(stderr, "save refused: %s %s (file %s, field %d, message %d %s)\n", failure.text.c_str(),
+      kvl::bench::Failed("save refused: %s %s (file %s, field %d, message %d %s)\n", failure.text.c_str(),
                    failure.error.text.c_str(), failure.file ? failure.file->FileName().c_str() : "-",
                    failure.checkedField, failure.message, failure.messageFile.c_str());
     return saved ? s : -1.0;
@@ -160,7 +160,7 @@ void BM_Raw_CodeChange(benchmark::State& state) {
     }
     ok = sqlite3_exec(d.db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
     const double s = Since(start);
-    if (!ok) std::fprintf(stderr, "raw update: %s\n", sqlite3_errmsg(d.db));
+    if (!ok) kvl::bench::Failed("raw update: %s\n", sqlite3_errmsg(d.db));
     return ok ? s : -1.0;
   });
   sqlite3_finalize(type);

@@ -93,7 +93,7 @@ void BM_Delete_Run(benchmark::State& state) {
         run = kvl::cleanup::DeleteDocuments(r);
       },
       [] {});
-  if (!run.failure.empty() || run.deleted != static_cast<std::size_t>(d.rows)) state.SkipWithError("not deleted");
+  if (!run.failure.empty() || run.deleted != static_cast<std::size_t>(d.rows)) kvl::bench::Fail(state, "not deleted");
   std::printf("deletion of %d documents held the write lock %lld ms\n", d.rows,
               static_cast<long long>(run.lockHeld.count()));
   state.counters["rows"] = d.rows;
@@ -170,7 +170,7 @@ void BM_Notes_Run(benchmark::State& state) {
   kvl::cleanup::SubstitutionRun run;
   kvl::bench::Timed(state, "Notes_Run", [&] { run = kvl::cleanup::WriteSubstitutionNotes(); });
   if (!run.failure.empty() || run.updated.size() != static_cast<std::size_t>(d.rows / 100))
-    state.SkipWithError("notes not written");
+    kvl::bench::Fail(state, "notes not written");
   std::printf("substitution walk over %d documents held the write lock %lld ms\n", d.rows,
               static_cast<long long>(run.lockHeld.count()));
   state.counters["rows"] = d.rows;
@@ -223,7 +223,7 @@ void BM_Folios_Run(benchmark::State& state) {
     r.clientNumber = 10;
     run = kvl::cleanup::CancelFolios(r);
   });
-  if (!run.failure.empty() || run.written != static_cast<std::size_t>(d.rows)) state.SkipWithError("not written");
+  if (!run.failure.empty() || run.written != static_cast<std::size_t>(d.rows)) kvl::bench::Fail(state, "not written");
   std::printf("cancellation of %d folios held the write lock %lld ms\n", d.rows,
               static_cast<long long>(run.lockHeld.count()));
   state.counters["rows"] = d.rows;

@@ -40,7 +40,8 @@ using kvl::bench::Fill;
 constexpr int kClients = 500;
 
 struct Data {
-  kvl::bench::Company company{"kavrel-document-journals-bench"};
+  // The company's record keeps its folder: one that fits its field.
+  kvl::bench::Company company{"kavrel-document-journals-bench", false, decltype(kvl::KVL00000::KVL00025)::kSize};
   int rows = kvl::bench::RowsWanted(50000);
   kvl::LONG first = kvl::Date(3, 1, 2019), last = kvl::Date(3, 31, 2019);
   kvl::bench::RawDatabase raw;
@@ -126,7 +127,7 @@ Data& data() {
 void BM_DocumentJournal_Month(benchmark::State& state) {
   Data& d = data();
   if (d.raw.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   bool right = true;
@@ -141,7 +142,7 @@ void BM_DocumentJournal_Month(benchmark::State& state) {
         right = right && o.run.kept && o.run.written == 1;
       },
       [&] { right = right && d.Written(); });
-  if (!right) state.SkipWithError("the journal was not written");
+  if (!right) kvl::bench::Fail(state, "the journal was not written");
   state.counters["rows"] = d.rows;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
@@ -150,7 +151,7 @@ BENCHMARK(BM_DocumentJournal_Month)->UseManualTime()->Iterations(3)->Unit(benchm
 void BM_Raw_DocumentJournal_Month(benchmark::State& state) {
   Data& d = data();
   if (d.raw.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   sqlite3_stmt* scan = kvl::bench::RawPrepare(
@@ -180,7 +181,7 @@ void BM_Raw_DocumentJournal_Month(benchmark::State& state) {
   bool prepared = scan != nullptr && document != nullptr && line != nullptr && entry != nullptr;
   for (sqlite3_stmt* r : reads) prepared = prepared && r != nullptr;
   if (!prepared) {
-    state.SkipWithError(sqlite3_errmsg(d.raw.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.raw.db));
   } else {
     kvl::bench::Timed(
         state, "Raw_DocumentJournal_Month", [&] { d.Reset(); },

@@ -109,7 +109,7 @@ Data& data() {
 void BM_DocumentReview_All(benchmark::State& state) {
   Data& d = data();
   if (d.raw.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   bool right = true;
@@ -125,7 +125,7 @@ void BM_DocumentReview_All(benchmark::State& state) {
         right = right && seen == d.expected;
       },
       [] {});
-  if (!right) state.SkipWithError("the review did not find the wrong lines");
+  if (!right) kvl::bench::Fail(state, "the review did not find the wrong lines");
   state.counters["rows"] = d.rows;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
@@ -134,7 +134,7 @@ BENCHMARK(BM_DocumentReview_All)->UseManualTime()->Iterations(3)->Unit(benchmark
 void BM_Raw_DocumentReview_All(benchmark::State& state) {
   Data& d = data();
   if (d.raw.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   sqlite3_stmt* scan = kvl::bench::RawPrepare(
@@ -163,7 +163,7 @@ void BM_Raw_DocumentReview_All(benchmark::State& state) {
   bool prepared = true;
   for (sqlite3_stmt* s : all) prepared = prepared && s != nullptr;
   if (!prepared) {
-    state.SkipWithError(sqlite3_errmsg(d.raw.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.raw.db));
   } else {
     std::size_t found = 0;
     const auto off = [](double a, double b) { return std::fabs(a - b) > 0.1 + 1e-9; };
@@ -248,7 +248,7 @@ void BM_Raw_DocumentReview_All(benchmark::State& state) {
           sqlite3_reset(scan);
         },
         [] {});
-    if (found != d.expected) state.SkipWithError("the raw work did not find the wrong lines");
+    if (found != d.expected) kvl::bench::Fail(state, "the raw work did not find the wrong lines");
   }
   for (sqlite3_stmt* s : all) sqlite3_finalize(s);
   state.counters["rows"] = d.rows;

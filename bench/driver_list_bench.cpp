@@ -113,7 +113,7 @@ struct Data {
       rec.KVL03636 = "Ninguno";
     });
     Access::KVL03600->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03600).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03600);
     file = storage::TableAccess::database(Access::KVL03600->File())->file;
     GLO.ENTROSUPER = 1;
     GLO.SIS[3] = 1;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_timing.h"
 #include "tables/files_tables.h"
 #include "runtime/abc/error/error_class.h"
 #include "runtime/abc/error/recording_sink.h"
@@ -67,7 +68,7 @@ void BM_Insert_RawSqlite(benchmark::State& state) {
       sqlite3_bind_text(insert, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
       sqlite3_bind_text(insert, 3, "Contado", -1, SQLITE_STATIC);
       sqlite3_bind_int64(insert, 4, 12345);
-      if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError("raw insert failed");
+      if (sqlite3_step(insert) != SQLITE_DONE) kvl::bench::Fail(state, "raw insert failed");
       sqlite3_reset(insert);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -93,24 +94,24 @@ void BM_Insert_Kavrel(benchmark::State& state) {
     fs::GLO.COM[6] = folder + "/FIL00600.Kdt";
     kvl::DictionaryInit();
     kvl::FileManager& seq = *kvl::AccessOf(fs::desc::FIL00600);
-    if (seq.Open() != kvl::Level::Benign) state.SkipWithError("open failed");
+    if (seq.Open() != kvl::Level::Benign) kvl::bench::Fail(state, "open failed");
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    if (!kvl::storage::logout(10, {&seq.File()})) state.SkipWithError("logout failed");
+    if (!kvl::storage::logout(10, {&seq.File()})) kvl::bench::Fail(state, "logout failed");
     for (int i = 0; i < kRecords; ++i) {
       seq.PrimeRecord();
       fs::SEQ.FIL00602 = "Clave " + std::to_string(i);
       fs::SEQ.FIL00603 = "Contado";
       fs::SEQ.FIL00604 = kvl::Decimal<9, 2>::FromScaled(12345);
       if (seq.ValidateRecord() != kvl::Level::Benign || seq.Insert() != kvl::Level::Benign) {
-        state.SkipWithError(sink.Last().text.c_str());
+        kvl::bench::Fail(state, sink.Last().text.c_str());
         break;
       }
     }
-    if (!kvl::storage::commit()) state.SkipWithError("commit failed");
+    if (!kvl::storage::commit()) kvl::bench::Fail(state, "commit failed");
     kavrelSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
-    if (fs::SEQ.FIL00601 != kRecords) state.SkipWithError("numbering went wrong");
+    if (fs::SEQ.FIL00601 != kRecords) kvl::bench::Fail(state, "numbering went wrong");
     kvl::DictionaryKill();
     state.ResumeTiming();
   }
@@ -135,21 +136,21 @@ void BM_InsertLines_Kavrel(benchmark::State& state) {
     fs::GLO.COM[2] = folder + "/FIL00110.Kdt";
     kvl::DictionaryInit();
     kvl::FileManager& lines = *kvl::AccessOf(fs::desc::FIL00110);
-    if (lines.Open() != kvl::Level::Benign) state.SkipWithError("open failed");
+    if (lines.Open() != kvl::Level::Benign) kvl::bench::Fail(state, "open failed");
     state.ResumeTiming();
-    if (!kvl::storage::logout(10, {&lines.File()})) state.SkipWithError("logout failed");
+    if (!kvl::storage::logout(10, {&lines.File()})) kvl::bench::Fail(state, "logout failed");
     for (int i = 0; i < kRecords; ++i) {
       lines.PrimeRecord();
       fs::LIG.FIL00111 = static_cast<kvl::ULONG>(i / 1000 + 1);
       fs::LIG.FIL00113 = "Línea";
       if (lines.Insert() != kvl::Level::Benign) {
-        state.SkipWithError(sink.Last().text.c_str());
+        kvl::bench::Fail(state, sink.Last().text.c_str());
         break;
       }
     }
-    if (!kvl::storage::commit()) state.SkipWithError("commit failed");
+    if (!kvl::storage::commit()) kvl::bench::Fail(state, "commit failed");
     state.PauseTiming();
-    if (fs::LIG.FIL00112 != 1000) state.SkipWithError("numbering went wrong");
+    if (fs::LIG.FIL00112 != 1000) kvl::bench::Fail(state, "numbering went wrong");
     kvl::DictionaryKill();
     state.ResumeTiming();
   }

@@ -87,7 +87,7 @@ void BM_Followup_Rebuild(benchmark::State& state) {
     kvl::followup::Rebuild(rows, {"Por Confirmar"}, kToday);
     right = right && static_cast<long long>(rows.Records()) == d.expected;
   });
-  if (!right) state.SkipWithError("the rows differ from the query's");
+  if (!right) kvl::bench::Fail(state, "the rows differ from the query's");
   state.counters["rows"] = d.rows;
   state.counters["listed"] = static_cast<double>(d.expected);
 }
@@ -97,7 +97,7 @@ void BM_Raw_Rebuild(benchmark::State& state) {
   Data& d = data();
   sqlite3_stmt* s = kvl::bench::RawPrepare(d.parents.db, d.Query());
   if (!s) {
-    state.SkipWithError("the query cannot be prepared");
+    kvl::bench::Fail(state, "the query cannot be prepared");
     return;
   }
   bool right = true;
@@ -121,7 +121,7 @@ void BM_Raw_Rebuild(benchmark::State& state) {
     right = right && n == d.expected;
   });
   sqlite3_finalize(s);
-  if (!right) state.SkipWithError("the query answered differently");
+  if (!right) kvl::bench::Fail(state, "the query answered differently");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_Rebuild)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -48,7 +48,7 @@ struct Data {
   void Exec(const std::string& sql) const {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), message ? message : "");
     sqlite3_free(message);
   }
 
@@ -57,7 +57,7 @@ struct Data {
                                Access::KVL00400, Access::KVL09100, Access::KVL09130, Access::KVL09400,
                                Access::KVL09410, Access::KVL09420, Access::KVL09110, Access::KVL09120,
                                Access::KVL09800, Access::KVL09910});
-    db = kvl::bench::Company::Raw(Access::KVL03210).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03210);
     kvl::GLO.KVLFECHA = kDate;
     const std::string f = std::to_string(fleet), half = std::to_string(services / 2), o = std::to_string(orders);
     Exec("BEGIN IMMEDIATE");
@@ -113,7 +113,7 @@ void BM_Forecast_Fleet(benchmark::State& state) {
   s.status = "Pendientes";
   kvl::forecast::Data run;
   kvl::bench::Timed(state, "Forecast_Fleet", [&] { kvl::forecast::Fill(s, run); });
-  if (run.QIMPRIME.Records() == 0) state.SkipWithError("nothing fell due");
+  if (run.QIMPRIME.Records() == 0) kvl::bench::Fail(state, "nothing fell due");
   state.counters["due"] = static_cast<double>(run.QTAREAS.size());
   state.counters["rows"] = static_cast<double>(run.QIMPRIME.Records());
   state.counters["services"] = d.services;

@@ -105,7 +105,7 @@ struct Data {
       r.KVL03962 = "Contado";
     });
     Access::KVL03940->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03940).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03940);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     GLO.SIS[3] = 1;
@@ -146,7 +146,7 @@ sqlite3_stmt* Prepare(const std::string& sql) { return kvl::bench::RawPrepare(da
 
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql(" LIMIT 20"));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   Timed(state, "Raw_JoinFirstPage", [&] { benchmark::DoNotOptimize(kvl::bench::RawRows(st)); });
   sqlite3_finalize(st);
 }
@@ -167,7 +167,7 @@ BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond)
 
 void BM_Raw_JoinEveryRow(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql(""));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   int rows = 0;
   Timed(state, "Raw_JoinEveryRow", [&] { rows = kvl::bench::RawRows(st); });
   state.counters["rows"] = rows;

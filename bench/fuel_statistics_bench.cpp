@@ -75,7 +75,7 @@ void BM_Fuel_ByDay(benchmark::State& state) {
     kvl::fuelstats::Build(January(1), s);
     listed = s.QVENTAS.Records();
   });
-  if (listed != 31) state.SkipWithError("wrong rows");
+  if (listed != 31) kvl::bench::Fail(state, "wrong rows");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Fuel_ByDay)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -88,7 +88,7 @@ void BM_Fuel_ByUnit(benchmark::State& state) {
     kvl::fuelstats::Build(January(0), s);
     listed = s.QVENTAS.Records();
   });
-  if (listed != static_cast<std::size_t>(kUnits)) state.SkipWithError("wrong rows");
+  if (listed != static_cast<std::size_t>(kUnits)) kvl::bench::Fail(state, "wrong rows");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Fuel_ByUnit)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -97,7 +97,7 @@ BENCHMARK(BM_Fuel_ByUnit)->UseManualTime()->Iterations(2)->Unit(benchmark::kMill
 void RawEach(Data& d, const std::string& query, long from, long to, benchmark::State& state, const char* name) {
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(d.db, query.c_str(), -1, &st, nullptr);
-  if (!st) return state.SkipWithError(sqlite3_errmsg(d.db));
+  if (!st) return kvl::bench::Fail(state, sqlite3_errmsg(d.db));
   int read = 0;
   kvl::bench::Timed(state, name, [&] {
     read = 0;

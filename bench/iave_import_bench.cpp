@@ -116,8 +116,8 @@ void BM_Raw_InsertMovements(benchmark::State& state) {
       " KVL03937, KVL03938, KVL03940, KVL03941, KVL03942, KVL03943, KVL03944, KVL03945, KVL03946, KVL03947, KVL03948)"
       " VALUES ('', 0, 80000, 7, ?, '', '', 0, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?)";
   if (sqlite3_prepare_v2(d.db, sql, -1, &st, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "%s\n", sqlite3_errmsg(d.db));
-    return state.SkipWithError("the insert does not prepare");
+    kvl::bench::Failed("%s\n", sqlite3_errmsg(d.db));
+    return kvl::bench::Fail(state, "the insert does not prepare");
   }
   Timed(
       state, "Raw_InsertMovements", [&] { d.Exec("DELETE FROM \"main\".\"KVL03930\""); },

@@ -81,7 +81,7 @@ void BM_Incomes_Run(benchmark::State& state) {
     kvl::incomes::Fill(s, rows);
     listed = rows.QIMPRIME.Records();
   });
-  if (listed < static_cast<std::size_t>(d.trips)) state.SkipWithError("wrong rows");
+  if (listed < static_cast<std::size_t>(d.trips)) kvl::bench::Fail(state, "wrong rows");
   state.counters["trips"] = d.trips;
   state.counters["movements"] = d.movements;
   state.counters["rows"] = static_cast<double>(listed);
@@ -107,7 +107,7 @@ void BM_Raw_Run(benchmark::State& state) {
   for (const std::string& q : reads) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(d.db, q.c_str(), -1, &st, nullptr) != SQLITE_OK || !st)
-      return state.SkipWithError(sqlite3_errmsg(d.db));
+      return kvl::bench::Fail(state, sqlite3_errmsg(d.db));
     statements.push_back(st);
   }
   int rows = 0;

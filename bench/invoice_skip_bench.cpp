@@ -53,7 +53,7 @@ void BM_Generator_Skip(benchmark::State& state) {
     const kvl::cfd::GenerateOutcome o = kvl::cfd::Generate("CP", 1, 0);
     right = right && o.sealed.empty() && o.unchanged.size() == static_cast<std::size_t>(d.rows);
   });
-  if (!right) state.SkipWithError("not every document was skipped as unchanged");
+  if (!right) kvl::bench::Fail(state, "not every document was skipped as unchanged");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Generator_Skip)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -62,7 +62,7 @@ void BM_Raw_Reads(benchmark::State& state) {
   Data& d = data();
   const std::vector<sqlite3_stmt*> s = kvl::bench::PrepareByFolio(d, kvl::bench::kDocumentRows);
   if (s.empty()) {
-    state.SkipWithError(sqlite3_errmsg(d.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.db));
     return;
   }
   bool right = true;
@@ -83,7 +83,7 @@ void BM_Raw_Reads(benchmark::State& state) {
     right = right && found == 3 * d.rows && files == d.rows;
   });
   for (sqlite3_stmt* st : s) sqlite3_finalize(st);
-  if (!right) state.SkipWithError("a row or a file is missing");
+  if (!right) kvl::bench::Fail(state, "a row or a file is missing");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_Reads)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

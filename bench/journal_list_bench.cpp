@@ -86,7 +86,7 @@ struct Data {
       }
     }
     Access::KVL01880->Open();
-    db = kvl::bench::Company::Raw(Access::KVL01880).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL01880);
     GLO.ENTROSUPER = 1;
     server = std::make_shared<ui::HeadlessServer>();
     ui::SetWindowServer(server);

@@ -105,7 +105,7 @@ void BM_Transfer(benchmark::State& state) {
       },
       [] {});
   transferred = Read(d.Folder() + "Ligas.txt");
-  if (!right) state.SkipWithError(("not every journal was transferred: " + failure).c_str());
+  if (!right) kvl::bench::Fail(state, ("not every journal was transferred: " + failure).c_str());
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Transfer)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -125,7 +125,7 @@ void BM_Raw_Transfer(benchmark::State& state) {
   const std::string* sql[3] = {&headers, &lines, &mark};
   for (int i = 0; i < 3; ++i)
     if (sqlite3_prepare_v2(d.db, sql[i]->c_str(), -1, &s[i], nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(d.db));
+      kvl::bench::Fail(state, sqlite3_errmsg(d.db));
       return;
     }
   const std::string file = d.Folder() + "Ligas-raw.txt";
@@ -185,8 +185,8 @@ void BM_Raw_Transfer(benchmark::State& state) {
       },
       [] {});
   for (sqlite3_stmt* st : s) sqlite3_finalize(st);
-  if (!right) state.SkipWithError("a journal could not be written or marked");
-  else if (!transferred.empty() && Read(file) != transferred) state.SkipWithError("the raw file differs from the transfer's");
+  if (!right) kvl::bench::Fail(state, "a journal could not be written or marked");
+  else if (!transferred.empty() && Read(file) != transferred) kvl::bench::Fail(state, "the raw file differs from the transfer's");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_Transfer)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

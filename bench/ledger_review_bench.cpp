@@ -80,7 +80,7 @@ void BM_Review_Ledger(benchmark::State& state) {
   std::size_t found = 0;
   kvl::bench::Timed(state, "Review_Ledger", [&] { found = kvl::maintenance::Review({}, false).findings.size(); });
   if (found != d.expected)
-    state.SkipWithError(("found " + std::to_string(found) + ", stored " + std::to_string(d.expected)).c_str());
+    kvl::bench::Fail(state, ("found " + std::to_string(found) + ", stored " + std::to_string(d.expected)).c_str());
   state.counters["clients"] = d.clients;
 }
 BENCHMARK(BM_Review_Ledger)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -104,7 +104,7 @@ void BM_Raw_Ledger(benchmark::State& state) {
   sqlite3_stmt* types =
       kvl::bench::RawPrepare(d.db, "SELECT KVL01703 FROM " + s + ".\"KVL01700\" WHERE KVL01701 = ?1");
   if (!clients || !terms || !parents || !children || !types) {
-    state.SkipWithError("a statement did not prepare");
+    kvl::bench::Fail(state, "a statement did not prepare");
     return;
   }
   std::size_t found = 0;
@@ -160,7 +160,7 @@ void BM_Raw_Ledger(benchmark::State& state) {
   });
   for (sqlite3_stmt* st : {clients, terms, parents, children, types}) sqlite3_finalize(st);
   if (found != d.expected)
-    state.SkipWithError(("found " + std::to_string(found) + ", stored " + std::to_string(d.expected)).c_str());
+    kvl::bench::Fail(state, ("found " + std::to_string(found) + ", stored " + std::to_string(d.expected)).c_str());
   state.counters["clients"] = d.clients;
 }
 BENCHMARK(BM_Raw_Ledger)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

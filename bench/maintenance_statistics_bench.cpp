@@ -82,7 +82,7 @@ void BM_Mtto_ByUnit(benchmark::State& state) {
     kvl::mstats::Build(January(0), s);
     listed = s.QVENTAS.Records();
   });
-  if (listed != static_cast<std::size_t>(kUnits)) state.SkipWithError("wrong rows");
+  if (listed != static_cast<std::size_t>(kUnits)) kvl::bench::Fail(state, "wrong rows");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Mtto_ByUnit)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -95,7 +95,7 @@ void BM_Mtto_ByDay(benchmark::State& state) {
     kvl::mstats::Build(January(1), s);
     listed = s.QVENTAS.Records();
   });
-  if (listed != 31) state.SkipWithError("wrong rows");
+  if (listed != 31) kvl::bench::Fail(state, "wrong rows");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Mtto_ByDay)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -110,7 +110,7 @@ void RawEach(Data& d, const std::string& orders, long from, long to, benchmark::
   sqlite3_prepare_v2(d.db, orders.c_str(), -1, &st, nullptr);
   const std::string byOrder = "SELECT * FROM " + d.parts + " WHERE KVL09901 = ?1";
   sqlite3_prepare_v2(d.db, byOrder.c_str(), -1, &lines, nullptr);
-  if (!st || !lines) return state.SkipWithError(sqlite3_errmsg(d.db));
+  if (!st || !lines) return kvl::bench::Fail(state, sqlite3_errmsg(d.db));
   long read = 0;
   kvl::bench::Timed(state, name, [&] {
     read = 0;

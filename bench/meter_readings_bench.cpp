@@ -50,7 +50,7 @@ struct Data {
   void Exec(const std::string& sql) const {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), message ? message : "");
     sqlite3_free(message);
   }
   // The first reading's elapsed time changes, so every total after it does.
@@ -62,7 +62,7 @@ struct Data {
   Data() {
     kvl::bench::Company::Open({Access::KVL03210, Access::KVL03310, Access::KVL03600, Access::KVL09700,
                                Access::KVL09710, Access::KVL09720, Access::KVL09730, Access::KVL03940});
-    db = kvl::bench::Company::Raw(Access::KVL03210).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03210);
     const std::string n = std::to_string(rows);
     Exec("BEGIN IMMEDIATE");
     Exec(UpTo(1000) + "INSERT INTO " + T(Access::KVL03210) + "(KVL03211, KVL03212) SELECT i, 'T' || i FROM n");
@@ -99,7 +99,7 @@ void BM_Resum_Unit(benchmark::State& state) {
         kept = t.Begun() && kvl::readings::KeepEquipmentHours("Unidad", 1, failure) && t.Commit() == kvl::Level::Benign;
       },
       [] {});
-  if (!kept) state.SkipWithError("the re-sum failed");
+  if (!kept) kvl::bench::Fail(state, "the re-sum failed");
   state.counters["readings"] = kUnitReadings;
 }
 BENCHMARK(BM_Resum_Unit)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -153,7 +153,7 @@ void BM_Shares_All(benchmark::State& state) {
   Data& d = data();
   std::size_t rows = 0;
   kvl::bench::Timed(state, "Shares_All", [&] { rows = kvl::readings::FuelShares({}).size(); });
-  if (rows == 0) state.SkipWithError("no shares");
+  if (rows == 0) kvl::bench::Fail(state, "no shares");
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["readings"] = d.rows;
 }

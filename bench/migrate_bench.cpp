@@ -101,7 +101,7 @@ void BM_Move(benchmark::State& state) {
       state, "move", [&] { target = freshTarget(); },
       [&] {
         const mg::Outcome out = mg::Move(g_source.string(), target.string(), declarations);
-        if (!out.good) state.SkipWithError(out.failure.c_str());
+        if (!out.good) kvl::bench::Fail(state, out.failure.c_str());
       },
       [] {});
 }
@@ -110,12 +110,12 @@ void BM_Summarize(benchmark::State& state) {
   kvl::RecordCopy rec(desc::MIG00700);
   st::Table t(desc::MIG00700, rec.data());
   if (!t.open((g_source / "MIG00700.Kdt").string(), st::OpenOptions{.readOnly = true})) {
-    state.SkipWithError("open");
+    kvl::bench::Fail(state, "open");
     return;
   }
   kvl::bench::Timed(state, "summarize", [&] {
     mg::Summary s;
-    if (!mg::Summarize(t, s)) state.SkipWithError("summarize");
+    if (!mg::Summarize(t, s)) kvl::bench::Fail(state, "summarize");
   });
 }
 
@@ -131,14 +131,14 @@ void BM_TableReadAdd(benchmark::State& state) {
   kvl::RecordCopy rec(desc::MIG00700);
   st::Table from(desc::MIG00700, rec.data());
   if (!from.open((g_source / "MIG00700.Kdt").string(), st::OpenOptions{.readOnly = true})) {
-    state.SkipWithError("open");
+    kvl::bench::Fail(state, "open");
     return;
   }
   kvl::bench::Timed(
       state, "table", [&] { target = freshTarget(); },
       [&] {
         st::Table to(desc::MIG00700, rec.data());
-        if (!to.open((target / "MIG00700.Kdt").string())) state.SkipWithError("open target");
+        if (!to.open((target / "MIG00700.Kdt").string())) kvl::bench::Fail(state, "open target");
         const int batch = mg::Options{}.batch;
         from.set(nullptr);
         for (;;) {
@@ -179,7 +179,7 @@ void BM_RawReadInsert(benchmark::State& state) {
         const int n = static_cast<int>(desc::MIG00700.fields.size());
         while (sqlite3_step(read) == SQLITE_ROW) {
           for (int i = 0; i < n; ++i) sqlite3_bind_value(insert, i + 1, sqlite3_column_value(read, i));
-          if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError("insert");
+          if (sqlite3_step(insert) != SQLITE_DONE) kvl::bench::Fail(state, "insert");
           sqlite3_reset(insert);
         }
         sqlite3_exec(to, "COMMIT", nullptr, nullptr, nullptr);
@@ -217,10 +217,10 @@ void BM_MoveToServer(benchmark::State& state) {
   const mg::Declarations declarations(schemaTables());
   fs::path target;
   kvl::bench::Timed(
-      state, "server", [&] { if (!serverTarget(target)) state.SkipWithError("sin servidor"); },
+      state, "server", [&] { if (!serverTarget(target)) kvl::bench::Fail(state, "sin servidor"); },
       [&] {
         const mg::Outcome out = mg::Move(g_source.string(), target.string(), declarations);
-        if (!out.good) state.SkipWithError(out.failure.c_str());
+        if (!out.good) kvl::bench::Fail(state, out.failure.c_str());
       },
       [] {});
 }
@@ -236,20 +236,20 @@ void serverAdd(benchmark::State& state, const char* name, int rows, bool togethe
   kvl::bench::Timed(
       state, name,
       [&] {
-        if (!serverTarget(target)) state.SkipWithError("sin servidor");
+        if (!serverTarget(target)) kvl::bench::Fail(state, "sin servidor");
         t = std::make_unique<st::Table>(desc::MIG00700, &BNC);
-        if (!t->open((target / "MIG00700.Kdt").string())) state.SkipWithError("open");
+        if (!t->open((target / "MIG00700.Kdt").string())) kvl::bench::Fail(state, "open");
       },
       [&] {
-        if (together && !st::logout(0, {t.get()})) state.SkipWithError("logout");
+        if (together && !st::logout(0, {t.get()})) kvl::bench::Fail(state, "logout");
         for (int i = 1; i <= rows; ++i) {
           fillRecord(i);
           if (!t->add()) {
-            state.SkipWithError(t->error().text.c_str());
+            kvl::bench::Fail(state, t->error().text.c_str());
             break;
           }
         }
-        if (together && !st::commit()) state.SkipWithError("commit");
+        if (together && !st::commit()) kvl::bench::Fail(state, "commit");
       },
       [&] { t.reset(); });
 }
@@ -264,9 +264,9 @@ void serverRawInsert(benchmark::State& state, const char* name, int rows, bool t
   kvl::bench::Timed(
       state, name,
       [&] {
-        if (!serverTarget(target)) state.SkipWithError("sin servidor");
+        if (!serverTarget(target)) kvl::bench::Fail(state, "sin servidor");
         st::Table t(desc::MIG00700, &BNC);  // the same stored table, created empty
-        if (!t.open((target / "MIG00700.Kdt").string())) state.SkipWithError("open");
+        if (!t.open((target / "MIG00700.Kdt").string())) kvl::bench::Fail(state, "open");
         st::pg::ServerPlace place;
         st::Error err;
         st::pg::readConnectionFile(target.string(), place, err);
@@ -289,7 +289,7 @@ void serverRawInsert(benchmark::State& state, const char* name, int rows, bool t
                             amount = std::to_string(static_cast<std::int64_t>(i) * 7);
           const char* p[] = {id.c_str(), name, group.c_str(), amount.c_str()};
           PGresult* r = PQexecPrepared(c, "ins", 4, p, nullptr, nullptr, 0);
-          if (PQresultStatus(r) != PGRES_TUPLES_OK) state.SkipWithError("insert");
+          if (PQresultStatus(r) != PGRES_TUPLES_OK) kvl::bench::Fail(state, "insert");
           PQclear(r);
         }
         if (together) PQclear(PQexec(c, "COMMIT"));
@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
   const int rows = kvl::bench::RowsWanted(200'000);
   GLO.MIG[7] = (g_source / "MIG00700.Kdt").string();
   if (!buildSource(rows)) {
-    std::fprintf(stderr, "cannot build the source table\n");
+    kvl::bench::Failed("cannot build the source table\n");
     return 1;
   }
   g_rows = rows;

@@ -90,7 +90,7 @@ std::string JoinSql() {
 
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_stmt* st = kvl::bench::RawPrepare(data().db, JoinSql());
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   int rows = 0;
   Timed(state, "Raw_JoinFirstPage", [&] { rows = kvl::bench::RawRows(st); });
   state.counters["rows"] = rows;

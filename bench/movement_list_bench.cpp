@@ -118,7 +118,7 @@ struct Data {
       r.KVL03945 = i % 7 == 0 ? static_cast<ULONG>(i % 50 + 1) : 0;
     });
     Access::KVL03930->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03930).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03930);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     server = std::make_shared<ui::HeadlessServer>();
@@ -161,7 +161,7 @@ sqlite3_stmt* Prepare(const std::string& sql) { return kvl::bench::RawPrepare(da
 
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql("", "m.KVL03940"));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   Timed(state, "Raw_JoinFirstPage", [&] { benchmark::DoNotOptimize(kvl::bench::RawRows(st)); });
   sqlite3_finalize(st);
 }
@@ -187,7 +187,7 @@ BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond)
 void LocatorPages(benchmark::State& state, const char* name, bool woken, const char* columns = kShownColumns) {
   sqlite3_stmt* st =
       Prepare(JoinSql(" WHERE m.KVL03931 COLLATE KVL_NOCASE >= ?", "m.KVL03931 COLLATE KVL_NOCASE, m.KVL03932", columns));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   const std::string offices[] = {kOfficeTyped, "O06"};
   bool flip = false;
   int rows = 0;
@@ -271,7 +271,7 @@ void BM_List_LocatorPage(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) d.server->Key(kTitle, kvl::ui::key::BackSpace, "?Browse:1");
         for (const char c : std::string(flip ? kOfficeTyped : "O06")) {
           const kvl::ui::Outcome o = d.server->Key(kTitle, c, "?Browse:1");
-          if (!o.ok) std::fprintf(stderr, "%s\n", o.error.c_str());
+          if (!o.ok) kvl::bench::Failed("%s\n", o.error.c_str());
         }
         d.server->Settle();
         rows = d.server->RowCount(kTitle, "?Browse:1");

@@ -180,7 +180,7 @@ void BM_Recost_Article(benchmark::State& state) {
     kvl::SaveFailure failure;
     ok = kvl::Recost({1, ""}, failure);
   });
-  if (!ok) state.SkipWithError("re-costing failed");
+  if (!ok) kvl::bench::Fail(state, "re-costing failed");
   state.counters["lines"] = d.lines;
 }
 BENCHMARK(BM_Recost_Article)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -259,7 +259,7 @@ void BM_Save_Movement(benchmark::State& state) {
     saved = kvl::SaveDocument(doc, failure);
     why = failure.text;
   });
-  if (!saved) state.SkipWithError(("save failed: " + why).c_str());
+  if (!saved) kvl::bench::Fail(state, ("save failed: " + why).c_str());
   state.counters["perArticle"] = d.perArticle;
 }
 BENCHMARK(BM_Save_Movement)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -83,8 +83,8 @@ struct Data {
     const auto ownRoute = kvl::bench::Company::Raw(Access::KVL03940);
     const auto payablesRoute = kvl::bench::Company::Raw(Access::SBD0900);
     t.Commit();
-    if (ownRoute.conn != payablesRoute.conn) {
-      std::fprintf(stderr, "the payables tables are not on the notes' connection\n");
+    if (ownRoute.conn == nullptr || ownRoute.conn != payablesRoute.conn) {
+      kvl::bench::Failed("the payables tables are not on the notes' connection\n");
       return;
     }
     db = ownRoute.conn->db;
@@ -95,7 +95,7 @@ struct Data {
   void Exec(const std::string& sql) const {
     char* error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), error ? error : "");
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), error ? error : "");
     sqlite3_free(error);
   }
   void Reset() const {
@@ -129,7 +129,7 @@ Data& data() {
 void BM_NotePosting_Fuel(benchmark::State& state) {
   Data& d = data();
   if (d.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   bool right = true;
@@ -140,7 +140,7 @@ void BM_NotePosting_Fuel(benchmark::State& state) {
         right = right && o.kept && o.fuel == d.rows;
       },
       [&] { right = right && d.AllPosted(); });
-  if (!right) state.SkipWithError("not every note was posted");
+  if (!right) kvl::bench::Fail(state, "not every note was posted");
   state.counters["rows"] = d.rows;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
@@ -149,7 +149,7 @@ BENCHMARK(BM_NotePosting_Fuel)->UseManualTime()->Iterations(3)->Unit(benchmark::
 void BM_Raw_NotePosting_Fuel(benchmark::State& state) {
   Data& d = data();
   if (d.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   const std::string& o = d.own;
@@ -182,7 +182,7 @@ void BM_Raw_NotePosting_Fuel(benchmark::State& state) {
   sqlite3_stmt* payment = nullptr;
   prepared = prepared && sqlite3_prepare_v2(d.db, cash.c_str(), -1, &payment, nullptr) == SQLITE_OK;
   if (!prepared) {
-    state.SkipWithError(sqlite3_errmsg(d.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.db));
   } else {
     kvl::bench::Timed(
         state, "Raw_NotePosting_Fuel", [&] { d.Reset(); },

@@ -47,14 +47,14 @@ struct Data {
   void Exec(const std::string& sql) const {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), message ? message : "");
     sqlite3_free(message);
   }
 
   Data() {
     kvl::bench::Company::Open({Access::KVL09000, Access::KVL05700, Access::KVL05300, Access::KVL05400, Access::KVL05800,
                                Access::KVL05810, Access::KVL09800, Access::KVL09900});
-    db = kvl::bench::Company::Raw(Access::KVL05800).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL05800);
     const std::string a = std::to_string(kArticles);
     Exec("BEGIN IMMEDIATE");
     Exec("INSERT INTO " + T(Access::KVL09000) + "(KVL09004) VALUES (20)");
@@ -155,7 +155,7 @@ void BM_Posting_Orders(benchmark::State& state) {
   kvl::bench::Timed(state, "Posting_Orders", [&] {
     o = kvl::wopost::Post({0, std::numeric_limits<kvl::ULONG>::max(), kDate, kDate}, {.waitSeconds = 10});
   });
-  if (!o.kept) state.SkipWithError(o.failure.c_str());
+  if (!o.kept) kvl::bench::Fail(state, o.failure.c_str());
   state.counters["posted"] = o.lines;
   state.counters["short"] = o.shortLines;
   state.counters["lines"] = d.lines;

@@ -83,7 +83,7 @@ void BM_Check_OverdueSum(benchmark::State& state) {
     const kvl::Number sum = kvl::party::OverdueBalance(500, "C", kDate, kvl::party::DueOnDate::NotYet);
     right = right && sum * 100 == kvl::Number(d.expected);
   });
-  if (!right) state.SkipWithError("the sum differs from the query's");
+  if (!right) kvl::bench::Fail(state, "the sum differs from the query's");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Check_OverdueSum)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -92,7 +92,7 @@ void BM_Raw_OverdueSum(benchmark::State& state) {
   Data& d = data();
   sqlite3_stmt* s = nullptr;
   if (sqlite3_prepare_v2(d.db, d.Query().c_str(), -1, &s, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(d.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.db));
     return;
   }
   bool right = true;
@@ -104,7 +104,7 @@ void BM_Raw_OverdueSum(benchmark::State& state) {
     right = right && sum == d.expected;
   });
   sqlite3_finalize(s);
-  if (!right) state.SkipWithError("the query answered differently");
+  if (!right) kvl::bench::Fail(state, "the query answered differently");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_OverdueSum)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

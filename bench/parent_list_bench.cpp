@@ -73,7 +73,7 @@ struct Data {
       r.KVL01817 = static_cast<ULONG>(i % kCollaborators + 1);
     });
     bench::Company::Open({Access::KVL01000, Access::KVL00100, Access::KVL01700, Access::KVL01800});
-    db = kvl::bench::Company::Raw(Access::KVL01800).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL01800);
     GLO.ENTROSUPER = 1;
     server = std::make_shared<ui::HeadlessServer>();
     ui::SetWindowServer(server);

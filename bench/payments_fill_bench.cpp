@@ -88,7 +88,7 @@ void BM_Payments_Fill(benchmark::State& state) {
   kvl::bench::Timed(state, "Payments_Fill", [&] {
     right = right && static_cast<long long>(kvl::applications::OpenDocuments(payment).size()) == d.expected;
   });
-  if (!right) state.SkipWithError("the rows differ from the query's");
+  if (!right) kvl::bench::Fail(state, "the rows differ from the query's");
   state.counters["listed"] = static_cast<double>(d.expected);
 }
 BENCHMARK(BM_Payments_Fill)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -97,7 +97,7 @@ void BM_Raw_Fill(benchmark::State& state) {
   Data& d = data();
   sqlite3_stmt* s = kvl::bench::RawPrepare(d.parents.db, d.Query());
   if (!s) {
-    state.SkipWithError("the query cannot be prepared");
+    kvl::bench::Fail(state, "the query cannot be prepared");
     return;
   }
   bool right = true;
@@ -113,7 +113,7 @@ void BM_Raw_Fill(benchmark::State& state) {
     right = right && n == d.expected;
   });
   sqlite3_finalize(s);
-  if (!right) state.SkipWithError("the query answered differently");
+  if (!right) kvl::bench::Fail(state, "the query answered differently");
 }
 BENCHMARK(BM_Raw_Fill)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -94,7 +94,7 @@ struct Data {
     });
     bench::Company::Open({Access::KVL03910, Access::KVL03920, Access::KVL03210, Access::KVL03310, Access::KVL03100,
                           Access::KVL03400, Access::KVL03600, Access::KVL03810, Access::KVL01200});
-    db = bench::Company::Raw(Access::KVL03910).conn->db;
+    db = bench::Company::RawDb(Access::KVL03910);
     GLO.NOMBRE = "Transportes Uno";
   }
 };
@@ -129,8 +129,8 @@ void BM_Raw_PendingTrips(benchmark::State& state) {
       " WHERE t.KVL03924 = 0"
       " ORDER BY t.KVL03915, t.KVL03911, t.KVL03912";
   if (sqlite3_prepare_v2(data().db, sql, -1, &st, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "%s\n", sqlite3_errmsg(data().db));
-    return state.SkipWithError("the statement does not prepare");
+    kvl::bench::Failed("%s\n", sqlite3_errmsg(data().db));
+    return kvl::bench::Fail(state, "the statement does not prepare");
   }
   int rows = 0;
   Timed(state, "Raw_PendingTrips", [&] { rows = kvl::bench::RawRows(st); });

@@ -197,7 +197,7 @@ bool holds77(std::string_view name) { return name.find("77") != std::string_view
 st::Table* table(benchmark::State& state, bool onServer, PGT00100& rec) {
   const fs::path* folder = stores().folder(onServer);
   if (folder == nullptr) {
-    state.SkipWithError(onServer ? "no database server" : "no SQLite folder");
+    kvl::bench::Fail(state, onServer ? "no database server" : "no SQLite folder");
     return nullptr;
   }
   static st::Table* open[2] = {nullptr, nullptr};
@@ -205,7 +205,7 @@ st::Table* table(benchmark::State& state, bool onServer, PGT00100& rec) {
   if (t == nullptr) {
     t = new st::Table(desc::PGT00100, &rec);
     if (!t->open((*folder / "PGT00100.Kdt").string())) {
-      state.SkipWithError(t->error().text.c_str());
+      kvl::bench::Fail(state, t->error().text.c_str());
       return nullptr;
     }
   }
@@ -220,7 +220,7 @@ void pageOf(benchmark::State& state, st::Table& t, std::int64_t& sum) {
         sum += r.PGT00101;
         return true;
       }) != kPage)
-    state.SkipWithError("short page");
+    kvl::bench::Fail(state, "short page");
 }
 
 void BM_Store_FirstPage(benchmark::State& state, bool onServer) {
@@ -266,7 +266,7 @@ void BM_Store_ContainsPage(benchmark::State& state, bool onServer) {
       return hits < kPage;
     }) > 0) {
     }
-    if (hits != kPage) state.SkipWithError("short page");
+    if (hits != kPage) kvl::bench::Fail(state, "short page");
   });
   benchmark::DoNotOptimize(sum);
 }
@@ -281,7 +281,7 @@ void BM_Store_Get(benchmark::State& state, bool onServer) {
   std::size_t k = 0;
   kvl::bench::Timed(state, onServer ? "server_Get" : "sqlite_Get", [&] {
     rec.PGT00101 = static_cast<kvl::ULONG>(ids[k++ & 1023]);
-    if (!t->get(PGT00100::PKID)) state.SkipWithError(t->error().text.c_str());
+    if (!t->get(PGT00100::PKID)) kvl::bench::Fail(state, t->error().text.c_str());
   });
 }
 
@@ -296,7 +296,7 @@ void BM_Store_NextRecords(benchmark::State& state, bool onServer) {
     rec.PGT00102 = names[k++ & 1023];
     t->setAt(PGT00100::AKNOMBRE);
     for (int i = 0; i < kPage; ++i) {
-      if (!t->next()) state.SkipWithError("short page");
+      if (!t->next()) kvl::bench::Fail(state, "short page");
       sum += rec.PGT00101;
     }
   });
@@ -311,12 +311,12 @@ void BM_Store_Insert(benchmark::State& state, bool onServer) {
   kvl::bench::Timed(
       state, onServer ? "server_Insert" : "sqlite_Insert", [] {},
       [&] {
-        if (!st::logout(10, {t})) state.SkipWithError(st::lastError().text.c_str());
+        if (!st::logout(10, {t})) kvl::bench::Fail(state, st::lastError().text.c_str());
         for (int i = 1; i <= kInsert; ++i) {
           fill(rec, kRows + i);
-          if (!t->add()) state.SkipWithError(t->error().text.c_str());
+          if (!t->add()) kvl::bench::Fail(state, t->error().text.c_str());
         }
-        if (!st::commit()) state.SkipWithError(st::lastError().text.c_str());
+        if (!st::commit()) kvl::bench::Fail(state, st::lastError().text.c_str());
       },
       [&] {
         rec.PGT00101 = static_cast<kvl::ULONG>(kRows + 1);
@@ -337,11 +337,11 @@ void BM_Store_Put(benchmark::State& state, bool onServer) {
       state, onServer ? "server_Put" : "sqlite_Put",
       [&] {
         rec.PGT00101 = static_cast<kvl::ULONG>(ids[k++ & 1023]);
-        if (!t->get(PGT00100::PKID)) state.SkipWithError(t->error().text.c_str());
+        if (!t->get(PGT00100::PKID)) kvl::bench::Fail(state, t->error().text.c_str());
         rec.PGT00104.SetScaled(rec.PGT00104.Scaled() + 1);
       },
       [&] {
-        if (!t->put()) state.SkipWithError(t->error().text.c_str());
+        if (!t->put()) kvl::bench::Fail(state, t->error().text.c_str());
       },
       [] {});
 }
@@ -355,10 +355,10 @@ void BM_Store_Delete(benchmark::State& state, bool onServer) {
       state, onServer ? "server_Delete" : "sqlite_Delete",
       [&] {
         fill(rec, kDeleted);
-        if (!t->add()) state.SkipWithError(t->error().text.c_str());
+        if (!t->add()) kvl::bench::Fail(state, t->error().text.c_str());
       },
       [&] {
-        if (!t->remove()) state.SkipWithError(t->error().text.c_str());
+        if (!t->remove()) kvl::bench::Fail(state, t->error().text.c_str());
       },
       [] {});
 }
@@ -391,7 +391,7 @@ struct Raw {
   }
   bool open(benchmark::State& state) {
     if (!stores().serverReady) {
-      state.SkipWithError("no database server");
+      kvl::bench::Fail(state, "no database server");
       return false;
     }
     const pg::ServerPlace& p = stores().server.place;
@@ -399,7 +399,7 @@ struct Raw {
     const char* values[] = {p.host.c_str(), p.port.c_str(), p.database.c_str(), p.user.c_str(), "UTF8", nullptr};
     conn = PQconnectdbParams(keys, values, 0);
     if (PQstatus(conn) != CONNECTION_OK) {
-      state.SkipWithError(PQerrorMessage(conn));
+      kvl::bench::Fail(state, PQerrorMessage(conn));
       return false;
     }
     return true;
@@ -470,7 +470,7 @@ void BM_Raw_FirstPage(benchmark::State& state) {
     pg::Params p;
     raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::Start, {}, 0);
     PGresult* res = raw.run(s, p);
-    if (readRows(res, sum) != kPage) state.SkipWithError("short page");
+    if (readRows(res, sum) != kPage) kvl::bench::Fail(state, "short page");
     PQclear(res);
   });
   benchmark::DoNotOptimize(sum);
@@ -489,7 +489,7 @@ void BM_Raw_LocatorJump(benchmark::State& state) {
     rec.PGT00102 = names[k++ & 1023];
     raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::At, {kvl::storage::internal::keyValue(nameField(), &rec)}, 0);
     PGresult* res = raw.run(s, p);
-    if (readRows(res, sum) != kPage) state.SkipWithError("short page");
+    if (readRows(res, sum) != kPage) kvl::bench::Fail(state, "short page");
     PQclear(res);
   });
   benchmark::DoNotOptimize(sum);
@@ -515,7 +515,7 @@ void BM_Raw_ContainsPage(benchmark::State& state) {
       res = raw.run(after, q);
     }
     PQclear(res);
-    if (hits != kPage) state.SkipWithError("short page");
+    if (hits != kPage) kvl::bench::Fail(state, "short page");
   });
   benchmark::DoNotOptimize(sum);
 }
@@ -538,7 +538,7 @@ void BM_Raw_Insert(benchmark::State& state) {
           raw.sql.bindFields(p, &rec);
           p.add(pg::numberKey(table, desc::PGT00100.stored(), PGT00100::PKID, 0, &rec));
           PGresult* res = raw.run(s, p);
-          if (PQresultStatus(res) != PGRES_TUPLES_OK) state.SkipWithError(PQresultErrorMessage(res));
+          if (PQresultStatus(res) != PGRES_TUPLES_OK) kvl::bench::Fail(state, PQresultErrorMessage(res));
           PQclear(res);
         }
         raw.exec("COMMIT");
@@ -570,7 +570,7 @@ void BM_Raw_Put(benchmark::State& state) {
         rec.PGT00101 = static_cast<kvl::ULONG>(ids[k++ & 1023]);
         pg::TableSql::bindKey(p, desc::PGT00100.stored().fields[0], &rec);
         const pg::Result res(raw.run(get, p));
-        if (res.rows() != 1) return state.SkipWithError("no record");
+        if (res.rows() != 1) return kvl::bench::Fail(state, "no record");
         raw.sql.load(res, 0, &rec, pos, chg);
         rec.PGT00104.SetScaled(rec.PGT00104.Scaled() + 1);
       },
@@ -580,7 +580,7 @@ void BM_Raw_Put(benchmark::State& state) {
         p.add(pos).add(chg);
         pg::bindHold(p, pg::holdKey(table, pos));
         PGresult* res = raw.run(put, p);
-        if (!wroteOne(res)) state.SkipWithError("not written");
+        if (!wroteOne(res)) kvl::bench::Fail(state, "not written");
         PQclear(res);
       },
       [] {});
@@ -606,7 +606,7 @@ void BM_Raw_Delete(benchmark::State& state) {
         if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
           pos = std::atoll(PQgetvalue(res, 0, 0));
         else
-          state.SkipWithError(PQresultErrorMessage(res));
+          kvl::bench::Fail(state, PQresultErrorMessage(res));
         PQclear(res);
       },
       [&] {
@@ -614,7 +614,7 @@ void BM_Raw_Delete(benchmark::State& state) {
         p.add(pos).add(std::int64_t{0});
         pg::bindHold(p, pg::holdKey(table, pos));
         PGresult* res = raw.run(del, p);
-        if (!wroteOne(res)) state.SkipWithError("not deleted");
+        if (!wroteOne(res)) kvl::bench::Fail(state, "not deleted");
         PQclear(res);
       },
       [] {});
@@ -638,7 +638,7 @@ struct ServerView {
   bool open(benchmark::State& state) {
     const fs::path* folder = stores().folder(true);
     if (folder == nullptr) {
-      state.SkipWithError("no database server");
+      kvl::bench::Fail(state, "no database server");
       return false;
     }
     errors.SetSink(&sink);
@@ -647,7 +647,7 @@ struct ServerView {
     fm->SetErrors(errors);
     fm->Init();
     if (fm->Open() != kvl::Level::Benign) {
-      state.SkipWithError("the view's table does not open");
+      kvl::bench::Fail(state, "the view's table does not open");
       return false;
     }
     view = std::make_unique<kvl::ViewManager>(*fm);
@@ -668,7 +668,7 @@ void BM_View_FirstPage(benchmark::State& state) {
   if (!v.open(state)) return;
   std::int64_t sum = 0;
   kvl::bench::Timed(state, "view_FirstPage", [&] {
-    if (v.page(nullptr, sum) != kPage) state.SkipWithError("short page");
+    if (v.page(nullptr, sum) != kPage) kvl::bench::Fail(state, "short page");
   });
   benchmark::DoNotOptimize(sum);
 }
@@ -682,7 +682,7 @@ void BM_View_LocatorJump(benchmark::State& state) {
   kvl::bench::Timed(state, "view_LocatorJump", [&] {
     kvl::ViewMark m;
     m.values.emplace_back(names[k++ & 1023]);
-    if (v.page(&m, sum) != kPage) state.SkipWithError("short page");
+    if (v.page(&m, sum) != kPage) kvl::bench::Fail(state, "short page");
   });
   benchmark::DoNotOptimize(sum);
 }
@@ -696,7 +696,7 @@ void BM_View_ContainsPage(benchmark::State& state) {
   }));
   std::int64_t sum = 0;
   kvl::bench::Timed(state, "view_ContainsPage", [&] {
-    if (v.page(nullptr, sum) != kPage) state.SkipWithError("short page");
+    if (v.page(nullptr, sum) != kPage) kvl::bench::Fail(state, "short page");
   });
   benchmark::DoNotOptimize(sum);
 }
@@ -735,7 +735,7 @@ void BM_RawView_FirstPage(benchmark::State& state) {
   const std::string s = raw.prepare(raw.text(""));
   std::int64_t sum = 0;
   kvl::bench::Timed(state, "rawview_FirstPage", [&] {
-    if (RawView::cells(raw.run(s, pg::Params().add(std::int64_t{kPage})), sum) != kPage) state.SkipWithError("short page");
+    if (RawView::cells(raw.run(s, pg::Params().add(std::int64_t{kPage})), sum) != kPage) kvl::bench::Fail(state, "short page");
   });
   benchmark::DoNotOptimize(sum);
 }
@@ -750,7 +750,7 @@ void BM_RawView_LocatorJump(benchmark::State& state) {
   std::int64_t sum = 0;
   kvl::bench::Timed(state, "rawview_LocatorJump", [&] {
     if (RawView::cells(raw.run(s, pg::Params().add(names[k++ & 1023]).add(std::int64_t{kPage})), sum) != kPage)
-      state.SkipWithError("short page");
+      kvl::bench::Fail(state, "short page");
   });
   benchmark::DoNotOptimize(sum);
 }
@@ -766,7 +766,7 @@ void BM_RawView_ContainsPage(benchmark::State& state) {
     pg::Params p;
     for (const std::string& v : values) p.add(v);
     if (RawView::cells(raw.run(s, p.add(std::int64_t{kPage})), sum) != kPage)
-      state.SkipWithError("short page");
+      kvl::bench::Fail(state, "short page");
   });
   benchmark::DoNotOptimize(sum);
 }

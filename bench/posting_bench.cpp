@@ -100,7 +100,7 @@ void BM_Posting_Own(benchmark::State& state) {
         right = right && o.kept && o.posted.size() == static_cast<std::size_t>(kPosted);
       },
       [] {});
-  if (!right) state.SkipWithError("not every document was posted");
+  if (!right) kvl::bench::Fail(state, "not every document was posted");
   state.counters["rows"] = d.rows;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
@@ -133,7 +133,7 @@ void BM_Raw_Posting(benchmark::State& state) {
   std::vector<sqlite3_stmt*> statements(queries.size(), nullptr);
   for (std::size_t i = 0; i < queries.size(); ++i)
     if (sqlite3_prepare_v2(d.db, queries[i].c_str(), -1, &statements[i], nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(d.db));
+      kvl::bench::Fail(state, sqlite3_errmsg(d.db));
       return;
     }
   bool right = true;
@@ -153,7 +153,7 @@ void BM_Raw_Posting(benchmark::State& state) {
       },
       [] {});
   for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
-  if (!right) state.SkipWithError("nothing was read");
+  if (!right) kvl::bench::Fail(state, "nothing was read");
   state.counters["rows"] = d.rows;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
@@ -182,7 +182,7 @@ struct ServerData {
                                kvl::Access::KVL01800, kvl::Access::KVL01820, kvl::Access::KVL02900});
     kvl::storage::Error err;
     if (!raw.open(server.on(kServerSchema), err)) {
-      std::fprintf(stderr, "%s\n", err.text.c_str());
+      kvl::bench::Failed("%s\n", err.text.c_str());
       return;
     }
     s = kvl::storage::pg::quoteName(kServerSchema) + ".";
@@ -206,7 +206,7 @@ struct ServerData {
   bool Exec(const std::string& sql) {
     kvl::storage::Error err;
     if (raw.exec(sql, err)) return true;
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), err.text.c_str());
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
     return false;
   }
   // Every document unposted, no parent of theirs, the balance and counter
@@ -233,7 +233,7 @@ const char* ServerCase(bool raw, int documents) {
 void BM_Posting_Server(benchmark::State& state) {
   ServerData& d = serverData();
   if (!d.ready) {
-    state.SkipWithError("no database server");
+    kvl::bench::Fail(state, "no database server");
     return;
   }
   const int documents = static_cast<int>(state.range(0));
@@ -245,7 +245,7 @@ void BM_Posting_Server(benchmark::State& state) {
         right = right && o.kept && o.posted.size() == static_cast<std::size_t>(documents);
       },
       [] {});
-  if (!right) state.SkipWithError("not every document was posted");
+  if (!right) kvl::bench::Fail(state, "not every document was posted");
   state.counters["documents"] = documents;
 }
 BENCHMARK(BM_Posting_Server)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -253,7 +253,7 @@ BENCHMARK(BM_Posting_Server)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations
 void BM_Raw_Posting_Server(benchmark::State& state) {
   ServerData& d = serverData();
   if (!d.ready) {
-    state.SkipWithError("no database server");
+    kvl::bench::Fail(state, "no database server");
     return;
   }
   const int documents = static_cast<int>(state.range(0));
@@ -300,10 +300,10 @@ void BM_Raw_Posting_Server(benchmark::State& state) {
         for (const std::string& sql : atEnd)
           right = right && d.raw.run(sql, kvl::storage::pg::Params().add(static_cast<std::int64_t>(documents)), nullptr, err);
         right = right && d.raw.exec("COMMIT", err);
-        if (!right) std::fprintf(stderr, "%s\n", err.text.c_str());
+        if (!right) kvl::bench::Failed("%s\n", err.text.c_str());
       },
       [] {});
-  if (!right) state.SkipWithError("a statement failed");
+  if (!right) kvl::bench::Fail(state, "a statement failed");
   state.counters["documents"] = documents;
 }
 BENCHMARK(BM_Raw_Posting_Server)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

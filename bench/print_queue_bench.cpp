@@ -51,7 +51,7 @@ struct Data : kvl::bench::RawDatabase {
   Data() {
     kvl::bench::Company::Open({kvl::Access::KVL02800, kvl::Access::KVL02100});
     for (kvl::FileManager* t : kvl::formats::FillTables())
-      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open a table of the fill\n");
+      if (t->TryOpen() != kvl::Level::Benign) kvl::bench::Failed("cannot open a table of the fill\n");
     Attach(kvl::Access::KVL02800);
     schema += ".";
     const std::string& s = schema;
@@ -109,7 +109,7 @@ struct Data : kvl::bench::RawDatabase {
     kvl::Access::KVL02100->ClearBuffer();
     kvl::TDOC.KVL02101 = "FA";
     if (kvl::Access::KVL02100->TryFetch(kvl::KVL02100::PKID_TIPODOCTO) != kvl::Level::Benign)
-      std::fprintf(stderr, "the run's type was not stored\n");
+      kvl::bench::Failed("the run's type was not stored\n");
     // The run's format prints nothing: no document is marked.
     kvl::formats::RegisterFormat(kvl::formats::kFormatoRemision,
                                  [](const kvl::formats::PrintQueue&) { return kvl::formats::PrintOutcome{false}; });
@@ -169,8 +169,8 @@ void BM_Fill_Queue(benchmark::State& state) {
         bytes = QueueBytes(queue);
         queue.Clear();
       });
-  if (!right) state.SkipWithError("the queue does not hold every document with its rows");
-  if (d.company.sink.Count() != 0) state.SkipWithError("the fill reported file errors");
+  if (!right) kvl::bench::Fail(state, "the queue does not hold every document with its rows");
+  if (d.company.sink.Count() != 0) kvl::bench::Fail(state, "the fill reported file errors");
   state.counters["rows"] = d.rows;
   state.counters["queue_rows"] = static_cast<double>(rowsFilled);
   state.counters["queue_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
@@ -216,7 +216,7 @@ void BM_Raw_Fill(benchmark::State& state) {
   sqlite3_stmt* st[Count] = {};
   for (int i = 0; i < Count; ++i)
     if (sqlite3_prepare_v2(d.db, queries[i].c_str(), -1, &st[i], nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(d.db));
+      kvl::bench::Fail(state, sqlite3_errmsg(d.db));
       for (sqlite3_stmt* p : st) sqlite3_finalize(p);
       return;
     }
@@ -254,7 +254,7 @@ void BM_Raw_Fill(benchmark::State& state) {
     d.Exec("COMMIT");
   });
   for (sqlite3_stmt* p : st) sqlite3_finalize(p);
-  if (!right) state.SkipWithError("a read answered wrongly");
+  if (!right) kvl::bench::Fail(state, "a read answered wrongly");
   state.counters["rows"] = d.rows;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }

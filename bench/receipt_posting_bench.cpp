@@ -73,7 +73,7 @@ void BM_Receipt_Post(benchmark::State& state) {
   Data& d = data();
   bool right = true;
   kvl::bench::Timed(state, "Receipt_Post", [&] { right = right && !kvl::receipts::Post(kReceipt); });
-  if (!right || d.Balance() != Expected(d.rows)) state.SkipWithError("the posting failed or moved other amounts");
+  if (!right || d.Balance() != Expected(d.rows)) kvl::bench::Fail(state, "the posting failed or moved other amounts");
   state.counters["lines"] = d.rows;
 }
 BENCHMARK(BM_Receipt_Post)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -189,7 +189,7 @@ void BM_Raw_Post(benchmark::State& state) {
   });
   for (sqlite3_stmt* st : {children, giveBack, client, drop, lines, parent, pay, counter, raise, add})
     sqlite3_finalize(st);
-  if (d.Balance() != Expected(d.rows)) state.SkipWithError("the raw statements moved other amounts");
+  if (d.Balance() != Expected(d.rows)) kvl::bench::Fail(state, "the raw statements moved other amounts");
   state.counters["lines"] = d.rows;
 }
 BENCHMARK(BM_Raw_Post)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -120,7 +120,7 @@ void BM_Raw_LedgerByClient(benchmark::State& state) {
             "KVL01837, KVL01838, KVL01840, KVL01841 FROM " + d.schema +
                 ".\"KVL01820\" WHERE KVL01821 = ?1 AND KVL01821A = ?2 COLLATE KVL_NOCASE");
   if (!clients || !parents || !children) {
-    state.SkipWithError("a raw statement did not prepare");
+    kvl::bench::Fail(state, "a raw statement did not prepare");
     return;
   }
   long long read = 0;

@@ -110,7 +110,7 @@ std::string RawListPage(const std::string& s) {
 void BM_Raw_ListFirstPage(benchmark::State& state) {
   Data& d = data();
   sqlite3_stmt* st = kvl::bench::RawPrepare(d.db, RawListPage(d.schema));
-  if (!st) return state.SkipWithError("the page does not prepare");
+  if (!st) return kvl::bench::Fail(state, "the page does not prepare");
   int got = 0;
   Timed(state, "Raw_ListFirstPage", [&] { got = kvl::bench::RawRows(st); });
   sqlite3_finalize(st);

@@ -96,7 +96,7 @@ struct Data {
       r.KVL03945 = i % 7 == 0 ? static_cast<ULONG>(i % 50 + 1) : 0;
     });
     Access::KVL03930->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03930).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03930);
     GLO.NOMBRE = "Transportes Uno";
   }
 };
@@ -125,8 +125,8 @@ void Raw(benchmark::State& state, const char* name, const std::string& where) {
   sqlite3_stmt* st = nullptr;
   const std::string sql = RowsSql(where);
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
-    return state.SkipWithError("the join does not prepare");
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
+    return kvl::bench::Fail(state, "the join does not prepare");
   }
   int rows = 0;
   Timed(state, name, [&] { rows = kvl::bench::RawRows(st); });

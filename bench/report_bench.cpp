@@ -107,7 +107,7 @@ void TimedPdf(benchmark::State& state, const char* name, Write write) {
   bool written = true;
   kvl::bench::Timed(state, name, [&] { written = written && write(pages, file); });
   std::remove(file.c_str());
-  if (!written) state.SkipWithError("the PDF could not be written");
+  if (!written) kvl::bench::Fail(state, "the PDF could not be written");
   state.counters["pages/s"] = static_cast<double>(pages.size()) / kvl::bench::seconds[name];
 }
 

@@ -71,7 +71,7 @@ void BM_Review_Candidates(benchmark::State& state) {
   batch.KVL02874 = 10;
   std::size_t found = 0;
   kvl::bench::Timed(state, "Review_Candidates", [&] { found = kvl::review::Candidates(batch).size(); });
-  if (found != static_cast<std::size_t>(d.rows / 100)) state.SkipWithError("wrong candidates");
+  if (found != static_cast<std::size_t>(d.rows / 100)) kvl::bench::Fail(state, "wrong candidates");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Review_Candidates)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -91,7 +91,7 @@ void BM_Raw_Candidates(benchmark::State& state) {
                      ("SELECT * FROM " + s + "\"KVL02830\" WHERE KVL02831 = ?1 COLLATE KVL_NOCASE AND KVL02832 = ?2").c_str(),
                      -1, &waybill, nullptr);
   if (!all || !waybill) {
-    state.SkipWithError(sqlite3_errmsg(d.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.db));
     return;
   }
   int found = 0;
@@ -122,7 +122,7 @@ void BM_Review_Summary(benchmark::State& state) {
     kvl::summary::Fill(s, summary);
     entries = summary.QRELACION.Records();
   });
-  if (entries != static_cast<std::size_t>(d.rows / 100)) state.SkipWithError("wrong entries");
+  if (entries != static_cast<std::size_t>(d.rows / 100)) kvl::bench::Fail(state, "wrong entries");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Review_Summary)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -153,7 +153,7 @@ void BM_Raw_Summary(benchmark::State& state) {
   }
   for (sqlite3_stmt* st : statements)
     if (!st || !all) {
-      state.SkipWithError(sqlite3_errmsg(d.db));
+      kvl::bench::Fail(state, sqlite3_errmsg(d.db));
       return;
     }
   int taken = 0;

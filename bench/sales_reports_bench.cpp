@@ -79,7 +79,7 @@ void BM_Sales_Listing(benchmark::State& state) {
     kvl::salesreports::Fill(s, l);
     listed = l.QRELACION.Records();
   });
-  if (listed == 0) state.SkipWithError("no rows");
+  if (listed == 0) kvl::bench::Fail(state, "no rows");
   state.counters["rows"] = static_cast<double>(listed);
 }
 BENCHMARK(BM_Sales_Listing)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -95,7 +95,7 @@ void BM_Sales_Ledger(benchmark::State& state) {
     kvl::salesreports::FillLedger(s, l);
     listed = l.QRELACION.Records();
   });
-  if (listed == 0) state.SkipWithError("no rows");
+  if (listed == 0) kvl::bench::Fail(state, "no rows");
   state.counters["rows"] = static_cast<double>(listed);
 }
 BENCHMARK(BM_Sales_Ledger)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

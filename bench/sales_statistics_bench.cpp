@@ -95,7 +95,7 @@ void BM_Sales_Year(benchmark::State& state) {
     kvl::salesstats::Build(Year("Ninguna"), s);
     listed = s.QVENTAS.Records();
   });
-  if (listed != 12) state.SkipWithError("wrong rows");
+  if (listed != 12) kvl::bench::Fail(state, "wrong rows");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Sales_Year)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -108,7 +108,7 @@ void BM_Sales_Clients(benchmark::State& state) {
     kvl::salesstats::Build(Year("Cliente"), s);
     listed = s.QVENTAS.Records();
   });
-  if (listed != static_cast<std::size_t>(kClients)) state.SkipWithError("wrong rows");
+  if (listed != static_cast<std::size_t>(kClients)) kvl::bench::Fail(state, "wrong rows");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Sales_Clients)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -40,7 +40,7 @@ void BM_Check_PerDocument(benchmark::State& state) {
       right = right && o.folio == static_cast<kvl::ULONG>(f) && o.differs == 0;
     }
   });
-  if (!right) state.SkipWithError("a document was not checked, or differed");
+  if (!right) kvl::bench::Fail(state, "a document was not checked, or differed");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Check_PerDocument)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -51,7 +51,7 @@ void BM_Raw_Reads(benchmark::State& state) {
   tables.push_back({"KVL02100", "KVL02101 = 'CP' COLLATE KVL_NOCASE AND ?1 > 0"});
   const std::vector<sqlite3_stmt*> s = kvl::bench::PrepareByFolio(d, tables);
   if (s.empty()) {
-    state.SkipWithError(sqlite3_errmsg(d.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.db));
     return;
   }
   bool right = true;
@@ -61,7 +61,7 @@ void BM_Raw_Reads(benchmark::State& state) {
     right = right && found == 4 * d.rows;
   });
   for (sqlite3_stmt* st : s) sqlite3_finalize(st);
-  if (!right) state.SkipWithError("a row is missing");
+  if (!right) kvl::bench::Fail(state, "a row is missing");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_Reads)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

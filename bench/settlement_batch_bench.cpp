@@ -149,7 +149,7 @@ struct Data {
          {&*Access::KVL03000, &*Access::KVL03600, &*Access::KVL03610, &*Access::KVL03620, &*Access::KVL03800,
           &*Access::KVL03900, &*Access::KVL13900, &*Access::KVL03910, &*Access::KVL03930, &*Access::KVL03940,
           &*Access::KVL03950, &*Access::KVL07430, &*Access::KVL07500, &*Access::KVL07510})
-      if (f->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open %s\n", f->File().desc().label);
+      if (f->TryOpen() != kvl::Level::Benign) kvl::bench::Failed("cannot open %s\n", f->File().desc().label);
     raw.Attach(Access::KVL03930);
     GLO.KVLFECHA = kToday;
     Reset();
@@ -177,7 +177,7 @@ struct Statement {
   sqlite3_stmt* st = nullptr;
   Statement(sqlite3* db, const std::string& sql) {
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
   }
   ~Statement() { sqlite3_finalize(st); }
   Statement& Bind(int i, sqlite3_int64 v) {
@@ -318,7 +318,7 @@ void BM_Batch_Generate(benchmark::State& state) {
       [&] { o = kvl::settlements::batch::Generate({.cutoff = kToday, .loans = true}); },
       [] { data().Reset(); });
   state.counters["settlements"] = static_cast<double>(o.folios.size());
-  if (!o.committed) state.SkipWithError("the run was not kept");
+  if (!o.committed) kvl::bench::Fail(state, "the run was not kept");
 }
 BENCHMARK(BM_Batch_Generate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

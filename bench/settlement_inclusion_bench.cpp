@@ -88,7 +88,7 @@ struct Data {
     });
     company.Open({Access::KVL03800, Access::KVL03910, Access::KVL03920, Access::KVL03930, Access::KVL03940,
                   Access::KVL03950, Access::KVL02800, Access::KVL03610, Access::KVL00400, Access::KVL03210});
-    db = kvl::bench::Company::Raw(Access::KVL03930).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03930);
   }
 };
 
@@ -100,7 +100,7 @@ Data& data() {
 void Exec(const std::string& sql) {
   char* error = nullptr;
   if (sqlite3_exec(data().db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), error);
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), error);
   sqlite3_free(error);
 }
 
@@ -133,7 +133,7 @@ void BM_Raw_UpdateStamps(benchmark::State& state) {
   const auto prepare = [db](const std::string& sql) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
     return st;
   };
   const std::string folio = std::to_string(kFolio), driver = std::to_string(kDriver),
@@ -205,7 +205,7 @@ void BM_Settlement_IncluyePendientes(benchmark::State& state) {
       state, "Settlement_IncluyePendientes", ClearStamps,
       [&] {
         settlements::SettlementDetail detail;
-        if (!settlements::IncluyePendientes(detail)) state.SkipWithError("the inclusion failed");
+        if (!settlements::IncluyePendientes(detail)) kvl::bench::Fail(state, "the inclusion failed");
         listed = detail.movements.size() + detail.fuel.size() + detail.advances.size();
       },
       [] {});

@@ -62,7 +62,7 @@ struct Data {
       r.KVL03905 = kvl::Number(i % 700);
     });
     Access::KVL03900->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03900).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03900);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     server = std::make_shared<ui::HeadlessServer>();
@@ -86,7 +86,7 @@ void BM_Raw_JoinFirstPage(benchmark::State& state) {
   const std::string& sql = kJoinSql;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    return state.SkipWithError(sqlite3_errmsg(data().db));
+    return kvl::bench::Fail(state, sqlite3_errmsg(data().db));
   Timed(state, "Raw_JoinFirstPage", [&] { benchmark::DoNotOptimize(kvl::bench::RawRows(st)); });
   sqlite3_finalize(st);
 }

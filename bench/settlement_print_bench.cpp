@@ -111,7 +111,7 @@ struct Data {
       r.KVL03945 = static_cast<ULONG>((i + 1) / 2);
     });
     Access::KVL03900->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03900).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03900);
     GLO.KVLFECHA = kToday;
   }
 };
@@ -135,7 +135,7 @@ void BM_Raw_SettlementRows(benchmark::State& state) {
       " WHERE m.KVL03945 = ?"};
   sqlite3_stmt* st[6] = {};
   for (int i = 0; i < 6; ++i)
-    if (sqlite3_prepare_v2(db, sql[i], -1, &st[i], nullptr) != SQLITE_OK) return state.SkipWithError(sqlite3_errmsg(db));
+    if (sqlite3_prepare_v2(db, sql[i], -1, &st[i], nullptr) != SQLITE_OK) return kvl::bench::Fail(state, sqlite3_errmsg(db));
   const int n = data().settlements;
   Timed(state, "Raw_SettlementRows", [&] {
     benchmark::DoNotOptimize(kvl::bench::RawRows(st[0]));

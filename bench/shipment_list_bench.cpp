@@ -101,7 +101,7 @@ std::string JoinSql(const std::string& schema) {
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   Data& d = data();
   sqlite3_stmt* st = kvl::bench::RawPrepare(d.db, JoinSql(d.schema));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   Timed(state, "Raw_JoinFirstPage", [&] {
     benchmark::DoNotOptimize(kvl::bench::RawRows(st));
     sqlite3_reset(st);

@@ -29,7 +29,7 @@ const kvl::LONG kFirst = kvl::Date(1, 1, 2026);
 void Store(kvl::AccessRef table, const std::function<void()>& fill) {
   table->ClearBuffer();
   fill();
-  if (table->TryInsert() != kvl::Level::Benign) std::fprintf(stderr, "cannot add to %s\n", table.table().label);
+  if (table->TryInsert() != kvl::Level::Benign) kvl::bench::Failed("cannot add to %s\n", table.table().label);
 }
 
 struct Data : kvl::bench::RawDatabase {
@@ -38,7 +38,7 @@ struct Data : kvl::bench::RawDatabase {
 
   Data() {
     for (kvl::FileManager* t : kvl::shipments::PlanTables())
-      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open %s\n", t->Desc().label);
+      if (t->TryOpen() != kvl::Level::Benign) kvl::bench::Failed("cannot open %s\n", t->Desc().label);
     using namespace kvl;
     Store(Access::KVL02100, [] {
       TDOC.KVL02101 = "FA";
@@ -115,7 +115,7 @@ void BM_Plan_ByUnit(benchmark::State& state) {
   const kvl::shipments::Values v = d.Dialog();
   kvl::shipments::Plan plan;
   kvl::bench::Timed(state, "Plan_ByUnit", [&] { kvl::shipments::MakePlan(v, plan); });
-  if (plan.embarques.Records() != static_cast<std::size_t>(d.rows)) state.SkipWithError("shipments left out");
+  if (plan.embarques.Records() != static_cast<std::size_t>(d.rows)) kvl::bench::Fail(state, "shipments left out");
   state.counters["rows"] = d.rows;
   state.counters["documents"] = static_cast<double>(plan.facturas.Records());
 }
@@ -129,7 +129,7 @@ void BM_Raw_Shipments(benchmark::State& state) {
                          .c_str(),
                      -1, &st, nullptr);
   if (st == nullptr) {
-    state.SkipWithError(sqlite3_errmsg(d.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.db));
     return;
   }
   int n = 0;
@@ -139,7 +139,7 @@ void BM_Raw_Shipments(benchmark::State& state) {
     n = kvl::bench::RawRows(st);
   });
   sqlite3_finalize(st);
-  if (n != d.rows) state.SkipWithError("rows left out");
+  if (n != d.rows) kvl::bench::Fail(state, "rows left out");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_Shipments)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -104,8 +104,8 @@ struct Data {
     const auto ownRoute = kvl::bench::Company::Raw(Access::KVL00100);
     const auto siblingRoute = kvl::bench::Company::Raw(Access::SBA0100);
     t.Commit();
-    if (ownRoute.conn != siblingRoute.conn) {
-      std::fprintf(stderr, "the sibling table is not on the clients' connection\n");
+    if (ownRoute.conn == nullptr || ownRoute.conn != siblingRoute.conn) {
+      kvl::bench::Failed("the sibling table is not on the clients' connection\n");
       return;
     }
     db = ownRoute.conn->db;
@@ -115,7 +115,7 @@ struct Data {
   void Exec(const std::string& sql) const {
     char* error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), error ? error : "");
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), error ? error : "");
     sqlite3_free(error);
   }
   void Reset() const { Exec("DELETE FROM " + sibling + "\"SBA0100\""); }
@@ -126,7 +126,7 @@ struct Data {
     char* error = nullptr;
     if (sqlite3_open(file.c_str(), &other) != SQLITE_OK ||
         sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), error ? error : sqlite3_errmsg(other));
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), error ? error : sqlite3_errmsg(other));
     sqlite3_free(error);
     sqlite3_close(other);
   }
@@ -151,7 +151,7 @@ void CopyCase(benchmark::State& state, const char* name, const kvl::sync::Mappin
   Data& d = data();
   d.Attach();
   if (d.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   bool right = true;
@@ -164,7 +164,7 @@ void CopyCase(benchmark::State& state, const char* name, const kvl::sync::Mappin
         lock = o.lockSeconds;
       },
       [&] { right = right && check(); });
-  if (!right) state.SkipWithError("not every row was copied");
+  if (!right) kvl::bench::Fail(state, "not every row was copied");
   state.counters["rows"] = d.rows;
   state.counters["lock_ms"] = lock * 1e3;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
@@ -186,7 +186,7 @@ void BM_Raw_SiblingCopy_Clients(benchmark::State& state) {
   Data& d = data();
   d.Attach();
   if (d.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   const std::string& o = d.own;
@@ -205,7 +205,7 @@ void BM_Raw_SiblingCopy_Clients(benchmark::State& state) {
                                  "SBA0112, SBA0115, SBA0116, SBA0124, SBA0133) "
                                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
   if (!scan || !find || !terms || !links || !insert) {
-    state.SkipWithError(sqlite3_errmsg(d.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.db));
   } else {
     const auto column = [](sqlite3_stmt* st, const char* name) {
       for (int c = 0; c < sqlite3_column_count(st); ++c)

@@ -74,7 +74,7 @@ bool buildFixture() {
   g_file = (dir / "TST00700.Kdt").string();
   st::Table t(desc::TST00700, &BNC);
   if (!t.open(g_file)) {
-    std::fprintf(stderr, "cannot open %s: %s\n", g_file.c_str(), t.error().text.c_str());
+    kvl::bench::Failed("cannot open %s: %s\n", g_file.c_str(), t.error().text.c_str());
     return false;
   }
   if (t.records() == kRecords) return true;
@@ -87,7 +87,7 @@ bool buildFixture() {
     BNC.TST00703 = i % 1000;
     BNC.TST00704.SetScaled(static_cast<std::int64_t>(i) * 7);
     if (!t.add()) {
-      std::fprintf(stderr, "add: %s\n", t.error().text.c_str());
+      kvl::bench::Failed("add: %s\n", t.error().text.c_str());
       st::rollback();
       return false;
     }
@@ -106,7 +106,7 @@ std::vector<std::string> positions() {
 
 void BM_PageFetch_Kavrel(benchmark::State& state) {
   static st::Table t(desc::TST00700, &BNC);
-  if (!t.isOpen() && !t.open(g_file)) state.SkipWithError("open");
+  if (!t.isOpen() && !t.open(g_file)) kvl::bench::Fail(state, "open");
   auto keys = positions();
   std::size_t k = 0;
   std::int64_t sum = 0;
@@ -117,14 +117,14 @@ void BM_PageFetch_Kavrel(benchmark::State& state) {
       sum += BNC.TST00701;
       return true;
     });
-    if (n != kPage) state.SkipWithError("short page");
+    if (n != kPage) kvl::bench::Fail(state, "short page");
   }
   benchmark::DoNotOptimize(sum);
 }
 
 void BM_PageFetch_KavrelNext(benchmark::State& state) {
   static st::Table t(desc::TST00700, &BNC);
-  if (!t.isOpen() && !t.open(g_file)) state.SkipWithError("open");
+  if (!t.isOpen() && !t.open(g_file)) kvl::bench::Fail(state, "open");
   auto keys = positions();
   std::size_t k = 0;
   std::int64_t sum = 0;
@@ -144,7 +144,7 @@ void BM_PageFetch_RawSqlite(benchmark::State& state) {
   sqlite3* db = nullptr;
   fs::path file = fs::path(g_file).parent_path() / "Kavrel.db";
   if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
+    kvl::bench::Fail(state, "open");
     return;
   }
   sqlite3_create_collation(db, "KVL_NOCASE", SQLITE_UTF8, nullptr, &collate);
@@ -171,7 +171,7 @@ void BM_PageFetch_RawSqlite(benchmark::State& state) {
       ++n;
     }
     sqlite3_reset(st);
-    if (n != kPage) state.SkipWithError("short page");
+    if (n != kPage) kvl::bench::Fail(state, "short page");
   }
   benchmark::DoNotOptimize(sum);
   sqlite3_finalize(st);
@@ -197,7 +197,7 @@ bool buildDocuments() {
   g_documents = (fs::path(g_file).parent_path() / "KVL02800.Kdt").string();
   st::Table t(kvl::desc::KVL02800, &kvl::MDOC);
   if (!t.open(g_documents)) {
-    std::fprintf(stderr, "cannot open %s: %s\n", g_documents.c_str(), t.error().text.c_str());
+    kvl::bench::Failed("cannot open %s: %s\n", g_documents.c_str(), t.error().text.c_str());
     return false;
   }
   if (t.records() == kDocuments) return true;
@@ -216,7 +216,7 @@ bool buildDocuments() {
     kvl::MDOC.KVL02825.SetScaled(static_cast<std::int64_t>(i) * 1160);
     kvl::MDOC.KVL02838 = static_cast<kvl::ULONG>(i % 30 + 1);
     if (!t.add()) {
-      std::fprintf(stderr, "add: %s\n", t.error().text.c_str());
+      kvl::bench::Failed("add: %s\n", t.error().text.c_str());
       st::rollback();
       return false;
     }
@@ -230,7 +230,7 @@ struct Documents {
   st::Table t{kvl::desc::KVL02800, &kvl::MDOC};
   int next = 0;
   explicit Documents(benchmark::State& state) {
-    if (!t.open(g_documents) || !st::logout(30, {&t})) state.SkipWithError("open");
+    if (!t.open(g_documents) || !st::logout(30, {&t})) kvl::bench::Fail(state, "open");
   }
   ~Documents() { st::rollback(); }
   // The next document read (untimed, as posting has read it).
@@ -246,7 +246,7 @@ void BM_Mark_Kavrel(benchmark::State& state) {
   kvl::ULONG type = 0;
   kvl::bench::Timed(state, "Mark_Kavrel", [&] { d.read(); }, [&] {
     kvl::MDOC.KVL02830 = ++type;
-    if (!d.t.put()) state.SkipWithError("put");
+    if (!d.t.put()) kvl::bench::Fail(state, "put");
   }, [] {});
 }
 BENCHMARK(BM_Mark_Kavrel)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -259,7 +259,7 @@ void BM_FewFields_Kavrel(benchmark::State& state) {
     kvl::MDOC.KVL02806 = 90000 + n % 365;
     kvl::MDOC.KVL02828 = static_cast<kvl::BYTE>(n & 1);
     kvl::MDOC.KVL02835 = "Representante " + std::to_string(n % 100);
-    if (!d.t.put()) state.SkipWithError("put");
+    if (!d.t.put()) kvl::bench::Fail(state, "put");
   }, [] {});
 }
 BENCHMARK(BM_FewFields_Kavrel)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -269,11 +269,13 @@ BENCHMARK(BM_FewFields_Kavrel)->UseManualTime()->Unit(benchmark::kMicrosecond);
 template <class Bind>
 void rawUpdate(benchmark::State& state, const char* name, const std::string& set, Bind&& bind) {
   Documents d(state);
-  sqlite3* db = st::internal::session().route(st::TableAccess::database(d.t)).conn->db;
+  const auto route = st::internal::session().route(st::TableAccess::database(d.t));
+  if (route.conn == nullptr) return kvl::bench::Fail(state, "the table is not open");
+  sqlite3* db = route.conn->db;
   sqlite3_stmt* st = nullptr;
   const std::string sql = "UPDATE \"main\".\"KVL02800\" SET _chg = _chg + 1, " + set + " WHERE _pos = ? AND _chg = ?";
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
+    kvl::bench::Fail(state, sqlite3_errmsg(db));
     return;
   }
   sqlite3_stmt* counter = nullptr;
@@ -292,7 +294,7 @@ void rawUpdate(benchmark::State& state, const char* name, const std::string& set
         const int at = bind(st, ++n);
         sqlite3_bind_int64(st, at, d.t.position());
         sqlite3_bind_int64(st, at + 1, chg);
-        if (sqlite3_step(st) != SQLITE_DONE || sqlite3_changes(db) != 1) state.SkipWithError("raw update");
+        if (sqlite3_step(st) != SQLITE_DONE || sqlite3_changes(db) != 1) kvl::bench::Fail(state, "raw update");
         sqlite3_reset(st);
       },
       [] {});

@@ -79,7 +79,7 @@ void BM_Check_TakenFolio(benchmark::State& state) {
       right = right && replacement.value_or(0) == Expected(d, folio);
     }
   });
-  if (!right) state.SkipWithError("a check answered wrongly");
+  if (!right) kvl::bench::Fail(state, "a check answered wrongly");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Check_TakenFolio)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -99,7 +99,7 @@ void BM_Raw_TakenFolio(benchmark::State& state) {
       d.db, ("SELECT max(KVL02802) FROM " + d.schema + ".\"KVL02800\" WHERE KVL02801 = ?1 COLLATE KVL_NOCASE").c_str(),
       -1, &highest, nullptr);
   if (taken == nullptr || highest == nullptr) {
-    state.SkipWithError(sqlite3_errmsg(d.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.db));
     return;
   }
   bool right = true;
@@ -121,7 +121,7 @@ void BM_Raw_TakenFolio(benchmark::State& state) {
   });
   sqlite3_finalize(taken);
   sqlite3_finalize(highest);
-  if (!right) state.SkipWithError("a query answered wrongly");
+  if (!right) kvl::bench::Fail(state, "a query answered wrongly");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_TakenFolio)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);

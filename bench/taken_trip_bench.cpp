@@ -69,7 +69,7 @@ void BM_Check_TakenTrip(benchmark::State& state) {
       right = right && replacement.value_or(0) == Expected(d, number);
     }
   });
-  if (!right) state.SkipWithError("a check answered wrongly");
+  if (!right) kvl::bench::Fail(state, "a check answered wrongly");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Check_TakenTrip)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -89,7 +89,7 @@ void BM_Raw_TakenTrip(benchmark::State& state) {
       d.db, ("SELECT max(KVL03912) FROM " + d.schema + ".\"KVL03910\" WHERE KVL03911 = ?1 COLLATE KVL_NOCASE").c_str(),
       -1, &highest, nullptr);
   if (taken == nullptr || highest == nullptr) {
-    state.SkipWithError(sqlite3_errmsg(d.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.db));
     return;
   }
   bool right = true;
@@ -111,7 +111,7 @@ void BM_Raw_TakenTrip(benchmark::State& state) {
   });
   sqlite3_finalize(taken);
   sqlite3_finalize(highest);
-  if (!right) state.SkipWithError("a query answered wrongly");
+  if (!right) kvl::bench::Fail(state, "a query answered wrongly");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_TakenTrip)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);

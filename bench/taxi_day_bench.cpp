@@ -113,7 +113,7 @@ struct Data {
       r.KVL20816 = 1;
     });
     Access::KVL20800->Open();
-    db = kvl::bench::Company::Raw(Access::KVL20800).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL20800);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     server = std::make_shared<ui::HeadlessServer>();
@@ -205,7 +205,7 @@ void BM_Raw_ProposalReads(benchmark::State& state) {
       "SELECT l.KVL20606, l.KVL20608, l.KVL20609, l.KVL20610, t.KVL20703 FROM \"main\".\"KVL20600\" l"
       " LEFT JOIN \"main\".\"KVL20700\" t ON t.KVL20701 = l.KVL20606 WHERE l.KVL20605 = 1 ORDER BY l._pos");
   sqlite3_stmt* taxi = Prepare("SELECT * FROM \"main\".\"KVL20400\" WHERE KVL20401 = 1");
-  if (!remittances || !ledger || !taxi) return state.SkipWithError("the reads do not prepare");
+  if (!remittances || !ledger || !taxi) return kvl::bench::Fail(state, "the reads do not prepare");
   Timed(state, "Raw_ProposalReads", [&] {
     int n = kvl::bench::RawRows(remittances) + kvl::bench::RawRows(ledger) + kvl::bench::RawRows(taxi);
     benchmark::DoNotOptimize(n);
@@ -247,7 +247,7 @@ void BM_Raw_CutReads(benchmark::State& state) {
       " WHERE u.KVL03220 = ?");
   sqlite3_stmt* balance = Prepare(
       "SELECT KVL20608, KVL20609, KVL20610 FROM \"main\".\"KVL20600\" WHERE KVL20605 = ? AND KVL20606 = 1");
-  if (!uncut || !credits || !drivers || !paid || !units || !balance) return state.SkipWithError("the reads do not prepare");
+  if (!uncut || !credits || !drivers || !paid || !units || !balance) return kvl::bench::Fail(state, "the reads do not prepare");
   Timed(state, "Raw_CutReads", [&] {
     int n = 0;
     while (sqlite3_step(uncut) == SQLITE_ROW) {

@@ -143,7 +143,7 @@ struct Data {
       r.KVL09809 = static_cast<ULONG>(i % kSuppliers + 1);
     });
     Access::KVL20600->Open();
-    db = kvl::bench::Company::Raw(Access::KVL20600).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL20600);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     server = std::make_shared<ui::HeadlessServer>();
@@ -345,7 +345,7 @@ void BM_View_MovementsDriverHold(benchmark::State& state) {
   list.Page(20, &highlighted);
   bool read = true;
   Timed(state, "View_MovementsDriverHold", [&] { read = list.View().Reget(highlighted, {kvl::Access::KVL03600.get()}); });
-  if (!read) state.SkipWithError("the row is not read again");
+  if (!read) kvl::bench::Fail(state, "the row is not read again");
 }
 BENCHMARK(BM_View_MovementsDriverHold)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -367,7 +367,7 @@ void BM_Raw_InventoryReads(benchmark::State& state) {
   sqlite3_stmt* orders = Prepare(
       "SELECT KVL09802, KVL09804, KVL09805, KVL09809, KVL09809A, KVL09819 FROM \"main\".\"KVL09800\""
       " WHERE KVL09806 = ? ORDER BY _pos");
-  if (units == nullptr || orders == nullptr) return state.SkipWithError("the reads do not prepare");
+  if (units == nullptr || orders == nullptr) return kvl::bench::Fail(state, "the reads do not prepare");
   Timed(state, "Raw_InventoryReads", [&] {
     int n = 0;
     while (sqlite3_step(units) == SQLITE_ROW) {

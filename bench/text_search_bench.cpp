@@ -77,7 +77,7 @@ bool fill(st::Table& t, int rows) {
       BNC.TST00702 = std::string(kWords[i % 10]) + " Núñez " + std::to_string(i * 7919 % 1000003);
       BNC.TST00703 = i % 1000;
       if (!t.add()) {
-        std::fprintf(stderr, "text_search_bench: add: %s\n", t.error().text.c_str());
+        kvl::bench::Failed("text_search_bench: add: %s\n", t.error().text.c_str());
         st::rollback();
         return false;
       }
@@ -97,13 +97,13 @@ struct Store {
     fs::create_directories(folder);
     table = std::make_unique<st::Table>(desc::TST00700, &BNC);
     if (!table->open((folder / "TST00700.Kdt").string()) || !fill(*table, rows)) {
-      std::fprintf(stderr, "text_search_bench: %s\n", table->error().text.c_str());
+      kvl::bench::Failed("text_search_bench: %s\n", table->error().text.c_str());
       return false;
     }
     from = st::tableIn(*table, *table);
     dialect = st::dialectOf(*table);
     ready = !from.empty() && dialect && st::textSearchIndex(*table, 1, "m._pos");
-    if (!ready) std::fprintf(stderr, "text_search_bench: no index of the names\n");
+    if (!ready) kvl::bench::Failed("text_search_bench: no index of the names\n");
     return ready;
   }
 
@@ -120,7 +120,7 @@ struct Store {
     std::vector<st::SqlValue> cells;
     st::Error err;
     if (!st::readRows(*table, sql, params, shape, cells, err)) {
-      std::fprintf(stderr, "text_search_bench: %s: %s\n", sql.c_str(), err.text.c_str());
+      kvl::bench::Failed("text_search_bench: %s: %s\n", sql.c_str(), err.text.c_str());
       std::abort();
     }
     return static_cast<int>(cells.size() / 2);
@@ -183,7 +183,7 @@ Store& onServer() {
         std::vector<st::SqlValue> cells;
         st::Error err;
         if (!st::readRows(*x.table, "ANALYZE " + x.from, {}, {}, cells, err))
-          std::fprintf(stderr, "text_search_bench: ANALYZE: %s\n", err.text.c_str());
+          kvl::bench::Failed("text_search_bench: ANALYZE: %s\n", err.text.c_str());
       }
     }
     return x;
@@ -196,7 +196,7 @@ enum class Form { Raw, Scan, Indexed, RawIndexed };
 // Each form of each text on each store, by "<store>_<form>_<text>".
 void run(benchmark::State& state, Store& (*store)(), const std::string& name, const char* text, Form form) {
   Store& s = store();
-  if (!s.ready) return state.SkipWithError("no store");
+  if (!s.ready) return kvl::bench::Fail(state, "no store");
   int rows = 0;
   Timed(state, name.c_str(), [&] {
     rows = form == Form::Raw ? s.rawLike(text) : s.contains(text, form == Form::Indexed);
@@ -207,7 +207,7 @@ void run(benchmark::State& state, Store& (*store)(), const std::string& name, co
 // Each form of the digits in the ids, by "<store>_<form>_<digits>".
 void runDigits(benchmark::State& state, Store& (*store)(), const std::string& name, const char* text, Form form) {
   Store& s = store();
-  if (!s.ready) return state.SkipWithError("no store");
+  if (!s.ready) return kvl::bench::Fail(state, "no store");
   const auto once = [&] {
     switch (form) {
       case Form::Raw: return s.rawDigits(text);
@@ -215,7 +215,7 @@ void runDigits(benchmark::State& state, Store& (*store)(), const std::string& na
       default: return s.digits(text, form == Form::Indexed);
     }
   };
-  if (once() < 0) return state.SkipWithError("no index of the ids");
+  if (once() < 0) return kvl::bench::Fail(state, "no index of the ids");
   int rows = 0;
   Timed(state, name.c_str(), [&] { rows = once(); });
   state.counters["rows"] = rows;

@@ -77,7 +77,7 @@ void BM_Times_Run(benchmark::State& state) {
     kvl::timestats::Fill(s, times);
     listed = times.QRELACION.Records();
   });
-  if (listed != static_cast<std::size_t>(d.rows / 100)) state.SkipWithError("wrong rows");
+  if (listed != static_cast<std::size_t>(d.rows / 100)) kvl::bench::Fail(state, "wrong rows");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Times_Run)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -111,9 +111,9 @@ void BM_Raw_Run(benchmark::State& state) {
     passing.push_back(st);
   }
   for (sqlite3_stmt* st : each)
-    if (!st || !all) return state.SkipWithError(sqlite3_errmsg(d.db));
+    if (!st || !all) return kvl::bench::Fail(state, sqlite3_errmsg(d.db));
   for (sqlite3_stmt* st : passing)
-    if (!st) return state.SkipWithError(sqlite3_errmsg(d.db));
+    if (!st) return kvl::bench::Fail(state, sqlite3_errmsg(d.db));
   int taken = 0;
   kvl::bench::Timed(state, "Raw_Run", [&] {
     taken = 0;

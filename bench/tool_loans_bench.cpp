@@ -53,7 +53,7 @@ void BM_OpenLoan_Tool(benchmark::State& state) {
   Data& d = data();
   kvl::ULONG found = 0;
   kvl::bench::Timed(state, "OpenLoan_Tool", [&] { found = kvl::tools::OpenLoanOf(1, 0); });
-  if (found != static_cast<kvl::ULONG>(d.rows)) state.SkipWithError("the open loan was not found");
+  if (found != static_cast<kvl::ULONG>(d.rows)) kvl::bench::Fail(state, "the open loan was not found");
   state.counters["lines"] = d.rows;
 }
 BENCHMARK(BM_OpenLoan_Tool)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -72,7 +72,7 @@ void BM_Raw_OpenLoan(benchmark::State& state) {
     sqlite3_reset(st);
   });
   sqlite3_finalize(st);
-  if (found != d.rows) state.SkipWithError("the raw query found no open loan");
+  if (found != d.rows) kvl::bench::Fail(state, "the raw query found no open loan");
 }
 BENCHMARK(BM_Raw_OpenLoan)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -40,7 +40,8 @@ using kvl::bench::Fill;
 constexpr int kUnits = 50;
 
 struct Data {
-  kvl::bench::Company company{"kavrel-traffic-journals-bench"};
+  // The company's record keeps its folder: one that fits its field.
+  kvl::bench::Company company{"kavrel-traffic-journals-bench", false, decltype(kvl::KVL00000::KVL00025)::kSize};
   int rows = kvl::bench::RowsWanted(100000);
   kvl::LONG first = kvl::Date(3, 1, 2019), last = kvl::Date(3, 31, 2019);
   kvl::bench::RawDatabase raw;
@@ -123,7 +124,7 @@ Data& data() {
 void BM_TrafficJournal_Fuel(benchmark::State& state) {
   Data& d = data();
   if (d.raw.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   bool right = true;
@@ -136,7 +137,7 @@ void BM_TrafficJournal_Fuel(benchmark::State& state) {
         right = right && o.kept && o.written == 1;
       },
       [&] { right = right && d.Written(); });
-  if (!right) state.SkipWithError("the journal was not written");
+  if (!right) kvl::bench::Fail(state, "the journal was not written");
   state.counters["rows"] = d.rows;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
@@ -145,7 +146,7 @@ BENCHMARK(BM_TrafficJournal_Fuel)->UseManualTime()->Iterations(3)->Unit(benchmar
 void BM_Raw_TrafficJournal_Fuel(benchmark::State& state) {
   Data& d = data();
   if (d.raw.db == nullptr) {
-    state.SkipWithError("no database");
+    kvl::bench::Fail(state, "no database");
     return;
   }
   sqlite3_stmt* scan = kvl::bench::RawPrepare(
@@ -161,7 +162,7 @@ void BM_Raw_TrafficJournal_Fuel(benchmark::State& state) {
                     "KVL01890, KVL01891) VALUES ('PL', 1, ?1, 'Movimientos', ?2, ?3, 0, 'DI', 0, 'Tráfico', "
                     "'Notas de Combustible')");
   if (scan == nullptr || line == nullptr || entry == nullptr) {
-    state.SkipWithError(sqlite3_errmsg(d.raw.db));
+    kvl::bench::Fail(state, sqlite3_errmsg(d.raw.db));
   } else {
     kvl::bench::Timed(
         state, "Raw_TrafficJournal_Fuel", [&] { d.Reset(); },

@@ -86,7 +86,7 @@ struct Data {
       r.KVL03931 = i % 20 == 0 ? 1 : 0;
     });
     Access::KVL03910->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03910).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03910);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     GLO.NOMBRES[1] = "Unidad";
@@ -121,7 +121,7 @@ sqlite3_stmt* Prepare(const std::string& sql) { return kvl::bench::RawPrepare(da
 
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql(""));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   Timed(state, "Raw_JoinFirstPage", [&] { benchmark::DoNotOptimize(kvl::bench::RawRows(st)); });
   sqlite3_finalize(st);
 }
@@ -184,7 +184,7 @@ void BM_Table_AddTrips(benchmark::State& state) {
   constexpr int kAdded = 100;
   KVL03910 rec;
   storage::Table t(desc::KVL03910, &rec);
-  if (!t.open(data().company.base + "KVL03910.Kdt")) return state.SkipWithError("the trips do not open");
+  if (!t.open(data().company.base + "KVL03910.Kdt")) return kvl::bench::Fail(state, "the trips do not open");
   const int first = data().trips + 1;
   Timed(state, "Table_AddTrips", [] {}, [&] {
     storage::logout(60, {&t});

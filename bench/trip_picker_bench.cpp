@@ -114,7 +114,7 @@ void BM_Raw_JoinFirstPage(benchmark::State& state) {
   const std::string sql = JoinSql(d.schema);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    return state.SkipWithError(sqlite3_errmsg(d.db));
+    return kvl::bench::Fail(state, sqlite3_errmsg(d.db));
   int got = 0;
   Timed(state, "Raw_JoinFirstPage", [&] {
     sqlite3_bind_int64(st, 1, 0);

@@ -161,7 +161,7 @@ struct Data {
                           Access::KVL03400, Access::KVL03600, Access::KVL03200, Access::KVL03300, Access::KVL02800,
                           Access::KVL02830, Access::KVL02840, Access::KVL00100, Access::KVL02100, Access::KVL01200,
                           Access::KVL00500, Access::KVL09800, Access::KVL09910, Access::KVL09100, Access::KVL00400});
-    db = bench::Company::Raw(Access::KVL02800).conn->db;
+    db = bench::Company::RawDb(Access::KVL02800);
     GLO.NOMBRES[1] = "Unidad";
     GLO.NOMBRES[2] = "Remolque";
     GLO.NOMBRE = "Transportes Uno";
@@ -176,7 +176,7 @@ Data& data() {
 sqlite3_stmt* Prepare(const std::string& sql) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
   return st;
 }
 
@@ -194,7 +194,7 @@ void BM_Raw_FreeWaybills(benchmark::State& state) {
       " WHERE d.KVL02801 COLLATE KVL_NOCASE = 'CP' AND d.KVL02831 = 0 AND NOT EXISTS (SELECT 1 FROM \"main\".\"KVL03920\" l"
       "   WHERE l.KVL03923 COLLATE KVL_NOCASE = d.KVL02801 AND l.KVL03924 = d.KVL02802)"
       " ORDER BY d.KVL02805, d.KVL02802");
-  if (st == nullptr) return state.SkipWithError("the statement does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the statement does not prepare");
   int rows = 0;
   Timed(state, "Raw_FreeWaybills", [&] { rows = kvl::bench::RawRows(st); });
   state.counters["rows"] = rows;
@@ -249,7 +249,7 @@ void BM_Raw_Inventory(benchmark::State& state) {
     named.push_back(Prepare(sql));
   if (units == nullptr || trailers == nullptr || orders == nullptr ||
       std::find(named.begin(), named.end(), nullptr) != named.end())
-    return state.SkipWithError("the statements do not prepare");
+    return kvl::bench::Fail(state, "the statements do not prepare");
   int rows = 0;
   Timed(state, "Raw_Inventory", [&] {
     for (sqlite3_stmt* st : named) kvl::bench::RawRows(st);

@@ -80,7 +80,7 @@ void BM_Raw_TyresAndMountings(benchmark::State& state) {
                  " m.KVL04902, m.KVL04904, m.KVL04905, m.KVL04906, m.KVL04907, m.KVL04910 FROM " + s +
                      ".\"KVL04100\" l LEFT JOIN " + s +
                      ".\"KVL04900\" m ON m.KVL04903 = l.KVL04101 ORDER BY l.KVL04101, m._pos");
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   int rows = 0;
   Timed(state, "Raw_TyresAndMountings", [&] { rows = kvl::bench::RawRows(st); });
   state.counters["rows"] = rows;

@@ -267,7 +267,7 @@ void BM_List_OpenFirstPageQt(benchmark::State& state) {
   driver.join();
   SetWindowServer(nullptr);
   state.counters["rows"] = static_cast<double>(rows);
-  if (!ok) state.SkipWithError("the list did not open and close on the widgets");
+  if (!ok) kvl::bench::Fail(state, "the list did not open and close on the widgets");
 }
 BENCHMARK(BM_List_OpenFirstPageQt)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -110,7 +110,7 @@ struct Data {
       r.KVL03237 = i % 4 == 0 ? static_cast<ULONG>((i + 1) % kTrailers + 1) : 0;
     });
     Access::KVL03210->Open();
-    db = kvl::bench::Company::Raw(Access::KVL03210).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL03210);
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     GLO.NOMBRES[1] = "Unidad";
@@ -151,7 +151,7 @@ sqlite3_stmt* Prepare(const std::string& sql) { return kvl::bench::RawPrepare(da
 
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql("", "u.KVL03211", " LIMIT 20", false));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   Timed(state, "Raw_JoinFirstPage", [&] { benchmark::DoNotOptimize(RawRows(st)); });
   sqlite3_finalize(st);
 }
@@ -199,7 +199,7 @@ BENCHMARK(BM_List_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Raw_JoinEveryRow(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql("", "u.KVL03211", "", true));
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  if (st == nullptr) return kvl::bench::Fail(state, "the join does not prepare");
   int rows = 0;
   Timed(state, "Raw_JoinEveryRow", [&] { rows = RawRows(st); });
   state.counters["rows"] = rows;

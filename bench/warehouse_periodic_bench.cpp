@@ -123,7 +123,7 @@ void BM_Raw_Close(benchmark::State& state) {
            date + ")");
     d.Exec("ROLLBACK");
   });
-  if (mismatched != 0) state.SkipWithError("the raw check found the records wrong");
+  if (mismatched != 0) kvl::bench::Fail(state, "the raw check found the records wrong");
   state.counters["lines"] = d.lines;
 }
 BENCHMARK(BM_Raw_Close)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -132,7 +132,7 @@ void BM_Close(benchmark::State& state) {
   Closing& d = closing();
   kvl::stockcheck::ClosingRun run;
   kvl::bench::Timed(state, "Close", [&] { run = kvl::stockcheck::Close(kClosingDate); });
-  if (!run.closed) state.SkipWithError(run.findings.empty() ? "the closing failed" : "the check found something");
+  if (!run.closed) kvl::bench::Fail(state, run.findings.empty() ? "the closing failed" : "the check found something");
   state.counters["lines"] = d.lines;
   state.counters["folded"] = static_cast<double>(run.folded);
 }
@@ -188,7 +188,7 @@ void BM_Count_First(benchmark::State& state) {
   Count& d = count();
   kvl::physical::RefreshRun run;
   kvl::bench::Timed(state, "Count_First", [&] { run = kvl::physical::Refresh(); });
-  if (run.failure) state.SkipWithError("the refresh failed");
+  if (run.failure) kvl::bench::Fail(state, "the refresh failed");
   state.counters["articles"] = d.articles;
   state.counters["written"] = static_cast<double>(run.inserted + run.updated);
 }
@@ -213,7 +213,7 @@ void BM_Count_Again(benchmark::State& state) {
   Count& d = count();
   kvl::physical::RefreshRun run;
   kvl::bench::Timed(state, "Count_Again", [&] { run = kvl::physical::Refresh(); });
-  if (run.failure || run.inserted + run.updated != 0) state.SkipWithError("the second opening wrote rows");
+  if (run.failure || run.inserted + run.updated != 0) kvl::bench::Fail(state, "the second opening wrote rows");
   state.counters["articles"] = d.articles;
 }
 BENCHMARK(BM_Count_Again)->UseManualTime()->Unit(benchmark::kMillisecond);

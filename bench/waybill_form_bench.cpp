@@ -136,7 +136,7 @@ struct RawReads {
     for (const std::string& s : sql) {
       sqlite3_stmt* st = nullptr;
       if (sqlite3_prepare_v2(data().db, s.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        std::fprintf(stderr, "%s: %s\n", s.c_str(), sqlite3_errmsg(data().db));
+        kvl::bench::Failed("%s: %s\n", s.c_str(), sqlite3_errmsg(data().db));
       else
         statements.push_back(st);
     }
@@ -230,7 +230,7 @@ void FormCase(benchmark::State& state, const char* name, const char* button, con
         if (first) kvl::bench::CloseList(server, kList);
       });
   if (!first) kvl::bench::CloseList(server, kList);
-  if (!ok) state.SkipWithError("the form did not open and close as a user sees it");
+  if (!ok) kvl::bench::Fail(state, "the form did not open and close as a user sees it");
 }
 
 void BM_Procedure_Insert(benchmark::State& state) {
@@ -323,7 +323,7 @@ void QtFormCase(benchmark::State& state, const char* name, const char* button, c
   qt->Exec();
   driver.join();
   kvl::ui::SetWindowServer(d.server);
-  if (!ok) state.SkipWithError("the form did not open and close on the widgets as a user sees it");
+  if (!ok) kvl::bench::Fail(state, "the form did not open and close on the widgets as a user sees it");
 }
 
 void BM_Form_Insert(benchmark::State& state) { QtFormCase(state, "Form_Insert", "&Agrega", "Agrega Documento"); }

@@ -178,7 +178,7 @@ void BM_List_TopPage(benchmark::State& state) {
       },
       [] {});
   kvl::bench::CloseList(server, kTitle);
-  if (!ok) state.SkipWithError("the list did not scroll");
+  if (!ok) kvl::bench::Fail(state, "the list did not scroll");
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_List_TopPage)->UseManualTime()->Unit(benchmark::kMillisecond);

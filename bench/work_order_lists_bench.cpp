@@ -191,7 +191,7 @@ void BM_List_UnitTabPage(benchmark::State& state) {
   // The equipment column of the page's first row: the unit held.
   const kvl::ui::Outcome unit = server.Cell(kOrders, kList, 1, 6);
   kvl::bench::CloseList(server, kOrders);
-  if (!unit || std::atoi(unit.text.c_str()) != kHeldUnit) state.SkipWithError("the tab holds another unit");
+  if (!unit || std::atoi(unit.text.c_str()) != kHeldUnit) kvl::bench::Fail(state, "the tab holds another unit");
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_List_UnitTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -81,7 +81,7 @@ struct Data {
       r.KVL09824 = eligible || r.KVL09804 == 0 ? 0 : static_cast<ULONG>(i);
     });
     Access::KVL09800->Open();
-    db = kvl::bench::Company::Raw(Access::KVL09800).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL09800);
     GLO.ENTROSUPER = 1;
     GLO.NOMBRES[1] = "Unidad";
     GLO.NOMBRES[2] = "Remolque";
@@ -112,8 +112,8 @@ void BM_Raw_EligibleFirstPage(benchmark::State& state) {
   const std::string& sql = kEligibleSql;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
-    return state.SkipWithError("the page does not prepare");
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
+    return kvl::bench::Fail(state, "the page does not prepare");
   }
   int rows = 0;
   Timed(state, "Raw_EligibleFirstPage", [&] { rows = kvl::bench::RawRows(st); });

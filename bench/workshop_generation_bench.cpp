@@ -104,7 +104,7 @@ void BM_Generation_Run(benchmark::State& state) {
         right = right && o.kept && static_cast<int>(o.folios.size()) == d.rows;
       },
       [&] { right = right && Count(d.docs, "KVL02900") == static_cast<long long>(d.rows) * kTasks; });
-  if (!right) state.SkipWithError("the run did not write one document of 10 lines per order");
+  if (!right) kvl::bench::Fail(state, "the run did not write one document of 10 lines per order");
   state.counters["orders"] = d.rows;
 }
 BENCHMARK(BM_Generation_Run)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -141,7 +141,7 @@ void BM_Raw_Writes(benchmark::State& state) {
   sqlite3_stmt* counter = kvl::bench::RawPrepare(
       db, "UPDATE " + o + ".\"KVL02100\" SET KVL02105 = MAX(KVL02105, ?1), KVL02130 = ?2 WHERE KVL02101 = 'MT'");
   if (!order || !tasks || !free || !header || !line || !waybill || !invoice || !stamp || !counter) {
-    state.SkipWithError("a statement cannot be prepared");
+    kvl::bench::Fail(state, "a statement cannot be prepared");
     return;
   }
   auto run = [&](sqlite3_stmt* st) {
@@ -222,7 +222,7 @@ void BM_Raw_Writes(benchmark::State& state) {
       },
       [&] { right = right && Count(d.docs, "KVL02900") == static_cast<long long>(d.rows) * kTasks; });
   for (sqlite3_stmt* st : {order, tasks, free, header, line, waybill, invoice, stamp, counter}) sqlite3_finalize(st);
-  if (!right) state.SkipWithError("the raw writes did not write the same lines");
+  if (!right) kvl::bench::Fail(state, "the raw writes did not write the same lines");
   state.counters["orders"] = d.rows;
 }
 BENCHMARK(BM_Raw_Writes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -46,7 +46,7 @@ struct Data {
   void Exec(const std::string& sql) const {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), message ? message : "");
     sqlite3_free(message);
   }
 
@@ -54,7 +54,7 @@ struct Data {
     kvl::bench::Company::Open({Access::KVL09800, Access::KVL09910, Access::KVL09900, Access::KVL09100,
                                Access::KVL05100, Access::KVL01600, Access::KVL03210, Access::KVL03310,
                                Access::KVL00400});
-    db = kvl::bench::Company::Raw(Access::KVL09800).conn->db;
+    db = kvl::bench::Company::RawDb(Access::KVL09800);
     kvl::GLO.NOMBRES[1] = "Unidad";
     kvl::GLO.NOMBRES[2] = "Remolque";
     Exec("BEGIN IMMEDIATE");

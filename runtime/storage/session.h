@@ -150,6 +150,7 @@ struct Session {
   // opened read-only when it cannot be opened for writing. A folder marked
   // incomplete (kIncompleteMark) is refused unless incomplete.
   Database* database(const std::string& folder, bool create, bool readOnly, bool incomplete, Error& err);
+  // Where db's statements go; no connection for a null db (a table not open).
   Route route(Database* db);
   bool inTransactionWith(Database* db) const { return active && txDatabases.count(db) != 0; }
 };

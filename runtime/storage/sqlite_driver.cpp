@@ -767,8 +767,10 @@ const StoreDriver& sqliteDriver() {
   return *d;
 }
 
+// A table that is not open (one whose open failed, another user writing
+// its folder) has no database: no connection, as a store without one.
 Route Session::route(Database* db) {
-  if (!db->home) return {nullptr, "main", 0};
+  if (!db || !db->home) return {nullptr, "main", 0};
   if (inTransactionWith(db) && db != txMain) {
     Connection* c = txMain->home.get();
     const std::string& schema = c->attached.at(db->file);

@@ -10,6 +10,7 @@
 
 #include "fixture.h"
 #include "runtime/storage/session.h"
+#include "runtime/storage/statement.h"
 
 namespace kvl::storage_schema::pool_test {
 namespace {
@@ -39,6 +40,41 @@ void onThread(F body) {
 }
 
 class Pool : public StorageTest {};
+
+// A table without a database (never opened, its open failed, closed again)
+// routes to no connection, and a statement on it says it is not open, on
+// the thread that tried and on one that never opened anything.
+TEST_F(Pool, ATableNotOpenRoutesToNoConnection) {
+  const std::string missing = (dir / "no-such-folder" / "TST00100.Kdt").string();
+  const struct {
+    const char* what;
+    std::function<void(st::Table&)> make;
+  } cases[] = {
+      {"never opened", [](st::Table&) {}},
+      {"its open failed", [&](st::Table& t) { EXPECT_FALSE(t.open(missing)); }},
+      {"closed", [](st::Table& t) {
+         ASSERT_TRUE(t.open());
+         t.close();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    onThread([&] {
+      st::Table t(desc::TST00100, &EMP);
+      c.make(t);
+      ASSERT_EQ(st::TableAccess::database(t), nullptr);
+      const in::Route r = in::session().route(st::TableAccess::database(t));
+      EXPECT_EQ(r.conn, nullptr);
+      std::vector<st::SqlValue> cells;
+      st::Error err;
+      const st::Cell columns[] = {st::Cell::Number};
+      EXPECT_FALSE(st::readRows(t, "SELECT 1", {}, columns, cells, err));
+      EXPECT_EQ(err.code, st::ErrorCode::NotOpen);
+      EXPECT_TRUE(cells.empty());
+    });
+  }
+  onThread([] { EXPECT_EQ(in::session().route(nullptr).conn, nullptr); });
+}
 
 // (Each test works on threads of its own: the main thread's connections
 // would outlive the test's folder.)
