@@ -743,19 +743,7 @@ Outcome HeadlessServer::Menu(const std::string& title, const std::string& path) 
         return Outcome::Fail("menu " + Quote(PlainCaption(step->text)) + " is not available");
   if (Outcome o = CheckControl(w->model, item, path, title); !o) return o;
   if (item->kind != ControlKind::Item) return Outcome::Fail(Quote(path) + " is not a menu item");
-  if (ServerAction(item->std)) {
-    standardActions_.push_back(item->std);
-    return {};
-  }
-  Event e;
-  e.kind = EventKind::Accepted;
-  e.control = item->id;
-  if (item->checkItem) {
-    const_cast<Control*>(item)->checked = !item->checked;
-    e.hasValue = true;
-    e.value = item->checked ? 1 : 0;
-  }
-  return Post(*w, std::move(e));
+  return PressItem(*w, item);
 }
 
 Outcome HeadlessServer::Enter(const std::string& title, const std::string& control, bool byTab) {
@@ -768,6 +756,24 @@ Outcome HeadlessServer::Enter(const std::string& title, const std::string& contr
   e.control = c->id;
   e.key = byTab ? key::Tab : 0;
   return Post(*w, std::move(e));
+}
+
+// A menu item chosen, by its path or from the keyboard: the server's own
+// action, or the item's Accepted event (a check item turned over first).
+Outcome HeadlessServer::PressItem(const Shown& w, const Control* item) {
+  if (ServerAction(item->std)) {
+    standardActions_.push_back(item->std);
+    return {};
+  }
+  Event e;
+  e.kind = EventKind::Accepted;
+  e.control = item->id;
+  if (item->checkItem) {
+    const_cast<Control*>(item)->checked = !item->checked;
+    e.hasValue = true;
+    e.value = item->checked ? 1 : 0;
+  }
+  return Post(w, std::move(e));
 }
 
 Outcome HeadlessServer::MenuKey(std::unique_lock<std::mutex>&, Shown& frame, int key) {
@@ -797,19 +803,7 @@ Outcome HeadlessServer::MenuKey(std::unique_lock<std::mutex>&, Shown& frame, int
     return {};
   }
   frame.menuOpen = frame.menuItem = 0;
-  if (ServerAction(item->std)) {
-    standardActions_.push_back(item->std);
-    return {};
-  }
-  Event e;
-  e.kind = EventKind::Accepted;
-  e.control = item->id;
-  if (item->checkItem) {
-    const_cast<Control*>(item)->checked = !item->checked;
-    e.hasValue = true;
-    e.value = item->checked ? 1 : 0;
-  }
-  return Post(frame, std::move(e));
+  return PressItem(frame, item);
 }
 
 std::optional<Outcome> HeadlessServer::Mnemonic(std::unique_lock<std::mutex>& lock, const Shown*& w,

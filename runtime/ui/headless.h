@@ -203,6 +203,7 @@ class HeadlessServer : public WindowServer, public Desk {
   // a menu opened from the keyboard; a mnemonic of the window's controls
   // or (menus) of the frame's menu bar, nothing when none holds it.
   Outcome MenuKey(std::unique_lock<std::mutex>& lock, Shown& frame, int key);
+  Outcome PressItem(const Shown& w, const Control* item);
   std::optional<Outcome> Mnemonic(std::unique_lock<std::mutex>& lock, const Shown*& w, const std::string& title,
                                   int key, bool menus);
 
