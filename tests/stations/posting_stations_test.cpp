@@ -77,6 +77,27 @@ class PostingStations : public DataTest {
     return Fetch(KVL00120::PKID_CLIENTE, kClient, "") ? VCTE.KVL00124.ToString() : "none";
   }
   static ULONG LastFolio(ULONG type) { return Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type) ? TMCAR.KVL01712 : 0; }
+  // A round starts with no documents, movements or sales settings, the
+  // client's balance and both types' last folios at 0; with credit the
+  // client is the cash-sale client, credited at once.
+  void StartRound(bool credit) {
+    for (AccessRef t : {Access::KVL02800, Access::KVL01800, Access::KVL01820, Access::KVL02000})
+      ASSERT_TRUE(t->File().empty()) << t.table().label;
+    ASSERT_TRUE(Fetch(KVL00120::PKID_CLIENTE, kClient, ""));
+    VCTE.KVL00124 = Decimal<11, 2>();
+    ASSERT_EQ(Access::KVL00120->TryUpdate(), Level::Benign);
+    for (ULONG type : {kCharge, kCredit}) {
+      ASSERT_TRUE(Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type));
+      TMCAR.KVL01712 = 0;
+      ASSERT_EQ(Access::KVL01700->TryUpdate(), Level::Benign);
+    }
+    if (credit)
+      Store(Access::KVL02000, [] {
+        CVTA.KVL02003 = kClient;
+        CVTA.KVL02004 = 1;
+        CVTA.KVL02005 = kCredit;
+      });
+  }
 };
 
 // Each station posts its own documents, either one by one (as a save posts
@@ -100,22 +121,7 @@ TEST_F(PostingStations, ManyStationsPostingOneClientAtOnceAreNeverRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (AccessRef t : {Access::KVL02800, Access::KVL01800, Access::KVL01820, Access::KVL02000})
-      ASSERT_TRUE(t->File().empty()) << t.table().label;
-    ASSERT_TRUE(Fetch(KVL00120::PKID_CLIENTE, kClient, ""));
-    VCTE.KVL00124 = Decimal<11, 2>();
-    ASSERT_EQ(Access::KVL00120->TryUpdate(), Level::Benign);
-    for (ULONG type : {kCharge, kCredit}) {
-      ASSERT_TRUE(Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type));
-      TMCAR.KVL01712 = 0;
-      ASSERT_EQ(Access::KVL01700->TryUpdate(), Level::Benign);
-    }
-    if (c.credit)
-      Store(Access::KVL02000, [] {
-        CVTA.KVL02003 = kClient;
-        CVTA.KVL02004 = 1;
-        CVTA.KVL02005 = kCredit;
-      });
+    ASSERT_NO_FATAL_FAILURE(StartRound(c.credit));
     const ULONG all = kStations * c.each;
     Documents(all);
 
@@ -193,22 +199,7 @@ TEST_F(PostingStations, StationsPostingOverlappingRangesPostEachDocumentOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (AccessRef t : {Access::KVL02800, Access::KVL01800, Access::KVL01820, Access::KVL02000})
-      ASSERT_TRUE(t->File().empty()) << t.table().label;
-    ASSERT_TRUE(Fetch(KVL00120::PKID_CLIENTE, kClient, ""));
-    VCTE.KVL00124 = Decimal<11, 2>();
-    ASSERT_EQ(Access::KVL00120->TryUpdate(), Level::Benign);
-    for (ULONG type : {kCharge, kCredit}) {
-      ASSERT_TRUE(Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type));
-      TMCAR.KVL01712 = 0;
-      ASSERT_EQ(Access::KVL01700->TryUpdate(), Level::Benign);
-    }
-    if (c.credit)
-      Store(Access::KVL02000, [] {
-        CVTA.KVL02003 = kClient;
-        CVTA.KVL02004 = 1;
-        CVTA.KVL02005 = kCredit;
-      });
+    ASSERT_NO_FATAL_FAILURE(StartRound(c.credit));
     Documents(c.all);
 
     std::vector<std::unique_ptr<Child>> stations;
