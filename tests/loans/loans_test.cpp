@@ -165,6 +165,18 @@ class LoansTest : public TrafficTest {
   static std::size_t Times(const std::vector<std::string>& texts, const std::string& t) {
     return static_cast<std::size_t>(std::count(texts.begin(), texts.end(), t));
   }
+  // The note of loan 4 printed to the preview: its pages.
+  static void PreviewNote(std::vector<report::Page>& pages) {
+    OpenTables open({&*Access::KVL03610});
+    ASSERT_TRUE(Fetch(KVL03610::PKID_PRESTAMO, ULONG{4}));
+    loans::NoteData note;
+    loans::BuildNote(note);
+    ScriptedUi ui;
+    ui.answers = {1};
+    RecordingPrinter printer;
+    loans::PrintNote(note, ui, printer);
+    pages = ui.previewed;
+  }
 };
 
 // --- The note ----------------------------------------------------------------------
@@ -249,16 +261,10 @@ TEST_F(LoansTest, TheNoteIsBuiltFromTheLoanItsDriverAndTheCompany) {
 TEST_F(LoansTest, BothCopiesPrintTheirHeadingAndBody) {
   StoreCompany();
   StoreLoan({.amount = "12345678.90"});
-  OpenTables open({&*Access::KVL03610});
-  ASSERT_TRUE(Fetch(KVL03610::PKID_PRESTAMO, ULONG{4}));
-  loans::NoteData note;
-  loans::BuildNote(note);
-  ScriptedUi ui;
-  ui.answers = {1};
-  RecordingPrinter printer;
-  loans::PrintNote(note, ui, printer);
+  std::vector<report::Page> previewed;
+  ASSERT_NO_FATAL_FAILURE(PreviewNote(previewed));
   std::vector<std::string> texts;
-  for (const report::Page& p : ui.previewed)
+  for (const report::Page& p : previewed)
     for (const std::string& t : p.Texts()) texts.emplace_back(text::Clip(text::TrimLeft(t)));
   for (const char* t : {"P A G A R E", "FOLIO", "4", "BUENO POR $12,345,678.90", "NOMBRE Y DATOS DEL DEUDOR",
                         "Acepto(amos)", "Nombre:", "Juan Pérez Gómez", "Control:", "1", "Dirección:",
@@ -277,16 +283,10 @@ TEST_F(LoansTest, BothCopiesPrintTheirHeadingAndBody) {
 TEST_F(LoansTest, ThePrintedTextKeepsTheBlanksOfItsAmounts) {
   StoreCompany();
   StoreLoan({});
-  OpenTables open({&*Access::KVL03610});
-  ASSERT_TRUE(Fetch(KVL03610::PKID_PRESTAMO, ULONG{4}));
-  loans::NoteData note;
-  loans::BuildNote(note);
-  ScriptedUi ui;
-  ui.answers = {1};
-  RecordingPrinter printer;
-  loans::PrintNote(note, ui, printer);
+  std::vector<report::Page> previewed;
+  ASSERT_NO_FATAL_FAILURE(PreviewNote(previewed));
   std::vector<std::string> lines;
-  for (const report::Page& p : ui.previewed)
+  for (const report::Page& p : previewed)
     for (const std::string& t : p.Texts())
       if (t.find("1,500.00 (**") != std::string::npos || t.find("250.00") != std::string::npos) lines.push_back(t);
   ASSERT_EQ(lines.size(), 4u) << "each amount on a line of each copy";
