@@ -87,16 +87,16 @@ std::string JoinSql(const std::string& s) {
          ".\"KVL02800\" m"
          " JOIN " +
          s +
-         ".\"KVL02830\" w ON w.KVL02831 = m.KVL02801 AND w.KVL02832 = m.KVL02802"
+         ".\"KVL02830\" w ON w.KVL02831 COLLATE KVL_NOCASE = m.KVL02801 AND w.KVL02832 = m.KVL02802"
          " LEFT JOIN " +
          s +
          ".\"KVL01600\" c ON c.KVL01601 = m.KVL02809"
          " LEFT JOIN " +
          s +
-         ".\"KVL02100\" t ON t.KVL02101 = m.KVL02801"
+         ".\"KVL02100\" t ON t.KVL02101 COLLATE KVL_NOCASE = m.KVL02801"
          " LEFT JOIN " +
          s +
-         ".\"KVL00100\" k ON k.KVL00101 = m.KVL02803 AND k.KVL00101A = m.KVL02803A"
+         ".\"KVL00100\" k ON k.KVL00101 = m.KVL02803 AND k.KVL00101A COLLATE KVL_NOCASE = m.KVL02803A"
          " WHERE w.KVL02838 = ?1 AND w.KVL02843 = ?2 AND w.KVL02844 = ?3 AND m.KVL02833 COLLATE KVL_NOCASE = ''"
          " AND m.KVL02834 = 0"
          " ORDER BY m.KVL02805 DESC, m.KVL02801 COLLATE KVL_NOCASE DESC, m.KVL02802 DESC, m._pos LIMIT 20";

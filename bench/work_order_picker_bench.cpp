@@ -68,6 +68,7 @@ struct Data {
     bench::Fill<KVL01600>(desc::KVL01600, base + "KVL01600.Kdt", 30, [](KVL01600& r, int i) {
       r.KVL01601 = static_cast<ULONG>(i);
       r.KVL01602 = "Mecánico " + std::to_string(i);
+      r.KVL01604 = "M" + std::to_string(i);  // the short name is unique
     });
     // Open, cancelled or documented orders, one in every orders / 20 left to
     // document.
