@@ -934,6 +934,72 @@ TEST_F(PgStatements, AHoldWaitsForTheTransactionsThatHaveTheRecord) {
   ASSERT_TRUE(station.exec("COMMIT", err));
 }
 
+// A range write writes nothing while another station holds one of its
+// records, whatever the others; inside a transaction it keeps one pair of
+// its table, not one per record, and a hold of any record of the table
+// waits for its commit.
+TEST_F(PgStatements, ARangeWriteIsRefusedByAHoldInItAndMakesHoldsWait) {
+  const std::uint32_t id = static_cast<std::uint32_t>(std::stoll(value(pg::TableSql::tableId(), pg::Params().add(emp.qualified()))));
+  pg::Connection other;
+  ASSERT_TRUE(other.open(place, err)) << err.text;
+  std::vector<std::int64_t> inRange;
+  for (ULONG i = 1; i <= 50; ++i) {
+    ASSERT_TRUE(addEmp(i, "E" + std::to_string(i), "A")) << err.text;
+    inRange.push_back(lastPos);
+  }
+  ASSERT_TRUE(addEmp(99, "Fuera", "B")) << err.text;
+  const std::int64_t outside = lastPos;
+  const auto pair = [&](std::int64_t at) {
+    pg::Params p;
+    pg::bindHold(p, pg::holdKey(id, at));
+    return p;
+  };
+  const auto ask = [&](pg::Connection& c, const std::string& sql, const pg::Params& p) {
+    pg::Result r;
+    EXPECT_TRUE(c.run(sql, p, &r, err)) << err.text;
+    return r.rows() ? std::string(r.text(0, 0)) + (r.columns() > 1 ? "/" + std::string(r.text(0, 1)) : "") : "";
+  };
+  // The balance of every record of kind "A" set to saldo: "held/written".
+  const int fields[] = {3};
+  const std::string range = emp.updateRangeUnlessHeld(PGT00100::AKTIPO, 1, fields);
+  const auto write = [&](pg::Connection& c, std::int64_t saldo) {
+    return ask(c, range, pg::Params().add(saldo).add("A").add(std::int64_t{pg::holdKey(id, 0).table}));
+  };
+  const std::string total = "SELECT sum(\"PGT00104\") FROM " + emp.qualified() + " WHERE \"PGT00103\" = 'A'";
+  struct Case {
+    const char* what;
+    std::int64_t heldByOther;  // 0: none
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"nothing held", 0, "0/50"},
+      {"the first record held", inRange.front(), "1/0"},
+      {"the last record held", inRange.back(), "1/0"},
+      {"a record outside the range held", outside, "0/50"},
+  };
+  std::int64_t saldo = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = value(total);
+    if (c.heldByOther) ASSERT_EQ(ask(other, pg::kTryHoldSql, pair(c.heldByOther)), "t");
+    EXPECT_EQ(write(conn, ++saldo), c.answer);
+    EXPECT_EQ(value(total) != before, std::string(c.answer).ends_with("/50"));
+    if (c.heldByOther) EXPECT_EQ(ask(other, pg::kReleaseSql, pair(c.heldByOther)), "t");
+  }
+  // Inside a transaction: the table's pair alone is kept, and holds wait.
+  ASSERT_TRUE(conn.exec("BEGIN", err));
+  EXPECT_EQ(write(conn, ++saldo), "0/50");
+  EXPECT_EQ(write(conn, ++saldo), "0/50");
+  EXPECT_EQ(value("SELECT count(*) FROM pg_locks WHERE pid = $1::int4 AND locktype = 'advisory'",
+                  pg::Params().add(std::int64_t{conn.serverProcess()})),
+            "1");
+  EXPECT_EQ(ask(other, emp.hold(), pair(inRange[7]).add(inRange[7])), "f") << "a record the range wrote";
+  EXPECT_EQ(ask(other, emp.hold(), pair(outside).add(outside)), "f") << "another record of the table";
+  ASSERT_TRUE(conn.exec("COMMIT", err));
+  EXPECT_EQ(ask(other, emp.hold(), pair(outside).add(outside)), "t") << "free after the commit";
+  EXPECT_EQ(ask(other, pg::kReleaseSql, pair(outside)), "t");
+}
+
 TEST_F(PgStatements, NumberingOfOneGroupWaitsForTheTransactionThatTookIt) {
   const std::uint32_t id = static_cast<std::uint32_t>(std::stoll(value(pg::TableSql::tableId(), pg::Params().add(mov.qualified()))));
   MOV = PGT00200{};

@@ -273,5 +273,27 @@ TEST_F(ServerWrites, ATransactionWritingManyRecordsKeepsFewLocks) {
   EXPECT_EQ(holdElsewhere(first), "t") << "free once it committed";
 }
 
+// A hold taken inside the thread's transaction and released in it leaves
+// the record free to another station at once: the hold's look at the row
+// keeps no lock on it until the commit.
+TEST_F(ServerWrites, AHoldReleasedInsideATransactionLeavesTheRowFree) {
+  const std::int64_t pos = addCompany(folder, 1, readName(1));
+  PGT00100 r{};
+  st::Table t(desc::PGT00100, &r);
+  ASSERT_TRUE(t.open(fileIn(folder, "PGT00100"))) << t.error().text;
+  r.PGT00101 = 1;
+  ASSERT_TRUE(t.get(PGT00100::PKID));
+  ASSERT_TRUE(st::logout(5, {&t})) << st::lastError().text;
+  ASSERT_TRUE(t.hold(0)) << t.error().text;
+  t.release();
+  pg::Connection other;
+  ASSERT_TRUE(other.open(place, err)) << err.text;
+  ASSERT_TRUE(other.exec("SET lock_timeout = '200ms'", err));
+  EXPECT_TRUE(other.run("UPDATE " + pg::quoteName(schema, "PGT00100") + " SET \"PGT00103\" = 'x' WHERE _pos = $1",
+                        pg::Params().add(pos), nullptr, err))
+      << "the row waited for the transaction: " << err.text;
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+}
+
 }  // namespace
 }  // namespace kvl::postgres_schema

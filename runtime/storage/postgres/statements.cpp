@@ -484,9 +484,10 @@ std::string TableSql::hold() const {
 
 // The records of a range written by write (its parameters first) unless
 // another connection holds one of them. The table's range pair is taken
-// shared for the transaction first, then the holds are read from the lock
-// table once: a hold taken before is seen there, one taken after waits for
-// the range pair (hold()).
+// shared for the transaction first, then each record's pair is tried and
+// given back: a hold taken before is seen, one taken after waits for the
+// range pair (hold()). Each try names the range's row, so that it is not
+// made before the range pair is taken.
 std::string TableSql::rangeUnlessHeld(const KeyDesc& k, int parts, int n, const std::string& write) const {
   std::string match = "SELECT _pos FROM " + qualified_ + " WHERE ";
   if (k.excludeBlank) match += blankCondition(k) + " AND ";
@@ -495,16 +496,13 @@ std::string TableSql::rangeUnlessHeld(const KeyDesc& k, int parts, int n, const 
     match += (i ? " AND " : "") + keyExpr(f, k) + " = " + keyParam(f, k, n++);
   }
   const std::string table = "$" + std::to_string(n) + "::int4";
-  // The holds are read after the range pair is taken: the read depends on
-  // its row. The position's half of the hold key is its low 32 bits, signed,
-  // as holdKey() makes it.
-  return "WITH kvl_range AS (SELECT pg_advisory_xact_lock_shared(" + table + ", 0)::text AS taken), " +
-         "kvl_holds AS (SELECT array(SELECT l.objid FROM pg_locks l WHERE r.taken IS NOT NULL AND l.locktype = "
-         "'advisory' AND l.granted AND l.mode = 'ExclusiveLock' AND l.objsubid = 2 AND l.classid = " +
-         table + "::oid AND l.objid <> 0 AND l.pid <> pg_backend_pid() AND l.database = (SELECT oid FROM pg_database "
-         "WHERE datname = current_database())) AS held FROM kvl_range r), kvl_match AS (" + match +
-         "), kvl_held AS (SELECT count(*) AS n FROM kvl_match m, kvl_holds h WHERE cardinality(h.held) > 0 AND " +
-         "((m._pos::bit(64) << 32)::bit(32))::int4::oid = ANY(h.held)), kvl_done AS (" + write +
+  // The position's half of the hold key is its low 32 bits, signed, as
+  // holdKey() makes it.
+  const std::string pair = "(r.tbl, ((m._pos::bit(64) << 32)::bit(32))::int4)";
+  return "WITH kvl_range AS (SELECT pg_advisory_xact_lock_shared(" + table + ", 0)::text AS taken, " + table +
+         " AS tbl), kvl_match AS (" + match + "), kvl_held AS (SELECT count(*) AS n FROM kvl_match m, kvl_range r " +
+         "WHERE NOT CASE WHEN pg_try_advisory_lock_shared" + pair + " THEN pg_advisory_unlock_shared" + pair +
+         " ELSE false END), kvl_done AS (" + write +
          " WHERE _pos IN (SELECT _pos FROM kvl_match) AND (SELECT n FROM kvl_held) = 0 RETURNING 1) "
          "SELECT (SELECT n FROM kvl_held), (SELECT count(*) FROM kvl_done)";
 }
