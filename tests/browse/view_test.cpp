@@ -593,6 +593,8 @@ struct Statements {
 // steps without reaching a page of them. Digits many rows hold are walked
 // first, as before. Either way the page holds the ids holding the digits.
 TEST_F(ViewTest, AThinlyHeldNumberIsReadThroughTheIndexWithoutAWalk) {
+  // The server reads through its index without a walk, always.
+  if (test::onServer()) GTEST_SKIP() << "SQLite's walk of the order";
   SetSlots(folder);
   ASSERT_EQ(Relate::BRW00400->Open(), Level::Benign);
   constexpr int kIds = 30000;
