@@ -40,10 +40,8 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"article document list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
-                           {"ClientTabPage", "List_ClientTabPage", "Raw_ClientTabPage"},
                            {"ClientTabPage, until the threads settled", "List_ClientTabPage_Settled", "Raw_ClientTabPage"}}};
-kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
-    "article document list", {{"ClientTabPage", "List_ClientTabPage", "Raw_ClientTabPage_RoundTrip"}});
+kvl::bench::PageRatios pages{"article document list", {{"ClientTabPage", "List_ClientTabPage", "Raw_ClientTabPage"}}};
 kvl::bench::Ratios threadRatios{"window thread",
                                 {{"The list window opened to its first page", "List_OpenFirstPage",
                                   "Raw_ThreadConnectFirstPage"}},

@@ -49,13 +49,12 @@ using kvl::bench::seconds;
 using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"article list",
-                             {{"RangeQueryFirstPage", "List_RangeQueryFirstPage", "Raw_RangeQueryFirstPage"},
-                              {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"},
-                              {"RangeQueryFirstPage, until the threads settled", "List_RangeQueryFirstPage_Settled",
+                             {{"RangeQueryFirstPage, until the threads settled", "List_RangeQueryFirstPage_Settled",
                                "Raw_RangeQueryFirstPage"},
                               {"RangeQueryFirstPage, the view alone", "View_RangeQueryFirstPage", "Raw_RangeQueryFirstPage"}}};
-kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
-    "article list", {{"RangeQueryFirstPage", "List_RangeQueryFirstPage", "Raw_RangeQueryFirstPage_RoundTrip"}});
+kvl::bench::PageRatios pages{"article list",
+                             {{"RangeQueryFirstPage", "List_RangeQueryFirstPage", "Raw_RangeQueryFirstPage"},
+                              {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}}};
 
 using kvl::bench::Name;
 
@@ -257,18 +256,26 @@ void BM_View_RangeQueryFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_View_RangeQueryFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Raw_ContainsPage(benchmark::State& state) {
+// The two texts in turn, on the timing thread or on a worker woken for each.
+void ContainsPage(benchmark::State& state, const char* name, bool woken) {
   sqlite3_stmt* st = Prepare(" AND a.KVL05103 LIKE ? ESCAPE '\\'", "a.KVL05103 COLLATE KVL_NOCASE");
   const std::string patterns[] = {std::string("%") + kContains + "%", "%QUINCE 01%"};
   bool flip = false;
-  Timed(state, "Raw_ContainsPage", [&] {
-    flip = !flip;
-    sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1].c_str(), -1, SQLITE_STATIC);
-    RawPage(st);
+  kvl::bench::TimedReads(state, name, woken, [&](auto&& hop) {
+    hop([&] {
+      flip = !flip;
+      sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1].c_str(), -1, SQLITE_STATIC);
+      RawPage(st);
+    });
   });
   sqlite3_finalize(st);
 }
+
+void BM_Raw_ContainsPage(benchmark::State& state) { ContainsPage(state, "Raw_ContainsPage", false); }
 BENCHMARK(BM_Raw_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_ContainsPage_RoundTrip(benchmark::State& state) { ContainsPage(state, "Raw_ContainsPage_RoundTrip", true); }
+BENCHMARK(BM_Raw_ContainsPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The description tab's locator with the query in force: the text typed,
 // until the list shows its page.

@@ -280,4 +280,35 @@ inline Ratios RoundTripRatios(std::string what, std::vector<RatioCase> cases) {
   return Ratios{std::move(what), WithMedians(std::move(cases)), 1e6, "us", "raw SQL plus a bare round trip"};
 }
 
+// A page of a list against the least reading it costs: its raw statement
+// on the timing thread (the yardstick), and the same statement read on a
+// worker woken for it (roundTrip; empty: raw's name with "_RoundTrip").
+struct PageCase {
+  std::string label;
+  const char* measured;
+  const char* raw;
+  const char* roundTrip = nullptr;
+};
+
+// A list's pages printed as the program ends against both: the raw
+// statement alone first, then raw plus a bare round trip.
+struct PageRatios {
+  Ratios roundTrip;  // printed last (members end in reverse)
+  Ratios alone;
+
+  static std::vector<RatioCase> Against(const std::vector<PageCase>& pages, bool woken) {
+    std::vector<RatioCase> out;
+    for (const PageCase& p : pages) {
+      const char* raw = p.raw;
+      if (woken) raw = p.roundTrip ? p.roundTrip : KeptName(std::string(p.raw) + "_RoundTrip");
+      out.push_back({p.label, p.measured, raw});
+    }
+    return WithMedians(std::move(out));
+  }
+
+  PageRatios(std::string what, const std::vector<PageCase>& pages)
+      : roundTrip{what, Against(pages, true), 1e6, "us", "raw SQL plus a bare round trip"},
+        alone{std::move(what), Against(pages, false), 1e6, "us", "raw SQL alone"} {}
+};
+
 }  // namespace kvl::bench

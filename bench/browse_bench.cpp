@@ -1,7 +1,8 @@
 // Lists over a table of a million articles: the first page of a list, a
 // locator jump to a name in the middle, and a "contains" filter page, each
 // against the same read as one raw prepared SQL statement on the same
-// database and index. The ratios are printed at the end (goal <= 1.5 each).
+// database and index, on the timing thread and on a worker woken for it. The
+// ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -11,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "bench_list.h"
 #include "bench_names.h"
 #include "bench_timing.h"
 #include "tables/browse_tables.h"
@@ -29,17 +31,11 @@ namespace bs = kvl::browse_schema;
 constexpr int kRows = 1000000;
 constexpr int kPage = 20;
 
-std::map<std::string, double> seconds;  // per iteration, by case
-
-struct Ratios {
-  ~Ratios() {
-    for (const char* c : {"FirstPage", "LocatorJump", "ContainsPage", "NextPage", "PreviousPage"}) {
-      auto v = seconds.find(std::string("View_") + c), r = seconds.find(std::string("Raw_") + c);
-      if (v != seconds.end() && r != seconds.end() && r->second > 0)
-        std::printf("%s: list / raw SQL = %.2f (goal <= 1.50)\n", c, v->second / r->second);
-    }
-  }
-} ratios;
+kvl::bench::PageRatios pages{"list", {{"FirstPage", "View_FirstPage", "Raw_FirstPage"},
+                                      {"LocatorJump", "View_LocatorJump", "Raw_LocatorJump"},
+                                      {"ContainsPage", "View_ContainsPage", "Raw_ContainsPage"},
+                                      {"NextPage", "View_NextPage", "Raw_NextPage"},
+                                      {"PreviousPage", "View_PreviousPage", "Raw_PreviousPage"}}};
 
 using kvl::bench::Name;
 
@@ -129,20 +125,27 @@ sqlite3_stmt* Prepare(const std::string& where) {
   return st;
 }
 
-template <class F>
-void Timed(benchmark::State& state, const char* name, F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) f();
-  seconds[name] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                  static_cast<double>(state.iterations());
-}
+using kvl::bench::Timed;
 
-void BM_Raw_FirstPage(benchmark::State& state) {
-  sqlite3_stmt* st = Prepare("");
-  Timed(state, "Raw_FirstPage", [&] { RawPage(st); });
+// A raw page case as name and, on a worker woken for each read, as name
+// with "_RoundTrip": st prepared by prepare, read by read(st) each iteration.
+#define RAW_PAGE_CASES(Case, prepare, read)                                                            \
+  void BM_Raw_##Case(benchmark::State& state) { RawCase(state, "Raw_" #Case, false, prepare, read); }   \
+  BENCHMARK(BM_Raw_##Case)->UseManualTime()->Unit(benchmark::kMicrosecond);                            \
+  void BM_Raw_##Case##_RoundTrip(benchmark::State& state) {                                            \
+    RawCase(state, "Raw_" #Case "_RoundTrip", true, prepare, read);                                    \
+  }                                                                                                    \
+  BENCHMARK(BM_Raw_##Case##_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+template <class P, class R>
+void RawCase(benchmark::State& state, const char* name, bool woken, P&& prepare, R&& read) {
+  sqlite3_stmt* st = prepare();
+  if (st == nullptr) return kvl::bench::Fail(state, "the page does not prepare");
+  kvl::bench::TimedReads(state, name, woken, [&](auto&& hop) { hop([&] { read(st); }); });
   sqlite3_finalize(st);
 }
-BENCHMARK(BM_Raw_FirstPage)->Unit(benchmark::kMicrosecond);
+
+RAW_PAGE_CASES(FirstPage, [] { return Prepare(""); }, RawPage)
 
 void BM_View_FirstPage(benchmark::State& state) {
   Data& d = data();
@@ -150,17 +153,14 @@ void BM_View_FirstPage(benchmark::State& state) {
   Timed(state, "View_FirstPage", [&] { d.list->ResetFromStart(); });
   state.counters["rows"] = static_cast<double>(d.list->Rows().size());
 }
-BENCHMARK(BM_View_FirstPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_View_FirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Raw_LocatorJump(benchmark::State& state) {
-  sqlite3_stmt* st = Prepare(" WHERE BRW00102 COLLATE KVL_NOCASE >= ?");
-  Timed(state, "Raw_LocatorJump", [&] {
-    sqlite3_bind_text(st, 1, "MANGUERA 05", -1, SQLITE_STATIC);
-    RawPage(st);
-  });
-  sqlite3_finalize(st);
-}
-BENCHMARK(BM_Raw_LocatorJump)->Unit(benchmark::kMicrosecond);
+RAW_PAGE_CASES(
+    LocatorJump, [] { return Prepare(" WHERE BRW00102 COLLATE KVL_NOCASE >= ?"); },
+    [](sqlite3_stmt* st) {
+      sqlite3_bind_text(st, 1, "MANGUERA 05", -1, SQLITE_STATIC);
+      RawPage(st);
+    })
 
 void BM_View_LocatorJump(benchmark::State& state) {
   Data& d = data();
@@ -170,7 +170,7 @@ void BM_View_LocatorJump(benchmark::State& state) {
   Timed(state, "View_LocatorJump", [&] { locator.TakeAccepted("MANGUERA 05"); });
   state.counters["rows"] = static_cast<double>(d.list->Rows().size());
 }
-BENCHMARK(BM_View_LocatorJump)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_View_LocatorJump)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The page after a row in the middle of the names, and the page before it:
 // the rows after (or before) its name and stored position.
@@ -187,7 +187,7 @@ std::pair<std::string, std::int64_t> PagedRow() {
   return row;
 }
 
-void RawPaged(benchmark::State& state, const char* name, bool backward) {
+void RawPaged(benchmark::State& state, const char* name, bool backward, bool woken) {
   Data& d = data();
   const auto [text, position] = PagedRow();
   const std::string sql = std::string("SELECT _pos, BRW00101, BRW00102, BRW00103, BRW00104 FROM ") + d.table +
@@ -197,10 +197,13 @@ void RawPaged(benchmark::State& state, const char* name, bool backward) {
                           (backward ? " DESC, _pos DESC" : ", _pos") + " LIMIT 20";
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr);
-  Timed(state, name, [&] {
-    sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_int64(st, 2, position);
-    RawPage(st);
+  if (st == nullptr) return kvl::bench::Fail(state, "the page does not prepare");
+  kvl::bench::TimedReads(state, name, woken, [&](auto&& hop) {
+    hop([&] {
+      sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_int64(st, 2, position);
+      RawPage(st);
+    });
   });
   sqlite3_finalize(st);
 }
@@ -224,24 +227,25 @@ void ViewPaged(benchmark::State& state, const char* name, bool backward) {
   state.counters["rows"] = static_cast<double>(marks.size());
 }
 
-void BM_Raw_NextPage(benchmark::State& state) { RawPaged(state, "Raw_NextPage", false); }
-BENCHMARK(BM_Raw_NextPage)->Unit(benchmark::kMicrosecond);
+void BM_Raw_NextPage(benchmark::State& state) { RawPaged(state, "Raw_NextPage", false, false); }
+BENCHMARK(BM_Raw_NextPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_Raw_NextPage_RoundTrip(benchmark::State& state) { RawPaged(state, "Raw_NextPage_RoundTrip", false, true); }
+BENCHMARK(BM_Raw_NextPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_View_NextPage(benchmark::State& state) { ViewPaged(state, "View_NextPage", false); }
-BENCHMARK(BM_View_NextPage)->Unit(benchmark::kMicrosecond);
-void BM_Raw_PreviousPage(benchmark::State& state) { RawPaged(state, "Raw_PreviousPage", true); }
-BENCHMARK(BM_Raw_PreviousPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_View_NextPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_Raw_PreviousPage(benchmark::State& state) { RawPaged(state, "Raw_PreviousPage", true, false); }
+BENCHMARK(BM_Raw_PreviousPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_Raw_PreviousPage_RoundTrip(benchmark::State& state) { RawPaged(state, "Raw_PreviousPage_RoundTrip", true, true); }
+BENCHMARK(BM_Raw_PreviousPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_View_PreviousPage(benchmark::State& state) { ViewPaged(state, "View_PreviousPage", true); }
-BENCHMARK(BM_View_PreviousPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_View_PreviousPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Raw_ContainsPage(benchmark::State& state) {
-  sqlite3_stmt* st = Prepare(" WHERE BRW00102 LIKE ? ESCAPE '\\'");
-  Timed(state, "Raw_ContainsPage", [&] {
-    sqlite3_bind_text(st, 1, "%QUINCE 00%", -1, SQLITE_STATIC);
-    RawPage(st);
-  });
-  sqlite3_finalize(st);
-}
-BENCHMARK(BM_Raw_ContainsPage)->Unit(benchmark::kMicrosecond);
+RAW_PAGE_CASES(
+    ContainsPage, [] { return Prepare(" WHERE BRW00102 LIKE ? ESCAPE '\\'"); },
+    [](sqlite3_stmt* st) {
+      sqlite3_bind_text(st, 1, "%QUINCE 00%", -1, SQLITE_STATIC);
+      RawPage(st);
+    })
 
 void BM_View_ContainsPage(benchmark::State& state) {
   Data& d = data();
@@ -251,6 +255,6 @@ void BM_View_ContainsPage(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(d.list->Rows().size());
   d.view->ClearFilter(kvl::FilterLocatorClass::FilterName);
 }
-BENCHMARK(BM_View_ContainsPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_View_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

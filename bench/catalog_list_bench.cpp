@@ -44,12 +44,10 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"catalog list",
                          {{"OpenFirstPage", "List_OpenFirstPage", "Raw_OpenFirstPage"},
-                          {"FirstPageRead", "List_FirstPageRead", "Raw_OpenFirstPage"},
-                          {"FirstPageRead, until the threads settled", "List_FirstPageRead_Settled", "Raw_OpenFirstPage"},
-                          {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}}};
-kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
-    "catalog list", {{"FirstPageRead", "List_FirstPageRead", "Raw_FirstPage_RoundTrip"},
-                     {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage_RoundTrip"}});
+                          {"FirstPageRead, until the threads settled", "List_FirstPageRead_Settled", "Raw_OpenFirstPage"}}};
+kvl::bench::PageRatios pages{"catalog list",
+                             {{"FirstPageRead", "List_FirstPageRead", "Raw_OpenFirstPage", "Raw_FirstPage_RoundTrip"},
+                              {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"OpenFirstPage (new thread and connection)", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 

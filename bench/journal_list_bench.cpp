@@ -41,10 +41,8 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"journal list",
                              {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
-                              {"OriginPage", "List_OriginPage", "Raw_OriginPage"},
                               {"OriginPage, until the threads settled", "List_OriginPage_Settled", "Raw_OriginPage"}}};
-kvl::bench::Ratios roundTripRatios =
-    kvl::bench::RoundTripRatios("journal list", {{"OriginPage", "List_OriginPage", "Raw_OriginPage_RoundTrip"}});
+kvl::bench::PageRatios pages{"journal list", {{"OriginPage", "List_OriginPage", "Raw_OriginPage"}}};
 kvl::bench::Costs costs{{{"a bare round trip between two threads, nothing read", "Bare_RoundTrip", nullptr},
                           {"the process's CPU a second while the open list waits for the user", "List_IdleCpu", nullptr}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(

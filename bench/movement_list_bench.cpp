@@ -49,14 +49,12 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"movement list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
-                           {"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage"},
                            {"LocatorPage, until the threads settled", "List_LocatorPage_Settled", "Raw_JoinLocatorPage"},
                            {"LocatorPage, the view alone", "View_LocatorPage", "Raw_JoinLocatorPage"},
                            {"LocatorPage, raw SQL of the view's columns", "Raw_ViewColumnsLocatorPage", "Raw_JoinLocatorPage"},
                            {"LocatorPage, the view alone against raw SQL of its columns", "View_LocatorPage",
                             "Raw_ViewColumnsLocatorPage"}}};
-kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
-    "movement list", {{"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage_RoundTrip"}});
+kvl::bench::PageRatios pages{"movement list", {{"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage"}}};
 // The list's page against its view's alone: what the keys, the fill, the
 // show and the window's messages add to the statement's page.
 kvl::bench::Ratios viewRatios{"movement list",

@@ -35,10 +35,8 @@ const std::string kTitle = "Captura Movimientos Padres";
 using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"parent movement list",
-                          {{"RangeTabPage", "List_RangeTabPage", "Raw_RangeTabPage"},
-                           {"RangeTabPage, until the threads settled", "List_RangeTabPage_Settled", "Raw_RangeTabPage"}}};
-kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
-    "parent movement list", {{"RangeTabPage", "List_RangeTabPage", "Raw_RangeTabPage_RoundTrip"}});
+                          {{"RangeTabPage, until the threads settled", "List_RangeTabPage_Settled", "Raw_RangeTabPage"}}};
+kvl::bench::PageRatios pages{"parent movement list", {{"RangeTabPage", "List_RangeTabPage", "Raw_RangeTabPage"}}};
 
 // The collaborator the next pick chooses, two taken in turn.
 std::atomic<kvl::ULONG> picked{1};

@@ -43,10 +43,9 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"trip list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
-                           {"NumberLocatorPage", "List_NumberLocatorPage", "Raw_JoinNumberLocatorPage"},
-                           {"NumberLocatorPage (index)", "List_NumberLocatorPage", "Raw_JoinIndexedNumberLocatorPage"}}};
-kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
-    "trip list", {{"NumberLocatorPage", "List_NumberLocatorPage", "Raw_JoinNumberLocatorPage_RoundTrip"}});
+                           {"NumberLocatorPage, against the scan", "List_NumberLocatorPage", "Raw_JoinNumberLocatorPage"}}};
+kvl::bench::PageRatios pages{
+    "trip list", {{"NumberLocatorPage (index)", "List_NumberLocatorPage", "Raw_JoinIndexedNumberLocatorPage"}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
@@ -140,32 +139,32 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The two numbers the locator takes in turn, on the timing thread or on a
-// worker woken for each.
-void NumberLocatorPage(benchmark::State& state, const char* name, bool woken) {
-  kvl::bench::RawPage(state, name, data().db, JoinSql(" AND m.KVL03912 LIKE ? ESCAPE '\\'"), {"%4711%", "%4712%"},
-                      woken);
-}
-
+// The two numbers the locator takes in turn, every row's number scanned.
 void BM_Raw_JoinNumberLocatorPage(benchmark::State& state) {
-  NumberLocatorPage(state, "Raw_JoinNumberLocatorPage", false);
+  kvl::bench::RawPage(state, "Raw_JoinNumberLocatorPage", data().db, JoinSql(" AND m.KVL03912 LIKE ? ESCAPE '\\'"),
+                      {"%4711%", "%4712%"});
 }
 BENCHMARK(BM_Raw_JoinNumberLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Raw_JoinNumberLocatorPage_RoundTrip(benchmark::State& state) {
-  NumberLocatorPage(state, "Raw_JoinNumberLocatorPage_RoundTrip", true);
-}
-BENCHMARK(BM_Raw_JoinNumberLocatorPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 // The same page, the rows holding the digits read from the numbers' trigram
 // table (a phrase of digits is found there exactly: the trigram table holds
-// each number's digits as text).
-void BM_Raw_JoinIndexedNumberLocatorPage(benchmark::State& state) {
-  kvl::bench::RawPage(state, "Raw_JoinIndexedNumberLocatorPage", data().db,
+// each number's digits as text), on the timing thread or on a worker woken
+// for each.
+void IndexedNumberLocatorPage(benchmark::State& state, const char* name, bool woken) {
+  kvl::bench::RawPage(state, name, data().db,
                       JoinSql(" AND m._pos IN (SELECT rowid FROM \"main\".\"KVL03910__fts_KVL03912\"(?))"),
-                      {"\"4711\"", "\"4712\""});
+                      {"\"4711\"", "\"4712\""}, woken);
+}
+
+void BM_Raw_JoinIndexedNumberLocatorPage(benchmark::State& state) {
+  IndexedNumberLocatorPage(state, "Raw_JoinIndexedNumberLocatorPage", false);
 }
 BENCHMARK(BM_Raw_JoinIndexedNumberLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_JoinIndexedNumberLocatorPage_RoundTrip(benchmark::State& state) {
+  IndexedNumberLocatorPage(state, "Raw_JoinIndexedNumberLocatorPage_RoundTrip", true);
+}
+BENCHMARK(BM_Raw_JoinIndexedNumberLocatorPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Tab 1's locator: the digits typed in "Informe:", until the list shows the
 // page of the trips holding them.

@@ -47,14 +47,12 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"capture list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
-                           {"TopPage", "List_TopPage", "Raw_FirstPage"},
                            {"TopPage, until the threads settled", "List_TopPage_Settled", "Raw_FirstPage"},
-                          {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage"},
                           {"DriverTabPage, until the threads settled", "List_DriverTabPage_Settled", "Raw_DriverTabPage"},
                           {"TopPage, the view alone", "View_TopPage", "Raw_FirstPage"}}};
-kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
-    "capture list", {{"TopPage", "List_TopPage", "Raw_FirstPage_RoundTrip"},
-                     {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage_RoundTrip"}});
+kvl::bench::PageRatios pages{"capture list",
+                             {{"TopPage", "List_TopPage", "Raw_FirstPage"},
+                              {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage"}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The capture list opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 

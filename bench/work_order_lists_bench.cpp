@@ -49,11 +49,9 @@ constexpr int kHeldUnit = 2;
 using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"work order lists",
-                          {{"UnitTabPage", "List_UnitTabPage", "Raw_UnitTabPage"},
-                           {"UnitTabPage, until the threads settled", "List_UnitTabPage_Settled", "Raw_UnitTabPage"},
+                          {{"UnitTabPage, until the threads settled", "List_UnitTabPage_Settled", "Raw_UnitTabPage"},
                            {"PickerFirstPage", "Picker_OpenFirstPage", "Raw_PickerFirstPage"}}};
-kvl::bench::Ratios roundTripRatios =
-    kvl::bench::RoundTripRatios("work order lists", {{"UnitTabPage", "List_UnitTabPage", "Raw_UnitTabPage_RoundTrip"}});
+kvl::bench::PageRatios pages{"work order lists", {{"UnitTabPage", "List_UnitTabPage", "Raw_UnitTabPage"}}};
 kvl::bench::Costs costs{{{"a bare round trip between two threads, nothing read", "Bare_RoundTrip", nullptr}}};
 kvl::bench::Ratios threadRatios{"window thread",
                                 {{"The reception picker opened to its first page", "Picker_OpenFirstPage",

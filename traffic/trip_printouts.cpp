@@ -189,7 +189,8 @@ const catalog::Member& TripListReport() {
                   std::string office(text::Truncate(TVIA.KVL03911.View(), 4));
                   office.append(4 - text::CharCount(office), ' ');
                   return Value(office + Format(Number(static_cast<std::int64_t>(TVIA.KVL03912)), Picture::Of("n_6")));
-                }},
+                },
+                {KVL03910::F::KVL03911, KVL03910::F::KVL03912}},
                {"QIOPERADOR", {Access::KVL03600, KVL03600::F::KVL03402}, 30},
                {"QIUNIDAD", {Access::KVL03210, KVL03210::F::KVL03212}, 10},
                {"QIFSALIDA", KVL03910::F::KVL03915},

@@ -253,8 +253,10 @@ std::string ftsString(std::string_view s) {
 // did leave rows out (trigrams of one word are held by the same rows). The
 // rows it gives hold every trigram taken, a superset of the rows holding s,
 // which the condition then decides. A number's digits are asked for as the
-// phrase, weighed the same way.
-std::pair<std::string, std::int64_t> trigramQuery(const TextSearchIndex& index, std::string_view s) {
+// phrase, weighed the same way. tableRows, when given, takes the table's
+// last position as the weighing read it (-1: not read).
+std::pair<std::string, std::int64_t> trigramQuery(const TextSearchIndex& index, std::string_view s,
+                                                  std::int64_t* tableRows = nullptr) {
   struct Trigram {
     std::string text;
     std::size_t at;  // in characters
@@ -269,6 +271,7 @@ std::pair<std::string, std::int64_t> trigramQuery(const TextSearchIndex& index, 
   constexpr std::size_t kMost = 4;   // trigrams taken
   constexpr int kMostTries = 6;      // weighings of a query with one more
   std::pair<std::string, std::int64_t> phrase{ftsString(s), -1};
+  if (tableRows) *tableRows = -1;
   const std::string& rows = index.rows;
   const std::string& table = index.table;
   Database* db = indexStore(rows);
@@ -284,13 +287,15 @@ std::pair<std::string, std::int64_t> trigramQuery(const TextSearchIndex& index, 
   struct Kept {
     const Database* db = nullptr;
     std::string rows, text, query;
-    std::int64_t expected = -1;
+    std::int64_t expected = -1, total = -1;
     std::chrono::steady_clock::time_point when;
   };
   thread_local Kept kept;
   const auto now = std::chrono::steady_clock::now();
-  if (kept.db == db && kept.rows == rows && kept.text == s && now - kept.when < std::chrono::seconds(1))
+  if (kept.db == db && kept.rows == rows && kept.text == s && now - kept.when < std::chrono::seconds(1)) {
+    if (tableRows) *tableRows = kept.total;
     return {kept.query, kept.expected};
+  }
 
   std::vector<std::size_t> starts;  // of each character, in bytes
   for (std::size_t i = 0; i < s.size(); i += std::max<std::size_t>(1, text::CharLen(s, i))) starts.push_back(i);
@@ -306,6 +311,7 @@ std::pair<std::string, std::int64_t> trigramQuery(const TextSearchIndex& index, 
   const Cell one[] = {Cell::Number};
   if (!read("SELECT max(_pos) FROM " + table, {}, one, cells) || cells.size() != 1) return phrase;
   const std::int64_t total = std::max<std::int64_t>(1, std::get<std::int64_t>(cells[0]));
+  if (tableRows) *tableRows = total;
   const std::string weigh = "SELECT count(*), max(rowid) FROM (SELECT rowid FROM " + rows + "(?) LIMIT " +
                             std::to_string(kSampled) + ")";
   const Cell two[] = {Cell::Number, Cell::Number};
@@ -349,7 +355,7 @@ std::pair<std::string, std::int64_t> trigramQuery(const TextSearchIndex& index, 
   if (index.number) {
     std::int64_t n = 0, last = 0;
     if (!sample(phrase.first, n, last)) return phrase;
-    kept = {db, rows, std::string(s), phrase.first, rowsOf(n, last), now};
+    kept = {db, rows, std::string(s), phrase.first, rowsOf(n, last), total, now};
     return {phrase.first, rowsOf(n, last)};
   }
   for (Trigram& g : grams) {
@@ -385,7 +391,7 @@ std::pair<std::string, std::int64_t> trigramQuery(const TextSearchIndex& index, 
     query = wider;
     expected = after;
   }
-  kept = {db, rows, std::string(s), query, expected, now};
+  kept = {db, rows, std::string(s), query, expected, total, now};
   return {query, expected};
 }
 
@@ -443,15 +449,20 @@ class SqliteDialect final : public SqlDialect {
   // the text's trigrams (trigramQuery): the table folds case as this
   // condition does, and answers only a text of three characters or more.
   // A number's table holds its digits as the cast to text writes them: the
-  // rows starting with the digits are among those holding them.
+  // rows starting with the digits are among those holding them. A number's
+  // order is not its digits' (containsInOrder walks it from its start), so
+  // the rows holding the digits lie spread over the walk: about one in the
+  // table's rows over those the index gives.
   std::string contains(std::string_view expr, std::string_view t, bool anywhere, std::vector<std::string>& values,
                        const TextSearchIndex* index = nullptr) const override {
     const std::string_view s = text::Clip(t);
     std::size_t characters = 0;
     for (std::size_t i = 0; i < s.size(); i += std::max<std::size_t>(1, text::CharLen(s, i))) ++characters;
     if (index && (anywhere || index->number) && characters >= 3) {
-      auto [query, expected] = trigramQuery(*index, s);
+      std::int64_t total = -1;
+      auto [query, expected] = trigramQuery(*index, s, &total);
       noteIndexRows(expected);
+      if (index->number && expected >= 0 && total > 0) noteWalkSpacing(total / std::max<std::int64_t>(1, expected));
       values.push_back(std::move(query));
       return "(" + index->position + " IN (SELECT rowid FROM " + index->rows + "(?)) AND " +
              contains(expr, t, anywhere, values) + ")";

@@ -96,6 +96,16 @@ void noteIndexRows(std::int64_t rows) {
 
 std::int64_t takeIndexRows() { return std::exchange(t_indexRows, -1); }
 
+namespace {
+thread_local std::int64_t t_walkSpacing = -1;
+}  // namespace
+
+void noteWalkSpacing(std::int64_t rows) {
+  if (rows > t_walkSpacing) t_walkSpacing = rows;
+}
+
+std::int64_t takeWalkSpacing() { return std::exchange(t_walkSpacing, -1); }
+
 std::optional<TextSearchIndex> textSearchIndex(Table& t, int field, std::string_view position) {
   const TableDesc& desc = t.desc();
   if (field < 0 || static_cast<std::size_t>(field) >= desc.fields.size()) return std::nullopt;

@@ -28,4 +28,12 @@ void noteIndexRows(std::int64_t rows);
 // forgets them.
 std::int64_t takeIndexRows();
 
+// Notes that a walk of the order from its start meets about one row of an
+// indexed condition just written in every `rows` rows (its rows spread over
+// the order, as a number's digits are); the sparsest noted since the last
+// take is kept.
+void noteWalkSpacing(std::int64_t rows);
+// That spacing (-1: none noted), forgotten.
+std::int64_t takeWalkSpacing();
+
 }  // namespace kvl::storage

@@ -126,9 +126,9 @@ TEST_F(BusyDatabase, AFailedPageReadIsToldAndTheRowsShownStay) {
   {
     KeptDatabase kept(folder);
     ASSERT_TRUE(kept.ok());
-    // Every way of reading another page: each failure told once, the page
+    // Every way of reading another page, or the same one again: each failure told once, the page
     // and the row chosen as they were.
-    for (ui::EventKind how : {ui::EventKind::PageDown, ui::EventKind::ScrollBottom}) {
+    for (ui::EventKind how : {ui::EventKind::PageDown, ui::EventKind::ScrollBottom, ui::EventKind::ScrollTop}) {
       SCOPED_TRACE(static_cast<int>(how));
       KVL_OK(server->Scroll(kList, "", how));
       const std::string box = AnswerBox();

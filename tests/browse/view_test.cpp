@@ -10,6 +10,7 @@
 #include "runtime/abc/files/dictionary.h"
 #include "runtime/storage/session.h"
 #include "runtime/storage/storage.h"
+#include "runtime/storage/table_access.h"
 #include "runtime/storage/text_search.h"
 #include "support/pg_server.h"
 #include "tests/browse/browse_fixture.h"
@@ -562,6 +563,83 @@ TEST_F(ViewTest, ContainsOverANumberThroughTheIndexGivesTheIdsHoldingTheDigits) 
         EXPECT_EQ(TipPages(v, names.size(), true), expected);
       }
     }
+  }
+  Relate::BRW00400->Close();
+}
+
+// The statements that ran on a connection while it was watched, by their
+// text as written.
+struct Statements {
+  sqlite3* db;
+  std::vector<std::string> ran;
+  explicit Statements(storage::Table& t) : db(storage::internal::session().route(storage::TableAccess::database(t)).conn->db) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Note, this);
+  }
+  ~Statements() { sqlite3_trace_v2(db, 0, nullptr, nullptr); }
+  static int Note(unsigned, void* self, void* st, void*) {
+    static_cast<Statements*>(self)->ran.emplace_back(sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
+    return 0;
+  }
+  // Those that walk the order without the index.
+  std::size_t Walks() const {
+    return static_cast<std::size_t>(std::count_if(ran.begin(), ran.end(), [](const std::string& sql) {
+      return sql.find(" LIKE ") != std::string::npos && sql.find("__fts_") == std::string::npos;
+    }));
+  }
+};
+
+// A number's digits that rows spread thinly over the order hold are read
+// through the index alone: a walk from the order's start would spend its
+// steps without reaching a page of them. Digits many rows hold are walked
+// first, as before. Either way the page holds the ids holding the digits.
+TEST_F(ViewTest, AThinlyHeldNumberIsReadThroughTheIndexWithoutAWalk) {
+  // The server reads through its index without a walk, always.
+  if (test::onServer()) GTEST_SKIP() << "SQLite's walk of the order";
+  SetSlots(folder);
+  ASSERT_EQ(Relate::BRW00400->Open(), Level::Benign);
+  constexpr int kIds = 30000;
+  {
+    storage::Table& t = Access::BRW00400->File();
+    storage::logout(60, {&t});
+    std::vector<std::string> names;
+    for (int i = 1; i <= kIds; ++i) names.push_back("Tipo " + std::to_string(i));
+    AddTips(names);
+    ASSERT_TRUE(storage::commit());
+  }
+  if (HasFatalFailure()) return;
+  std::string digits;
+  ViewManager v(*Access::BRW00400);
+  v.SetOrder(BRW00400::PKID);
+  v.SetFilter("contains", std::make_shared<SqlFilter>([&](const ViewColumns& c, SqlCondition& out) {
+                const auto index = storage::textSearchIndex(Access::BRW00400->File(), 0, "m._pos");
+                if (!index) return false;
+                const storage::FieldDesc& id = Access::BRW00400->Stored().fields[0];
+                out = ContainsCondition(c.Dialect(), ContainsColumn(id, "m"), digits, true, &*index);
+                return true;
+              }));
+  struct Case {
+    const char* digits;
+    bool walked;
+  };
+  const Case cases[] = {
+      {"23456", false},  // one id of 30,000
+      {"2999", false},   // thirteen
+      {"123", true},     // some hundred and sixty, one in under two hundred ids
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digits);
+    digits = c.digits;
+    std::vector<std::string> expected;
+    for (int i = 1; i <= kIds && expected.size() < 20; ++i)
+      if (std::to_string(i).find(c.digits) != std::string::npos) expected.push_back(std::to_string(i));
+    std::vector<std::string> got;
+    Statements watched(Access::BRW00400->File());
+    ASSERT_GE(v.Read(20, false, nullptr, false, [&](const ViewMark&) {
+      got.push_back(std::to_string(TIP.BRW00401));
+      return true;
+    }), 0);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(watched.Walks() > 0, c.walked);
   }
   Relate::BRW00400->Close();
 }

@@ -208,6 +208,9 @@ Member TripList(const TripListValues& values) {
   c.styles = Styles();
   c.rowStyle = [](const std::vector<std::string>& cells) { return static_cast<int>(StyleOf(StatesOfRow(cells))); };
   c.beforeForm = Guard;
+  // The actions follow the selected row's cells: the pages read no field
+  // beyond the columns and the print fields.
+  c.reads = std::vector<FieldRef>{};
   c.rowsShown = [more = values.rowsShown](ListWindow& lw) {
     const std::vector<std::string>* cells = SelectedCells(lw);
     ShowActions(lw.window, cells);

@@ -612,9 +612,10 @@ void BrowseClass::Keep(CellPlan& p, const ViewManager::PageRow& row, const std::
   p.shownText[k] = text;
 }
 
-void BrowseClass::GiveUp(std::vector<Row>& rows) {
+void BrowseClass::GiveUp(std::vector<Row>& rows, GivenRows* given) {
   // Only a view's rows are kept; a page or two of them.
   if (!view_) return rows.clear();
+  if (given) given->clear();
   const std::size_t room = 2 * rows.size() + 64;
   if (given_.size() < room) {
     given_.resize(room);
@@ -633,8 +634,36 @@ void BrowseClass::GiveUp(std::vector<Row>& rows) {
     slot = std::move(r);
     // (A later row of the same position takes its place.)
     if (!slot.from.empty() && slot.plan == planSerial_) givenAt_[std::get<std::int64_t>(slot.from[0])] = at;
+    if (given) given->emplace_back(at, slot.from.empty() ? 0 : std::get<std::int64_t>(slot.from[0]));
   }
   rows.clear();
+}
+
+std::vector<BrowseClass::Row> BrowseClass::TakeBack(const GivenRows& given,
+                                                    std::initializer_list<std::vector<Row>*> reads) {
+  std::vector<Row> back(given.size());
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    const auto [at, position] = given[i];
+    Row& slot = given_[at];
+    if (!slot.from.empty() && std::get<std::int64_t>(slot.from[0]) == position) {
+      if (const auto it = givenAt_.find(position); it != givenAt_.end() && it->second == at) givenAt_.erase(it);
+      back[i] = std::move(slot);
+      slot.from.clear();
+      continue;
+    }
+    // Taken by a read: its row of that position (made from the same cells,
+    // or from the row as it is now).
+    for (std::vector<Row>* read : reads) {
+      const auto it = std::find_if(read->begin(), read->end(), [&](const Row& r) {
+        return !r.from.empty() && std::get<std::int64_t>(r.from[0]) == position;
+      });
+      if (it == read->end()) continue;
+      back[i] = std::move(*it);
+      it->from.clear();
+      break;
+    }
+  }
+  return back;
 }
 
 bool BrowseClass::TakeGiven(Row& out, const ViewManager::PageRow& row) {
@@ -686,12 +715,25 @@ bool BrowseClass::ReadFailed(int got) {
   return true;
 }
 
-bool BrowseClass::ReadPage(int count, bool backward, const ViewMark* from, bool atOrAfter) {
-  // The rows shown stay when the read fails.
-  std::vector<Row> shown = rows_;
-  GiveUp(rows_);
+bool BrowseClass::ReadPage(int count, bool backward, const ViewMark* from, bool atOrAfter, GivenRows* given) {
+  // The rows shown stay when the read fails: a view's are taken back from
+  // where they were given up (no copy of the page each read), a queue's
+  // kept as they were.
+  if (!view_) {
+    std::vector<Row> shown = rows_;
+    GiveUp(rows_);
+    if (!ReadFailed(ReadInto(rows_, count, backward, from, atOrAfter))) return true;
+    rows_ = std::move(shown);
+    return false;
+  }
+  GivenRows own;
+  GivenRows& gave = given ? *given : own;
+  GiveUp(rows_, &gave);
   if (!ReadFailed(ReadInto(rows_, count, backward, from, atOrAfter))) return true;
-  rows_ = std::move(shown);
+  std::vector<Row> read = std::move(rows_);
+  rows_ = TakeBack(gave, {&read});
+  GiveUp(read);
+  gave.clear();
   return false;
 }
 
@@ -723,8 +765,11 @@ bool BrowseClass::ReadAtMark(const ViewMark& mark) {
   const int page = Page();
   // The mark may be a row of the page given up here.
   const ViewMark at = mark;
-  std::vector<Row> shown = rows_;
-  if (!ReadPage(page, false, &at, true)) return false;
+  // A queue's rows are kept as they were; a view's given up by the read.
+  std::vector<Row> shown;
+  if (!view_) shown = rows_;
+  GivenRows given;
+  if (!ReadPage(page, false, &at, true, &given)) return false;
   const int missing = page - static_cast<int>(rows_.size());
   // What stands before the page is known only when it was read.
   place_.first = false;
@@ -735,8 +780,15 @@ bool BrowseClass::ReadAtMark(const ViewMark& mark) {
     const ViewMark back = rows_.empty() ? at : rows_.front().mark;
     std::vector<Row> before;
     if (ReadFailed(ReadInto(before, missing, true, &back, false))) {
-      GiveUp(rows_);
-      rows_ = std::move(shown);
+      if (view_) {
+        std::vector<Row> read = std::move(rows_);
+        rows_ = TakeBack(given, {&read, &before});
+        GiveUp(read);
+        GiveUp(before);
+      } else {
+        GiveUp(rows_);
+        rows_ = std::move(shown);
+      }
       return false;
     }
     std::reverse(before.begin(), before.end());

@@ -282,9 +282,15 @@ class BrowseClass : public WindowComponent {
   // The page read at a mark (as ResetFromMark reads it), not yet shown;
   // false when a read failed (told, the rows as they were).
   bool ReadAtMark(const ViewMark& mark);
+  // The rows a read gave up (a view's): each one's slot in the ring and its
+  // primary position, to take them back when the read fails.
+  using GivenRows = std::vector<std::pair<std::size_t, std::int64_t>>;
   // The page read anew into the rows; false when the read failed (told,
-  // the rows as they were).
-  bool ReadPage(int count, bool backward, const ViewMark* from, bool atOrAfter);
+  // the rows as they were). given, when asked, takes the rows given up.
+  bool ReadPage(int count, bool backward, const ViewMark* from, bool atOrAfter, GivenRows* given = nullptr);
+  // The rows given up, in their order: from their slots, or from the rows
+  // of failed reads that took them (moved out of those).
+  std::vector<Row> TakeBack(const GivenRows& given, std::initializer_list<std::vector<Row>*> reads);
   // True when got (what ReadInto answered) is a failed read, told with the
   // file layer's read message.
   bool ReadFailed(int got);
@@ -304,7 +310,7 @@ class BrowseClass : public WindowComponent {
   // the same cells takes its texts back instead of formatting its fields
   // anew (a tab chosen again, a page refreshed or scrolled); the others
   // take the room of rows given up longest ago.
-  void GiveUp(std::vector<Row>& rows);
+  void GiveUp(std::vector<Row>& rows, GivenRows* given = nullptr);
   // Moves into out the row given up for row's position, or room given up;
   // true when out's texts were made from the same cells.
   bool TakeGiven(Row& out, const ViewManager::PageRow& row);

@@ -33,12 +33,22 @@ std::atomic<std::uint64_t> scanSteps{500000};
 // finds every row of a small table.
 constexpr std::uint64_t kWalkStepsPerIndexRow = 30;
 constexpr std::uint64_t kLeastWalkSteps = 20000;
+// The fewest steps a walk takes a row (its next row, the condition, the test).
+constexpr std::uint64_t kLeastStepsPerWalkedRow = 5;
 
-// The steps the walk may take before the index takes over.
-std::uint64_t WalkSteps(std::int64_t indexRows) {
+// The steps the walk may take before the index takes over: none when the
+// condition's rows lie spread over the walk (one in spacing rows) so thinly
+// that the page's count of them is not expected within those steps, where
+// the walk would only add its cost to the index's.
+std::uint64_t WalkSteps(std::int64_t indexRows, std::int64_t spacing, int count) {
   const std::uint64_t most = scanSteps.load();
   if (indexRows < 0) return most;
-  return std::min(most, std::max(kLeastWalkSteps, static_cast<std::uint64_t>(indexRows) * kWalkStepsPerIndexRow));
+  const std::uint64_t steps =
+      std::min(most, std::max(kLeastWalkSteps, static_cast<std::uint64_t>(indexRows) * kWalkStepsPerIndexRow));
+  if (spacing > 0 && static_cast<std::uint64_t>(std::max(count, 1)) * static_cast<std::uint64_t>(spacing) *
+                             kLeastStepsPerWalkedRow > steps)
+    return 0;
+  return steps;
 }
 }  // namespace
 
@@ -1177,6 +1187,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
   // What the indexed conditions expect their indexes to give, as they are
   // written.
   storage::takeIndexRows();
+  storage::takeWalkSpacing();
   if (!Where(page.where, page.whereValues, false, &scannable, &page.orderAs)) {
     // A filter that cannot be written for this view: message 43, and the
     // view goes on without it.
@@ -1195,6 +1206,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     page.orderAs.clear();
     scannable = false;
     storage::takeIndexRows();
+    storage::takeWalkSpacing();
     Where(page.where, page.whereValues, false, &scannable, &page.orderAs);
   }
   // A condition that has a form leaning on no index is read that way first,
@@ -1206,7 +1218,8 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
   std::vector<SqlValue> indexedValues;
   std::vector<std::pair<std::string, std::string>> indexedOrderAs;
   bool scanning = false;
-  const std::uint64_t walkSteps = WalkSteps(storage::takeIndexRows());
+  const std::int64_t walkSpacing = storage::takeWalkSpacing();
+  const std::uint64_t walkSteps = WalkSteps(storage::takeIndexRows(), walkSpacing, count);
   if (scannable && dialect->readsWithinBudget() && walkSteps > 0) {
     std::string where;
     std::vector<SqlValue> values;
