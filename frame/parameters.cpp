@@ -667,14 +667,17 @@ int ParametersForm::SaveRecord() {
   return Level::Notify;
 }
 
-// The tables the form reads, and the catalogs its look-ups read.
-std::vector<FileManager*> FormTables() {
+}  // namespace
+
+std::vector<FileManager*> ParametersFormTables() {
   return {Access::KVL00000, Access::KVL00100, Access::KVL01000, Access::KVL03000, Access::KVL05000,
           Access::KVL06000, Access::KVL09000, Access::KVL20000, Access::KVL07500, Access::KVL05100,
           Access::KVL02200, Access::KVL00400, Access::KVL05700, Access::KVL09400, Access::KVL01610,
           Access::KVL09800, Access::KVL00600, Access::KVL03500, Access::KVL01700, Access::KVL07420,
           Access::KVL01600, Access::KVL20700};
 }
+
+namespace {
 
 // Reads the working values of the settings records (defaults for a table
 // that holds no record).
@@ -777,7 +780,7 @@ void RunParameters(const Edition& edition) {
   if (!EnsureSalesSettings(&added)) return;
   const bool existed = !added;
 
-  OpenTables tables(FormTables());
+  OpenTables tables(ParametersFormTables());
   Working w;
   ReadWorking(w);
   ReadFirst(sales);

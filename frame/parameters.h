@@ -6,11 +6,14 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/accounting/account_structure.h"
 #include "runtime/core/types.h"
 
 namespace kvl {
+
+class FileManager;
 
 // "Parámetros del Sistema": creates the sales settings record when missing,
 // runs the form until it is closed; OK saves every settings record in one
@@ -25,6 +28,9 @@ void UpdateKVL12000();
 // be); the table open on this thread and the record in its buffer. False
 // when there is no record; `added` tells whether it was added now.
 bool EnsureSalesSettings(bool* added = nullptr);
+
+// The tables the form reads, and the catalogs its look-ups read.
+std::vector<FileManager*> ParametersFormTables();
 
 
 }  // namespace kvl

@@ -1,13 +1,19 @@
 #include "frame/ventas.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "data/frame/globals.h"
 #include "frame/expiry.h"
 #include "frame/kvlven.h"
 #include "frame/main_menu.h"
+#include "frame/parameters.h"
 #include "frame/permissions.h"
 #include "frame/seeding.h"
+#include "frame/seeding_catalogs.h"
 #include "tables/control.h"
 #include "tables/maintenance_plans.h"
 #include "tables/receivables.h"
@@ -18,6 +24,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/report/output.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/storage/backup.h"
 #include "runtime/ui/thread.h"
 
@@ -41,6 +48,31 @@ void ShowTime(ui::Window& w) {
 bool FirstRecord(FileManager& f) {
   f.Set();
   return f.TryNext() == Level::Benign;
+}
+
+// The tables the start-up, the seeding beside it and the parameters' form
+// open one at a time, opened together first and closed again: a new
+// company's are made at one commit per folder instead of one each, and the
+// opens that follow find them made.
+void MakeStartTables() {
+  std::vector<FileManager*> tables = {Access::KVL91300, Access::KVL09000, Access::KVL02000, Access::KVL01000,
+                                      Access::KVL03000, Access::KVL91000, Access::KVL91200, Access::KVL91100};
+  for (const SeedCatalog& c : DefaultCatalogs()) tables.push_back(c.table.get());
+  for (FileManager* f : ParametersFormTables()) tables.push_back(f);
+  std::vector<std::pair<std::string, FileManager*>> byFolder;
+  for (FileManager* f : tables)
+    if (f != nullptr && std::none_of(byFolder.begin(), byFolder.end(), [f](const auto& e) { return e.second == f; }))
+      byFolder.emplace_back(std::filesystem::path(f->FileName()).parent_path().string(), f);
+  // An open in another folder ends the write making the tables: each
+  // folder's go one after the other.
+  std::stable_sort(byFolder.begin(), byFolder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<FileManager*> opened;
+  {
+    const storage::OpenTogether together;
+    for (const auto& [folder, f] : byFolder)
+      if (f->TryOpen() == Level::Benign) opened.push_back(f);
+  }
+  for (FileManager* f : opened) f->Close();
 }
 
 struct Frame : MenuFrame {
@@ -145,10 +177,11 @@ struct Frame : MenuFrame {
   int Init() override {
     const int level = MenuFrame::Init();
     if (level != Level::Benign) return level;
-    Access::KVL91300->Open();
-    AddLogRow();
+    MakeStartTables();
     // Beside the frame, not waited for.
     ui::START(GeneraInicial, 25000);
+    Access::KVL91300->Open();
+    AddLogRow();
     // Sibling systems' items.
     EnableWhen("Ventas", "Afectación de Documentos", SiblingExists(1) && SiblingExists(2));
     ReadNouns();

@@ -219,11 +219,9 @@ bool openConnection(Connection& c, const std::string& file, bool create, bool re
   // Rollback journal: a commit over several attached databases stays atomic.
   if (!c.exec("PRAGMA journal_mode=DELETE", err)) return false;
   if (!c.exec("PRAGMA synchronous=FULL", err)) return false;
-  if (!applyWriteMemory(c, err)) return false;
-  if (!c.readOnly &&
-      !c.exec("CREATE TABLE IF NOT EXISTS _kvl_tables(name TEXT PRIMARY KEY, version INTEGER NOT NULL, layout TEXT NOT NULL)", err))
-    return false;
-  return true;
+  // The tables' registry is made by the write that makes a database's first
+  // table, not here: a new database costs no commit of its own.
+  return applyWriteMemory(c, err);
 }
 
 bool denied(Error& err) {

@@ -449,7 +449,14 @@ std::string createTableSql(const TableDesc& t, const std::string& qualified) {
 }
 
 bool recordVersion(Connection* c, const std::string& schema, const std::string& table, const TableDesc& t, Error& err) {
-  sqlite3_stmt* st = c->prepare("INSERT OR REPLACE INTO " + ident(schema) + "._kvl_tables(name, version, layout) VALUES(?, ?, ?)", err);
+  const std::string insert = "INSERT OR REPLACE INTO " + ident(schema) + "._kvl_tables(name, version, layout) VALUES(?, ?, ?)";
+  Error missing;
+  sqlite3_stmt* st = c->prepare(insert, missing);
+  // A database's first table makes the registry in the same write.
+  if (!st && c->exec("CREATE TABLE IF NOT EXISTS " + ident(schema) +
+                         "._kvl_tables(name TEXT PRIMARY KEY, version INTEGER NOT NULL, layout TEXT NOT NULL)",
+                     err))
+    st = c->prepare(insert, err);
   if (!st) return false;
   std::string layout = layoutOf(t);
   sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);

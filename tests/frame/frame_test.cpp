@@ -306,6 +306,30 @@ TEST_F(FrameTest, AnEmptyLogStartsAtOneAndADeletedRowIsLeftAlone) {
   Access::KVL91300->Close();
 }
 
+// A new company's first opening: the tables the frame, the seeding beside
+// it and the parameters' form open are made together, so the company's
+// database sees a commit for them, the access log's row, one per seeding
+// transaction and those of the expiry notices' own group (made one at a
+// time they took 15); the catalogs are filled as ever.
+TEST_F(FrameTest, ANewCompanysFirstOpeningMakesItsTablesTogether) {
+  const std::filesystem::path db = root / "Datos" / "Kavrel.db";
+  ui::START(Ventas);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  ASSERT_TRUE(ui::activity::WaitIdle(std::chrono::seconds(20)));
+  std::ifstream in(db, std::ios::binary);
+  unsigned char header[28] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  ASSERT_TRUE(in);
+  const unsigned commits = (unsigned{header[24]} << 24) | (unsigned{header[25]} << 16) | (unsigned{header[26]} << 8) | header[27];
+  EXPECT_LE(commits, 6u);
+  for (const SeedCatalog& catalog : DefaultCatalogs()) {
+    FileManager& table = *catalog.table;
+    ASSERT_EQ(table.Open(), Level::Benign);
+    EXPECT_EQ(table.Records(), static_cast<std::int64_t>(catalog.rows.size())) << table.FileName();
+    table.Close();
+  }
+}
+
 TEST(NounCaptions, PluralsFollowTheLastLetter) {
   const std::pair<const char*, const char*> cases[] = {
       {"Unidad", "Unidades"}, {"Remolque", "Remolques"}, {"Operador", "Operadores"},

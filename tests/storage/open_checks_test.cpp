@@ -3,6 +3,8 @@
 // the thread's transaction leaving that transaction to the caller, and opens
 // that go together.
 
+#include <fstream>
+
 #include "fixture.h"
 #include "runtime/storage/read_together.h"
 #include "support/outside_sql.h"
@@ -172,6 +174,37 @@ TEST_F(OpeningChecks, TablesMadeByOpensTogetherAreCommittedOnceAtTheirEnd) {
   ASSERT_TRUE(emp.add()) << emp.error().text;
   ASSERT_TRUE(st::commit()) << st::lastError().text;
   EXPECT_EQ(kvl::test::ValuesOutside(db, "SELECT COUNT(*) FROM TST00100"), "1");
+}
+
+// The commits a database file has seen: its header's change counter.
+unsigned commitsOf(const fs::path& db) {
+  std::ifstream in(db, std::ios::binary);
+  unsigned char header[28] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  return in ? (unsigned{header[24]} << 24) | (unsigned{header[25]} << 16) | (unsigned{header[26]} << 8) | header[27] : 0;
+}
+
+// A new folder's database gets its registry of tables in the write that
+// makes its first table: a table opened alone in an empty folder costs one
+// commit, a group of them one as well, and the registry records each.
+TEST_F(OpeningChecks, ANewDatabaseMakesItsRegistryWithItsFirstTable) {
+  if (onServer()) return;
+  const fs::path db = dir / "Kavrel.db";
+  const auto registry = [&] { return kvl::test::ValuesOutside(db.string(), "SELECT name FROM _kvl_tables ORDER BY name"); };
+  {
+    st::Table emp(desc::TST00100, &EMP);
+    ASSERT_TRUE(emp.open()) << emp.error().text;
+    EXPECT_EQ(commitsOf(db), 1u) << "the registry and the table in one commit";
+    EXPECT_EQ(registry(), "TST00100");
+  }
+  {
+    const st::OpenTogether together;
+    st::Table mov(desc::TST00200, &MOV), bnc(desc::TST00700, &BNC);
+    ASSERT_TRUE(mov.open()) << mov.error().text;
+    ASSERT_TRUE(bnc.open()) << bnc.error().text;
+  }
+  EXPECT_EQ(commitsOf(db), 2u);
+  EXPECT_EQ(registry(), "TST00100,TST00200,TST00700");
 }
 
 TEST_F(OpeningChecks, AnOpeningInsideATransactionLeavesItToTheCaller) {

@@ -112,7 +112,10 @@ QtServer::QtServer() {
   current_server = this;
   openingTimer_ = new QTimer(this);
   openingTimer_->setSingleShot(true);
-  connect(openingTimer_, &QTimer::timeout, this, &QtServer::ShowOpenings);
+  connect(openingTimer_, &QTimer::timeout, this, [this] {
+    ShowOpenings();
+    ReleasePaints();
+  });
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &QtServer::FocusChanged);
   connect(qApp, &QGuiApplication::commitDataRequest, this, &QtServer::SessionEnding);
@@ -173,6 +176,18 @@ void QtServer::Handle(Opening& m) {
   if (m.opening) openings_[m.thread] = m.since;
   else openings_.erase(m.thread);
   ShowOpenings();
+  ReleasePaints();
+}
+
+void QtServer::ReleasePaints() {
+  const auto now = std::chrono::steady_clock::now();
+  for (auto& [id, w] : windows_) {
+    if (w->paintHeldFor == 0) continue;
+    const auto opening = openings_.find(w->paintHeldFor);
+    if (opening != openings_.end() && now - opening->second < kOpeningPatience) continue;
+    w->paintHeldFor = 0;
+    if (w->top) w->top->setUpdatesEnabled(true);
+  }
 }
 
 void QtServer::ShowOpenings() {
@@ -286,8 +301,18 @@ void QtServer::Handle(OpenWindow& m) {
         if (other->mdi && id != m.id) frame = other.get();
     }
   }
+  // While its thread still opens it (reading its first page, filling its
+  // fields) it is painted once, as the thread waits for the user, not at
+  // each step; an opening that outlasts the patience shows it as it fills.
+  int thread = 0;
+  for (const OpenWindowInfo& open : OpenWindowsNow())
+    if (open.window == m.id) thread = open.thread;
+  const auto opening = openings_.find(thread);
+  if (thread != 0 && opening != openings_.end() && std::chrono::steady_clock::now() - opening->second < kOpeningPatience)
+    w.paintHeldFor = thread;
   // Its events reach the server through the application's event filter.
   BuildWindow(*this, w, m.model, frame);
+  if (w.paintHeldFor != 0 && w.top) w.top->setUpdatesEnabled(false);
   blocking_[m.id] = m.blocks;
   Block(m.blocks, +1);
   // The window's OpenWindow event is queued by its procedure, not here.

@@ -51,6 +51,8 @@ void RowTableModel::SetStyles(std::vector<ListStyle> styles) {
 }
 
 void RowTableModel::SetRows(ListRows rows) {
+  // No rows for none (a list as it is built): nothing for the view to redo.
+  if (rows_.empty() && rows.empty()) return;
   beginResetModel();
   rows_ = std::move(rows);
   endResetModel();

@@ -124,6 +124,9 @@ struct WindowRec {
   std::vector<TypedKey> typedAhead;
   WindowModel model;               // as opened, with the properties set since
   bool layoutPending = false;      // its controls are laid out again by LayOutPending
+  // The thread whose opening of it is on its way, its painting held till
+  // the thread waits for the user (0: painted as it changes).
+  int paintHeldFor = 0;
   // A window higher than its room: the row of buttons it ends with, kept
   // in view below the area that scrolls (null: none).
   QPointer<QWidget> buttonStrip;
@@ -238,6 +241,9 @@ class QtServer : public QObject, public WindowServer {
   int quit_code_ = 0;
   bool layout_posted_ = false;  // a LayOutPending task is queued
   std::map<int, std::chrono::steady_clock::time_point> openings_;  // thread → since
+  // Paints the windows held for threads no longer opening, or opening for
+  // longer than the patience.
+  void ReleasePaints();
   QTimer* openingTimer_ = nullptr;
   bool waitCursor_ = false;  // the server's override cursor is set
 };
