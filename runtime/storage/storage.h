@@ -188,6 +188,10 @@ class Table {
   // the table, NotAvailable without a current record, NotFound when the
   // record was deleted meanwhile.
   bool lockCurrent();
+  // getPosition() under the row lock, as lockCurrent() reads: the record at
+  // position read once, locked for the rest of the thread's transaction
+  // (NoLogout outside one covering the table, NotFound when it is gone).
+  bool lockPosition(std::int64_t position);
   // Reads the record at a stored position (position() of an earlier read).
   bool getPosition(std::int64_t position);
   // Stored position of the current record (0 when there is none).

@@ -264,6 +264,13 @@ bool Table::lockCurrent() {
   return noteRead(*impl_, impl_->getPositionForUpdate(pos_));
 }
 
+bool Table::lockPosition(std::int64_t position) {
+  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  if (!inTransactionWith(*this)) KVL_FAIL(ErrorCode::NoLogout);
+  if (position <= 0) KVL_FAIL(ErrorCode::NotFound);
+  return noteRead(*impl_, impl_->getPositionForUpdate(position));
+}
+
 bool Table::getPosition(std::int64_t position) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   return noteRead(*impl_, impl_->getPosition(position));

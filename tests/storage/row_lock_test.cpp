@@ -1,7 +1,8 @@
 // A record read again under the store's row lock inside a transaction: other
 // stations raising the same record one at a time, each reading it under the
 // lock and writing it back, are never refused as "changed by another user"
-// and lose no raise; what the lock needs (a transaction, a current record).
+// and lose no raise; what the lock needs (a transaction, a current record or
+// a stored position).
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -30,14 +31,54 @@ class RowLock : public StorageTest {
     EXPECT_TRUE(t.get(TST00100::PKID)) << t.error().text;
     return static_cast<std::int64_t>(EMP.TST00104.Scaled() / 100);
   }
+  static bool RemoveCompany() {
+    st::Table t(desc::TST00100, &EMP);
+    EMP = TST00100{};
+    EMP.TST00101 = 1;
+    return t.open() && t.get(TST00100::PKID) && t.remove();
+  }
+  // kStations threads raise the balance kRaises times each, every raise
+  // read under lock(t, position) inside its transaction.
+  static void Raise(bool (*lock)(st::Table&, std::int64_t), std::int64_t position);
 };
 
 // Threads, each a station with its own connection, raise the balance one at
-// a time in transactions of their own: the record read first, then again
-// under the lock, a pause that lets the others try, then written back. Every
-// write goes through and the balance ends with every raise.
+// a time in transactions of their own: the record read under the lock (read
+// first and then again, or at once by its position), a pause that lets the
+// others try, then written back. Every write goes through and the balance
+// ends with every raise.
 TEST_F(RowLock, StationsRaisingOneRecordUnderTheLockLoseNothingAndAreNeverRefused) {
-  AddCompany();
+  struct Way {
+    const char* name;
+    bool (*lock)(st::Table& t, std::int64_t position);
+  };
+  const Way ways[] = {
+      {"read, then lockCurrent",
+       [](st::Table& t, std::int64_t) {
+         EMP = TST00100{};
+         EMP.TST00101 = 1;
+         return t.get(TST00100::PKID) && t.lockCurrent();
+       }},
+      {"lockPosition", [](st::Table& t, std::int64_t position) { return t.lockPosition(position); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    AddCompany();
+    std::int64_t position = 0;
+    {
+      st::Table t(desc::TST00100, &EMP);
+      ASSERT_TRUE(t.open());
+      EMP = TST00100{};
+      EMP.TST00101 = 1;
+      ASSERT_TRUE(t.get(TST00100::PKID));
+      position = t.position();
+    }
+    Raise(way.lock, position);
+    EXPECT_TRUE(RemoveCompany());
+  }
+}
+
+void RowLock::Raise(bool (*lock)(st::Table&, std::int64_t), std::int64_t position) {
   constexpr int kStations = 4, kRaises = 15;
   std::atomic<int> refused{0}, failed{0};
   std::vector<std::thread> stations;
@@ -49,9 +90,7 @@ TEST_F(RowLock, StationsRaisingOneRecordUnderTheLockLoseNothingAndAreNeverRefuse
         return;
       }
       for (int n = 0; n < kRaises; ++n) {
-        EMP = TST00100{};
-        EMP.TST00101 = 1;
-        if (!st::logout(10, {&t}) || !t.get(TST00100::PKID) || !t.lockCurrent()) {
+        if (!st::logout(10, {&t}) || !lock(t, position)) {
           ++failed;
           st::rollback();
           return;
@@ -97,6 +136,33 @@ TEST_F(RowLock, TheLockNeedsATransactionAndACurrentRecord) {
   EXPECT_TRUE(other.put()) << other.error().text;
   EXPECT_TRUE(st::commit());
   EXPECT_EQ(Balance(), 7);
+}
+
+TEST_F(RowLock, TheLockByPositionNeedsATransactionAndAStoredRecord) {
+  AddCompany();
+  st::Table t(desc::TST00100, &EMP);
+  ASSERT_TRUE(t.open());
+  EMP = TST00100{};
+  EMP.TST00101 = 1;
+  ASSERT_TRUE(t.get(TST00100::PKID));
+  const std::int64_t position = t.position();
+  EXPECT_FALSE(t.lockPosition(position));
+  EXPECT_EQ(t.error().code, st::ErrorCode::NoLogout) << "outside a transaction";
+
+  st::Table other(desc::TST00100, &EMP);
+  ASSERT_TRUE(other.open());
+  ASSERT_TRUE(st::logout(5, {&other}));
+  EMP = TST00100{};
+  ASSERT_TRUE(other.lockPosition(position)) << other.error().text;
+  EXPECT_EQ(EMP.TST00102.Clip(), "Empresa") << "the record is read as stored";
+  EXPECT_EQ(other.position(), position);
+  EMP.TST00104 = Decimal<9, 2>(3);
+  EXPECT_TRUE(other.put()) << other.error().text;
+  EXPECT_TRUE(other.remove()) << other.error().text;
+  EXPECT_FALSE(other.lockPosition(position)) << "a removed record";
+  EXPECT_EQ(other.error().code, st::ErrorCode::NotFound);
+  EXPECT_TRUE(st::rollback());
+  EXPECT_EQ(Balance(), 0) << "the rollback undid the write";
 }
 
 }  // namespace
