@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "data/frame/globals.h"
@@ -71,8 +72,7 @@ std::vector<std::int64_t> Positions(FileManager& f, const storage::KeyDesc& key,
 // the transaction: false when it was deleted meanwhile; a lock that cannot
 // be had fails the routine.
 bool Lock(FileManager& f, std::int64_t position, const char* failure) {
-  if (f.TryReget(position) != Level::Benign) return false;
-  if (f.File().lockCurrent()) return true;
+  if (f.File().lockPosition(position)) return true;
   if (f.File().error().code == storage::ErrorCode::NotFound) return false;
   throw WriteFailed{failure};
 }
@@ -81,12 +81,38 @@ void Write(FileManager& f, const char* failure) {
   if (f.TryUpdate() != Level::Benign) throw WriteFailed{failure};
 }
 
+// The locked row in the buffer stamped with folio: written only when its
+// stamp changes (a row already the settlement's stays as it is).
+void Stamp(FileManager& f, ULONG& stamp, ULONG folio, const char* failure) {
+  if (stamp == folio) return;
+  stamp = folio;
+  Write(f, failure);
+}
+
 // --- Names shown beside the rows --------------------------------------------------
 bool ReadConcept(ULONG id) {
   Access::KVL03800->ClearBuffer();
   CLIQ.KVL03801 = id;
   return Access::KVL03800->TryFetch(KVL03800::PKID_CONCEPTO) == Level::Benign;
 }
+
+// The concepts one inclusion read, by id (nullopt: missing), each read once.
+class Concepts {
+ public:
+  // ReadConcept() of id, from what was read before when it was.
+  bool Read(ULONG id) {
+    if (auto at = known_.find(id); at != known_.end()) {
+      if (at->second) CLIQ = *at->second;
+      return at->second.has_value();
+    }
+    const bool found = ReadConcept(id);
+    known_.emplace(id, found ? std::optional<KVL03800>(CLIQ) : std::nullopt);
+    return found;
+  }
+
+ private:
+  std::map<ULONG, std::optional<KVL03800>> known_;
+};
 
 std::string SupplierName(ULONG number, std::string_view key) {
   FileManager& f = *Access::KVL00400;
@@ -108,6 +134,8 @@ struct Gathered {
   SettlementDetail detail;
   KVL03900 sums{};  // the four detail amounts, as the pay rules add them
   std::vector<KVL03910> trips;  // the trips taken, as written
+  Concepts concepts;
+  bool names = true;  // the suppliers' names and units' numbers are read for the lists
 
   // The movement in MVIA, its concept in CLIQ; ownCommission: its trip
   // keeps a commission of its own, so it deducts nothing. Returns its
@@ -129,7 +157,7 @@ struct Gathered {
     r.tollBooth = MVIA.KVL03947;
     if (!ownCommission) r.deduction = MovementDeduction(MVIA, &CLIQ);
     settlements::AddMovement(sums, MVIA, &CLIQ);
-    r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
+    if (names) r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
     const Number deduction = r.deduction;
     detail.movements.push_back(std::move(r));
     return deduction;
@@ -156,7 +184,7 @@ struct Gathered {
     r.internal = CVIA.KVL03963;
     if (!ownCommission) r.deduction = FuelDeduction(CVIA, CTRA);
     settlements::AddFuel(sums, CVIA);
-    r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
+    if (names) r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
     const Number deduction = r.deduction;
     detail.fuel.push_back(std::move(r));
     return deduction;
@@ -176,7 +204,7 @@ struct Gathered {
     r.settlement = TANT.KVL03960;
     r.reference = TANT.KVL03962;
     settlements::AddAdvance(sums, TANT);
-    r.unitNumber = UnitNumber(r.unit);
+    if (names) r.unitNumber = UnitNumber(r.unit);
     detail.advances.push_back(std::move(r));
   }
 
@@ -193,14 +221,17 @@ struct Gathered {
 // --- Loans ------------------------------------------------------------------------
 // Whether a movement of the loan's concept, free or of folio, dated on the
 // period end, already is the loan's instalment for that end.
+// Looked for by the note key (series and loan): the loan's own movements,
+// not every movement of its concept.
 bool HasInstalment(ULONG loan, ULONG chargeConcept, ULONG folio, ULONG periodEnd) {
   FileManager& moves = *Access::KVL03930;
   moves.ClearBuffer();
-  MVIA.KVL03934 = chargeConcept;
+  MVIA.KVL03936 = kLoanSeries;
+  MVIA.KVL03937 = loan;
   bool found = false;
-  moves.File().readEqual(KVL03930::FKID_CONCEPTO, 1, [&] {
+  moves.File().readEqual(KVL03930::AKNOTA, 2, [&] {
     found = Free(MVIA.KVL03945, folio) && MVIA.KVL03940 == periodEnd && MVIA.KVL03936.Clip() == kLoanSeries &&
-            MVIA.KVL03937 == loan;
+            MVIA.KVL03937 == loan && MVIA.KVL03934 == chargeConcept;
     return !found;
   });
   return found;
@@ -220,12 +251,13 @@ std::vector<PendingLoan> AskLoans(const Settlement& s) {
 
 // One instalment movement of folio for each accepted loan still pending
 // now (another station may have applied it since the question).
-void WriteInstalments(const SettlementPeriod& s, const std::vector<PendingLoan>& accepted) {
+void WriteInstalments(const SettlementPeriod& s, const std::vector<PendingLoan>& accepted, bool current) {
   if (accepted.empty()) return;
   FileManager& moves = *Access::KVL03930;
   FileManager& loans = *Access::KVL03610;
-  for (const PendingLoan& now : PendingLoans(s.driver, s.folio, s.to)) {
-    if (std::none_of(accepted.begin(), accepted.end(), [&](const PendingLoan& a) { return a.loan == now.loan; }))
+  for (const PendingLoan& now : current ? accepted : PendingLoans(s.driver, s.folio, s.to)) {
+    if (!current &&
+        std::none_of(accepted.begin(), accepted.end(), [&](const PendingLoan& a) { return a.loan == now.loan; }))
       continue;
     loans.ClearBuffer();
     POPE.KVL03611 = now.loan;
@@ -258,10 +290,9 @@ void IncludeTripRows(const Settlement& s, const std::string& office, ULONG numbe
   MVIA.KVL03932 = number;
   for (std::int64_t at : Positions(moves, KVL03930::FKID_VIAJE, 2, [&] { return Free(MVIA.KVL03945, s.folio); })) {
     if (!Lock(moves, at, kMovementsFailed) || !Free(MVIA.KVL03945, s.folio)) continue;
-    if (!ReadConcept(MVIA.KVL03934)) continue;  // neither listed nor stamped
+    if (!g.concepts.Read(MVIA.KVL03934)) continue;  // neither listed nor stamped
     if (!g.AddMovement(false).IsZero()) ownCommissionGone = true;
-    MVIA.KVL03945 = s.folio;
-    Write(moves, kMovementsFailed);
+    Stamp(moves, MVIA.KVL03945, s.folio, kMovementsFailed);
   }
   FileManager& fuel = *Access::KVL03940;
   fuel.ClearBuffer();
@@ -270,8 +301,7 @@ void IncludeTripRows(const Settlement& s, const std::string& office, ULONG numbe
   for (std::int64_t at : Positions(fuel, KVL03940::FKID_VIAJE, 2, [&] { return Free(CVIA.KVL03960, s.folio); })) {
     if (!Lock(fuel, at, kFuelFailed) || !Free(CVIA.KVL03960, s.folio)) continue;
     if (!g.AddFuel(false).IsZero()) ownCommissionGone = true;
-    CVIA.KVL03960 = s.folio;
-    Write(fuel, kFuelFailed);
+    Stamp(fuel, CVIA.KVL03960, s.folio, kFuelFailed);
   }
   FileManager& advances = *Access::KVL03950;
   advances.ClearBuffer();
@@ -280,8 +310,7 @@ void IncludeTripRows(const Settlement& s, const std::string& office, ULONG numbe
   for (std::int64_t at : Positions(advances, KVL03950::FKID_VIAJE, 2, [&] { return Free(TANT.KVL03960, s.folio); })) {
     if (!Lock(advances, at, kAdvancesFailed) || !Free(TANT.KVL03960, s.folio)) continue;
     g.AddAdvance();
-    TANT.KVL03960 = s.folio;
-    Write(advances, kAdvancesFailed);
+    Stamp(advances, TANT.KVL03960, s.folio, kAdvancesFailed);
   }
 }
 
@@ -317,10 +346,9 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   MVIA.KVL03942 = s.driver;
   for (std::int64_t at : Positions(moves, KVL03930::FKID_OPERADOR, 1, movement)) {
     if (!Lock(moves, at, kMovementsFailed) || !movement()) continue;
-    if (!ReadConcept(MVIA.KVL03934)) continue;
+    if (!g.concepts.Read(MVIA.KVL03934)) continue;
     g.AddMovement(false);
-    MVIA.KVL03945 = s.folio;
-    Write(moves, kMovementsFailed);
+    Stamp(moves, MVIA.KVL03945, s.folio, kMovementsFailed);
   }
   FileManager& fuel = *Access::KVL03940;
   const auto note = [&] {
@@ -332,8 +360,7 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   for (std::int64_t at : Positions(fuel, KVL03940::FKID_OPERADOR, 1, note)) {
     if (!Lock(fuel, at, kFuelFailed) || !note()) continue;
     g.AddFuel(false);
-    CVIA.KVL03960 = s.folio;
-    Write(fuel, kFuelFailed);
+    Stamp(fuel, CVIA.KVL03960, s.folio, kFuelFailed);
   }
   FileManager& advances = *Access::KVL03950;
   const auto advance = [&] {
@@ -345,8 +372,7 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   for (std::int64_t at : Positions(advances, KVL03950::FKID_OPERADOR, 1, advance)) {
     if (!Lock(advances, at, kAdvancesFailed) || !advance()) continue;
     g.AddAdvance();
-    TANT.KVL03960 = s.folio;
-    Write(advances, kAdvancesFailed);
+    Stamp(advances, TANT.KVL03960, s.folio, kAdvancesFailed);
   }
 }
 
@@ -387,7 +413,7 @@ void ReadRows(ULONG folio, Gathered& g) {
   moves.ClearBuffer();
   MVIA.KVL03945 = folio;
   moves.File().readEqual(KVL03930::FKID_LIQUIDACION, 1, [&] {
-    if (ReadConcept(MVIA.KVL03934)) g.AddMovement(own.Of(MVIA.KVL03931.View(), MVIA.KVL03932));
+    if (g.concepts.Read(MVIA.KVL03934)) g.AddMovement(own.Of(MVIA.KVL03931.View(), MVIA.KVL03932));
     return true;
   });
   FileManager& fuel = *Access::KVL03940;
@@ -471,9 +497,10 @@ bool IncluyePendientes(SettlementDetail& detail) {
   return true;
 }
 
-Taken TakePending(const SettlementPeriod& s) {
+Taken TakePending(const SettlementPeriod& s, bool names) {
   OpenTables open(Tables());
   Gathered g;
+  g.names = names;
   IncludePending(s, g);
   return {std::move(g.detail), g.sums, std::move(g.trips)};
 }

@@ -156,9 +156,9 @@ class Run {
   // settlement form takes and computes them.
   bool Settle(Driver& g) {
     const SettlementPeriod period{g.folio, g.record.KVL03601, static_cast<ULONG>(g.start), static_cast<ULONG>(g.end)};
-    if (s_.loans) WriteInstalments(period, PendingLoans(period.driver, period.folio, period.to));
+    if (s_.loans) WriteInstalments(period, PendingLoans(period.driver, period.folio, period.to), true);
     CTRA = settings_;  // what the rows' deductions read
-    const Taken taken = TakePending(period);
+    const Taken taken = TakePending(period, false);  // its lists are only summed
 
     std::optional<KVL03620> type;
     if (g.record.KVL03643 != 0 && Fetch(KVL03620::PKID_TOPERA, {g.record.KVL03643})) type = TCTA;
@@ -197,14 +197,8 @@ class Run {
     Access::KVL03900->ClearBuffer();
     LIQ = s;
     if (Access::KVL03900->TryInsert() != Level::Benign) throw Failed{kSettlementFailed};
-    // The counter is raised to the folio, never lowered; the next driver starts from it.
-    if (!settingsFound_) throw Failed{kSettingsFailed};
-    Access::KVL03000->ClearBuffer();
-    if (Access::KVL03000->Set() != Level::Benign || Access::KVL03000->TryNext() != Level::Benign)
-      throw Failed{kSettingsFailed};
-    if (CTRA.KVL03003 < g.folio) CTRA.KVL03003 = g.folio;
-    if (Access::KVL03000->TryUpdate() != Level::Benign) throw Failed{kSettingsFailed};
-    lastFolio_ = CTRA.KVL03003;
+    // The next driver starts from the folio; the counter is raised once, at the end.
+    lastFolio_ = std::max(lastFolio_, g.folio);
     return true;
   }
 
@@ -212,6 +206,20 @@ class Run {
   void Start(bool settingsFound, ULONG lastFolio) {
     settingsFound_ = settingsFound;
     lastFolio_ = lastFolio;
+  }
+
+  // The settings' counter raised to the last folio written, never lowered:
+  // one write for the whole run, which holds the settings' row lock
+  // throughout, so nobody sees the counter between two drivers.
+  void RaiseCounter() {
+    if (folios_.empty()) return;
+    FileManager& control = *Access::KVL03000;
+    control.ClearBuffer();
+    if (!settingsFound_ || control.Set() != Level::Benign || control.TryNext() != Level::Benign)
+      return Tell(kSettingsFailed);
+    if (CTRA.KVL03003 >= lastFolio_) return;
+    CTRA.KVL03003 = lastFolio_;
+    if (control.TryUpdate() != Level::Benign) Tell(kSettingsFailed);
   }
 
  private:
@@ -274,6 +282,7 @@ Outcome Generate(const Selection& s) {
   Run run(s, settings, withholdings::WorkerRates());
   run.Start(settingsFound, settings.KVL03003);
   run.Drivers(drivers, tables);
+  if (run.ok()) run.RaiseCounter();
   if (!run.ok()) {
     t.Rollback();
     return o;
