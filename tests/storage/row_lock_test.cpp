@@ -2,8 +2,9 @@
 // stations raising the same record one at a time, each reading it under the
 // lock and writing it back, are never refused as "changed by another user"
 // and lose no raise; what the lock needs (a transaction, a current record or
-// a stored position).
+// a stored position); several records locked in one read.
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,10 @@ TEST_F(RowLock, StationsRaisingOneRecordUnderTheLockLoseNothingAndAreNeverRefuse
          return t.get(TST00100::PKID) && t.lockCurrent();
        }},
       {"lockPosition", [](st::Table& t, std::int64_t position) { return t.lockPosition(position); }},
+      {"lockPositions",
+       [](st::Table& t, std::int64_t position) {
+         return t.lockPositions({&position, 1}, [] { return true; }) == 1;
+       }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -163,6 +168,51 @@ TEST_F(RowLock, TheLockByPositionNeedsATransactionAndAStoredRecord) {
   EXPECT_EQ(other.error().code, st::ErrorCode::NotFound);
   EXPECT_TRUE(st::rollback());
   EXPECT_EQ(Balance(), 0) << "the rollback undid the write";
+}
+
+// Several records locked in one read: handed in the order given, one that
+// is gone left out, each one writable from inside; the same needs as one.
+TEST_F(RowLock, SeveralRecordsLockedAtOnceInTheOrderGiven) {
+  st::Table t(desc::TST00100, &EMP);
+  ASSERT_TRUE(t.open());
+  std::vector<std::int64_t> at;
+  for (ULONG id : {1, 2, 3}) {
+    EMP = TST00100{};
+    EMP.TST00101 = id;
+    EMP.TST00102 = "Empresa " + std::to_string(id);
+    ASSERT_TRUE(t.add()) << t.error().text;
+    at.push_back(t.position());
+  }
+  const auto idsOf = [&](const std::vector<std::int64_t>& positions, int& handed) {
+    std::string ids;
+    handed = t.lockPositions(positions, [&] {
+      ids += std::to_string(EMP.TST00101);
+      EMP.TST00104 = Decimal<9, 2>(static_cast<int>(EMP.TST00101) * 10);
+      return t.put();
+    });
+    return ids;
+  };
+  int handed = -1;
+  EXPECT_EQ(idsOf({at[2], at[0]}, handed), "");
+  EXPECT_EQ(t.error().code, st::ErrorCode::NoLogout) << "outside a transaction";
+
+  ASSERT_TRUE(st::logout(5, {&t}));
+  EMP = TST00100{};
+  EMP.TST00101 = 2;
+  ASSERT_TRUE(t.get(TST00100::PKID));
+  ASSERT_TRUE(t.remove());
+  EXPECT_EQ(idsOf({at[2], at[1], at[0]}, handed), "31");
+  EXPECT_EQ(handed, 2);
+  EXPECT_EQ(idsOf({at[1]}, handed), "") << "only a record that is gone";
+  EXPECT_EQ(handed, 0);
+  EXPECT_EQ(t.error().code, st::ErrorCode::NotAvailable);
+  ASSERT_TRUE(st::commit());
+  for (ULONG id : {1, 3}) {
+    EMP = TST00100{};
+    EMP.TST00101 = id;
+    ASSERT_TRUE(t.get(TST00100::PKID));
+    EXPECT_EQ(static_cast<std::int64_t>(EMP.TST00104.Scaled() / 100), id * 10) << "written from inside";
+  }
 }
 
 }  // namespace
