@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -68,6 +69,20 @@ std::vector<std::int64_t> Positions(FileManager& f, const storage::KeyDesc& key,
   return out;
 }
 
+// The same among the records whose date field lies in the settlement's
+// period (wanted asks it too): the others are not read.
+std::vector<std::int64_t> Positions(FileManager& f, const storage::KeyDesc& key, int parts,
+                                    const storage::FieldName& date, const SettlementPeriod& s,
+                                    const std::function<bool()>& wanted) {
+  std::vector<std::int64_t> out;
+  const storage::Table::FieldRange within{f.File().desc().stored().findField(date), s.from, s.to};
+  f.File().readEqual(key, parts, within, [&] {
+    if (wanted()) out.push_back(f.Position());
+    return true;
+  });
+  return out;
+}
+
 // The row at position read again under its row lock, held for the rest of
 // the transaction: false when it was deleted meanwhile; a lock that cannot
 // be had fails the routine.
@@ -75,6 +90,26 @@ bool Lock(FileManager& f, std::int64_t position, const char* failure) {
   if (f.File().lockPosition(position)) return true;
   if (f.File().error().code == storage::ErrorCode::NotFound) return false;
   throw WriteFailed{failure};
+}
+
+// The records at positions read again under their row locks, in one read,
+// body run on each one still there (in the buffer). A lock that cannot be
+// had fails the routine; what body throws ends the read and is thrown on.
+void Locked(FileManager& f, const std::vector<std::int64_t>& positions, const char* failure,
+            const std::function<void()>& body) {
+  if (positions.empty()) return;
+  std::exception_ptr thrown;
+  const int handed = f.File().lockPositions(positions, [&] {
+    try {
+      body();
+    } catch (...) {
+      thrown = std::current_exception();
+      return false;
+    }
+    return true;
+  });
+  if (thrown) std::rethrow_exception(thrown);
+  if (handed == 0 && f.File().error().code != storage::ErrorCode::NotAvailable) throw WriteFailed{failure};
 }
 
 void Write(FileManager& f, const char* failure) {
@@ -288,30 +323,36 @@ void IncludeTripRows(const Settlement& s, const std::string& office, ULONG numbe
   moves.ClearBuffer();
   MVIA.KVL03931 = office;
   MVIA.KVL03932 = number;
-  for (std::int64_t at : Positions(moves, KVL03930::FKID_VIAJE, 2, [&] { return Free(MVIA.KVL03945, s.folio); })) {
-    if (!Lock(moves, at, kMovementsFailed) || !Free(MVIA.KVL03945, s.folio)) continue;
-    if (!g.concepts.Read(MVIA.KVL03934)) continue;  // neither listed nor stamped
+  Locked(moves,
+         Positions(moves, KVL03930::FKID_VIAJE, 2, [&] { return Free(MVIA.KVL03945, s.folio); }),
+         kMovementsFailed, [&] {
+    if (!Free(MVIA.KVL03945, s.folio)) return;
+    if (!g.concepts.Read(MVIA.KVL03934)) return;  // neither listed nor stamped
     if (!g.AddMovement(false).IsZero()) ownCommissionGone = true;
     Stamp(moves, MVIA.KVL03945, s.folio, kMovementsFailed);
-  }
+  });
   FileManager& fuel = *Access::KVL03940;
   fuel.ClearBuffer();
   CVIA.KVL03941 = office;
   CVIA.KVL03942 = number;
-  for (std::int64_t at : Positions(fuel, KVL03940::FKID_VIAJE, 2, [&] { return Free(CVIA.KVL03960, s.folio); })) {
-    if (!Lock(fuel, at, kFuelFailed) || !Free(CVIA.KVL03960, s.folio)) continue;
+  Locked(fuel,
+         Positions(fuel, KVL03940::FKID_VIAJE, 2, [&] { return Free(CVIA.KVL03960, s.folio); }),
+         kFuelFailed, [&] {
+    if (!Free(CVIA.KVL03960, s.folio)) return;
     if (!g.AddFuel(false).IsZero()) ownCommissionGone = true;
     Stamp(fuel, CVIA.KVL03960, s.folio, kFuelFailed);
-  }
+  });
   FileManager& advances = *Access::KVL03950;
   advances.ClearBuffer();
   TANT.KVL03952 = office;
   TANT.KVL03953 = number;
-  for (std::int64_t at : Positions(advances, KVL03950::FKID_VIAJE, 2, [&] { return Free(TANT.KVL03960, s.folio); })) {
-    if (!Lock(advances, at, kAdvancesFailed) || !Free(TANT.KVL03960, s.folio)) continue;
+  Locked(advances,
+         Positions(advances, KVL03950::FKID_VIAJE, 2, [&] { return Free(TANT.KVL03960, s.folio); }),
+         kAdvancesFailed, [&] {
+    if (!Free(TANT.KVL03960, s.folio)) return;
     g.AddAdvance();
     Stamp(advances, TANT.KVL03960, s.folio, kAdvancesFailed);
-  }
+  });
 }
 
 bool TripPending(const Settlement& s) { return TakesTrip(TVIA, s.driver, s.folio, s.from, s.to); }
@@ -320,8 +361,10 @@ void IncludeTrips(const Settlement& s, Gathered& g) {
   FileManager& trips = *Access::KVL03910;
   trips.ClearBuffer();
   TVIA.KVL03925 = s.driver;
-  for (std::int64_t at : Positions(trips, KVL03910::FKID_OPERADOR, 1, [&] { return TripPending(s); })) {
-    if (!Lock(trips, at, kTripsFailed) || !TripPending(s)) continue;
+  Locked(trips,
+         Positions(trips, KVL03910::FKID_OPERADOR, 1, KVL03910::F::KVL03915, s, [&] { return TripPending(s); }),
+         kTripsFailed, [&] {
+    if (!TripPending(s)) return;
     const std::string office(TVIA.KVL03911.Clip());
     const ULONG number = TVIA.KVL03912;
     TVIA.KVL03934 = TripReference(office, number);
@@ -331,7 +374,7 @@ void IncludeTrips(const Settlement& s, Gathered& g) {
     TVIA.KVL03924 = s.folio;
     Write(trips, kTripsFailed);
     g.trips.push_back(TVIA);
-  }
+  });
 }
 
 // The driver's movements, fuel notes and advances without trip dated in
@@ -344,12 +387,14 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   };
   moves.ClearBuffer();
   MVIA.KVL03942 = s.driver;
-  for (std::int64_t at : Positions(moves, KVL03930::FKID_OPERADOR, 1, movement)) {
-    if (!Lock(moves, at, kMovementsFailed) || !movement()) continue;
-    if (!g.concepts.Read(MVIA.KVL03934)) continue;
+  Locked(moves,
+         Positions(moves, KVL03930::FKID_OPERADOR, 1, KVL03930::F::KVL03940, s, movement),
+         kMovementsFailed, [&] {
+    if (!movement()) return;
+    if (!g.concepts.Read(MVIA.KVL03934)) return;
     g.AddMovement(false);
     Stamp(moves, MVIA.KVL03945, s.folio, kMovementsFailed);
-  }
+  });
   FileManager& fuel = *Access::KVL03940;
   const auto note = [&] {
     return CVIA.KVL03957 == s.driver && NoTrip(CVIA.KVL03941.View(), CVIA.KVL03942) && Free(CVIA.KVL03960, s.folio) &&
@@ -357,11 +402,11 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   };
   fuel.ClearBuffer();
   CVIA.KVL03957 = s.driver;
-  for (std::int64_t at : Positions(fuel, KVL03940::FKID_OPERADOR, 1, note)) {
-    if (!Lock(fuel, at, kFuelFailed) || !note()) continue;
+  Locked(fuel, Positions(fuel, KVL03940::FKID_OPERADOR, 1, KVL03940::F::KVL03955, s, note), kFuelFailed, [&] {
+    if (!note()) return;
     g.AddFuel(false);
     Stamp(fuel, CVIA.KVL03960, s.folio, kFuelFailed);
-  }
+  });
   FileManager& advances = *Access::KVL03950;
   const auto advance = [&] {
     return TANT.KVL03956 == s.driver && NoTrip(TANT.KVL03952.View(), TANT.KVL03953) && Free(TANT.KVL03960, s.folio) &&
@@ -369,11 +414,13 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   };
   advances.ClearBuffer();
   TANT.KVL03956 = s.driver;
-  for (std::int64_t at : Positions(advances, KVL03950::FKID_OPERADOR, 1, advance)) {
-    if (!Lock(advances, at, kAdvancesFailed) || !advance()) continue;
+  Locked(advances,
+         Positions(advances, KVL03950::FKID_OPERADOR, 1, KVL03950::F::KVL03955, s, advance),
+         kAdvancesFailed, [&] {
+    if (!advance()) return;
     g.AddAdvance();
     Stamp(advances, TANT.KVL03960, s.folio, kAdvancesFailed);
-  }
+  });
 }
 
 // The trips with their rows, then the rows without trip.

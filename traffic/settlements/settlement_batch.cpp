@@ -41,11 +41,13 @@ struct Failed {
   const char* text;
 };
 
-// Whether the first parts components of key in the buffer find a row
-// wanted keeps.
-bool Any(FileManager& f, const storage::KeyDesc& key, int parts, const std::function<bool()>& wanted) {
+// Whether the first parts components of key in the buffer find a row whose
+// field zero is 0 (the others are not read) that wanted keeps.
+bool Any(FileManager& f, const storage::KeyDesc& key, int parts, const storage::FieldName& zero,
+         const std::function<bool()>& wanted) {
   bool found = false;
-  f.File().readEqual(key, parts, [&] {
+  const storage::Table::FieldRange atZero{f.File().desc().stored().findField(zero), 0, 0};
+  f.File().readEqual(key, parts, atZero, [&] {
     found = wanted();
     return !found;
   });
@@ -118,29 +120,29 @@ class Run {
     const LONG cutoff = s_.cutoff;
     Access::KVL03910->ClearBuffer();
     TVIA.KVL03925 = id;
-    if (Any(*Access::KVL03910, KVL03910::FKID_OPERADOR, 1,
+    if (Any(*Access::KVL03910, KVL03910::FKID_OPERADOR, 1, KVL03910::F::KVL03924,
             [&] { return TakesTrip(TVIA, id, 0, 0, static_cast<ULONG>(cutoff)); }))
       return true;
     Access::KVL03930->ClearBuffer();
     MVIA.KVL03942 = id;
-    if (Any(*Access::KVL03930, KVL03930::FKID_OPERADOR, 1,
+    if (Any(*Access::KVL03930, KVL03930::FKID_OPERADOR, 1, KVL03930::F::KVL03945,
             [&] { return MVIA.KVL03945 == 0 && static_cast<LONG>(MVIA.KVL03940) <= cutoff; }))
       return true;
     Access::KVL03940->ClearBuffer();
     CVIA.KVL03957 = id;
-    if (Any(*Access::KVL03940, KVL03940::FKID_OPERADOR, 1,
+    if (Any(*Access::KVL03940, KVL03940::FKID_OPERADOR, 1, KVL03940::F::KVL03960,
             [&] { return CVIA.KVL03960 == 0 && static_cast<LONG>(CVIA.KVL03955) <= cutoff; }))
       return true;
     Access::KVL03950->ClearBuffer();
     TANT.KVL03956 = id;
-    return Any(*Access::KVL03950, KVL03950::FKID_OPERADOR, 1,
+    return Any(*Access::KVL03950, KVL03950::FKID_OPERADOR, 1, KVL03950::F::KVL03960,
                [&] { return TANT.KVL03960 == 0 && static_cast<LONG>(TANT.KVL03955) <= cutoff; });
   }
 
   static bool HasOpenSettlement(ULONG driver) {
     Access::KVL13900->ClearBuffer();
     ALIQ.KVL03902 = driver;
-    return Any(*Access::KVL13900, KVL03900::FKID_OPERADOR, 1, [] { return ALIQ.KVL03912 == 0; });
+    return Any(*Access::KVL13900, KVL03900::FKID_OPERADOR, 1, KVL03900::F::KVL03912, [] { return ALIQ.KVL03912 == 0; });
   }
 
   // The settings' last folio + 1, moved past the folios settlements hold.
