@@ -142,7 +142,8 @@ class Run {
   static bool HasOpenSettlement(ULONG driver) {
     Access::KVL13900->ClearBuffer();
     ALIQ.KVL03902 = driver;
-    return Any(*Access::KVL13900, KVL03900::FKID_OPERADOR, 1, KVL03900::F::KVL03912, [] { return ALIQ.KVL03912 == 0; });
+    return Any(*Access::KVL13900, KVL03900::FKID_OPERADOR, 1, KVL03900::F::KVL03912,
+               [] { return ALIQ.KVL03912 == 0; });
   }
 
   // The settings' last folio + 1, moved past the folios settlements hold.
