@@ -4,7 +4,8 @@
 // every client of the range walked, each parent's children read up to that
 // date, the rows filled in the queue. Against one raw prepared SQL statement
 // that reads the same parents with the sums of their children up to the
-// date over the same tables. The ratio is printed at the end.
+// date over the same tables. The ratio is printed at the end; each case
+// shows the process's peak memory (run one case alone to see its own).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -126,6 +127,7 @@ void BM_Aging_Recomputed(benchmark::State& state) {
   if (static_cast<int>(n) != RawCount()) kvl::bench::Fail(state, "the rows differ from the query's");
   state.counters["rows"] = static_cast<double>(n);
   state.counters["parents"] = d.parents;
+  state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
 BENCHMARK(BM_Aging_Recomputed)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -139,6 +141,7 @@ void BM_Raw_Recomputed(benchmark::State& state) {
   });
   sqlite3_finalize(st);
   state.counters["rows"] = n;
+  state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
 BENCHMARK(BM_Raw_Recomputed)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -13,12 +13,14 @@
 // work run as plain statements on one connection: per document the reads
 // by key, the parent's insert and the posted mark's update, then the
 // balance's and the counter's update once. The two ranges' times show
-// whether the cost grows with the documents alone.
+// whether the cost grows with the documents alone. KAVREL_BENCH_SERVER_ROWS
+// adds a run of that many documents (the master then holds as many).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -35,12 +37,36 @@
 
 namespace {
 
-kvl::bench::Ratios ratios{"posting",
-                          {{"Posting", "Posting_Own", "Raw_Posting"},
-                           {"Posting 2,000 on the server", "Posting_Server_2000", "Raw_Posting_Server_2000"},
-                           {"Posting 20,000 on the server", "Posting_Server_20000", "Raw_Posting_Server_20000"}},
-                          1e3,
-                          "ms"};
+// The documents of the server's long run (KAVREL_BENCH_SERVER_ROWS; 0: none).
+int ServerRows() {
+  const char* v = std::getenv("KAVREL_BENCH_SERVER_ROWS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 && n != 2000 && n != 20000 ? n : 0;
+}
+
+// The names of the server cases of documents.
+std::string ServerName(bool raw, int documents) {
+  return std::string(raw ? "Raw_Posting_Server_" : "Posting_Server_") + std::to_string(documents);
+}
+
+const char* ServerCase(bool raw, int documents) {
+  static const std::string names[] = {ServerName(false, 2000), ServerName(true, 2000), ServerName(false, 20000),
+                                      ServerName(true, 20000), ServerName(false, ServerRows()), ServerName(true, ServerRows())};
+  const int at = documents == 2000 ? 0 : documents == 20000 ? 2 : 4;
+  return names[at + (raw ? 1 : 0)].c_str();
+}
+
+std::vector<kvl::bench::RatioCase> RatioCases() {
+  std::vector<kvl::bench::RatioCase> cases = {
+      {"Posting", "Posting_Own", "Raw_Posting"},
+      {"Posting 2,000 on the server", "Posting_Server_2000", "Raw_Posting_Server_2000"},
+      {"Posting 20,000 on the server", "Posting_Server_20000", "Raw_Posting_Server_20000"}};
+  if (const int n = ServerRows())
+    cases.push_back({"Posting " + std::to_string(n) + " on the server", ServerCase(false, n), ServerCase(true, n)});
+  return cases;
+}
+
+kvl::bench::Ratios ratios{"posting", RatioCases(), 1e3, "ms"};
 
 constexpr int kPosted = 10000;
 
@@ -161,7 +187,7 @@ BENCHMARK(BM_Raw_Posting)->UseManualTime()->Iterations(3)->Unit(benchmark::kMill
 
 // --- On the server ----------------------------------------------------------
 
-constexpr int kServerMaster = 20000;
+const int kServerMaster = std::max(20000, ServerRows());
 constexpr const char* kServerSchema = "bench_posting";
 
 struct ServerData {
@@ -225,9 +251,10 @@ ServerData& serverData() {
   return d;
 }
 
-const char* ServerCase(bool raw, int documents) {
-  if (documents == 2000) return raw ? "Raw_Posting_Server_2000" : "Posting_Server_2000";
-  return raw ? "Raw_Posting_Server_20000" : "Posting_Server_20000";
+// 2,000 and 20,000 documents, and the long run's when asked for.
+void ServerArgs(benchmark::internal::Benchmark* b) {
+  b->Arg(2000)->Arg(20000);
+  if (const int n = ServerRows()) b->Arg(n);
 }
 
 void BM_Posting_Server(benchmark::State& state) {
@@ -248,7 +275,7 @@ void BM_Posting_Server(benchmark::State& state) {
   if (!right) kvl::bench::Fail(state, "not every document was posted");
   state.counters["documents"] = documents;
 }
-BENCHMARK(BM_Posting_Server)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Posting_Server)->Apply(ServerArgs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Raw_Posting_Server(benchmark::State& state) {
   ServerData& d = serverData();
@@ -306,6 +333,6 @@ void BM_Raw_Posting_Server(benchmark::State& state) {
   if (!right) kvl::bench::Fail(state, "a statement failed");
   state.counters["documents"] = documents;
 }
-BENCHMARK(BM_Raw_Posting_Server)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_Posting_Server)->Apply(ServerArgs)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

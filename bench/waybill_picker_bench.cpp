@@ -74,8 +74,9 @@ Data& data() {
   return d;
 }
 
-// The picker's columns over its joins, the waybills open for one trip's
-// office, trip and line (?1..?3) latest first; tables in schema s.
+// The picker's columns over its joins, the free waybills of one trip's
+// unit, driver and route (?1..?3) latest first, texts compared and ordered
+// as the keys compare them; tables in schema s.
 std::string JoinSql(const std::string& s) {
   return "SELECT m._pos, m.KVL02805, m.KVL02801, m.KVL02802, m.KVL02803, m.KVL02806, m.KVL02821, m.KVL02828, "
          "m.KVL02831,"
@@ -86,18 +87,19 @@ std::string JoinSql(const std::string& s) {
          ".\"KVL02800\" m"
          " JOIN " +
          s +
-         ".\"KVL02830\" w ON w.KVL02831 = m.KVL02801 AND w.KVL02832 = m.KVL02802"
+         ".\"KVL02830\" w ON w.KVL02831 COLLATE KVL_NOCASE = m.KVL02801 AND w.KVL02832 = m.KVL02802"
          " LEFT JOIN " +
          s +
          ".\"KVL01600\" c ON c.KVL01601 = m.KVL02809"
          " LEFT JOIN " +
          s +
-         ".\"KVL02100\" t ON t.KVL02101 = m.KVL02801"
+         ".\"KVL02100\" t ON t.KVL02101 COLLATE KVL_NOCASE = m.KVL02801"
          " LEFT JOIN " +
          s +
-         ".\"KVL00100\" k ON k.KVL00101 = m.KVL02803 AND k.KVL00101A = m.KVL02803A"
-         " WHERE w.KVL02838 = ?1 AND w.KVL02843 = ?2 AND w.KVL02844 = ?3 AND m.KVL02833 = '' AND m.KVL02834 = 0"
-         " ORDER BY m.KVL02805 DESC, m.KVL02801 DESC, m.KVL02802 DESC, m._pos LIMIT 20";
+         ".\"KVL00100\" k ON k.KVL00101 = m.KVL02803 AND k.KVL00101A COLLATE KVL_NOCASE = m.KVL02803A"
+         " WHERE w.KVL02838 = ?1 AND w.KVL02843 = ?2 AND w.KVL02844 = ?3 AND m.KVL02833 COLLATE KVL_NOCASE = ''"
+         " AND m.KVL02834 = 0"
+         " ORDER BY m.KVL02805 DESC, m.KVL02801 COLLATE KVL_NOCASE DESC, m.KVL02802 DESC, m._pos LIMIT 20";
 }
 
 void BM_Raw_JoinFirstPage(benchmark::State& state) {

@@ -1,5 +1,6 @@
-// The work-order picker over 1,000,000 work orders of which only 20 may be
-// documented (delivered, not cancelled, without a sale folio), as a user
+// The work-order picker over 1,000,000 work orders (KAVREL_BENCH_ROWS sets
+// how many) of which only 20 may be documented (delivered, not cancelled,
+// without a sale folio) at any size, as a user
 // opens it through the headless window server: the window until its first
 // page shows, against the same page read by one raw prepared SQL statement
 // with the same rule and the same four joins in the same database. The
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,8 +33,8 @@
 
 namespace {
 
-constexpr int kOrders = 1000000;
-constexpr int kEveryEligible = 50000;
+// The page's rows stay the same at every size: the rule keeps 20 orders.
+constexpr int kEligible = 20;
 const std::string kTitle = "Ordenes de Mantenimiento";
 
 using kvl::bench::Timed;
@@ -43,6 +45,8 @@ kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
 
 struct Data {
   kvl::bench::Company company{"kavrel-work-order-picker-bench"};
+  int orders = kvl::bench::RowsWanted(1000000);
+  int everyEligible = std::max(orders / kEligible, 1);
   std::shared_ptr<kvl::ui::HeadlessServer> server;
   sqlite3* db = nullptr;
 
@@ -64,9 +68,11 @@ struct Data {
     bench::Fill<KVL01600>(desc::KVL01600, base + "KVL01600.Kdt", 30, [](KVL01600& r, int i) {
       r.KVL01601 = static_cast<ULONG>(i);
       r.KVL01602 = "Mecánico " + std::to_string(i);
+      r.KVL01604 = "M" + std::to_string(i);  // the short name is unique
     });
-    // Open, cancelled or documented orders, one in 50,000 left to document.
-    bench::Fill<KVL09800>(desc::KVL09800, base + "KVL09800.Kdt", kOrders, [](KVL09800& r, int i) {
+    // Open, cancelled or documented orders, one in every orders / 20 left to
+    // document.
+    bench::Fill<KVL09800>(desc::KVL09800, base + "KVL09800.Kdt", orders, [every = everyEligible](KVL09800& r, int i) {
       r.KVL09801 = static_cast<ULONG>(i);
       r.KVL09802 = 70000 + static_cast<ULONG>(i % 3000);
       r.KVL09805 = i % 2 == 0 ? "Unidad" : "Remolque";
@@ -74,7 +80,7 @@ struct Data {
       r.KVL09807 = static_cast<ULONG>(i * 3);
       r.KVL09808 = static_cast<ULONG>(i % 30 + 1);
       r.KVL09809 = static_cast<ULONG>(i % 50 + 1);
-      const bool eligible = i % kEveryEligible == 0;
+      const bool eligible = i % every == 0;
       r.KVL09804 = i % 3 == 0 || eligible ? 75000 : 0;
       r.KVL09819 = !eligible && i % 3 == 0 && i % 2 == 0 ? 1 : 0;
       r.KVL09823 = eligible ? "" : "FAC";
@@ -105,7 +111,7 @@ const std::string kEligibleSql =
     " LEFT JOIN \"main\".\"KVL03210\" u ON u.KVL03211 = o.KVL09806"
     " LEFT JOIN \"main\".\"KVL00400\" p ON p.KVL00401 = o.KVL09809 AND p.KVL00401A = o.KVL09809A"
     " LEFT JOIN \"main\".\"KVL01600\" c ON c.KVL01601 = o.KVL09808"
-    " WHERE o.KVL09804 <> 0 AND o.KVL09824 = 0 AND o.KVL09819 = 0"
+    " WHERE o.KVL09824 = 0 AND o.KVL09819 = 0 AND o.KVL09804 > 0"
     " ORDER BY o.KVL09801, o._pos LIMIT 20";
 
 void BM_Raw_EligibleFirstPage(benchmark::State& state) {

@@ -134,8 +134,8 @@ bool Mark(ULONG type) {
 
 // The parent movement of the document in MDOC for the client in CTE, under
 // the movement type in TMCAR, into MPCAR (the collaborators, city and state
-// not yet set).
-void FillParent(const Client& payer) {
+// not yet set); waybill: the document's waybill data was read into CPOR.
+void FillParent(const Client& payer, bool waybill) {
   const Number rate = MDOC.KVL02812;
   const bool dollarType = TMCAR.KVL01710 != 0;
   const bool dollars = dollarType && !rate.IsZero();
@@ -159,7 +159,7 @@ void FillParent(const Client& payer) {
   MPCAR.KVL01814 = MDOC.KVL02832;
   MPCAR.KVL01815 = Converted(MDOC.KVL02824);
   MPCAR.KVL01816 = 0;
-  MPCAR.KVL01822 = FetchWaybillData() ? Converted(CPOR.KVL02846) : Number();
+  MPCAR.KVL01822 = waybill ? Converted(CPOR.KVL02846) : Number();
   MPCAR.KVL01823 = dollars ? net : Number();
   MPCAR.KVL01821 = Converted(net) + ConceptSum();
 }
@@ -205,7 +205,8 @@ void ReadSalesSettings() {
 
 std::optional<std::string> PostOwnDocument(ULONG folio, ledger::Batch& batch, Outcome& outcome) {
   if (TDOC.KVL02110 == 0 && TDOC.KVL02152 == 0) return std::nullopt;
-  const Client payer = Payer(FetchWaybillData(), OtherPayer::Document);
+  const bool waybill = FetchWaybillData();
+  const Client payer = Payer(waybill, OtherPayer::Document);
   if (!Fetch(KVL00100::PKCLAVE, payer.number, payer.key)) return std::nullopt;
   const ULONG type = MDOC.KVL02811 != 0 && TDOC.KVL02152 != 0 ? TDOC.KVL02152 : TDOC.KVL02110;
   if (!batch.FetchType(type)) return std::nullopt;
@@ -213,7 +214,7 @@ std::optional<std::string> PostOwnDocument(ULONG folio, ledger::Batch& batch, Ou
   if (TMCAR.KVL01704 != 0) {
     const KVL01700 movementType = TMCAR;
     if (batch.ParentExists(type, MDOC.KVL02801.View(), MDOC.KVL02802)) return std::nullopt;
-    FillParent(payer);
+    FillParent(payer, waybill);
     const ledger::Write balance = batch.MoveClientBalance(payer.number, payer.key, Number(MPCAR.KVL01813));
     if (balance == ledger::Write::Failed) return ledger::kBalanceNotSaved;
     MPCAR.KVL01817 = balance == ledger::Write::Done ? VCTE.KVL00126 : 0;

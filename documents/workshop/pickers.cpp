@@ -32,8 +32,10 @@ namespace {
 // --- Work orders to document -----------------------------------------------------
 
 // Every tab keeps to the orders that may be documented, in the page
-// statement: delivered, no sale folio, not cancelled. The equipment tabs
-// also keep to the orders of their kind (the unit or trailer noun in use).
+// statement: no sale folio, not cancelled, delivered. The delivery date is
+// asked as a range, so the key of the orders to document reads those orders
+// alone whatever the table holds. The equipment tabs also keep to the orders
+// of their kind (the unit or trailer noun in use).
 std::function<void(ViewManager&, const ListWindow&)> EligibleOrders(std::size_t tab) {
   return [tab](ViewManager& view, const ListWindow&) {
     view.JoinedFiltersInStatement();
@@ -42,7 +44,7 @@ std::function<void(ViewManager&, const ListWindow&)> EligibleOrders(std::size_t 
                      const auto folio = columns.Column(FieldRef(KVL09800::F::KVL09824));
                      const auto cancelled = columns.Column(FieldRef(KVL09800::F::KVL09819));
                      if (!delivered || !folio || !cancelled) return false;
-                     out.sql = "(" + *delivered + " <> 0 AND " + *folio + " = 0 AND " + *cancelled + " = 0)";
+                     out.sql = "(" + *folio + " = 0 AND " + *cancelled + " = 0 AND " + *delivered + " > 0)";
                      return true;
                    }));
     if (tab != workorders::kUnitTab && tab != workorders::kTrailerTab) {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <tuple>
+#include <type_traits>
 
 #include "common/accounting/account_structure.h"
 #include "common/journals/journal_writer.h"
@@ -155,17 +156,62 @@ journals::Levels Segments(const DefinitionLine& line, const Row& row, const Para
       parameter);
 }
 
-void Group(std::deque<Row>& rows, const Definition& d) {
-  LONG group = 0, seen = 0;
-  for (Row& r : rows) {
-    if (d.perMovement == 1) {
-      ++group;
-    } else if (d.perDay == 1 && r.date != seen) {
-      ++group;
-      seen = r.date;
-    }
-    r.group = group;
+LONG Grouping::Of(const Row& r) {
+  if (definition_.perMovement == 1) {
+    ++group_;
+  } else if (definition_.perDay == 1 && r.date != seen_) {
+    ++group_;
+    seen_ = r.date;
   }
+  return group_;
+}
+
+namespace {
+
+// A row as plain bytes, so that it packs: its series as the parent's field.
+struct PlainRow {
+  ULONG client = 0, type = 0, folio = 0;
+  LONG date = 0, group = 0;
+  ULONG sales = 0, collection = 0, city = 0, state = 0;
+  decltype(KVL01800::KVL01803) series;
+  std::array<Number, 14> amounts{};
+};
+static_assert(std::is_trivially_copyable_v<PlainRow>);
+
+}  // namespace
+
+void Rows::Add(const Row& row) {
+  PlainRow p;
+  p.client = row.client;
+  p.type = row.type;
+  p.folio = row.folio;
+  p.date = row.date;
+  p.group = row.group;
+  p.sales = row.sales;
+  p.collection = row.collection;
+  p.city = row.city;
+  p.state = row.state;
+  p.series = row.series;
+  p.amounts = row.amounts;
+  packed_.emplace_back(&p, sizeof p);
+}
+
+Row Rows::operator[](std::size_t i) const {
+  PlainRow p;
+  packed_[i].Unpack(&p, sizeof p);
+  Row row;
+  row.client = p.client;
+  row.type = p.type;
+  row.folio = p.folio;
+  row.date = p.date;
+  row.group = p.group;
+  row.sales = p.sales;
+  row.collection = p.collection;
+  row.city = p.city;
+  row.state = p.state;
+  row.series = std::string(p.series.View());
+  row.amounts = p.amounts;
+  return row;
 }
 
 
@@ -180,9 +226,14 @@ constexpr storage::FieldId kChildFields[] = {ChildF::KVL01821, ChildF::KVL01822,
                                              ChildF::KVL01825, ChildF::KVL01827, ChildF::KVL01829, ChildF::KVL01830,
                                              ChildF::KVL01835, ChildF::KVL01837, ChildF::KVL01838};
 
-std::deque<Row> Movements(ULONG type, const Definition& definition, LONG first, LONG last) {
+Rows Movements(ULONG type, const Definition& definition, LONG first, LONG last) {
   OpenTables open({Access::KVL01700, Access::KVL01800, Access::KVL01820});
-  std::deque<Row> rows;  // grows without moving its rows
+  Rows rows;
+  Grouping grouping(definition);
+  const auto add = [&](Row row) {
+    row.group = grouping.Of(row);
+    rows.Add(row);
+  };
   if (!Fetch(KVL01700::PKID_TIPOMOVIMIENTO, {type})) return rows;
   if (TMCAR.KVL01704 == 1) {
     journals::ByDate(*Access::KVL01800, KVL01800::AKFECHAOPER, [&] { MPCAR.KVL01805 = first; },
@@ -191,34 +242,38 @@ std::deque<Row> Movements(ULONG type, const Definition& definition, LONG first, 
              if (Number(MPCAR.KVL01808).IsZero() && Number(MPCAR.KVL01815).IsZero() &&
                  Number(MPCAR.KVL01822).IsZero())
                return;
-             rows.push_back(FromParent(MPCAR));
+             add(FromParent(MPCAR));
            },
            {}, kParentFields);
   } else {
-    std::vector<KVL01820> children;
+    std::vector<PackedRecord> children;  // the records read, packed
     journals::ByDate(*Access::KVL01820, KVL01820::AKFECHAOPER, [&] { MHCAR.KVL01827 = first; },
            [] { return static_cast<LONG>(MHCAR.KVL01827); }, last, [&] {
              if (MHCAR.KVL01825 != type) return;
              if (Number(MHCAR.KVL01829).IsZero() && Number(MHCAR.KVL01830).IsZero()) return;
-             children.push_back(MHCAR);
+             children.emplace_back(&MHCAR, sizeof(KVL01820));
            },
            {}, kChildFields);
     // A parent is read once for all its children; a child of no parent is
     // left out.
-    std::map<std::tuple<ULONG, std::string, ULONG>, std::optional<KVL01800>> parents;
-    for (const KVL01820& c : children) {
+    std::map<std::tuple<ULONG, std::string, ULONG>, std::optional<PackedRecord>> parents;
+    KVL01820 c;
+    KVL01800 parent;
+    for (const PackedRecord& packed : children) {
+      packed.Unpack(&c, sizeof c);
       auto key = std::make_tuple(static_cast<ULONG>(c.KVL01822), Clip(c.KVL01823.View()),
                                  static_cast<ULONG>(c.KVL01824));
       auto found = parents.find(key);
       if (found == parents.end()) {
-        std::optional<KVL01800> parent;
-        if (Fetch(KVL01800::PKMPASEFO, {c.KVL01822, c.KVL01823, c.KVL01824})) parent = MPCAR;
-        found = parents.emplace(std::move(key), parent).first;
+        std::optional<PackedRecord> stored;
+        if (Fetch(KVL01800::PKMPASEFO, {c.KVL01822, c.KVL01823, c.KVL01824})) stored.emplace(&MPCAR, sizeof(KVL01800));
+        found = parents.emplace(std::move(key), std::move(stored)).first;
       }
-      if (found->second) rows.push_back(FromChild(c, *found->second));
+      if (!found->second) continue;
+      found->second->Unpack(&parent, sizeof parent);
+      add(FromChild(c, parent));
     }
   }
-  Group(rows, definition);
   return rows;
 }
 
@@ -272,7 +327,7 @@ class Writing {
     }
   }
 
-  bool Run(const std::deque<Row>& rows) {
+  bool Run(const Rows& rows) {
     for (const Row& row : rows) {
       if (!journals_.Row(row.group, row.date, SeriesInitial(row), row.folio)) return false;
       for (std::size_t i = 0; i < definition_.lines.size(); ++i)
@@ -347,7 +402,7 @@ Outcome Generate(const Request& request) {
     out.run.failure = "No existe definición contable de " + name + " ...";
     return out;
   }
-  const std::deque<Row> rows = Movements(request.type, *definition, request.first, request.last);
+  const Rows rows = Movements(request.type, *definition, request.first, request.last);
   if (rows.empty()) {
     out.empty = true;
     return out;

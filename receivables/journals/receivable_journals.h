@@ -30,6 +30,7 @@
 #include "common/journals/journal_rules.h"
 #include "common/journals/journal_run.h"
 #include "runtime/core/decimal.h"
+#include "runtime/core/packed_record.h"
 #include "runtime/core/types.h"
 #include "tables/receivables.h"
 
@@ -103,12 +104,50 @@ using ParameterLookUp = std::function<std::optional<journals::Levels>(std::strin
 journals::Levels Segments(const DefinitionLine& line, const Row& row, const ParameterLookUp& parameter,
                           const ClassifierLookUp& classifier);
 
-// The group of each row: a new one per movement, or per date when the date
-// changes, else 0 for all.
-void Group(std::deque<Row>& rows, const Definition& definition);
+// The group of each row in turn: a new one per movement, or per date when
+// the date changes, else 0 for all.
+class Grouping {
+ public:
+  explicit Grouping(const Definition& definition) : definition_(definition) {}
+  LONG Of(const Row& row);
+
+ private:
+  const Definition& definition_;
+  LONG group_ = 0, seen_ = 0;
+};
+
+// A run's rows in the order added, each held packed: a run of a million
+// movements keeps about what their amounts and values hold.
+class Rows {
+ public:
+  void Add(const Row& row);
+  std::size_t size() const { return packed_.size(); }
+  bool empty() const { return packed_.empty(); }
+  Row operator[](std::size_t i) const;
+
+  class Iterator {
+   public:
+    Iterator(const Rows* rows, std::size_t at) : rows_(rows), at_(at) {}
+    Row operator*() const { return (*rows_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator& o) const { return at_ == o.at_; }
+
+   private:
+    const Rows* rows_;
+    std::size_t at_;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, packed_.size()}; }
+
+ private:
+  std::vector<PackedRecord> packed_;
+};
 
 // The movements of the type over the period, in date order, grouped.
-std::deque<Row> Movements(ULONG type, const Definition& definition, LONG first, LONG last);
+Rows Movements(ULONG type, const Definition& definition, LONG first, LONG last);
 
 // The movement type's name; blank when there is no such type.
 std::string TypeName(ULONG type);

@@ -20,6 +20,11 @@
 // ordered adds is merged in once, when the queue is next read, so filling a
 // queue of 100,000 rows in order costs one sort.
 //
+// A large plain record (trivially copyable, kPackedFrom bytes or more: the
+// rows of reports, made of fixed-width texts) is held packed, its zero
+// words left out, so an entry costs about what it holds. Such a queue's At
+// and Rows give each entry by value, unpacked, instead of in place.
+//
 // A queue belongs to one thread; it is not safe to share without a lock.
 //
 // Namespace kvl.
@@ -38,6 +43,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/packed_record.h"
 #include "runtime/core/text.h"
 
 namespace kvl {
@@ -104,6 +110,39 @@ int CompareField(const Order<G>& o, const T& a, const T& b) {
   return o.descending ? -c : c;
 }
 
+// Plain records of this many bytes or more are held packed.
+inline constexpr std::size_t kPackedFrom = 256;
+
+template <class T>
+inline constexpr bool kPacked = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T> &&
+                                sizeof(T) >= kPackedFrom && sizeof(T) <= PackedRecord::kMaxBytes;
+
+// How a queue holds its entries: each record on the heap as it is, or packed.
+template <class T, bool Packed = kPacked<T>>
+struct Store {
+  using Entry = std::unique_ptr<T>;
+  static Entry Make(const T& r) { return std::make_unique<T>(r); }
+  static Entry Make(T&& r) { return std::make_unique<T>(std::move(r)); }
+  static const T& Read(const Entry& e) { return *e; }
+  static void Load(const Entry& e, T& out) { out = *e; }
+  static void Save(Entry& e, const T& r) { *e = r; }
+  static const void* Id(const Entry& e) { return e.get(); }
+};
+
+template <class T>
+struct Store<T, true> {
+  using Entry = std::unique_ptr<PackedRecord>;
+  static Entry Make(const T& r) { return std::make_unique<PackedRecord>(&r, sizeof(T)); }
+  static T Read(const Entry& e) {
+    T t;
+    e->Unpack(&t, sizeof(T));
+    return t;
+  }
+  static void Load(const Entry& e, T& out) { e->Unpack(&out, sizeof(T)); }
+  static void Save(Entry& e, const T& r) { e->Pack(&r, sizeof(T)); }
+  static const void* Id(const Entry& e) { return e.get(); }
+};
+
 // Whether two orders are the same one (so adds in it can wait together).
 template <class G>
 bool SameOrder(const Order<G>& a, const Order<G>& b) {
@@ -116,11 +155,12 @@ bool SameOrder(const Order<G>& a, const Order<G>& b) {
 
 template <class T>
 struct Comparator {
+  using Entry = typename Store<T>::Entry;
   virtual ~Comparator() = default;
   virtual bool Less(const T& a, const T& b) const = 0;
   virtual bool Same(const Comparator& other) const = 0;
   // Stable sort of entries, left alone when already in order.
-  virtual void Arrange(std::vector<std::unique_ptr<T>>& rows) const = 0;
+  virtual void Arrange(std::vector<Entry>& rows) const = 0;
   // Which Orders type this is (one tag per type), so a new order of the same
   // type is compared without a cast through the hierarchy.
   virtual const void* Kind() const = 0;
@@ -151,11 +191,50 @@ struct Orders final : Comparator<T> {
         },
         orders);
   }
-  void Arrange(std::vector<std::unique_ptr<T>>& rows) const override {
-    const auto less = [this](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
-      return Compare(*a, *b) < 0;
-    };
-    if (!std::is_sorted(rows.begin(), rows.end(), less)) std::stable_sort(rows.begin(), rows.end(), less);
+  using Entry = typename Store<T>::Entry;
+  void Arrange(std::vector<Entry>& rows) const override {
+    if constexpr (kPacked<T>) {
+      ArrangeByKeys(rows);
+    } else {
+      const auto less = [this](const Entry& a, const Entry& b) { return Compare(*a, *b) < 0; };
+      if (!std::is_sorted(rows.begin(), rows.end(), less)) std::stable_sort(rows.begin(), rows.end(), less);
+    }
+  }
+
+  // Packed entries are unpacked once each: their keys are taken out and
+  // sorted with their places, then the entries follow.
+  void ArrangeByKeys(std::vector<Entry>& rows) const {
+    using Key = std::tuple<std::decay_t<std::invoke_result_t<const decltype(std::declval<O>().get)&, const T&>>...>;
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    T t{};
+    for (const Entry& e : rows) {
+      Store<T>::Load(e, t);
+      keys.push_back(std::apply([&](const auto&... o) { return Key(std::invoke(o.get, t)...); }, orders));
+    }
+    const auto compare = [this](const Key& a, const Key& b) { return CompareKeys(a, b, std::index_sequence_for<O...>{}); };
+    bool sorted = true;
+    for (std::size_t i = 1; i < keys.size() && sorted; ++i) sorted = compare(keys[i], keys[i - 1]) >= 0;
+    if (sorted) return;
+    std::vector<std::size_t> places(rows.size());
+    for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
+    std::stable_sort(places.begin(), places.end(),
+                     [&](std::size_t a, std::size_t b) { return compare(keys[a], keys[b]) < 0; });
+    std::vector<Entry> arranged;
+    arranged.reserve(rows.size());
+    for (std::size_t i : places) arranged.push_back(std::move(rows[i]));
+    rows = std::move(arranged);
+  }
+  template <class Key, std::size_t... I>
+  int CompareKeys(const Key& a, const Key& b, std::index_sequence<I...>) const {
+    int c = 0;
+    ((c = c ? c : KeyField(std::get<I>(orders), std::get<I>(a), std::get<I>(b))), ...);
+    return c;
+  }
+  template <class G, class V>
+  static int KeyField(const Order<G>& o, const V& a, const V& b) {
+    const int c = CompareValues(a, b, o.noCase);
+    return o.descending ? -c : c;
   }
   static const void* KindTag() {
     static constexpr char tag = 0;
@@ -267,6 +346,9 @@ class BlockList {
 
 template <class T>
 class Queue {
+  using Store = queue_detail::Store<T>;
+  using Entry = typename Store::Entry;
+
  public:
   Queue() = default;
   Queue(Queue&&) noexcept = default;
@@ -274,7 +356,7 @@ class Queue {
   Queue(const Queue& other) : buffer_(other.buffer_) {
     other.Flush();
     current_ = other.current_;
-    for (const auto& r : other.rows_.view()) rows_.push_back(std::make_unique<T>(*r));
+    for (const auto& r : other.rows_.view()) rows_.push_back(Store::Make(Store::Read(r)));
   }
   Queue& operator=(const Queue& other) {
     if (this != &other) *this = Queue(other);
@@ -300,13 +382,13 @@ class Queue {
   void Add() { Add(buffer_); }
   void Add(const T& row) {
     Flush();
-    rows_.push_back(std::make_unique<T>(row));
+    rows_.push_back(Store::Make(row));
     current_ = rows_.size();
   }
   // The same taking the record's contents instead of copying them.
   void Add(T&& row) {
     Flush();
-    rows_.push_back(std::make_unique<T>(std::move(row)));
+    rows_.push_back(Store::Make(std::move(row)));
     current_ = rows_.size();
   }
   // Adds the buffer's contents, leaving the buffer in a valid but
@@ -323,12 +405,12 @@ class Queue {
   }
   template <class... F>
   void AddOrdered(const T& row, F&&... fields) {
-    AddPending(std::make_unique<T>(row), std::forward<F>(fields)...);
+    AddPending(Store::Make(row), std::forward<F>(fields)...);
   }
   // The same taking the record's contents instead of copying them.
   template <class... F>
   void AddOrdered(T&& row, F&&... fields) {
-    AddPending(std::make_unique<T>(std::move(row)), std::forward<F>(fields)...);
+    AddPending(Store::Make(std::move(row)), std::forward<F>(fields)...);
   }
 
   // Copies the entry at a position into the buffer; false when out of range.
@@ -336,7 +418,7 @@ class Queue {
     Flush();
     if (position < 1 || position > rows_.size()) return false;
     current_ = position;
-    buffer_ = *rows_[position - 1];
+    Store::Load(rows_[position - 1], buffer_);
     return true;
   }
 
@@ -350,7 +432,7 @@ class Queue {
     std::size_t position = 0;
     for (const auto& r : rows_.view()) {
       ++position;
-      if (order.Compare(*r, buffer_) == 0) return Get(position);
+      if (order.Compare(Store::Read(r), buffer_) == 0) return Get(position);
     }
     return false;
   }
@@ -364,7 +446,7 @@ class Queue {
     const auto order = queue_detail::MakeOrders<T>(std::forward<F>(fields)...);
     const std::size_t at =
         Bound([&](const T& r) { return order.Compare(r, buffer_) < 0; });
-    if (at == rows_.size() || order.Compare(*rows_[at], buffer_) != 0) return false;
+    if (at == rows_.size() || order.Compare(Store::Read(rows_[at]), buffer_) != 0) return false;
     return Get(at + 1);
   }
 
@@ -372,7 +454,7 @@ class Queue {
   bool Put() {
     Flush();
     if (current_ == 0) return false;
-    *rows_[current_ - 1] = buffer_;
+    Store::Save(rows_[current_ - 1], buffer_);
     return true;
   }
 
@@ -397,10 +479,7 @@ class Queue {
     Flush();
     const auto order = queue_detail::MakeOrders<T>(std::forward<F>(fields)...);
     auto all = rows_.take();
-    std::stable_sort(all.begin(), all.end(),
-                     [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
-                       return order.Compare(*a, *b) < 0;
-                     });
+    order.Arrange(all);
     rows_.assign(std::move(all));
     current_ = 0;
   }
@@ -411,7 +490,7 @@ class Queue {
     Flush();
     auto all = rows_.take();
     std::stable_sort(all.begin(), all.end(),
-                     [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return less(*a, *b); });
+                     [&](const Entry& a, const Entry& b) { return less(Store::Read(a), Store::Read(b)); });
     rows_.assign(std::move(all));
     current_ = 0;
   }
@@ -425,23 +504,23 @@ class Queue {
     current_ = 0;
   }
 
-  // The entry at a position, read in place (1-based, must exist).
-  const T& At(std::size_t position) const {
+  // The entry at a position, read in place (1-based, must exist); a copy
+  // when entries are packed.
+  decltype(auto) At(std::size_t position) const {
     Flush();
     assert(position >= 1 && position <= rows_.size());
-    return *rows_[position - 1];
+    return Store::Read(rows_[position - 1]);
   }
 
-  // The entries in order, read in place.
+  // The entries in order, read in place; copies when entries are packed.
   auto Rows() const {
     Flush();
-    return rows_.view() | std::views::transform(
-                       [](const std::unique_ptr<T>& r) -> const T& { return *r; });
+    return rows_.view() | std::views::transform([](const Entry& r) -> decltype(auto) { return Store::Read(r); });
   }
 
  private:
   template <class... F>
-  void AddPending(std::unique_ptr<T> row, F&&... fields) {
+  void AddPending(Entry row, F&&... fields) {
     static_assert(sizeof...(F) > 0, "AddOrdered needs at least one field");
     using Orders = decltype(queue_detail::MakeOrders<T>(std::forward<F>(fields)...));
     // The order is made on the heap only when a run of adds starts.
@@ -451,7 +530,7 @@ class Queue {
       Flush();
     if (!pendingOrder_) pendingOrder_ = std::make_unique<Orders>(std::move(order));
     pending_.push_back(std::move(row));
-    lastAdded_ = pending_.back().get();
+    lastAdded_ = Store::Id(pending_.back());
     current_ = 0;
   }
 
@@ -459,11 +538,9 @@ class Queue {
   void Flush() const {
     if (pending_.empty()) return;
     const auto& order = *pendingOrder_;
-    auto less = [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
-      return order.Less(*a, *b);
-    };
+    auto less = [&](const Entry& a, const Entry& b) { return order.Less(Store::Read(a), Store::Read(b)); };
     if (pending_.size() == 1) {
-      const T& added = *pending_.front();
+      const auto& added = Store::Read(pending_.front());
 // GCC 12 reports a temporary of the inlined comparison as uninitialized here
 // (a false positive seen with std::string fields).
 #if defined(__GNUC__) && !defined(__clang__)
@@ -482,7 +559,7 @@ class Queue {
         // The last added is usually last: look from the end.
         if (lastAdded_)
           for (std::size_t i = pending_.size(); i > 0; --i)
-            if (pending_[i - 1].get() == lastAdded_) {
+            if (Store::Id(pending_[i - 1]) == lastAdded_) {
               current_ = i;
               break;
             }
@@ -493,7 +570,7 @@ class Queue {
         return;
       }
       auto all = rows_.take();
-      std::vector<std::unique_ptr<T>> merged;
+      std::vector<Entry> merged;
       merged.reserve(all.size() + pending_.size());
       // Ties keep the older entries first, as one add at a time would.
       std::merge(std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()),
@@ -501,7 +578,7 @@ class Queue {
                  std::make_move_iterator(pending_.end()), std::back_inserter(merged), less);
       if (lastAdded_) {
         for (std::size_t i = 0; i < merged.size(); ++i)
-          if (merged[i].get() == lastAdded_) {
+          if (Store::Id(merged[i]) == lastAdded_) {
             current_ = i + 1;
             break;
           }
@@ -520,7 +597,7 @@ class Queue {
     std::size_t lo = 0, hi = rows_.size();
     while (lo < hi) {
       const std::size_t mid = lo + (hi - lo) / 2;
-      if (before(*rows_[mid]))
+      if (before(Store::Read(rows_[mid])))
         lo = mid + 1;
       else
         hi = mid;
@@ -529,10 +606,10 @@ class Queue {
   }
 
   T buffer_{};
-  mutable queue_detail::BlockList<std::unique_ptr<T>> rows_;
-  mutable std::vector<std::unique_ptr<T>> pending_;
+  mutable queue_detail::BlockList<Entry> rows_;
+  mutable std::vector<Entry> pending_;
   mutable std::unique_ptr<queue_detail::Comparator<T>> pendingOrder_;
-  mutable const T* lastAdded_ = nullptr;
+  mutable const void* lastAdded_ = nullptr;
   mutable std::size_t current_ = 0;
 };
 

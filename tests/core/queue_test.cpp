@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -331,3 +332,187 @@ TEST(QueueFields, FixedWidthTexts) {
 
 }  // namespace
 }  // namespace kvl
+
+namespace kvl::queue_test {
+namespace {
+
+// A report's row: fixed-width texts, mostly blank, held packed.
+struct Wide {
+  int id = 0;
+  Str<40> name;
+  int amount = 0;
+  long date = 0;
+  Str<50> note;
+  char tail[5] = {};  // the size is not a whole number of words
+};
+static_assert(queue_detail::kPacked<Wide>);
+
+// The same fields held as they are: the reference.
+struct WideHeld : Wide {
+  std::string owned;
+};
+static_assert(!queue_detail::kPacked<WideHeld>);
+
+bool SameRow(const Wide& a, const Wide& b) {
+  return a.id == b.id && a.name.View() == b.name.View() && a.amount == b.amount && a.date == b.date &&
+         a.note.View() == b.note.View() && std::memcmp(a.tail, b.tail, sizeof a.tail) == 0;
+}
+
+template <class Q>
+std::vector<Wide> Contents(const Q& q) {
+  std::vector<Wide> rows;
+  for (const auto& r : q.Rows()) rows.push_back(static_cast<const Wide&>(r));
+  return rows;
+}
+
+TEST(PackedRecord, GivesBackTheSameBytes) {
+  struct Case {
+    const char* name;
+    std::size_t size;
+    unsigned char (*byte)(std::size_t);  // the record's byte at an index
+    std::size_t words;                   // the words it keeps, its map included
+  };
+  const Case cases[] = {
+      {"all zero", 256, [](std::size_t) -> unsigned char { return 0; }, 1},
+      {"all set", 256, [](std::size_t) -> unsigned char { return 0xFF; }, 1 + 32},
+      {"a tail of 3 bytes", 67, [](std::size_t i) -> unsigned char { return i == 66 ? 7 : 0; }, 1 + 1},
+      {"one byte in every other word", 1024,
+       [](std::size_t i) -> unsigned char { return i % 16 == 5 ? static_cast<unsigned char>(i) : 0; }, 2 + 64},
+      {"a map of three words", 64 * 8 * 2 + 8,
+       [](std::size_t i) -> unsigned char { return i / 8 == 128 ? 1 : 0; }, 3 + 1},
+      {"smaller than a word", 5, [](std::size_t i) -> unsigned char { return static_cast<unsigned char>(i + 1); }, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> record(c.size), back(c.size, 0xAA);
+    for (std::size_t i = 0; i < c.size; ++i) record[i] = c.byte(i);
+    PackedRecord p(record.data(), record.size());
+    p.Unpack(back.data(), back.size());
+    EXPECT_EQ(back, record) << c.name;
+    EXPECT_EQ(p.Bytes(), c.words * 8) << c.name;
+    // Packed again, it holds the new bytes only.
+    std::vector<unsigned char> other(c.size, 0);
+    p.Pack(other.data(), other.size());
+    p.Unpack(back.data(), back.size());
+    EXPECT_EQ(back, other) << c.name;
+  }
+}
+
+TEST(PackedRecord, KeepsStaleBytesBehindAShorterText) {
+  // A text cut shorter keeps its old bytes past its length: they come back.
+  Wide w;
+  w.name = "Transportes del Norte";
+  w.name = "Uno";
+  PackedRecord p(&w, sizeof w);
+  Wide back;
+  back.note = "otra cosa";
+  p.Unpack(&back, sizeof back);
+  EXPECT_EQ(std::memcmp(&back, &w, sizeof w), 0);
+  EXPECT_EQ(back.name.View(), "Uno");
+  EXPECT_LT(p.Bytes(), sizeof w / 4) << "a mostly blank row costs what it holds";
+}
+
+TEST(QueuePacked, BehavesAsAQueueOfRecordsHeldWhole) {
+  // The same random work on a packed queue and on one holding its records
+  // whole: the same entries, current entry and answers after every step.
+  Queue<Wide> packed;
+  Queue<WideHeld> held;
+  std::mt19937 rng(23);
+  const auto row = [&](int id) {
+    WideHeld r;
+    r.id = id;
+    r.name = std::string(1 + rng() % 3, static_cast<char>('a' + rng() % 4)) + (rng() % 2 ? "  " : "");
+    r.amount = static_cast<int>(rng() % 9);
+    r.date = static_cast<long>(rng() % 5);
+    if (rng() % 3 == 0) r.note = "nota " + std::to_string(id);
+    r.tail[4] = static_cast<char>(rng() % 2);
+    return r;
+  };
+  int id = 0;
+  for (int step = 0; step < 1500; ++step) {
+    const unsigned op = rng() % 12;
+    switch (op) {
+      case 0:
+      case 1: {  // a run of ordered adds
+        const int n = 1 + static_cast<int>(rng() % 12);
+        for (int i = 0; i < n; ++i) {
+          const WideHeld r = row(++id);
+          packed.AddOrdered(static_cast<const Wide&>(r), &Wide::amount, Desc(&Wide::date));
+          held.AddOrdered(r, &WideHeld::amount, Desc(&WideHeld::date));
+        }
+        break;
+      }
+      case 2: {  // ordered adds by another order, from the buffer
+        const WideHeld r = row(++id);
+        *packed = r;
+        *held = r;
+        packed.AddOrdered(Asc(&Wide::name).NoCase());
+        held.AddOrdered(Asc(&WideHeld::name).NoCase());
+        break;
+      }
+      case 3: {
+        const WideHeld r = row(++id);
+        packed.Add(static_cast<const Wide&>(r));
+        held.Add(r);
+        break;
+      }
+      case 4: {  // read, change and write back
+        const std::size_t at = held.Records() ? rng() % held.Records() + 1 : 1;
+        ASSERT_EQ(packed.Get(at), held.Get(at));
+        if (held.Pointer() != 0) {
+          packed->amount = held->amount = static_cast<int>(rng() % 9);
+          packed->note = held->note = "cambiada";
+          ASSERT_EQ(packed.Put(), held.Put());
+        }
+        break;
+      }
+      case 5: {
+        const std::size_t at = held.Records() ? rng() % held.Records() + 1 : 1;
+        ASSERT_EQ(packed.Delete(at), held.Delete(at));
+        break;
+      }
+      case 6:
+        packed.Sort(Desc(&Wide::name), &Wide::id);
+        held.Sort(Desc(&WideHeld::name), &WideHeld::id);
+        break;
+      case 7:
+        packed.Sort(Asc(&Wide::note).NoCase(), [](const Wide& r) { return r.amount * 10 + r.date; });
+        held.Sort(Asc(&WideHeld::note).NoCase(), [](const WideHeld& r) { return r.amount * 10 + r.date; });
+        break;
+      case 8:
+        packed.SortWith([](const Wide& a, const Wide& b) { return a.date < b.date; });
+        held.SortWith([](const WideHeld& a, const WideHeld& b) { return a.date < b.date; });
+        break;
+      case 9: {
+        packed->amount = held->amount = static_cast<int>(rng() % 9);
+        ASSERT_EQ(packed.GetByKey(&Wide::amount), held.GetByKey(&WideHeld::amount));
+        break;
+      }
+      case 10: {  // binary search on a queue sorted for it
+        packed.Sort(&Wide::amount);
+        held.Sort(&WideHeld::amount);
+        packed->amount = held->amount = static_cast<int>(rng() % 10);
+        ASSERT_EQ(packed.GetByKeySorted(&Wide::amount), held.GetByKeySorted(&WideHeld::amount));
+        break;
+      }
+      default: {  // a copy holds the same entries
+        const Queue<Wide> copy = packed;
+        ASSERT_EQ(Contents(copy).size(), held.Records());
+        break;
+      }
+    }
+    ASSERT_EQ(packed.Records(), held.Records()) << step;
+    ASSERT_EQ(packed.Pointer(), held.Pointer()) << step << " op " << op;
+    ASSERT_TRUE(SameRow(*packed, *held)) << step << " op " << op;
+    if (step % 50 == 0 || op >= 6) {
+      const std::vector<Wide> a = Contents(packed), b = Contents(held);
+      ASSERT_EQ(a.size(), b.size());
+      for (std::size_t i = 0; i < a.size(); ++i) ASSERT_TRUE(SameRow(a[i], b[i])) << step << " op " << op << " at " << i;
+      if (!a.empty()) {
+        ASSERT_TRUE(SameRow(packed.At(a.size()), held.At(b.size())));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kvl::queue_test

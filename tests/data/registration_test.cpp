@@ -34,9 +34,11 @@ TEST(Registration, EveryKeyedTableOnceWithItsVersionSiblingsFirstThenByLabel) {
   // data from 5 to 6 when the original string was widened to be kept whole;
   // the trip waybill lines and their alias from 4 to 5 when the line's trip
   // type took the trip's "Por Documentar"; the electronic-invoice data from 6
-  // to 7 when it took the mark of a file still to be written.
-  const std::map<int, int> expected = {{0, 97}, {1, 16}, {2, 45}, {3, 30}, {4, 13}, {5, 12},
-                                       {6, 12}, {7, 5},  {10, 2}, {11, 1}, {13, 2}, {14, 2}};
+  // to 7 when it took the mark of a file still to be written; the documents
+  // and their alias from 14 to 15 and the work orders from 5 to 6 when they
+  // took the keys their pickers open on.
+  const std::map<int, int> expected = {{0, 97}, {1, 16}, {2, 45}, {3, 30}, {4, 13}, {5, 11},
+                                       {6, 13}, {7, 5},  {10, 2}, {11, 1}, {13, 2}, {15, 2}};
   EXPECT_EQ(perVersion, expected);
 
   std::vector<std::string> first;

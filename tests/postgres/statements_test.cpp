@@ -745,10 +745,11 @@ TEST_F(PgStatements, HoldsWaitRunOutAndEndWithTheirConnection) {
   EXPECT_NE(pg::holdKey(id + 1, 42).table, key.table);
 }
 
-// The guarded writes of a record not held, against a station holding it (a
-// session lock of another connection), one's own hold, a stale counter and a
-// missing record; and while one station's guarded write is in its open
-// transaction: another's write is not refused as held, a hold is.
+// The guarded writes of a record not held, outside a transaction and inside
+// one, against a station holding it (a session lock of another connection),
+// one's own hold, a stale counter and a missing record; and while one
+// station's guarded write is in its open transaction: another's write is not
+// refused as held, a hold is, and the pair is not kept taken.
 TEST_F(PgStatements, AGuardedWriteWritesOnlyWhileNoOtherConnectionHoldsTheRecord) {
   const std::uint32_t id = static_cast<std::uint32_t>(std::stoll(value(pg::TableSql::tableId(), pg::Params().add(emp.qualified()))));
   pg::Connection other;
@@ -762,9 +763,18 @@ TEST_F(PgStatements, AGuardedWriteWritesOnlyWhileNoOtherConnectionHoldsTheRecord
     EXPECT_TRUE(c.run(sql, p, &r, err)) << err.text;
     return std::string(r.text(0, 0));
   };
+  // The hold of the record, as a station takes it.
+  const auto holdRecord = [&](pg::Connection& c, std::int64_t at) {
+    pg::Params p;
+    pg::bindHold(p, pg::holdKey(id, at));
+    p.add(at);
+    pg::Result r;
+    EXPECT_TRUE(c.run(emp.hold(), p, &r, err)) << err.text;
+    return std::string(r.text(0, 0));
+  };
   // Runs the guarded update (or remove) of position at read with counter
-  // chg on c: "free/written".
-  const auto guarded = [&](pg::Connection& c, bool remove, std::int64_t at, std::int64_t chg) {
+  // chg on c (inTx: the statements for inside a transaction): "free/written".
+  const auto guarded = [&](pg::Connection& c, bool remove, std::int64_t at, std::int64_t chg, bool inTx = false) {
     pg::Params p;
     if (!remove) {
       EMP.PGT00102 = "Uno bis";
@@ -773,7 +783,9 @@ TEST_F(PgStatements, AGuardedWriteWritesOnlyWhileNoOtherConnectionHoldsTheRecord
     p.add(at).add(chg);
     pg::bindHold(p, pg::holdKey(id, at));
     pg::Result r;
-    if (!c.run(remove ? emp.removeUnlessHeld() : emp.updateUnlessHeld(), p, &r, err)) {
+    const std::string sql = inTx ? (remove ? emp.removeIfFree() : emp.updateIfFree())
+                                 : (remove ? emp.removeUnlessHeld() : emp.updateUnlessHeld());
+    if (!c.run(sql, p, &r, err)) {
       ADD_FAILURE() << err.text;
       return std::string();
     }
@@ -801,34 +813,191 @@ TEST_F(PgStatements, AGuardedWriteWritesOnlyWhileNoOtherConnectionHoldsTheRecord
       {"a remove of a record another station holds", Holder::Other, true, 0, -1, "f/0", false},
       {"a remove of a stale read", Holder::Nobody, true, 0, 0, "t/0", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::int64_t at = c.at ? c.at : pos;
-    const std::string before = chg();
-    pg::Connection& holder = c.holder == Holder::Other ? other : conn;
-    if (c.holder != Holder::Nobody) {
-      ASSERT_EQ(hold(holder, pg::kTryHoldSql, at), "t");
+  for (const bool inTx : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (inTx ? ", inside a transaction" : ""));
+      const std::int64_t at = c.at ? c.at : pos;
+      const std::string before = chg();
+      pg::Connection& holder = c.holder == Holder::Other ? other : conn;
+      if (c.holder != Holder::Nobody) {
+        ASSERT_EQ(hold(holder, pg::kTryHoldSql, at), "t");
+      }
+      if (inTx) ASSERT_TRUE(conn.exec("BEGIN", err));
+      EXPECT_EQ(guarded(conn, c.remove, at, c.read < 0 ? std::stoll(before) : c.read, inTx), c.answer);
+      if (inTx) ASSERT_TRUE(conn.exec("COMMIT", err));
+      EXPECT_EQ(chg() != before, c.writes) << "counter " << before << " -> " << chg();
+      if (c.holder != Holder::Nobody) {
+        EXPECT_EQ(hold(holder, pg::kReleaseSql, at), "t");
+      }
+      EXPECT_EQ(hold(other, pg::kTryHoldSql, at), "t") << "the write left nothing taken";
+      EXPECT_EQ(hold(other, pg::kReleaseSql, at), "t");
     }
-    EXPECT_EQ(guarded(conn, c.remove, at, c.read < 0 ? std::stoll(before) : c.read), c.answer);
-    EXPECT_EQ(chg() != before, c.writes) << "counter " << before << " -> " << chg();
-    if (c.holder != Holder::Nobody) {
-      EXPECT_EQ(hold(holder, pg::kReleaseSql, at), "t");
-    }
-    EXPECT_EQ(hold(other, pg::kTryHoldSql, at), "t") << "the write left nothing taken";
-    EXPECT_EQ(hold(other, pg::kReleaseSql, at), "t");
-  }
-  // Inside an open transaction the write keeps the pair shared: another
-  // station's write is not refused as held (its stale read writes nothing),
-  // a hold waits for the commit.
+  // Inside an open transaction the write keeps the row's lock, not the pair:
+  // another station's write is not refused as held (its stale read writes
+  // nothing), the pair itself is free, but a hold waits for the commit.
   ASSERT_TRUE(conn.exec("BEGIN", err));
-  EXPECT_EQ(guarded(conn, false, pos, std::stoll(chg())), "t/1");
+  EXPECT_EQ(guarded(conn, false, pos, std::stoll(chg()), true), "t/1");
   EXPECT_EQ(guarded(other, false, pos, 0), "t/0");
-  EXPECT_EQ(hold(other, pg::kTryHoldSql, pos), "f") << "a hold waits for the write's transaction";
+  EXPECT_EQ(value("SELECT count(*) FROM pg_locks WHERE pid = $1::int4 AND locktype = 'advisory'",
+                  pg::Params().add(std::int64_t{conn.serverProcess()})),
+            "0")
+      << "the write keeps no pair";
+  EXPECT_EQ(holdRecord(other, pos), "f") << "a hold waits for the write's transaction";
+  EXPECT_EQ(hold(other, pg::kTryHoldSql, pos), "t") << "the refused hold kept nothing";
+  EXPECT_EQ(hold(other, pg::kReleaseSql, pos), "t");
   ASSERT_TRUE(conn.exec("COMMIT", err));
-  EXPECT_EQ(hold(other, pg::kTryHoldSql, pos), "t");
+  EXPECT_EQ(holdRecord(other, pos), "t");
   EXPECT_EQ(hold(other, pg::kReleaseSql, pos), "t");
   EXPECT_EQ(guarded(conn, true, pos, std::stoll(chg())), "t/1");
   EXPECT_EQ(chg(), "") << "removed";
+}
+
+// A hold is taken only while nobody else holds the record, no other
+// transaction has its row locked (a write or a locked read under way) and
+// no range write of its table is under way on another connection; a hold
+// refused keeps nothing taken.
+TEST_F(PgStatements, AHoldWaitsForTheTransactionsThatHaveTheRecord) {
+  const std::uint32_t id = static_cast<std::uint32_t>(std::stoll(value(pg::TableSql::tableId(), pg::Params().add(emp.qualified()))));
+  pg::Connection station, other;
+  ASSERT_TRUE(station.open(place, err)) << err.text;
+  ASSERT_TRUE(other.open(place, err)) << err.text;
+  ASSERT_TRUE(addEmp(1, "Uno")) << err.text;
+  const std::int64_t pos = lastPos;
+  ASSERT_TRUE(addEmp(2, "Dos")) << err.text;
+  const std::int64_t neighbour = lastPos;
+  const auto run = [&](pg::Connection& c, const std::string& sql, const pg::Params& p) {
+    pg::Result r;
+    EXPECT_TRUE(c.run(sql, p, &r, err)) << sql << ": " << err.text;
+    return r.rows() > 0 ? std::string(r.text(0, 0)) : std::string();
+  };
+  const auto pair = [&](std::int64_t at) {
+    pg::Params p;
+    pg::bindHold(p, pg::holdKey(id, at));
+    return p;
+  };
+  const auto holdParams = [&](std::int64_t at) { return pair(at).add(at); };
+  const std::string t = emp.qualified();
+  struct Case {
+    const char* what;
+    // Run on other (inside a transaction when it starts with BEGIN) before
+    // the station's hold; $1 the record's position.
+    std::vector<std::string> before;
+    bool pairHeld;  // other holds the record's pair
+    std::int64_t at;  // 0: the record
+    const char* answer;
+  };
+  const std::string range = "SELECT pg_advisory_xact_lock_shared(" + std::to_string(pg::holdKey(id, 0).table) + ", 0)";
+  const Case cases[] = {
+      {"nobody has it", {}, false, 0, "t"},
+      {"another station holds it", {}, true, 0, "f"},
+      {"another transaction has its row locked", {"BEGIN", "SELECT 1 FROM " + t + " WHERE _pos = $1 FOR UPDATE"}, false, 0, "f"},
+      {"another transaction changed it", {"BEGIN", "UPDATE " + t + " SET _chg = _chg + 1 WHERE _pos = $1"}, false, 0, "f"},
+      {"another transaction removed it", {"BEGIN", "DELETE FROM " + t + " WHERE _pos = $1"}, false, 0, "f"},
+      {"another transaction changed another record", {"BEGIN", "UPDATE " + t + " SET _chg = _chg + 1 WHERE _pos = $1"},
+       false, neighbour, "t"},
+      {"a range write of the table under way", {"BEGIN", range}, false, 0, "f"},
+      {"a range write ended", {range}, false, 0, "t"},
+      {"no such record", {}, false, pos + 100, "t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& sql : c.before) {
+      if (sql == "BEGIN") {
+        ASSERT_TRUE(other.exec(sql, err)) << err.text;
+        continue;
+      }
+      const bool takesPosition = sql.find("$1") != std::string::npos;
+      run(other, sql, takesPosition ? pg::Params().add(c.at ? c.at : pos) : pg::Params());
+    }
+    // The record (or the one the case changed, when it is another).
+    const std::int64_t at = c.at == neighbour ? pos : c.at ? c.at : pos;
+    if (c.pairHeld) ASSERT_EQ(run(other, pg::kTryHoldSql, pair(at)), "t");
+    EXPECT_EQ(run(station, emp.hold(), holdParams(at)), c.answer);
+    if (std::string(c.answer) == "t") {
+      EXPECT_EQ(run(station, pg::kHeldHereSql, pair(at)), "t") << "held";
+      EXPECT_EQ(run(station, pg::kReleaseSql, pair(at)), "t");
+    } else {
+      EXPECT_EQ(value("SELECT count(*) FROM pg_locks WHERE pid = $1::int4 AND locktype = 'advisory'",
+                      pg::Params().add(std::int64_t{station.serverProcess()})),
+                "0")
+          << "the refused hold kept nothing";
+    }
+    if (c.pairHeld) EXPECT_EQ(run(other, pg::kReleaseSql, pair(at)), "t");
+    if (other.inTransaction()) ASSERT_TRUE(other.exec("ROLLBACK", err)) << err.text;
+  }
+  // Inside the holder's own transaction its own locks never stop it.
+  ASSERT_TRUE(station.exec("BEGIN", err));
+  run(station, "UPDATE " + t + " SET _chg = _chg + 1 WHERE _pos = $1", pg::Params().add(pos));
+  run(station, range, pg::Params());
+  EXPECT_EQ(run(station, emp.hold(), holdParams(pos)), "t") << "its own write and range";
+  EXPECT_EQ(run(station, pg::kReleaseSql, pair(pos)), "t");
+  ASSERT_TRUE(station.exec("COMMIT", err));
+}
+
+// A range write writes nothing while another station holds one of its
+// records, whatever the others; inside a transaction it keeps one pair of
+// its table, not one per record, and a hold of any record of the table
+// waits for its commit.
+TEST_F(PgStatements, ARangeWriteIsRefusedByAHoldInItAndMakesHoldsWait) {
+  const std::uint32_t id = static_cast<std::uint32_t>(std::stoll(value(pg::TableSql::tableId(), pg::Params().add(emp.qualified()))));
+  pg::Connection other;
+  ASSERT_TRUE(other.open(place, err)) << err.text;
+  std::vector<std::int64_t> inRange;
+  for (ULONG i = 1; i <= 50; ++i) {
+    ASSERT_TRUE(addEmp(i, "E" + std::to_string(i), "A")) << err.text;
+    inRange.push_back(lastPos);
+  }
+  ASSERT_TRUE(addEmp(99, "Fuera", "B")) << err.text;
+  const std::int64_t outside = lastPos;
+  const auto pair = [&](std::int64_t at) {
+    pg::Params p;
+    pg::bindHold(p, pg::holdKey(id, at));
+    return p;
+  };
+  const auto ask = [&](pg::Connection& c, const std::string& sql, const pg::Params& p) {
+    pg::Result r;
+    EXPECT_TRUE(c.run(sql, p, &r, err)) << err.text;
+    return r.rows() ? std::string(r.text(0, 0)) + (r.columns() > 1 ? "/" + std::string(r.text(0, 1)) : "") : "";
+  };
+  // The balance of every record of kind "A" set to saldo: "held/written".
+  const int fields[] = {3};
+  const std::string range = emp.updateRangeUnlessHeld(PGT00100::AKTIPO, 1, fields);
+  const auto write = [&](pg::Connection& c, std::int64_t saldo) {
+    return ask(c, range, pg::Params().add(saldo).add("A").add(std::int64_t{pg::holdKey(id, 0).table}));
+  };
+  const std::string total = "SELECT sum(\"PGT00104\") FROM " + emp.qualified() + " WHERE \"PGT00103\" = 'A'";
+  struct Case {
+    const char* what;
+    std::int64_t heldByOther;  // 0: none
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"nothing held", 0, "0/50"},
+      {"the first record held", inRange.front(), "1/0"},
+      {"the last record held", inRange.back(), "1/0"},
+      {"a record outside the range held", outside, "0/50"},
+  };
+  std::int64_t saldo = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = value(total);
+    if (c.heldByOther) ASSERT_EQ(ask(other, pg::kTryHoldSql, pair(c.heldByOther)), "t");
+    EXPECT_EQ(write(conn, ++saldo), c.answer);
+    EXPECT_EQ(value(total) != before, std::string(c.answer).ends_with("/50"));
+    if (c.heldByOther) EXPECT_EQ(ask(other, pg::kReleaseSql, pair(c.heldByOther)), "t");
+  }
+  // Inside a transaction: the table's pair alone is kept, and holds wait.
+  ASSERT_TRUE(conn.exec("BEGIN", err));
+  EXPECT_EQ(write(conn, ++saldo), "0/50");
+  EXPECT_EQ(write(conn, ++saldo), "0/50");
+  EXPECT_EQ(value("SELECT count(*) FROM pg_locks WHERE pid = $1::int4 AND locktype = 'advisory'",
+                  pg::Params().add(std::int64_t{conn.serverProcess()})),
+            "1");
+  EXPECT_EQ(ask(other, emp.hold(), pair(inRange[7]).add(inRange[7])), "f") << "a record the range wrote";
+  EXPECT_EQ(ask(other, emp.hold(), pair(outside).add(outside)), "f") << "another record of the table";
+  ASSERT_TRUE(conn.exec("COMMIT", err));
+  EXPECT_EQ(ask(other, emp.hold(), pair(outside).add(outside)), "t") << "free after the commit";
+  EXPECT_EQ(ask(other, pg::kReleaseSql, pair(outside)), "t");
 }
 
 TEST_F(PgStatements, NumberingOfOneGroupWaitsForTheTransactionThatTookIt) {

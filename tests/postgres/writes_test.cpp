@@ -212,5 +212,88 @@ TEST_F(ServerWrites, AThreadsOwnHoldDoesNotStopItsWriteInATransactionOverTwoFold
   }
 }
 
+// A transaction that writes and removes many records one by one and a range
+// of them keeps a handful of locks, not one per record, and commits (a lock
+// per record filled the server's lock table and failed the transaction);
+// while it lasts another station's hold of a record it wrote waits, and is
+// taken once it commits.
+TEST_F(ServerWrites, ATransactionWritingManyRecordsKeepsFewLocks) {
+  constexpr int kWritten = 50000;
+  PGT00200 r{};
+  st::Table movements(desc::PGT00200, &r);
+  ASSERT_TRUE(movements.open(fileIn(folder, "PGT00200"))) << movements.error().text;
+  const std::string t = pg::quoteName(schema, "PGT00200");
+  ASSERT_TRUE(conn.exec("INSERT INTO " + t + "(_chg, \"PGT00201\", \"PGT00202\", \"PGT00203\", \"PGT00204\") " +
+                            "SELECT 0, 1, i, i, 0 FROM generate_series(1, " + std::to_string(kWritten) + ") i",
+                        err))
+      << err.text;
+  const auto id = static_cast<std::uint32_t>(std::stoll(value(pg::TableSql::tableId(), pg::Params().add(t))));
+  const pg::TableSql sql(desc::PGT00200, schema, "PGT00200");
+  // Another station's try at holding the record at pos: the server's answer.
+  const auto holdElsewhere = [&](std::int64_t pos) {
+    pg::Params p;
+    pg::bindHold(p, pg::holdKey(id, pos));
+    p.add(pos);
+    return value(sql.hold(), p);
+  };
+  ASSERT_TRUE(st::logout(5, {&movements})) << st::lastError().text;
+  int written = 0, removed = 0;
+  std::int64_t first = 0;
+  movements.set(&PGT00200::PKNUMERO);
+  while (movements.next()) {
+    if (!first) first = movements.position();
+    r.PGT00204 = 100;
+    // One in ten is removed, the rest changed.
+    const bool drop = r.PGT00203 % 10 == 0;
+    ASSERT_TRUE(drop ? movements.remove() : movements.put()) << r.PGT00203 << ": " << movements.error().text;
+    ++(drop ? removed : written);
+  }
+  EXPECT_EQ(written + removed, kWritten);
+  r.PGT00201 = 1;
+  r.PGT00202 = 7;
+  std::int64_t changed = 0;
+  const int fields[] = {1};
+  ASSERT_TRUE(movements.putRange(PGT00200::PKNUMERO, 1, fields, &r, changed)) << movements.error().text;
+  EXPECT_EQ(changed, written);
+  // The transaction's connection: the one that keeps the table's lock of
+  // its writes.
+  const std::string pid = value(
+      "SELECT min(pid) FROM pg_locks WHERE relation = $1::regclass AND mode = 'RowExclusiveLock' AND pid <> "
+      "pg_backend_pid()",
+      pg::Params().add(t));
+  ASSERT_FALSE(pid.empty());
+  const std::int64_t locks =
+      std::stoll(value("SELECT count(*) FROM pg_locks WHERE pid = $1::int4", pg::Params().add(std::stoll(pid))));
+  EXPECT_LT(locks, 30) << "the locks of the transaction";
+  EXPECT_EQ(holdElsewhere(first), "f") << "a hold waits for the transaction that wrote the record";
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  EXPECT_EQ(value("SELECT count(*) FROM " + t + " WHERE \"PGT00204\" <> 0 AND \"PGT00202\" = 7"),
+            std::to_string(written));
+  EXPECT_EQ(value("SELECT count(*) FROM " + t), std::to_string(written));
+  EXPECT_EQ(holdElsewhere(first), "t") << "free once it committed";
+}
+
+// A hold taken inside the thread's transaction and released in it leaves
+// the record free to another station at once: the hold's look at the row
+// keeps no lock on it until the commit.
+TEST_F(ServerWrites, AHoldReleasedInsideATransactionLeavesTheRowFree) {
+  const std::int64_t pos = addCompany(folder, 1, readName(1));
+  PGT00100 r{};
+  st::Table t(desc::PGT00100, &r);
+  ASSERT_TRUE(t.open(fileIn(folder, "PGT00100"))) << t.error().text;
+  r.PGT00101 = 1;
+  ASSERT_TRUE(t.get(PGT00100::PKID));
+  ASSERT_TRUE(st::logout(5, {&t})) << st::lastError().text;
+  ASSERT_TRUE(t.hold(0)) << t.error().text;
+  t.release();
+  pg::Connection other;
+  ASSERT_TRUE(other.open(place, err)) << err.text;
+  ASSERT_TRUE(other.exec("SET lock_timeout = '200ms'", err));
+  EXPECT_TRUE(other.run("UPDATE " + pg::quoteName(schema, "PGT00100") + " SET \"PGT00103\" = 'x' WHERE _pos = $1",
+                        pg::Params().add(pos), nullptr, err))
+      << "the row waited for the transaction: " << err.text;
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+}
+
 }  // namespace
 }  // namespace kvl::postgres_schema

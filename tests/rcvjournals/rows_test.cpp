@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <tuple>
+#include <vector>
 
 #include "common/journals/journal_writer.h"
 #include "rcvjournals/rcvjournals_fixture.h"
@@ -116,11 +118,53 @@ TEST(ReceivableRows, GroupsPerMovementPerDayOrNone) {
     rj::Definition d;
     d.perMovement = c.perMovement;
     d.perDay = c.perDay;
-    rj::Group(rows, d);
+    rj::Grouping grouping(d);
     std::vector<LONG> groups;
-    for (const rj::Row& r : rows) groups.push_back(r.group);
+    for (const rj::Row& r : rows) groups.push_back(grouping.Of(r));
     EXPECT_EQ(groups, c.groups) << int(c.perMovement) << int(c.perDay);
   }
+}
+
+TEST(ReceivableRows, ARunsRowsGiveBackEveryValueAdded) {
+  // Held packed, each row comes back whole: every value, blank or not, an
+  // amount past 64 bits and negative ones, in the order added.
+  const auto row = [](ULONG n, const char* series, std::vector<const char*> amounts) {
+    rj::Row r;
+    r.client = n;
+    r.type = n + 1;
+    r.series = series;
+    r.folio = n * 1000 + 7;
+    r.date = Mar(static_cast<int>(n % 28) + 1);
+    for (std::size_t i = 0; i < amounts.size(); ++i) r.amounts[i] = Number::Parse(amounts[i]);
+    r.sales = n + 2;
+    r.collection = n + 3;
+    r.city = n + 4;
+    r.state = n + 5;
+    r.group = static_cast<LONG>(n) - 3;
+    return r;
+  };
+  const std::vector<rj::Row> added = {
+      row(1, "A", {"116.00", "0", "0", "100.00", "16.00", "0"}),
+      row(2, "", {}),
+      row(3, "AB", {"-580.00", "29.00", "551.00", "520.00", "80.00", "20.00", "29.00", "26.00", "4.00", "1.00",
+                    "14.50", "13.00", "2.00", "0.50"}),
+      row(4, "Z", {"123456789012345678901234567.89", "0.000001", "-0.01"}),
+  };
+  rj::Rows rows;
+  for (const rj::Row& r : added) rows.Add(r);
+  ASSERT_EQ(rows.size(), added.size());
+  std::size_t i = 0;
+  for (const rj::Row& back : rows) {
+    const rj::Row& r = added[i++];
+    SCOPED_TRACE(r.client);
+    EXPECT_EQ(std::make_tuple(back.client, back.type, back.series, back.folio, back.date, back.sales, back.collection,
+                              back.city, back.state, back.group),
+              std::make_tuple(r.client, r.type, r.series, r.folio, r.date, r.sales, r.collection, r.city, r.state,
+                              r.group));
+    EXPECT_EQ(Amounts(back), Amounts(r));
+    for (std::size_t k = 0; k < r.amounts.size(); ++k) EXPECT_EQ(back.amounts[k].ToString(), r.amounts[k].ToString());
+  }
+  EXPECT_EQ(i, added.size());
 }
 
 TEST(ReceivableRows, BasicAmountsReplaceTheOtherSideExchangeDifferencesNetAgainstIt) {

@@ -9,6 +9,7 @@
 #include "runtime/abc/error/request.h"
 #include "traffic/trip_context.h"
 #include "traffic/waybill_picker.h"
+#include "support/page_plans.h"
 #include "tripform/trip_fixture.h"
 #include "tables/documents.h"
 #include "tables/receivables.h"
@@ -83,6 +84,52 @@ TEST_F(WaybillPickerTest, OnlyTheTripsFreeWaybillsAreListedAndTheChosenOneComesB
   EXPECT_EQ(response, Response::Cancelled);
   EXPECT_EQ(chosenType, "");
   EXPECT_EQ(chosenFolio, 0u);
+}
+
+// Both orders read their page of the trip's free waybills on a key of the
+// documents no trip holds, already in the order shown: no walk of the
+// documents and no sort, so the opening takes the same time however many
+// documents earlier trips hold.
+TEST_F(WaybillPickerTest, EachOrderReadsTheFreeDocumentsOnAKeyInItsOrder) {
+  Waybill({.folio = 1, .route = 3, .unit = 7, .driver = 12});
+  Waybill({.folio = 2, .route = 3, .unit = 7, .driver = 12, .stampTrip = 40});
+  std::vector<PagePlan> plans;
+  std::atomic<bool> done{false};
+  ui::START([&] {
+    traffic::TripContext& t = traffic::Mod();
+    t.Unidad = 7;
+    t.Operador = 12;
+    t.Ruta = 3;
+    GLOBALREQUEST = Request::Select;
+    SeleccionaCartaPorte();
+    plans = PagePlansOf("KVL02800");
+    done = true;
+  });
+  ASSERT_TRUE(server->WaitWindow(kPicker));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickTab(kPicker, "&2) Por Documento"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kPicker, "&Cierra"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
+  ASSERT_TRUE(done);
+  struct Case {
+    const char* order;
+    const char* index;
+  };
+  const Case cases[] = {{"m.\"KVL02805\" DESC", "SEARCH m USING INDEX KVL02800__AKVIAJEFECHA"},
+                        {"m.\"KVL02801\" COLLATE KVL_NOCASE,", "SEARCH m USING INDEX KVL02800__AKVIAJEDOCUMENTO"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    int read = 0;
+    for (const PagePlan& plan : plans) {
+      if (plan.sql.find("ORDER BY " + std::string(c.order)) == std::string::npos) continue;
+      ++read;
+      EXPECT_TRUE(PlanSays(plan, c.index)) << PlanText(plan);
+      EXPECT_FALSE(PlanSays(plan, "SCAN m")) << PlanText(plan);
+      EXPECT_FALSE(PlanSays(plan, "TEMP B-TREE")) << PlanText(plan);
+    }
+    EXPECT_GT(read, 0);
+  }
 }
 
 TEST_F(WaybillPickerTest, TheClientColumnFollowsTheInstallationsClientKeys) {

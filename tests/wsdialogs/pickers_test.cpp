@@ -15,6 +15,7 @@
 #include "runtime/ui/registry.h"
 #include "support/catalog_fixture.h"
 #include "support/outcome.h"
+#include "support/page_plans.h"
 #include "support/scoped_procedure.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
@@ -223,6 +224,38 @@ TEST_F(WorkshopPickers, NothingEligibleGivesAnEmptyList) {
   EXPECT_EQ(server->RowCount(kOrders, kList), 0);
   CloseList(kOrders, "&Cierra");
   EXPECT_EQ(run.response, Response::Cancelled);
+}
+
+// Every tab reads its page through the key of the orders to document: the
+// statement searches that key and never walks the orders, so the opening
+// takes the same time however many orders the workshop has closed.
+TEST_F(WorkshopPickers, EveryTabReadsTheOrdersToDocumentThroughTheirKey) {
+  Seed(kOrdersSeeded);
+  std::vector<PagePlan> plans;
+  std::atomic<bool> done{false};
+  ui::START([&] {
+    GLOBALREQUEST = Request::Select;
+    workshop::SelectKVL09800();
+    plans = PagePlansOf("KVL09800");
+    done = true;
+  });
+  ASSERT_TRUE(server->WaitWindow(kOrders));
+  ASSERT_TRUE(server->Settle());
+  for (const char* tab : {"&2) Por Fecha de Operación", "&3) Por Colaborador", "&4) Por Unidad", "&5) Por Remolque",
+                          "&6) Por Proveedor"}) {
+    KVL_OK(server->PickTab(kOrders, tab));
+    ASSERT_TRUE(server->Settle());
+  }
+  CloseList(kOrders, "&Cierra");
+  for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(done);
+  // A statement for each order the tabs read (the unit and trailer tabs share theirs).
+  ASSERT_GE(plans.size(), 5u);
+  for (const PagePlan& plan : plans) {
+    EXPECT_TRUE(PlanSays(plan, "SEARCH m USING INDEX KVL09800__AKPORDOCUMENTAR (KVL09824=? AND KVL09819=? AND KVL09804>?)"))
+        << PlanText(plan);
+    EXPECT_FALSE(PlanSays(plan, "SCAN m")) << PlanText(plan);
+  }
 }
 
 // --- Consignees of the document's client ------------------------------------------

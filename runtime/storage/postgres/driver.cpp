@@ -126,6 +126,9 @@ struct ServerArea final : KeyedArea {
         removeText(sql.remove()),
         updateUnlessHeldText(sql.updateUnlessHeld()),
         removeUnlessHeldText(sql.removeUnlessHeld()),
+        updateIfFreeText(sql.updateIfFree()),
+        removeIfFreeText(sql.removeIfFree()),
+        holdText(sql.hold()),
         getTexts(desc_.keys.size()),
         getForUpdateTexts(desc_.keys.size()),
         getPositionForUpdateText(TableSql::forUpdate(sql.getPosition())) {
@@ -196,7 +199,8 @@ struct ServerArea final : KeyedArea {
   // each() called after each one until it answers false; the number handed.
   int handOver(const Result& r, const std::function<bool()>* each);
   bool checkWritable();
-  bool writeRecord(const std::string& plain, const std::string& unlessHeld, const Params& p, std::int64_t& changed);
+  bool writeRecord(const std::string& plain, const std::string& unlessHeld, const std::string& ifFree, const Params& p,
+                   std::int64_t& changed);
   bool heldHere(bool& held);
   bool lostRecord();
   void findDuplicate();
@@ -213,7 +217,8 @@ struct ServerArea final : KeyedArea {
   TableSql sql;
   // The texts of the writes, built once (their prepared statements are
   // found by text).
-  const std::string insertText, insertNumberedText, updateText, removeText, updateUnlessHeldText, removeUnlessHeldText;
+  const std::string insertText, insertNumberedText, updateText, removeText, updateUnlessHeldText, removeUnlessHeldText,
+      updateIfFreeText, removeIfFreeText, holdText;
   // The texts of the reads, built on first use: a page's by key (stored
   // order first), mark, direction and count, a get's by key.
   static constexpr std::size_t kPageKinds = 3 * 2;
@@ -226,7 +231,7 @@ struct ServerArea final : KeyedArea {
   // The update texts of the sets of changed fields written, up to
   // kPartialUpdatesKept sets.
   struct PartialUpdate {
-    std::string plain, unlessHeld;
+    std::string plain, unlessHeld, ifFree;
   };
   static constexpr std::size_t kPartialUpdatesKept = 32;
   std::unordered_map<std::string, PartialUpdate> partialUpdates;
@@ -898,38 +903,25 @@ bool ServerArea::heldHere(bool& held) {
 }
 
 // Writes the current record with p (plain's parameters): a record this area
-// holds with plain, any other with unlessHeld, which writes nothing while
-// another station holds it (RecordHeld). changed: the rows written.
-bool ServerArea::writeRecord(const std::string& plain, const std::string& unlessHeld, const Params& p,
-                             std::int64_t& changed) {
+// holds with plain, any other with unlessHeld (ifFree inside the thread's
+// transaction), which writes nothing while another station holds it
+// (RecordHeld). changed: the rows written.
+bool ServerArea::writeRecord(const std::string& plain, const std::string& unlessHeld, const std::string& ifFree,
+                             const Params& p, std::int64_t& changed) {
   Result r;
   // A connection lost since the hold was taken is opened again first, so
   // that the hold is known to be gone before the write.
   if (heldPos_ == pos_ && !inTx(db)) own->conn.ready(error_);
   forgetLostHold();
   if (heldPos_ != pos_) {
-    if (inTx(db)) {
-      // Inside the transaction the pair is taken on its own, before the
-      // write's savepoint: the savepoint then holds only the table's locks,
-      // and its release never goes through every pair the transaction took
-      // (which made a transaction writing many records slower and slower).
-      Params pair;
-      bindHold(pair, holdKey(tableId, pos_));
-      Result free;
-      if (!run(kTryShareSql, pair, &free)) return false;
-      if (free.text(0, 0) == "t") {
-        if (!write(plain, p, &r)) return false;
-        changed = r.changed();
-        return true;
-      }
-    } else {
-      Params guarded = p;
-      bindHold(guarded, holdKey(tableId, pos_));
-      if (!write(unlessHeld, guarded, &r)) return false;
-      if (r.text(0, 0) == "t") {
-        changed = r.integer(0, 1);
-        return true;
-      }
+    // Inside the transaction the write keeps only the row's lock: the
+    // locks of a transaction do not grow with the records it writes.
+    Params guarded = p;
+    bindHold(guarded, holdKey(tableId, pos_));
+    if (!write(inTx(db) ? ifFree : unlessHeld, guarded, &r)) return false;
+    if (r.text(0, 0) == "t") {
+      changed = r.integer(0, 1);
+      return true;
     }
     // Held by another connection. Inside a transaction whose statements go
     // to another folder's connection, that may be the store's own, where
@@ -971,7 +963,9 @@ const ServerArea::PartialUpdate* ServerArea::partialUpdate(const std::vector<int
   auto it = partialUpdates.find(changedKey);
   if (it != partialUpdates.end()) return &it->second;
   if (partialUpdates.size() >= kPartialUpdatesKept) return nullptr;
-  return &partialUpdates.emplace(changedKey, PartialUpdate{sql.update(fields), sql.updateUnlessHeld(fields)}).first->second;
+  return &partialUpdates
+              .emplace(changedKey, PartialUpdate{sql.update(fields), sql.updateUnlessHeld(fields), sql.updateIfFree(fields)})
+              .first->second;
 }
 
 bool ServerArea::put() {
@@ -987,7 +981,8 @@ bool ServerArea::put() {
   p.add(pos_).add(chg_);
   touch();
   std::int64_t changed = 0;
-  if (!writeRecord(partial ? partial->plain : updateText, partial ? partial->unlessHeld : updateUnlessHeldText, p, changed)) {
+  if (!writeRecord(partial ? partial->plain : updateText, partial ? partial->unlessHeld : updateUnlessHeldText,
+                   partial ? partial->ifFree : updateIfFreeText, p, changed)) {
     if (error_.code == ErrorCode::DuplicateKey) findDuplicate();
     threadError() = error_;
     return false;
@@ -1005,7 +1000,7 @@ bool ServerArea::remove() {
   if (!checkWritable()) return false;
   touch();
   std::int64_t changed = 0;
-  if (!writeRecord(removeText, removeUnlessHeldText, Params().add(pos_).add(chg_), changed)) return false;
+  if (!writeRecord(removeText, removeUnlessHeldText, removeIfFreeText, Params().add(pos_).add(chg_), changed)) return false;
   if (changed == 0) return lostRecord();
   if (heldPos_ == pos_) release();
   pos_ = 0;
@@ -1062,12 +1057,23 @@ bool ServerArea::hold(int seconds) {
   release();
   Params p;
   bindHold(p, holdKey(tableId, pos_));
+  p.add(pos_);
+  Connection& c = own->conn;
   // Tries until the wait runs out: a try never fails, so the thread's
-  // transaction stays usable.
+  // transaction stays usable. Inside a transaction the try's lock on the row
+  // is given back with a savepoint (the hold, a session's lock, stays).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds < 0 ? 0 : seconds);
   for (;;) {
     Result r;
-    if (!own->conn.run(kTryHoldSql, p, &r, error_)) return fail(error_, error_.code, error_.text);
+    const bool nested = c.inTransaction();
+    if (nested && !c.exec("SAVEPOINT kvl_hold", error_)) return fail(error_, error_.code, error_.text);
+    bool ran = c.run(holdText, p, &r, error_);
+    Error undone;
+    if (nested && !c.exec("ROLLBACK TO SAVEPOINT kvl_hold; RELEASE SAVEPOINT kvl_hold", undone) && ran) {
+      error_ = undone;
+      ran = false;
+    }
+    if (!ran) return fail(error_, error_.code, error_.text);
     if (r.text(0, 0) == "t") break;
     if (std::chrono::steady_clock::now() >= deadline) KVL_FAIL(ErrorCode::RecordHeld);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

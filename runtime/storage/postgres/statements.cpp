@@ -440,6 +440,13 @@ std::string unlessHeld(const std::string& write, int n) {
          " AND (SELECT free FROM kvl_free) RETURNING 1) SELECT free, (SELECT count(*) FROM kvl_done) FROM kvl_free";
 }
 
+// True when no other connection holds the pair $n, $n+1: the pair is taken
+// shared and given back at once, so nothing stays in the lock table.
+std::string pairFree(int n) {
+  const std::string pair = "($" + std::to_string(n) + "::int4, $" + std::to_string(n + 1) + "::int4)";
+  return "CASE WHEN pg_try_advisory_lock_shared" + pair + " THEN pg_advisory_unlock_shared" + pair + " ELSE false END";
+}
+
 }  // namespace
 
 std::string TableSql::updateUnlessHeld() const { return unlessHeld(update(), static_cast<int>(t_.fields.size()) + 3); }
@@ -450,8 +457,46 @@ std::string TableSql::updateUnlessHeld(const std::vector<int>& fields) const {
 
 std::string TableSql::removeUnlessHeld() const { return unlessHeld(remove(), 3); }
 
-// The records of a range, each taken shared as a hold's pair, then written by
-// write (its parameters first) unless one of them is held.
+// The pair is asked for before the row is locked (a held record is neither
+// locked nor written) and again once it is: a hold taken between the two is
+// seen by the second, and one taken after it waits for the row's lock.
+std::string TableSql::ifFree(const std::string& write, int position, int n, bool remove) const {
+  const std::string free = pairFree(n);
+  return "WITH kvl_before AS (SELECT " + free + " AS free), kvl_row AS (SELECT _pos FROM " + qualified_ +
+         " WHERE _pos = $" + std::to_string(position) + " AND (SELECT free FROM kvl_before) FOR " +
+         (remove ? "UPDATE" : "NO KEY UPDATE") + "), kvl_free AS (SELECT coalesce((SELECT " + free +
+         " FROM kvl_row), (SELECT free FROM kvl_before)) AS free), kvl_done AS (" + write +
+         " AND (SELECT free FROM kvl_free) RETURNING 1) SELECT free, (SELECT count(*) FROM kvl_done) FROM kvl_free";
+}
+
+std::string TableSql::updateIfFree() const {
+  const int n = static_cast<int>(t_.fields.size());
+  return ifFree(update(), n + 1, n + 3, false);
+}
+
+std::string TableSql::updateIfFree(const std::vector<int>& fields) const {
+  const int n = static_cast<int>(fields.size());
+  return ifFree(update(fields), n + 1, n + 3, false);
+}
+
+std::string TableSql::removeIfFree() const { return ifFree(remove(), 1, 3, true); }
+
+std::string TableSql::hold() const {
+  // The record's row free: missing, or lockable now (a lock that only
+  // waiting would give is skipped).
+  const std::string rowFree = "(SELECT count(*) FROM " + qualified_ + " WHERE _pos = $3::int8) = (SELECT count(*) FROM (SELECT 1 FROM " +
+                              qualified_ + " WHERE _pos = $3::int8 FOR SHARE SKIP LOCKED) kvl_row)";
+  return "SELECT CASE WHEN NOT pg_try_advisory_lock($1::int4, $2::int4) THEN false WHEN (CASE WHEN "
+         "pg_try_advisory_lock($1::int4, 0) THEN pg_advisory_unlock($1::int4, 0) ELSE false END) AND " +
+         rowFree + " THEN true ELSE NOT pg_advisory_unlock($1::int4, $2::int4) END";
+}
+
+// The records of a range written by write (its parameters first) unless
+// another connection holds one of them. The table's range pair is taken
+// shared for the transaction first, then each record's pair is tried and
+// given back: a hold taken before is seen, one taken after waits for the
+// range pair (hold()). Each try names the range's row, so that it is not
+// made before the range pair is taken.
 std::string TableSql::rangeUnlessHeld(const KeyDesc& k, int parts, int n, const std::string& write) const {
   std::string match = "SELECT _pos FROM " + qualified_ + " WHERE ";
   if (k.excludeBlank) match += blankCondition(k) + " AND ";
@@ -459,12 +504,16 @@ std::string TableSql::rangeUnlessHeld(const KeyDesc& k, int parts, int n, const 
     const FieldDesc& f = t_.fields[k.parts[i].field];
     match += (i ? " AND " : "") + keyExpr(f, k) + " = " + keyParam(f, k, n++);
   }
+  const std::string table = "$" + std::to_string(n) + "::int4";
   // The position's half of the hold key is its low 32 bits, signed, as
   // holdKey() makes it.
-  return "WITH kvl_match AS (" + match + "), kvl_held AS (SELECT count(*) AS n FROM kvl_match WHERE NOT " +
-         "pg_try_advisory_xact_lock_shared($" + std::to_string(n) + "::int4, ((_pos::bit(64) << 32)::bit(32))::int4)), " +
-         "kvl_done AS (" + write + " WHERE _pos IN (SELECT _pos FROM kvl_match) AND (SELECT n FROM kvl_held) = 0 " +
-         "RETURNING 1) SELECT (SELECT n FROM kvl_held), (SELECT count(*) FROM kvl_done)";
+  const std::string pair = "(r.tbl, ((m._pos::bit(64) << 32)::bit(32))::int4)";
+  return "WITH kvl_range AS (SELECT pg_advisory_xact_lock_shared(" + table + ", 0)::text AS taken, " + table +
+         " AS tbl), kvl_match AS (" + match + "), kvl_held AS (SELECT count(*) AS n FROM kvl_match m, kvl_range r " +
+         "WHERE NOT CASE WHEN pg_try_advisory_lock_shared" + pair + " THEN pg_advisory_unlock_shared" + pair +
+         " ELSE false END), kvl_done AS (" + write +
+         " WHERE _pos IN (SELECT _pos FROM kvl_match) AND (SELECT n FROM kvl_held) = 0 RETURNING 1) "
+         "SELECT (SELECT n FROM kvl_held), (SELECT count(*) FROM kvl_done)";
 }
 
 std::string TableSql::updateRangeUnlessHeld(const KeyDesc& k, int parts, std::span<const int> fields) const {

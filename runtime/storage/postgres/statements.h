@@ -26,10 +26,17 @@
 //
 // Holds are exclusive session advisory locks on the pair (table's object id,
 // position): they end with the station's connection. A write of a record the
-// station does not hold takes the same pair shared for its transaction, in the
-// statement that writes (updateUnlessHeld, removeUnlessHeld): it writes
-// nothing while another connection holds the record, a hold waits while the
-// write's transaction lasts, and writers never stand in each other's way.
+// station does not hold writes nothing while another connection holds it, and
+// writers never stand in each other's way. Outside a transaction the write
+// takes the pair shared for its statement (updateUnlessHeld,
+// removeUnlessHeld). Inside one it takes nothing that lasts (updateIfFree,
+// removeIfFree): the pair is tried and given back, and the row's own lock,
+// which lives in the row and not in the server's lock table, lasts until the
+// transaction ends. A hold (hold()) is taken only while the row is not locked,
+// so it waits while a transaction that wrote the record lasts; the locks a
+// transaction keeps do not grow with the records it writes. A range write
+// takes one pair of its table, (table, 0), shared for its transaction; a hold
+// waits while another connection has it.
 // Autonumbers of a key group are taken under a transaction advisory lock on
 // (table, group) (numberLock()), so two stations never read the same highest
 // value in one group.
@@ -158,15 +165,29 @@ class TableSql {
   // update() and remove() that write only while no other connection holds
   // the record: the hold key (bindHold) follows their parameters. One row:
   // whether the record was free (nothing is written when not) and the rows
-  // written. The pair stays taken shared until the transaction ends.
+  // written. The pair stays taken shared until the transaction ends: for
+  // writes outside a transaction.
   std::string updateUnlessHeld() const;
   std::string updateUnlessHeld(const std::vector<int>& fields) const;
   std::string removeUnlessHeld() const;
+  // The same inside a transaction, with the same parameters and answer:
+  // nothing is taken but the row's lock, and nothing at all when the record
+  // is held.
+  std::string updateIfFree() const;
+  std::string updateIfFree(const std::vector<int>& fields) const;
+  std::string removeIfFree() const;
+  // Takes the hold of a record without waiting: $1, $2 its hold key, $3 its
+  // position. True when taken: nobody else held it, no range write of the
+  // table is under way on another connection and no other transaction has
+  // the record's row locked (nothing else is kept, but inside a transaction
+  // a lock on the row until its end).
+  std::string hold() const;
   // The listed fields ($1..$f) written into every record whose first parts
   // components of k equal $f+1..$f+parts, raising each change counter, unless
   // another connection holds one of them ($f+parts+1: the table's half of the
   // hold key). One row: the records another connection holds (nothing is
-  // written when any) and the records written.
+  // written when any) and the records written. The table's range pair stays
+  // taken shared until the transaction ends.
   std::string updateRangeUnlessHeld(const KeyDesc& k, int parts, std::span<const int> fields) const;
   // The same match deleted, nothing while another connection holds one:
   // $1.. the key's values, then the table's object id; answers (held, deleted).
@@ -199,6 +220,7 @@ class TableSql {
   std::string keyParam(const FieldDesc& f, const KeyDesc& k, int n) const;
   std::string blankCondition(const KeyDesc& k) const;
   std::string rangeUnlessHeld(const KeyDesc& k, int parts, int n, const std::string& write) const;
+  std::string ifFree(const std::string& write, int position, int n, bool remove) const;
   std::string range(const KeyDesc* k, const internal::KeyRange& r, bool reverse, int count, int& n) const;
   void bindRanges(Params& p, const KeyDesc* k, const std::vector<internal::KeyRange>& ranges,
                   const std::vector<KeyValue>& vals, std::int64_t markPos) const;
@@ -239,9 +261,6 @@ inline constexpr const char* kHoldSql = "SELECT pg_advisory_lock($1::int4, $2::i
 // Answers true when taken, without waiting.
 inline constexpr const char* kTryHoldSql = "SELECT pg_try_advisory_lock($1::int4, $2::int4)";
 inline constexpr const char* kReleaseSql = "SELECT pg_advisory_unlock($1::int4, $2::int4)";
-// Takes the pair shared until the transaction ends, without waiting: true
-// when no other connection holds it.
-inline constexpr const char* kTryShareSql = "SELECT pg_try_advisory_xact_lock_shared($1::int4, $2::int4)";
 // True when this connection holds the pair, asked of the server's lock table
 // (nothing is taken, not even for a moment).
 inline constexpr const char* kHeldHereSql =
