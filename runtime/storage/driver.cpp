@@ -48,9 +48,25 @@ int Table::Impl::readEqual(const KeyDesc&, int, const std::function<bool()>&) {
   fail(error_, ErrorCode::NotSupported);
   return 0;
 }
+int Table::Impl::readEqual(const KeyDesc&, int, const FieldRange&, const std::function<bool()>&) {
+  fail(error_, ErrorCode::NotSupported);
+  return 0;
+}
 bool Table::Impl::get(const KeyDesc&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::getForUpdate(const KeyDesc& key) { return get(key); }
 bool Table::Impl::getPositionForUpdate(std::int64_t position) { return getPosition(position); }
+int Table::Impl::getPositionsForUpdate(std::span<const std::int64_t> positions, const std::function<bool()>& each) {
+  int handed = 0;
+  for (const std::int64_t position : positions) {
+    if (!getPositionForUpdate(position)) {
+      if (error_.code == ErrorCode::NotFound) continue;
+      return -1;
+    }
+    ++handed;
+    if (!each()) break;
+  }
+  return handed;
+}
 bool Table::Impl::getPosition(std::int64_t) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::records(std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::highest(const KeyDesc&, int, std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
@@ -238,14 +254,36 @@ bool KeyedArea::setAtCurrent(const KeyDesc* k) {
 }
 
 int KeyedArea::readEqual(const KeyDesc& k, int parts, const std::function<bool()>& each) {
+  return readEqual(k, parts, Table::FieldRange{}, each);
+}
+
+int KeyedArea::readEqualWithin(int parts, const Table::FieldRange& within, const std::function<bool()>& each) {
+  const FieldDesc& f = desc_.fields[static_cast<std::size_t>(within.field)];
+  int handed = 0;
+  const int read = readEqualRange(parts, [&] {
+    const std::int64_t v = f.getInt(record_);
+    if (v < within.low || v > within.high) return true;
+    ++handed;
+    return each();
+  });
+  return read < 0 ? read : handed;
+}
+
+int KeyedArea::readEqual(const KeyDesc& k, int parts, const Table::FieldRange& within, const std::function<bool()>& each) {
   if (parts < 1 || static_cast<std::size_t>(parts) > k.parts.size()) {
     fail(error_, ErrorCode::NotSupported, "La llave no tiene esos componentes");
+    return 0;
+  }
+  const bool ranged = within.field >= 0;
+  if (ranged && (static_cast<std::size_t>(within.field) >= desc_.fields.size() ||
+                 IsText(desc_.fields[static_cast<std::size_t>(within.field)].type))) {
+    fail(error_, ErrorCode::NotSupported, "El campo no es numérico");
     return 0;
   }
   // The mark at the values: the range binds them, and it is where the table
   // stays when no record agrees.
   if (!setAt(k)) return 0;
-  const int got = readEqualRange(parts, each);
+  const int got = ranged ? readEqualWithin(parts, within, each) : readEqualRange(parts, each);
   if (got < 0) {
     threadError() = error_;
     return 0;

@@ -55,6 +55,9 @@ struct Table::Impl {
   virtual int nextPage(int count, const std::function<bool()>& each);
   // The number handed to each; 0 (error set) when none agrees or on failure.
   virtual int readEqual(const KeyDesc& key, int parts, const std::function<bool()>& each);
+  // readEqual() of the records whose field within.field lies in the range
+  // (by default, the others read and passed over).
+  virtual int readEqual(const KeyDesc& key, int parts, const FieldRange& within, const std::function<bool()>& each);
   virtual bool get(const KeyDesc& key);
   // get() by default: right for a driver whose transaction keeps every other
   // writer out until it ends.
@@ -63,6 +66,9 @@ struct Table::Impl {
   // getPosition() under the row lock, as getForUpdate() (getPosition() by
   // default, for the same reason).
   virtual bool getPositionForUpdate(std::int64_t position);
+  // getPositionForUpdate() of each position, each record found handed to
+  // each; the number handed, -1 on failure (one at a time by default).
+  virtual int getPositionsForUpdate(std::span<const std::int64_t> positions, const std::function<bool()>& each);
   virtual bool records(std::int64_t& n);
   virtual bool highest(const KeyDesc& key, int part, std::int64_t& value);
   virtual bool sum(const KeyDesc& key, int parts, int sumField, const FieldRange& within, std::int64_t& total);
@@ -178,6 +184,7 @@ struct KeyedArea : Table::Impl {
   // parts components equal them (readEqualRange), and positions as
   // Table::readEqual tells.
   int readEqual(const KeyDesc& key, int parts, const std::function<bool()>& each) override;
+  int readEqual(const KeyDesc& key, int parts, const Table::FieldRange& within, const std::function<bool()>& each) override;
   // One record (or a page) after the mark, or before it, by readRows.
   bool next() override;
   bool previous() override;
@@ -190,6 +197,9 @@ struct KeyedArea : Table::Impl {
   // each once the read has ended, the position following them. The number
   // handed; -1 (error_ set) on failure.
   virtual int readEqualRange(int parts, const std::function<bool()>& each) = 0;
+  // The same of the records whose number field within.field lies in the
+  // range: by default the others are read and passed over.
+  virtual int readEqualWithin(int parts, const Table::FieldRange& within, const std::function<bool()>& each);
   // The driver's read of up to count records after the mark (before it when
   // reverse) in the key's order, each (when given) called after each one
   // until it answers false, the position following them. The number read;

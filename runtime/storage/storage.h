@@ -188,6 +188,16 @@ class Table {
   // the table, NotAvailable without a current record, NotFound when the
   // record was deleted meanwhile.
   bool lockCurrent();
+  // getPosition() under the row lock, as lockCurrent() reads: the record at
+  // position read once, locked for the rest of the thread's transaction
+  // (NoLogout outside one covering the table, NotFound when it is gone).
+  bool lockPosition(std::int64_t position);
+  // lockPosition() of each of positions in one read of the database: each
+  // record found is handed to each in the order given (each may write it;
+  // answering false stops), a position whose record is gone is left out.
+  // The number handed; 0 (error set) when none was found (NotAvailable) or
+  // on failure.
+  int lockPositions(std::span<const std::int64_t> positions, const std::function<bool()>& each);
   // Reads the record at a stored position (position() of an earlier read).
   bool getPosition(std::int64_t position);
   // Stored position of the current record (0 when there is none).
@@ -216,6 +226,11 @@ class Table {
     std::int64_t high = 0;
   };
   bool sum(const KeyDesc& key, int parts, int sumField, const FieldRange& within, std::int64_t& total);
+  // readEqual() of the records whose number field within.field lies in
+  // [within.low, within.high]: the others are never handed to each (on the
+  // server they are not even sent). The number handed; 0 (error set) when
+  // none agrees. Afterwards the buffer may hold a record left out.
+  int readEqual(const KeyDesc& key, int parts, const FieldRange& within, const std::function<bool()>& each);
 
   // --- Changes -------------------------------------------------------------
   // Adds the record in the buffer; it becomes the current record.

@@ -247,6 +247,19 @@ int Table::readEqual(const KeyDesc& key, int parts, const std::function<bool()>&
   return read;
 }
 
+int Table::readEqual(const KeyDesc& key, int parts, const FieldRange& within,
+                     const std::function<bool()>& each) {
+  if (!impl_) {
+    fail(error_, ErrorCode::NotOpen);
+    return 0;
+  }
+  const Impl::PartRead before = impl_->partRead;
+  noteRead(*impl_, true, &key, parts);
+  const int read = impl_->readEqual(key, parts, within, each);
+  if (read <= 0) impl_->partRead = before;
+  return read;
+}
+
 bool Table::get(const KeyDesc& key) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   return noteRead(*impl_, impl_->get(key));
@@ -262,6 +275,36 @@ bool Table::lockCurrent() {
   if (!inTransactionWith(*this)) KVL_FAIL(ErrorCode::NoLogout);
   if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
   return noteRead(*impl_, impl_->getPositionForUpdate(pos_));
+}
+
+bool Table::lockPosition(std::int64_t position) {
+  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  if (!inTransactionWith(*this)) KVL_FAIL(ErrorCode::NoLogout);
+  if (position <= 0) KVL_FAIL(ErrorCode::NotFound);
+  return noteRead(*impl_, impl_->getPositionForUpdate(position));
+}
+
+int Table::lockPositions(std::span<const std::int64_t> positions, const std::function<bool()>& each) {
+  if (!impl_) {
+    fail(error_, ErrorCode::NotOpen);
+    return 0;
+  }
+  if (!inTransactionWith(*this)) {
+    fail(error_, ErrorCode::NoLogout);
+    return 0;
+  }
+  noteRead(*impl_, true);
+  const int handed = impl_->getPositionsForUpdate(positions, each);
+  if (handed < 0) {
+    threadError() = error_;
+    return 0;
+  }
+  if (handed == 0) {
+    fail(error_, ErrorCode::NotAvailable);
+    return 0;
+  }
+  succeed(error_);
+  return handed;
 }
 
 bool Table::getPosition(std::int64_t position) {

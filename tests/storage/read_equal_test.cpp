@@ -1,7 +1,8 @@
 // Reading every record whose leading key components equal the buffer's in
 // one read: the records and order that setAt() and next() give (folded and
 // exact texts, descending components, keys that leave out blank records),
-// where the table stands afterwards, and reads of the same table from inside.
+// narrowed to a range of a number field, where the table stands afterwards,
+// and reads of the same table from inside.
 #include <algorithm>
 #include <future>
 #include <iterator>
@@ -105,6 +106,46 @@ TEST_F(ReadEqual, TheRecordsOfTheLeadingComponentsInTheKeysOrderAsSetAndNextGive
     lookFor(c.code, c.number);
     EXPECT_EQ(walkEqual(c.key, c.parts), c.labels);
   }
+}
+
+// A number field's range narrows the records handed over; the key's order
+// and the count handed stay those of the records kept.
+TEST_F(ReadEqual, ARangeOfANumberFieldHandsOverOnlyTheRecordsWithin) {
+  const int number = desc::TST00900.stored().findField("TST00902");
+  ASSERT_GE(number, 0);
+  const struct {
+    const char* what;
+    int parts;
+    const char* code;
+    std::int64_t low, high;
+    const char* labels;
+  } cases[] = {
+      {"both ends included", 1, "ñandú", 5, 7, "b,c,e"},
+      {"one value", 1, "ÑANDÚ", 3, 3, "a"},
+      {"within the second component too", 2, "Ñandú", 4, 6, "c,e"},
+      {"nothing within", 1, "ñandú", 8, 100, ""},
+      {"blank codes", 1, "", 0, 0, "g,h"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lookFor(c.code, c.parts == 2 ? 5 : 0);
+    std::string out;
+    const int got = grp.readEqual(TST00900::AKGRUPO, c.parts, {number, c.low, c.high}, [&] {
+      out += (out.empty() ? "" : ",") + label(GRP);
+      return true;
+    });
+    EXPECT_EQ(out, c.labels);
+    const std::string labels = c.labels;
+    EXPECT_EQ(got, labels.empty() ? 0 : static_cast<int>(labels.size() + 1) / 2);
+    if (labels.empty()) {
+      EXPECT_EQ(grp.error().code, st::ErrorCode::NotAvailable);
+    }
+  }
+  // Only a number is ranged.
+  lookFor("Otro", 0);
+  const int text = desc::TST00900.stored().findField("TST00903");
+  EXPECT_EQ(grp.readEqual(TST00900::AKGRUPO, 1, {text, 0, 1}, [] { return true; }), 0);
+  EXPECT_EQ(grp.error().code, st::ErrorCode::NotSupported);
 }
 
 TEST_F(ReadEqual, TheTableStandsOnTheLastRecordHandedOverOrOnNothing) {

@@ -1,8 +1,10 @@
 // A record read again under the store's row lock inside a transaction: other
 // stations raising the same record one at a time, each reading it under the
 // lock and writing it back, are never refused as "changed by another user"
-// and lose no raise; what the lock needs (a transaction, a current record).
+// and lose no raise; what the lock needs (a transaction, a current record or
+// a stored position); several records locked in one read.
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,14 +32,58 @@ class RowLock : public StorageTest {
     EXPECT_TRUE(t.get(TST00100::PKID)) << t.error().text;
     return static_cast<std::int64_t>(EMP.TST00104.Scaled() / 100);
   }
+  static bool RemoveCompany() {
+    st::Table t(desc::TST00100, &EMP);
+    EMP = TST00100{};
+    EMP.TST00101 = 1;
+    return t.open() && t.get(TST00100::PKID) && t.remove();
+  }
+  // kStations threads raise the balance kRaises times each, every raise
+  // read under lock(t, position) inside its transaction.
+  static void Raise(bool (*lock)(st::Table&, std::int64_t), std::int64_t position);
 };
 
 // Threads, each a station with its own connection, raise the balance one at
-// a time in transactions of their own: the record read first, then again
-// under the lock, a pause that lets the others try, then written back. Every
-// write goes through and the balance ends with every raise.
+// a time in transactions of their own: the record read under the lock (read
+// first and then again, or at once by its position), a pause that lets the
+// others try, then written back. Every write goes through and the balance
+// ends with every raise.
 TEST_F(RowLock, StationsRaisingOneRecordUnderTheLockLoseNothingAndAreNeverRefused) {
-  AddCompany();
+  struct Way {
+    const char* name;
+    bool (*lock)(st::Table& t, std::int64_t position);
+  };
+  const Way ways[] = {
+      {"read, then lockCurrent",
+       [](st::Table& t, std::int64_t) {
+         EMP = TST00100{};
+         EMP.TST00101 = 1;
+         return t.get(TST00100::PKID) && t.lockCurrent();
+       }},
+      {"lockPosition", [](st::Table& t, std::int64_t position) { return t.lockPosition(position); }},
+      {"lockPositions",
+       [](st::Table& t, std::int64_t position) {
+         return t.lockPositions({&position, 1}, [] { return true; }) == 1;
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    AddCompany();
+    std::int64_t position = 0;
+    {
+      st::Table t(desc::TST00100, &EMP);
+      ASSERT_TRUE(t.open());
+      EMP = TST00100{};
+      EMP.TST00101 = 1;
+      ASSERT_TRUE(t.get(TST00100::PKID));
+      position = t.position();
+    }
+    Raise(way.lock, position);
+    EXPECT_TRUE(RemoveCompany());
+  }
+}
+
+void RowLock::Raise(bool (*lock)(st::Table&, std::int64_t), std::int64_t position) {
   constexpr int kStations = 4, kRaises = 15;
   std::atomic<int> refused{0}, failed{0};
   std::vector<std::thread> stations;
@@ -49,9 +95,7 @@ TEST_F(RowLock, StationsRaisingOneRecordUnderTheLockLoseNothingAndAreNeverRefuse
         return;
       }
       for (int n = 0; n < kRaises; ++n) {
-        EMP = TST00100{};
-        EMP.TST00101 = 1;
-        if (!st::logout(10, {&t}) || !t.get(TST00100::PKID) || !t.lockCurrent()) {
+        if (!st::logout(10, {&t}) || !lock(t, position)) {
           ++failed;
           st::rollback();
           return;
@@ -97,6 +141,78 @@ TEST_F(RowLock, TheLockNeedsATransactionAndACurrentRecord) {
   EXPECT_TRUE(other.put()) << other.error().text;
   EXPECT_TRUE(st::commit());
   EXPECT_EQ(Balance(), 7);
+}
+
+TEST_F(RowLock, TheLockByPositionNeedsATransactionAndAStoredRecord) {
+  AddCompany();
+  st::Table t(desc::TST00100, &EMP);
+  ASSERT_TRUE(t.open());
+  EMP = TST00100{};
+  EMP.TST00101 = 1;
+  ASSERT_TRUE(t.get(TST00100::PKID));
+  const std::int64_t position = t.position();
+  EXPECT_FALSE(t.lockPosition(position));
+  EXPECT_EQ(t.error().code, st::ErrorCode::NoLogout) << "outside a transaction";
+
+  st::Table other(desc::TST00100, &EMP);
+  ASSERT_TRUE(other.open());
+  ASSERT_TRUE(st::logout(5, {&other}));
+  EMP = TST00100{};
+  ASSERT_TRUE(other.lockPosition(position)) << other.error().text;
+  EXPECT_EQ(EMP.TST00102.Clip(), "Empresa") << "the record is read as stored";
+  EXPECT_EQ(other.position(), position);
+  EMP.TST00104 = Decimal<9, 2>(3);
+  EXPECT_TRUE(other.put()) << other.error().text;
+  EXPECT_TRUE(other.remove()) << other.error().text;
+  EXPECT_FALSE(other.lockPosition(position)) << "a removed record";
+  EXPECT_EQ(other.error().code, st::ErrorCode::NotFound);
+  EXPECT_TRUE(st::rollback());
+  EXPECT_EQ(Balance(), 0) << "the rollback undid the write";
+}
+
+// Several records locked in one read: handed in the order given, one that
+// is gone left out, each one writable from inside; the same needs as one.
+TEST_F(RowLock, SeveralRecordsLockedAtOnceInTheOrderGiven) {
+  st::Table t(desc::TST00100, &EMP);
+  ASSERT_TRUE(t.open());
+  std::vector<std::int64_t> at;
+  for (ULONG id : {1, 2, 3}) {
+    EMP = TST00100{};
+    EMP.TST00101 = id;
+    EMP.TST00102 = "Empresa " + std::to_string(id);
+    ASSERT_TRUE(t.add()) << t.error().text;
+    at.push_back(t.position());
+  }
+  const auto idsOf = [&](const std::vector<std::int64_t>& positions, int& handed) {
+    std::string ids;
+    handed = t.lockPositions(positions, [&] {
+      ids += std::to_string(EMP.TST00101);
+      EMP.TST00104 = Decimal<9, 2>(static_cast<int>(EMP.TST00101) * 10);
+      return t.put();
+    });
+    return ids;
+  };
+  int handed = -1;
+  EXPECT_EQ(idsOf({at[2], at[0]}, handed), "");
+  EXPECT_EQ(t.error().code, st::ErrorCode::NoLogout) << "outside a transaction";
+
+  ASSERT_TRUE(st::logout(5, {&t}));
+  EMP = TST00100{};
+  EMP.TST00101 = 2;
+  ASSERT_TRUE(t.get(TST00100::PKID));
+  ASSERT_TRUE(t.remove());
+  EXPECT_EQ(idsOf({at[2], at[1], at[0]}, handed), "31");
+  EXPECT_EQ(handed, 2);
+  EXPECT_EQ(idsOf({at[1]}, handed), "") << "only a record that is gone";
+  EXPECT_EQ(handed, 0);
+  EXPECT_EQ(t.error().code, st::ErrorCode::NotAvailable);
+  ASSERT_TRUE(st::commit());
+  for (ULONG id : {1, 3}) {
+    EMP = TST00100{};
+    EMP.TST00101 = id;
+    ASSERT_TRUE(t.get(TST00100::PKID));
+    EXPECT_EQ(static_cast<std::int64_t>(EMP.TST00104.Scaled() / 100), id * 10) << "written from inside";
+  }
 }
 
 }  // namespace

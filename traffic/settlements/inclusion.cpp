@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "data/frame/globals.h"
@@ -67,18 +69,59 @@ std::vector<std::int64_t> Positions(FileManager& f, const storage::KeyDesc& key,
   return out;
 }
 
+// The same among the records whose date field lies in the settlement's
+// period (wanted asks it too): the others are not read.
+std::vector<std::int64_t> Positions(FileManager& f, const storage::KeyDesc& key, int parts,
+                                    const storage::FieldName& date, const SettlementPeriod& s,
+                                    const std::function<bool()>& wanted) {
+  std::vector<std::int64_t> out;
+  const storage::Table::FieldRange within{f.File().desc().stored().findField(date), s.from, s.to};
+  f.File().readEqual(key, parts, within, [&] {
+    if (wanted()) out.push_back(f.Position());
+    return true;
+  });
+  return out;
+}
+
 // The row at position read again under its row lock, held for the rest of
 // the transaction: false when it was deleted meanwhile; a lock that cannot
 // be had fails the routine.
 bool Lock(FileManager& f, std::int64_t position, const char* failure) {
-  if (f.TryReget(position) != Level::Benign) return false;
-  if (f.File().lockCurrent()) return true;
+  if (f.File().lockPosition(position)) return true;
   if (f.File().error().code == storage::ErrorCode::NotFound) return false;
   throw WriteFailed{failure};
 }
 
+// The records at positions read again under their row locks, in one read,
+// body run on each one still there (in the buffer). A lock that cannot be
+// had fails the routine; what body throws ends the read and is thrown on.
+void Locked(FileManager& f, const std::vector<std::int64_t>& positions, const char* failure,
+            const std::function<void()>& body) {
+  if (positions.empty()) return;
+  std::exception_ptr thrown;
+  const int handed = f.File().lockPositions(positions, [&] {
+    try {
+      body();
+    } catch (...) {
+      thrown = std::current_exception();
+      return false;
+    }
+    return true;
+  });
+  if (thrown) std::rethrow_exception(thrown);
+  if (handed == 0 && f.File().error().code != storage::ErrorCode::NotAvailable) throw WriteFailed{failure};
+}
+
 void Write(FileManager& f, const char* failure) {
   if (f.TryUpdate() != Level::Benign) throw WriteFailed{failure};
+}
+
+// The locked row in the buffer stamped with folio: written only when its
+// stamp changes (a row already the settlement's stays as it is).
+void Stamp(FileManager& f, ULONG& stamp, ULONG folio, const char* failure) {
+  if (stamp == folio) return;
+  stamp = folio;
+  Write(f, failure);
 }
 
 // --- Names shown beside the rows --------------------------------------------------
@@ -87,6 +130,24 @@ bool ReadConcept(ULONG id) {
   CLIQ.KVL03801 = id;
   return Access::KVL03800->TryFetch(KVL03800::PKID_CONCEPTO) == Level::Benign;
 }
+
+// The concepts one inclusion read, by id (nullopt: missing), each read once.
+class Concepts {
+ public:
+  // ReadConcept() of id, from what was read before when it was.
+  bool Read(ULONG id) {
+    if (auto at = known_.find(id); at != known_.end()) {
+      if (at->second) CLIQ = *at->second;
+      return at->second.has_value();
+    }
+    const bool found = ReadConcept(id);
+    known_.emplace(id, found ? std::optional<KVL03800>(CLIQ) : std::nullopt);
+    return found;
+  }
+
+ private:
+  std::map<ULONG, std::optional<KVL03800>> known_;
+};
 
 std::string SupplierName(ULONG number, std::string_view key) {
   FileManager& f = *Access::KVL00400;
@@ -108,6 +169,8 @@ struct Gathered {
   SettlementDetail detail;
   KVL03900 sums{};  // the four detail amounts, as the pay rules add them
   std::vector<KVL03910> trips;  // the trips taken, as written
+  Concepts concepts;
+  bool names = true;  // the suppliers' names and units' numbers are read for the lists
 
   // The movement in MVIA, its concept in CLIQ; ownCommission: its trip
   // keeps a commission of its own, so it deducts nothing. Returns its
@@ -129,7 +192,7 @@ struct Gathered {
     r.tollBooth = MVIA.KVL03947;
     if (!ownCommission) r.deduction = MovementDeduction(MVIA, &CLIQ);
     settlements::AddMovement(sums, MVIA, &CLIQ);
-    r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
+    if (names) r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
     const Number deduction = r.deduction;
     detail.movements.push_back(std::move(r));
     return deduction;
@@ -156,7 +219,7 @@ struct Gathered {
     r.internal = CVIA.KVL03963;
     if (!ownCommission) r.deduction = FuelDeduction(CVIA, CTRA);
     settlements::AddFuel(sums, CVIA);
-    r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
+    if (names) r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
     const Number deduction = r.deduction;
     detail.fuel.push_back(std::move(r));
     return deduction;
@@ -176,7 +239,7 @@ struct Gathered {
     r.settlement = TANT.KVL03960;
     r.reference = TANT.KVL03962;
     settlements::AddAdvance(sums, TANT);
-    r.unitNumber = UnitNumber(r.unit);
+    if (names) r.unitNumber = UnitNumber(r.unit);
     detail.advances.push_back(std::move(r));
   }
 
@@ -193,14 +256,17 @@ struct Gathered {
 // --- Loans ------------------------------------------------------------------------
 // Whether a movement of the loan's concept, free or of folio, dated on the
 // period end, already is the loan's instalment for that end.
+// Looked for by the note key (series and loan): the loan's own movements,
+// not every movement of its concept.
 bool HasInstalment(ULONG loan, ULONG chargeConcept, ULONG folio, ULONG periodEnd) {
   FileManager& moves = *Access::KVL03930;
   moves.ClearBuffer();
-  MVIA.KVL03934 = chargeConcept;
+  MVIA.KVL03936 = kLoanSeries;
+  MVIA.KVL03937 = loan;
   bool found = false;
-  moves.File().readEqual(KVL03930::FKID_CONCEPTO, 1, [&] {
+  moves.File().readEqual(KVL03930::AKNOTA, 2, [&] {
     found = Free(MVIA.KVL03945, folio) && MVIA.KVL03940 == periodEnd && MVIA.KVL03936.Clip() == kLoanSeries &&
-            MVIA.KVL03937 == loan;
+            MVIA.KVL03937 == loan && MVIA.KVL03934 == chargeConcept;
     return !found;
   });
   return found;
@@ -220,12 +286,13 @@ std::vector<PendingLoan> AskLoans(const Settlement& s) {
 
 // One instalment movement of folio for each accepted loan still pending
 // now (another station may have applied it since the question).
-void WriteInstalments(const SettlementPeriod& s, const std::vector<PendingLoan>& accepted) {
+void WriteInstalments(const SettlementPeriod& s, const std::vector<PendingLoan>& accepted, bool current) {
   if (accepted.empty()) return;
   FileManager& moves = *Access::KVL03930;
   FileManager& loans = *Access::KVL03610;
-  for (const PendingLoan& now : PendingLoans(s.driver, s.folio, s.to)) {
-    if (std::none_of(accepted.begin(), accepted.end(), [&](const PendingLoan& a) { return a.loan == now.loan; }))
+  for (const PendingLoan& now : current ? accepted : PendingLoans(s.driver, s.folio, s.to)) {
+    if (!current &&
+        std::none_of(accepted.begin(), accepted.end(), [&](const PendingLoan& a) { return a.loan == now.loan; }))
       continue;
     loans.ClearBuffer();
     POPE.KVL03611 = now.loan;
@@ -256,33 +323,36 @@ void IncludeTripRows(const Settlement& s, const std::string& office, ULONG numbe
   moves.ClearBuffer();
   MVIA.KVL03931 = office;
   MVIA.KVL03932 = number;
-  for (std::int64_t at : Positions(moves, KVL03930::FKID_VIAJE, 2, [&] { return Free(MVIA.KVL03945, s.folio); })) {
-    if (!Lock(moves, at, kMovementsFailed) || !Free(MVIA.KVL03945, s.folio)) continue;
-    if (!ReadConcept(MVIA.KVL03934)) continue;  // neither listed nor stamped
+  Locked(moves,
+         Positions(moves, KVL03930::FKID_VIAJE, 2, [&] { return Free(MVIA.KVL03945, s.folio); }),
+         kMovementsFailed, [&] {
+    if (!Free(MVIA.KVL03945, s.folio)) return;
+    if (!g.concepts.Read(MVIA.KVL03934)) return;  // neither listed nor stamped
     if (!g.AddMovement(false).IsZero()) ownCommissionGone = true;
-    MVIA.KVL03945 = s.folio;
-    Write(moves, kMovementsFailed);
-  }
+    Stamp(moves, MVIA.KVL03945, s.folio, kMovementsFailed);
+  });
   FileManager& fuel = *Access::KVL03940;
   fuel.ClearBuffer();
   CVIA.KVL03941 = office;
   CVIA.KVL03942 = number;
-  for (std::int64_t at : Positions(fuel, KVL03940::FKID_VIAJE, 2, [&] { return Free(CVIA.KVL03960, s.folio); })) {
-    if (!Lock(fuel, at, kFuelFailed) || !Free(CVIA.KVL03960, s.folio)) continue;
+  Locked(fuel,
+         Positions(fuel, KVL03940::FKID_VIAJE, 2, [&] { return Free(CVIA.KVL03960, s.folio); }),
+         kFuelFailed, [&] {
+    if (!Free(CVIA.KVL03960, s.folio)) return;
     if (!g.AddFuel(false).IsZero()) ownCommissionGone = true;
-    CVIA.KVL03960 = s.folio;
-    Write(fuel, kFuelFailed);
-  }
+    Stamp(fuel, CVIA.KVL03960, s.folio, kFuelFailed);
+  });
   FileManager& advances = *Access::KVL03950;
   advances.ClearBuffer();
   TANT.KVL03952 = office;
   TANT.KVL03953 = number;
-  for (std::int64_t at : Positions(advances, KVL03950::FKID_VIAJE, 2, [&] { return Free(TANT.KVL03960, s.folio); })) {
-    if (!Lock(advances, at, kAdvancesFailed) || !Free(TANT.KVL03960, s.folio)) continue;
+  Locked(advances,
+         Positions(advances, KVL03950::FKID_VIAJE, 2, [&] { return Free(TANT.KVL03960, s.folio); }),
+         kAdvancesFailed, [&] {
+    if (!Free(TANT.KVL03960, s.folio)) return;
     g.AddAdvance();
-    TANT.KVL03960 = s.folio;
-    Write(advances, kAdvancesFailed);
-  }
+    Stamp(advances, TANT.KVL03960, s.folio, kAdvancesFailed);
+  });
 }
 
 bool TripPending(const Settlement& s) { return TakesTrip(TVIA, s.driver, s.folio, s.from, s.to); }
@@ -291,8 +361,10 @@ void IncludeTrips(const Settlement& s, Gathered& g) {
   FileManager& trips = *Access::KVL03910;
   trips.ClearBuffer();
   TVIA.KVL03925 = s.driver;
-  for (std::int64_t at : Positions(trips, KVL03910::FKID_OPERADOR, 1, [&] { return TripPending(s); })) {
-    if (!Lock(trips, at, kTripsFailed) || !TripPending(s)) continue;
+  Locked(trips,
+         Positions(trips, KVL03910::FKID_OPERADOR, 1, KVL03910::F::KVL03915, s, [&] { return TripPending(s); }),
+         kTripsFailed, [&] {
+    if (!TripPending(s)) return;
     const std::string office(TVIA.KVL03911.Clip());
     const ULONG number = TVIA.KVL03912;
     TVIA.KVL03934 = TripReference(office, number);
@@ -302,7 +374,7 @@ void IncludeTrips(const Settlement& s, Gathered& g) {
     TVIA.KVL03924 = s.folio;
     Write(trips, kTripsFailed);
     g.trips.push_back(TVIA);
-  }
+  });
 }
 
 // The driver's movements, fuel notes and advances without trip dated in
@@ -315,13 +387,14 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   };
   moves.ClearBuffer();
   MVIA.KVL03942 = s.driver;
-  for (std::int64_t at : Positions(moves, KVL03930::FKID_OPERADOR, 1, movement)) {
-    if (!Lock(moves, at, kMovementsFailed) || !movement()) continue;
-    if (!ReadConcept(MVIA.KVL03934)) continue;
+  Locked(moves,
+         Positions(moves, KVL03930::FKID_OPERADOR, 1, KVL03930::F::KVL03940, s, movement),
+         kMovementsFailed, [&] {
+    if (!movement()) return;
+    if (!g.concepts.Read(MVIA.KVL03934)) return;
     g.AddMovement(false);
-    MVIA.KVL03945 = s.folio;
-    Write(moves, kMovementsFailed);
-  }
+    Stamp(moves, MVIA.KVL03945, s.folio, kMovementsFailed);
+  });
   FileManager& fuel = *Access::KVL03940;
   const auto note = [&] {
     return CVIA.KVL03957 == s.driver && NoTrip(CVIA.KVL03941.View(), CVIA.KVL03942) && Free(CVIA.KVL03960, s.folio) &&
@@ -329,12 +402,11 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   };
   fuel.ClearBuffer();
   CVIA.KVL03957 = s.driver;
-  for (std::int64_t at : Positions(fuel, KVL03940::FKID_OPERADOR, 1, note)) {
-    if (!Lock(fuel, at, kFuelFailed) || !note()) continue;
+  Locked(fuel, Positions(fuel, KVL03940::FKID_OPERADOR, 1, KVL03940::F::KVL03955, s, note), kFuelFailed, [&] {
+    if (!note()) return;
     g.AddFuel(false);
-    CVIA.KVL03960 = s.folio;
-    Write(fuel, kFuelFailed);
-  }
+    Stamp(fuel, CVIA.KVL03960, s.folio, kFuelFailed);
+  });
   FileManager& advances = *Access::KVL03950;
   const auto advance = [&] {
     return TANT.KVL03956 == s.driver && NoTrip(TANT.KVL03952.View(), TANT.KVL03953) && Free(TANT.KVL03960, s.folio) &&
@@ -342,12 +414,13 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   };
   advances.ClearBuffer();
   TANT.KVL03956 = s.driver;
-  for (std::int64_t at : Positions(advances, KVL03950::FKID_OPERADOR, 1, advance)) {
-    if (!Lock(advances, at, kAdvancesFailed) || !advance()) continue;
+  Locked(advances,
+         Positions(advances, KVL03950::FKID_OPERADOR, 1, KVL03950::F::KVL03955, s, advance),
+         kAdvancesFailed, [&] {
+    if (!advance()) return;
     g.AddAdvance();
-    TANT.KVL03960 = s.folio;
-    Write(advances, kAdvancesFailed);
-  }
+    Stamp(advances, TANT.KVL03960, s.folio, kAdvancesFailed);
+  });
 }
 
 // The trips with their rows, then the rows without trip.
@@ -387,7 +460,7 @@ void ReadRows(ULONG folio, Gathered& g) {
   moves.ClearBuffer();
   MVIA.KVL03945 = folio;
   moves.File().readEqual(KVL03930::FKID_LIQUIDACION, 1, [&] {
-    if (ReadConcept(MVIA.KVL03934)) g.AddMovement(own.Of(MVIA.KVL03931.View(), MVIA.KVL03932));
+    if (g.concepts.Read(MVIA.KVL03934)) g.AddMovement(own.Of(MVIA.KVL03931.View(), MVIA.KVL03932));
     return true;
   });
   FileManager& fuel = *Access::KVL03940;
@@ -471,9 +544,10 @@ bool IncluyePendientes(SettlementDetail& detail) {
   return true;
 }
 
-Taken TakePending(const SettlementPeriod& s) {
+Taken TakePending(const SettlementPeriod& s, bool names) {
   OpenTables open(Tables());
   Gathered g;
+  g.names = names;
   IncludePending(s, g);
   return {std::move(g.detail), g.sums, std::move(g.trips)};
 }

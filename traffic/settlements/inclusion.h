@@ -190,13 +190,15 @@ struct Taken {
 // rebuilt and its free movements, fuel notes and advances (a movement or
 // fuel note that lowers the commission base takes the trip's own commission
 // to 0), then the free movements, fuel notes and advances without trip dated
-// in the period. Throws StampFailed.
-Taken TakePending(const SettlementPeriod& period);
+// in the period. Throws StampFailed. names: the lists show the suppliers'
+// names and the units' numbers (without, only what the amounts need is read).
+Taken TakePending(const SettlementPeriod& period, bool names = true);
 
 // One loan instalment movement carrying the folio, dated on the period end,
 // for each of the loans still pending now (PendingLoans), inside the
-// caller's transaction. Throws StampFailed.
-void WriteInstalments(const SettlementPeriod& period, const std::vector<PendingLoan>& loans);
+// caller's transaction. current: loans is what PendingLoans answered inside
+// that transaction, so it is not asked again. Throws StampFailed.
+void WriteInstalments(const SettlementPeriod& period, const std::vector<PendingLoan>& loans, bool current = false);
 
 // The reference text of a trip: one piece per waybill line that reads
 // "Cargado" with a document folio, joined by " / ", cut to 50 characters.

@@ -41,11 +41,13 @@ struct Failed {
   const char* text;
 };
 
-// Whether the first parts components of key in the buffer find a row
-// wanted keeps.
-bool Any(FileManager& f, const storage::KeyDesc& key, int parts, const std::function<bool()>& wanted) {
+// Whether the first parts components of key in the buffer find a row whose
+// field zero is 0 (the others are not read) that wanted keeps.
+bool Any(FileManager& f, const storage::KeyDesc& key, int parts, const storage::FieldName& zero,
+         const std::function<bool()>& wanted) {
   bool found = false;
-  f.File().readEqual(key, parts, [&] {
+  const storage::Table::FieldRange atZero{f.File().desc().stored().findField(zero), 0, 0};
+  f.File().readEqual(key, parts, atZero, [&] {
     found = wanted();
     return !found;
   });
@@ -118,29 +120,30 @@ class Run {
     const LONG cutoff = s_.cutoff;
     Access::KVL03910->ClearBuffer();
     TVIA.KVL03925 = id;
-    if (Any(*Access::KVL03910, KVL03910::FKID_OPERADOR, 1,
+    if (Any(*Access::KVL03910, KVL03910::FKID_OPERADOR, 1, KVL03910::F::KVL03924,
             [&] { return TakesTrip(TVIA, id, 0, 0, static_cast<ULONG>(cutoff)); }))
       return true;
     Access::KVL03930->ClearBuffer();
     MVIA.KVL03942 = id;
-    if (Any(*Access::KVL03930, KVL03930::FKID_OPERADOR, 1,
+    if (Any(*Access::KVL03930, KVL03930::FKID_OPERADOR, 1, KVL03930::F::KVL03945,
             [&] { return MVIA.KVL03945 == 0 && static_cast<LONG>(MVIA.KVL03940) <= cutoff; }))
       return true;
     Access::KVL03940->ClearBuffer();
     CVIA.KVL03957 = id;
-    if (Any(*Access::KVL03940, KVL03940::FKID_OPERADOR, 1,
+    if (Any(*Access::KVL03940, KVL03940::FKID_OPERADOR, 1, KVL03940::F::KVL03960,
             [&] { return CVIA.KVL03960 == 0 && static_cast<LONG>(CVIA.KVL03955) <= cutoff; }))
       return true;
     Access::KVL03950->ClearBuffer();
     TANT.KVL03956 = id;
-    return Any(*Access::KVL03950, KVL03950::FKID_OPERADOR, 1,
+    return Any(*Access::KVL03950, KVL03950::FKID_OPERADOR, 1, KVL03950::F::KVL03960,
                [&] { return TANT.KVL03960 == 0 && static_cast<LONG>(TANT.KVL03955) <= cutoff; });
   }
 
   static bool HasOpenSettlement(ULONG driver) {
     Access::KVL13900->ClearBuffer();
     ALIQ.KVL03902 = driver;
-    return Any(*Access::KVL13900, KVL03900::FKID_OPERADOR, 1, [] { return ALIQ.KVL03912 == 0; });
+    return Any(*Access::KVL13900, KVL03900::FKID_OPERADOR, 1, KVL03900::F::KVL03912,
+               [] { return ALIQ.KVL03912 == 0; });
   }
 
   // The settings' last folio + 1, moved past the folios settlements hold.
@@ -156,9 +159,9 @@ class Run {
   // settlement form takes and computes them.
   bool Settle(Driver& g) {
     const SettlementPeriod period{g.folio, g.record.KVL03601, static_cast<ULONG>(g.start), static_cast<ULONG>(g.end)};
-    if (s_.loans) WriteInstalments(period, PendingLoans(period.driver, period.folio, period.to));
+    if (s_.loans) WriteInstalments(period, PendingLoans(period.driver, period.folio, period.to), true);
     CTRA = settings_;  // what the rows' deductions read
-    const Taken taken = TakePending(period);
+    const Taken taken = TakePending(period, false);  // its lists are only summed
 
     std::optional<KVL03620> type;
     if (g.record.KVL03643 != 0 && Fetch(KVL03620::PKID_TOPERA, {g.record.KVL03643})) type = TCTA;
@@ -197,14 +200,8 @@ class Run {
     Access::KVL03900->ClearBuffer();
     LIQ = s;
     if (Access::KVL03900->TryInsert() != Level::Benign) throw Failed{kSettlementFailed};
-    // The counter is raised to the folio, never lowered; the next driver starts from it.
-    if (!settingsFound_) throw Failed{kSettingsFailed};
-    Access::KVL03000->ClearBuffer();
-    if (Access::KVL03000->Set() != Level::Benign || Access::KVL03000->TryNext() != Level::Benign)
-      throw Failed{kSettingsFailed};
-    if (CTRA.KVL03003 < g.folio) CTRA.KVL03003 = g.folio;
-    if (Access::KVL03000->TryUpdate() != Level::Benign) throw Failed{kSettingsFailed};
-    lastFolio_ = CTRA.KVL03003;
+    // The next driver starts from the folio; the counter is raised once, at the end.
+    lastFolio_ = std::max(lastFolio_, g.folio);
     return true;
   }
 
@@ -212,6 +209,20 @@ class Run {
   void Start(bool settingsFound, ULONG lastFolio) {
     settingsFound_ = settingsFound;
     lastFolio_ = lastFolio;
+  }
+
+  // The settings' counter raised to the last folio written, never lowered:
+  // one write for the whole run, which holds the settings' row lock
+  // throughout, so nobody sees the counter between two drivers.
+  void RaiseCounter() {
+    if (folios_.empty()) return;
+    FileManager& control = *Access::KVL03000;
+    control.ClearBuffer();
+    if (!settingsFound_ || control.Set() != Level::Benign || control.TryNext() != Level::Benign)
+      return Tell(kSettingsFailed);
+    if (CTRA.KVL03003 >= lastFolio_) return;
+    CTRA.KVL03003 = lastFolio_;
+    if (control.TryUpdate() != Level::Benign) Tell(kSettingsFailed);
   }
 
  private:
@@ -274,6 +285,7 @@ Outcome Generate(const Selection& s) {
   Run run(s, settings, withholdings::WorkerRates());
   run.Start(settingsFound, settings.KVL03003);
   run.Drivers(drivers, tables);
+  if (run.ok()) run.RaiseCounter();
   if (!run.ok()) {
     t.Rollback();
     return o;

@@ -142,6 +142,7 @@ struct ServerArea final : KeyedArea {
   bool getForUpdate(const KeyDesc& key) override;
   bool getPosition(std::int64_t position) override;
   bool getPositionForUpdate(std::int64_t position) override;
+  int getPositionsForUpdate(std::span<const std::int64_t> positions, const std::function<bool()>& each) override;
   bool records(std::int64_t& n) override;
   bool highest(const KeyDesc& key, int part, std::int64_t& value) override;
   bool sum(const KeyDesc& key, int parts, int sumField, const Table::FieldRange& within, std::int64_t& total) override;
@@ -192,6 +193,8 @@ struct ServerArea final : KeyedArea {
   // The one record text reads under the row lock into the buffer.
   bool readLocked(const std::string& text, const Params& p);
   int readEqualRange(int parts, const std::function<bool()>& each) override;
+  // The range is the server's: the records outside it are not sent.
+  int readEqualWithin(int parts, const Table::FieldRange& within, const std::function<bool()>& each) override;
   // The rows of r into the buffer one after the other, each the position,
   // each() called after each one until it answers false; the number handed.
   int handOver(const Result& r, const std::function<bool()>* each);
@@ -222,6 +225,7 @@ struct ServerArea final : KeyedArea {
   std::map<std::pair<std::size_t, int>, std::string> pageTexts;
   std::vector<std::string> getTexts, getForUpdateTexts;
   const std::string getPositionForUpdateText;
+  std::string getPositionsForUpdateText;  // built on first use
   const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
   // The update texts of the sets of changed fields written, up to
@@ -630,6 +634,15 @@ int ServerArea::readEqualRange(int parts, const std::function<bool()>& each) {
   return handOver(r, &each);
 }
 
+int ServerArea::readEqualWithin(int parts, const Table::FieldRange& within, const std::function<bool()>& each) {
+  Params p;
+  sql.bindEqual(p, *key, parts, vals);
+  p.add(within.low).add(within.high);
+  Result r;
+  if (!run(sql.equalWithin(*key, parts, within.field), p, &r)) return -1;
+  return handOver(r, &each);
+}
+
 int ServerArea::handOver(const Result& r, const std::function<bool()>* each) {
   int handed = 0;
   const std::size_t outer = handing;
@@ -684,6 +697,21 @@ bool ServerArea::getForUpdate(const KeyDesc& k) {
 bool ServerArea::getPositionForUpdate(std::int64_t position) {
   if (!inTx(db) || readOnly) return getPosition(position);
   return readLocked(getPositionForUpdateText, Params().add(position));
+}
+
+// One locked read of them all, in the order given.
+int ServerArea::getPositionsForUpdate(std::span<const std::int64_t> positions, const std::function<bool()>& each) {
+  if (!inTx(db) || readOnly) return Table::Impl::getPositionsForUpdate(positions, each);
+  if (positions.empty()) return 0;
+  std::string list = "{";
+  for (std::size_t i = 0; i < positions.size(); ++i) list += (i ? "," : "") + std::to_string(positions[i]);
+  list += "}";
+  if (getPositionsForUpdateText.empty())
+    getPositionsForUpdateText = "SELECT " + sql.columns() + " FROM unnest($1::int8[]) WITH ORDINALITY AS kvl_p(kvl_at, kvl_n) JOIN " +
+                                sql.qualified() + " AS kvl_t ON _pos = kvl_at ORDER BY kvl_n FOR UPDATE OF kvl_t";
+  Result r;
+  if (!write(getPositionsForUpdateText, Params().add(list), &r)) return -1;
+  return handOver(r, &each);
 }
 
 bool ServerArea::getPosition(std::int64_t position) {

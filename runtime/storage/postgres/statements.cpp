@@ -295,6 +295,15 @@ std::string TableSql::equal(const KeyDesc& k, int parts) const {
   return range(&k, internal::KeyRange{parts, false, false, true}, false, 0, n);
 }
 
+std::string TableSql::equalWithin(const KeyDesc& k, int parts, int within) const {
+  int n = 1;
+  std::string s = range(&k, internal::KeyRange{parts, false, false, true}, false, 0, n);
+  const std::string column = quoteName(t_.fields[static_cast<std::size_t>(within)].column);
+  s.insert(s.rfind(" ORDER BY "), " AND " + column + " BETWEEN $" + std::to_string(n) + "::int8 AND $" +
+                                      std::to_string(n + 1) + "::int8");
+  return s;
+}
+
 void TableSql::bindRanges(Params& p, const KeyDesc* k, const std::vector<internal::KeyRange>& ranges,
                           const std::vector<KeyValue>& vals, std::int64_t markPos) const {
   const int parts = k ? static_cast<int>(k->parts.size()) : 0;

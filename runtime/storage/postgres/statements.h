@@ -124,6 +124,9 @@ class TableSql {
   // Every record whose first parts components equal those of the mark in
   // k's order, one statement; bind with bindEqual().
   std::string equal(const KeyDesc& k, int parts) const;
+  // The same of the records whose number field `within` lies in the range
+  // bound after the key's values (bindEqual, then low and high).
+  std::string equalWithin(const KeyDesc& k, int parts, int within) const;
   // The record whose components equal $1..$n as k compares them, the first
   // in stored order.
   std::string get(const KeyDesc& k) const;
