@@ -1,5 +1,10 @@
 #include "maintenance/receptions/parts_ledger.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+
 #include "common/statistics/statistics.h"
 #include "maintenance/kvlman.h"
 #include "maintenance/report_parts.h"
@@ -8,6 +13,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/report/report_procedure.h"
 #include "tables/articles.h"
 #include "tables/work_orders.h"
@@ -152,55 +158,97 @@ void Fill(const LedgerSelection& s, PartsLedger& data) {
       return true;
     });
   const std::string keyFrom = text::Clipped(s.keyFrom), keyTo = text::Clipped(s.keyTo);
+  const bool posted = s.status == "Afectadas", pending = s.status == "Pendientes";
   std::vector<LedgerRow> rows;
-  woreports::Cached<std::pair<std::string, ULONG>, std::string> economic;
-  woreports::Cached<std::pair<ULONG, std::string>, std::string> names;
-  for (const Order& o : orders) {
-    const std::string kind = text::Clipped(o.kind);
-    ReadEqual(*Access::KVL09900, KVL09900::FKID_ORDEN, 1, [&o] { RMAN.KVL09901 = o.number; }, [&] {
-      const ULONG number = RMAN.KVL09903;
-      const std::string key = text::Clipped(RMAN.KVL09903A.View());
-      if (s.articleFrom != 0 && number < s.articleFrom) return true;
-      if (!keyFrom.empty() && key < keyFrom) return true;
-      if (s.articleTo != 0 && number > s.articleTo) return true;
-      if (!keyTo.empty() && key > keyTo) return true;
-      if (RMAN.KVL09904.IsZero()) return true;
-      if (s.status == "Afectadas" && RMAN.KVL09907 == 0) return true;
-      if (s.status == "Pendientes" && RMAN.KVL09907 != 0) return true;
-      LedgerRow r;
-      r.QORDEN = o.number;
-      r.QFECHA = o.date;
-      r.QTEQUIPO = woreports::Cut(o.kind, 10);
-      r.QID_EQUIPO = o.equipment;
-      r.QNECONOMICO = economic.Get({kind, o.equipment}, [&] { return woreports::EconomicNumber(kind, o.equipment); });
-      r.QNClave = number;
-      r.QAClave = key;
-      r.QCantidad = RMAN.KVL09904;
-      r.QCostoUni = RMAN.KVL09905;
-      r.QTotal = RMAN.KVL09906;
-      r.QCAlmacen = RMAN.KVL09907;
-      rows.push_back(std::move(r));
-      return true;
-    });
+  std::vector<std::uint32_t> orderOf;  // each row's order in orders
+  // The lines of a few hundred orders at a time under one read lock of
+  // their database: a read of its own per order would take and check the
+  // lock again for each one. Inside it only the lines are read.
+  constexpr std::size_t kOrdersTogether = 500;
+  FileManager& lines = *Access::KVL09900;
+  storage::Table* lineTable = lines.UseFile() == Level::Benign ? &lines.File() : nullptr;
+  for (std::size_t first = 0; first < orders.size(); first += kOrdersTogether) {
+    std::optional<storage::ReadTogether> together;
+    if (lineTable) together.emplace(std::span<storage::Table* const>(&lineTable, 1));
+    const std::size_t end = std::min(orders.size(), first + kOrdersTogether);
+    for (std::size_t at = first; at < end; ++at) {
+      const Order& o = orders[at];
+      ReadEqual(lines, KVL09900::FKID_ORDEN, 1, [&o] { RMAN.KVL09901 = o.number; }, [&] {
+        const ULONG number = RMAN.KVL09903;
+        const std::string_view key = text::Clip(RMAN.KVL09903A.View());
+        if (s.articleFrom != 0 && number < s.articleFrom) return true;
+        if (!keyFrom.empty() && key < keyFrom) return true;
+        if (s.articleTo != 0 && number > s.articleTo) return true;
+        if (!keyTo.empty() && key > keyTo) return true;
+        if (RMAN.KVL09904.IsZero()) return true;
+        if (posted && RMAN.KVL09907 == 0) return true;
+        if (pending && RMAN.KVL09907 != 0) return true;
+        LedgerRow& r = rows.emplace_back();
+        r.QORDEN = o.number;
+        r.QFECHA = o.date;
+        r.QID_EQUIPO = o.equipment;
+        r.QNClave = number;
+        r.QAClave = key;
+        r.QCantidad = RMAN.KVL09904;
+        r.QCostoUni = RMAN.KVL09905;
+        r.QTotal = RMAN.KVL09906;
+        r.QCAlmacen = RMAN.KVL09907;
+        orderOf.push_back(static_cast<std::uint32_t>(at));
+        return true;
+      });
+    }
   }
-  // The articles' descriptions, each read once.
-  for (LedgerRow& r : rows) {
-    r.QNombre = names.Get({r.QNClave, r.QAClave}, [&] {
-      return Fetch(KVL05100::PKID_ARTICULO, {r.QNClave, r.QAClave}) ? woreports::Cut(ART.KVL05103.View(), 40)
-                                                                      : std::string("NO DEFINIDO");
-    });
-    if (s.order == "Fecha") {
+  // The equipment's economic numbers and the articles' descriptions and
+  // group texts, each read or made once.
+  struct Article {
+    std::string name, text;
+  };
+  woreports::Cached<std::pair<std::string, ULONG>, std::string> economic;
+  woreports::Cached<std::pair<ULONG, std::string>, Article> articles;
+  const bool byDate = s.order == "Fecha";
+  const Picture articlePicture = Picture::Of("@n_9");
+  std::size_t shownOrder = orders.size();
+  std::string shownKind, shownEconomic;
+  const Article* last = nullptr;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    LedgerRow& r = rows[i];
+    if (orderOf[i] != shownOrder) {
+      shownOrder = orderOf[i];
+      const Order& o = orders[shownOrder];
+      const std::string kind = text::Clipped(o.kind);
+      shownKind = woreports::Cut(o.kind, 10);
+      shownEconomic = economic.Get({kind, o.equipment}, [&] { return woreports::EconomicNumber(kind, o.equipment); });
+    }
+    r.QTEQUIPO = shownKind;
+    r.QNECONOMICO = shownEconomic;
+    if (last == nullptr || rows[i - 1].QNClave != r.QNClave || rows[i - 1].QAClave != r.QAClave)
+      last = &articles.Get({r.QNClave, r.QAClave}, [&] {
+        Article a;
+        a.name = Fetch(KVL05100::PKID_ARTICULO, {r.QNClave, r.QAClave}) ? woreports::Cut(ART.KVL05103.View(), 40)
+                                                                         : std::string("NO DEFINIDO");
+        a.text = r.QNClave != 0 ? "(" + Format(r.QNClave, articlePicture) + ") " + a.name
+                                : "(" + r.QAClave + ") " + a.name;
+        return a;
+      });
+    r.QNombre = last->name;
+    if (byDate) {
       r.QPARAMETRO = r.QFECHA;
-      r.QAPARAMETRO = std::to_string(r.QFECHA);
-      r.QTXTPARAMETRO = LongDate(static_cast<LONG>(r.QFECHA));
+      // An order's lines share their date: its text made once for them.
+      if (i > 0 && rows[i - 1].QFECHA == r.QFECHA) {
+        r.QAPARAMETRO = rows[i - 1].QAPARAMETRO;
+        r.QTXTPARAMETRO = rows[i - 1].QTXTPARAMETRO;
+      } else {
+        r.QAPARAMETRO = std::to_string(r.QFECHA);
+        r.QTXTPARAMETRO = LongDate(static_cast<LONG>(r.QFECHA));
+      }
     } else if (r.QNClave != 0) {
       r.QPARAMETRO = r.QNClave;
       r.QAPARAMETRO = std::to_string(r.QNClave);
-      r.QTXTPARAMETRO = "(" + Format(r.QNClave, Picture::Of("@n_9")) + ") " + r.QNombre;
+      r.QTXTPARAMETRO = last->text;
     } else {
       r.QPARAMETRO = 0;
       r.QAPARAMETRO = r.QAClave;
-      r.QTXTPARAMETRO = "(" + r.QAClave + ") " + r.QNombre;
+      r.QTXTPARAMETRO = last->text;
     }
   }
   woreports::Arrange(rows, data.QIMPRIME);

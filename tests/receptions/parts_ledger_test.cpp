@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "maintenance/receptions/parts_ledger.h"
+#include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
@@ -112,6 +113,41 @@ TEST_F(PartsLedgerTest, TheFiltersKeepTheirLines) {
     receptions::Fill(s, data);
     EXPECT_EQ(Lines(data), c.lines) << c.what;
   }
+}
+
+// Orders past the hundreds read in turns: every line of each one, once, in
+// the order's place within its group, with its unit's number.
+TEST_F(PartsLedgerTest, ManyOrdersKeepEveryLineOnceInOrder) {
+  StoreUnit(1, "T-01");
+  StoreArticle(7, "", "Filtro");
+  constexpr ULONG kOrders = 1201;
+  std::vector<ULONG> keyed, numbered;
+  Transaction stored({&*Access::KVL09800, &*Access::KVL09900});
+  ASSERT_TRUE(stored.Begun());
+  for (ULONG o = 1; o <= kOrders; ++o) {
+    StoreOrder({.number = o, .operation = 80000 + static_cast<LONG>(o % 3)});
+    Line(o, 7, "", "1.000");
+    numbered.push_back(o);
+    if (o % 2 == 1) {
+      Line(o, 0, "ZX", "2.000");
+      keyed.push_back(o);
+    }
+  }
+  ASSERT_EQ(stored.Commit(), Level::Benign);
+  LedgerSelection s = All();
+  s.order = "Refacción";
+  PartsLedger data;
+  receptions::Fill(s, data);
+  std::vector<ULONG> gotKeyed, gotNumbered;
+  for (const receptions::LedgerRow& r : data.QIMPRIME.Rows()) {
+    (r.QNClave == 0 ? gotKeyed : gotNumbered).push_back(r.QORDEN);
+    ASSERT_EQ(r.QNECONOMICO, "T-01") << r.QORDEN;
+    ASSERT_EQ(r.QNombre, r.QNClave == 0 ? "NO DEFINIDO" : "Filtro") << r.QORDEN;
+  }
+  EXPECT_EQ(gotKeyed, keyed);
+  EXPECT_EQ(gotNumbered, numbered);
+  EXPECT_EQ(data.QIMPRIME.Rows().front().QTXTPARAMETRO, "(ZX) NO DEFINIDO");
+  EXPECT_EQ(data.QIMPRIME.Rows().back().QTXTPARAMETRO, "(        7) Filtro");
 }
 
 TEST_F(PartsLedgerTest, GroupCaptionsNamesAndHeadings) {

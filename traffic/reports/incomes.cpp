@@ -12,6 +12,7 @@
 #include "common/trips/trips.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -278,19 +279,18 @@ class TripIndex {
 };
 
 // Every record of a long table in key's order, in pages of the table's own
-// walk with only the fields given (and its keys'): a statement a key range,
-// with no compound of ranges to copy every row through. each() reads
-// nothing else.
+// walk with only the fields given and those of the key walked (not the
+// other keys'): a statement a key range, with no compound of ranges to copy
+// every row through. each() reads nothing else.
 void InKeyOrder(FileManager& file, const storage::KeyDesc& key, std::initializer_list<storage::FieldId> fields,
                 const std::function<void()>& each) {
   if (file.UseFile() != Level::Benign || file.Set(&key) != Level::Benign) return;
-  ReadOn(
-      file,
-      [&each] {
-        each();
-        return true;
-      },
-      {}, std::span<const storage::FieldId>(fields.begin(), fields.size()));
+  const ReadFieldsOnly only(file, std::span<const storage::FieldId>(fields.begin(), fields.size()),
+                            ReadFieldsOnly::Alone);
+  ReadOn(file, [&each] {
+    each();
+    return true;
+  });
 }
 
 // A record outside the listed trips passes the driver and unit chosen.
