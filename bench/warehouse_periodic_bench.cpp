@@ -6,7 +6,9 @@
 // movement, the stock records agreeing with them; about half the movements
 // fall on or before the closing date. The raw run checks the records with
 // one grouped read, folds with one grouped update and deletes with two
-// statements, rolled back; the measured closing commits.
+// statements, and commits as the measured closing does (a commit writes
+// every changed page twice, journal and file, which a rollback never does);
+// the history is then made again for the measured closing.
 //
 // Count list: 100,000 articles with stock records in two warehouses; the
 // first opening writes every count row, an opening after it reads and
@@ -60,6 +62,18 @@ struct Closing {
                                Access::KVL05710, Access::KVL05800, Access::KVL05810, Access::KVL05820,
                                Access::KVL05830});
     raw.Attach(Access::KVL05800);
+    Fill();
+  }
+  // The history made again after the raw closing committed over it.
+  void Refill() const {
+    Exec("BEGIN IMMEDIATE");
+    for (kvl::AccessRef t : {Access::KVL05300, Access::KVL05400, Access::KVL05700, Access::KVL05800, Access::KVL05810,
+                             Access::KVL05100})
+      Exec("DELETE FROM " + T(raw, t));
+    Exec("COMMIT");
+    Fill();
+  }
+  void Fill() const {
     Exec("BEGIN IMMEDIATE");
     Exec("INSERT INTO " + T(raw, Access::KVL05700) +
          "(KVL05701, KVL05702, KVL05703) VALUES (1, 'Compra', 'Entrada'), (2, 'Consumo', 'Salida')");
@@ -121,9 +135,10 @@ void BM_Raw_Close(benchmark::State& state) {
     d.Exec("DELETE FROM " + headers + " WHERE KVL05804 <= " + date);
     d.Exec("INSERT INTO " + T(d.raw, Access::KVL05300) + "(KVL05301, KVL05302, KVL05303) VALUES (0, 'Almacén General', " +
            date + ")");
-    d.Exec("ROLLBACK");
+    d.Exec("COMMIT");
   });
   if (mismatched != 0) kvl::bench::Fail(state, "the raw check found the records wrong");
+  d.Refill();
   state.counters["lines"] = d.lines;
 }
 BENCHMARK(BM_Raw_Close)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

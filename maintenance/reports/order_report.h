@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <string>
 #include <unordered_map>
@@ -50,18 +51,39 @@ struct OrderLine {
   BYTE QNUEVA = 0;
 };
 
-// The rows (as read, moved out) into the queue in order of group number, then group key, rows of equal keys in
+namespace detail {
+template <class Row>
+Row& RowOf(Row& r) {
+  return r;
+}
+template <class Row>
+Row& RowOf(std::unique_ptr<Row>& r) {
+  return *r;
+}
+template <class Row>
+void HandOver(Queue<Row>& queue, Row& r) {
+  queue.Add(std::move(r));
+}
+template <class Row>
+void HandOver(Queue<Row>& queue, std::unique_ptr<Row>& r) {
+  queue.Adopt(std::move(r));
+}
+}  // namespace detail
+
+// The rows (as read, moved out; or, held by pointer, handed over whole) into
+// the queue in order of group number, then group key, rows of equal keys in
 // the order they were added; then each group's first line of every order
 // marked.
-template <class Row>
-void Arrange(std::vector<Row>& rows, Queue<Row>& queue) {
+template <class Row, class Held>
+void Arrange(std::vector<Held>& rows, Queue<Row>& queue) {
+  using detail::RowOf;
   // Rows of one group number and key gathered in the order added (few
   // groups, many rows: each row is hashed once instead of compared in a
   // sort); then the groups in order of number and key.
   struct Group {
     ULONG number;
     std::string_view text;
-    std::vector<Row*> rows;
+    std::vector<Held*> rows;
   };
   struct Hash {
     std::size_t operator()(const std::pair<ULONG, std::string_view>& k) const {
@@ -71,13 +93,14 @@ void Arrange(std::vector<Row>& rows, Queue<Row>& queue) {
   std::unordered_map<std::pair<ULONG, std::string_view>, std::size_t, Hash> at;
   std::vector<Group> groups;
   Group* last = nullptr;
-  for (Row& r : rows) {
+  for (Held& held : rows) {
+    const Row& r = RowOf(held);
     if (last == nullptr || last->number != r.QPARAMETRO || last->text != r.QAPARAMETRO) {
       const auto [it, added] = at.try_emplace({r.QPARAMETRO, r.QAPARAMETRO}, groups.size());
       if (added) groups.push_back({r.QPARAMETRO, r.QAPARAMETRO, {}});
       last = &groups[it->second];
     }
-    last->rows.push_back(&r);
+    last->rows.push_back(&held);
   }
   std::vector<Group*> order;
   order.reserve(groups.size());
@@ -89,12 +112,14 @@ void Arrange(std::vector<Row>& rows, Queue<Row>& queue) {
   queue.Free();
   const Row* previous = nullptr;
   for (const Group* g : order)
-    for (Row* r : g->rows) {
-      r->QNUEVA = previous == nullptr || previous->QAPARAMETRO != r->QAPARAMETRO || previous->QORDEN != r->QORDEN;
-      previous = r;
+    for (Held* held : g->rows) {
+      Row& r = RowOf(*held);
+      r.QNUEVA = previous == nullptr || previous->QAPARAMETRO != r.QAPARAMETRO || previous->QORDEN != r.QORDEN;
+      previous = &r;
     }
+  // The group keys viewed above live in the rows: they are handed over last.
   for (const Group* g : order)
-    for (Row* r : g->rows) queue.Add(std::move(*r));
+    for (Held* held : g->rows) detail::HandOver(queue, *held);
 }
 
 // A value right-aligned in width positions (N_9, N_6, N_3 pictures).

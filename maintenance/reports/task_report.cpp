@@ -1,6 +1,7 @@
 // The tasks report's run and page.
 #include "maintenance/reports/task_report.h"
 
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -187,7 +188,8 @@ void Fill(const TaskSelection& s, TaskReport& data) {
     for (const Line& l : along.Of(number))
       if (l.collaborator == 0 || !Outside(l.collaborator, s.collaboratorFrom, s.collaboratorTo))
         lines.push_back({l, &order});
-  std::vector<TaskRow> rows;
+  // Each row made where the queue keeps it.
+  std::vector<std::unique_ptr<TaskRow>> rows;
   rows.reserve(lines.size());
   Cached<std::pair<std::string, ULONG>, std::string> economic;
   Cached<ULONG, std::string> names;
@@ -208,7 +210,7 @@ void Fill(const TaskSelection& s, TaskReport& data) {
     }
     if (s.equipment != 0 && s.equipment != order->equipment) continue;
 
-    TaskRow& r = rows.emplace_back();
+    TaskRow& r = *rows.emplace_back(std::make_unique<TaskRow>());
     r.QORDEN = l.order;
     r.QFECHA = order->operation;
     r.QFPROMESA = l.promised;

@@ -391,6 +391,14 @@ class Queue {
     rows_.push_back(Store::Make(std::move(row)));
     current_ = rows_.size();
   }
+  // Adds a record made on the heap as it stands (no copy, no move of its
+  // fields).
+  void Adopt(std::unique_ptr<T> row) {
+    assert(row);
+    Flush();
+    rows_.push_back(std::move(row));
+    current_ = rows_.size();
+  }
   // Adds the buffer's contents, leaving the buffer in a valid but
   // unspecified state: for a queue refilled from the buffer row after row.
   void AddFromBuffer() { Add(std::move(buffer_)); }

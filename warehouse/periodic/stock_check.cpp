@@ -208,7 +208,11 @@ class Closing {
     for (const auto& [key, effect] : effects)
       if (!FoldInto(effect.first, effect.second)) return Fail("No se pudo actualizar tabla de Existencias ...");
     // Then the lines, each as it was read, and their headers.
-    const std::vector<std::pair<ULONG, ULONG>> headers = HeadersUpTo();
+    // In movement order, the order the lines are stored in: in date order
+    // every movement's lines lie on another page, read again from disk once
+    // the history outgrows the page cache.
+    std::vector<std::pair<ULONG, ULONG>> headers = HeadersUpTo();
+    std::sort(headers.begin(), headers.end());
     std::size_t done = 0;
     static const std::vector<std::pair<const ArticleKey*, const LineSeen*>> none;
     for (const auto& [number, type] : headers) {
