@@ -180,6 +180,28 @@ TEST_F(DocGenerateTest, DaysAndStretchesOfOneStatus) {
   }
 }
 
+// A document registered and cancelled in the period books its shipments'
+// freight once on each journal, each shipment by its own unit.
+TEST_F(DocGenerateTest, ARegisteredAndCancelledDocumentBooksEachShipmentOnceEachWay) {
+  DocHeader({.perMovement = 1, .cancelType = "CA"});
+  DocLine({.number = 1, .nature = "Abono", .movement = "Documento", .amount = "Flete",
+           .kinds = {"Cuenta", "Unidad", "Cuenta", "Cuenta", "Cuenta"}, .fixed = {4101, 0, 0, 0, 0},
+           .status = "Registro"});
+  DocLine({.number = 2, .movement = "Documento", .amount = "Flete",
+           .kinds = {"Cuenta", "Unidad", "Cuenta", "Cuenta", "Cuenta"}, .fixed = {4101, 0, 0, 0, 0},
+           .status = "Cancelación"});
+  Doc({.folio = 1, .date = Mar(2), .cancelled = 1, .cancelledOn = Mar(20)});
+  Shipped(1, 1, "600.00", 7, 3, 40);
+  Shipped(2, 1, "400.00", 8, 5, 41);
+  const dj::Outcome o = RunDocs();
+  ASSERT_TRUE(o.run.kept) << o.run.failure;
+  EXPECT_EQ(o.run.written, 2);
+  EXPECT_EQ(JournalLines(), (std::vector<std::string>{"PL1/1 [4101  7] 4101,7,0 [] Linea 0.00/600.00",
+                                                      "PL1/2 [4101  8] 4101,8,0 [] Linea 0.00/400.00",
+                                                      "PL2/1 [4101  7] 4101,7,0 [] Linea 600.00/0.00",
+                                                      "PL2/2 [4101  8] 4101,8,0 [] Linea 400.00/0.00"}));
+}
+
 // Lines that net to 0 leave an entry of totals 0: it writes nothing and
 // takes no number, and the next journal is numbered as if it never was.
 TEST_F(DocGenerateTest, AnEntryThatNetsToNothingTakesNoNumber) {

@@ -251,7 +251,7 @@ TEST(DocumentLineRules, GroupingPerDocumentDayOrPeriod) {
   // Registrations of days 2, 2, 3 and cancellations of days 2 and 3, as
   // collected: registrations first, group 1, cancellations group g.
   const auto collected = [](LONG g) {
-    std::vector<dj::Record> rs;
+    dj::Records rs;
     for (const auto& [day, status, folio] : std::vector<std::tuple<int, BYTE, ULONG>>{
              {2, 0, 1}, {2, 0, 2}, {3, 0, 3}, {2, 1, 4}, {3, 1, 5}}) {
       dj::Record r;
@@ -259,7 +259,7 @@ TEST(DocumentLineRules, GroupingPerDocumentDayOrPeriod) {
       r.status = status;
       r.folio = folio;
       r.group = status == 0 ? 1 : g;
-      rs.push_back(r);
+      rs.Add(r);
     }
     return rs;
   };
@@ -283,7 +283,7 @@ TEST(DocumentLineRules, GroupingPerDocumentDayOrPeriod) {
     d.perDay = c.perDay;
     d.journalType = "DI";
     d.cancelType = c.cancelType;
-    std::vector<dj::Record> rs = collected(d.DistinctCancellations() ? 2 : 1);
+    dj::Records rs = collected(d.DistinctCancellations() ? 2 : 1);
     dj::Group(rs, d);
     std::vector<ULONG> folios;
     std::vector<LONG> groups;
@@ -293,6 +293,60 @@ TEST(DocumentLineRules, GroupingPerDocumentDayOrPeriod) {
     }
     EXPECT_EQ(folios, c.folios) << int(c.perMovement) << int(c.perDay) << c.cancelType;
     EXPECT_EQ(groups, c.groups) << int(c.perMovement) << int(c.perDay) << c.cancelType;
+  }
+}
+
+// Every value of a record as one text, maps and shipments in order.
+std::string Values(const dj::Record& r) {
+  const auto parties = [](const dj::Parties& p) {
+    return std::to_string(p.driver) + "," + std::to_string(p.unit) + "," + std::to_string(p.route) + "," +
+           std::to_string(p.partner) + ",[" + p.costCentre + "]";
+  };
+  const auto charge = [](const dj::Charge& c) {
+    return c.amount.ToString() + "/" + c.vat.ToString() + "/" + c.retention.ToString() + "/" + c.total.ToString();
+  };
+  std::string s = std::to_string(r.client) + " [" + r.clientKey + "] [" + r.type + "] " + std::to_string(r.folio) +
+                  " d" + std::to_string(r.date) + " s" + std::to_string(r.status) + " g" + std::to_string(r.group);
+  for (const Number* n : {&r.total, &r.freight, &r.discount, &r.subtotal, &r.vat, &r.retention})
+    s += " " + n->ToString();
+  s += " a" + std::to_string(r.agent) + " " + parties(r.parties) + " c" + charge(r.charges);
+  for (const auto& [id, c] : r.concepts) s += " k" + std::to_string(id) + ":" + charge(c);
+  for (const auto& [type, value] : r.classifiers) s += " t" + std::to_string(type) + "=" + std::to_string(value);
+  for (const dj::Shipment& sh : r.shipments) s += " e" + sh.freight.ToString() + "@" + parties(sh.parties);
+  return s;
+}
+
+TEST(DocumentRecords, ARunsRecordsGiveBackEveryValueAdded) {
+  // Held as bytes, each record comes back whole, in the order added: one
+  // with every value, a blank one, one of negative and wide amounts and
+  // ids past a byte; read into one record in turn, none keeps another's
+  // concepts, classifiers or shipments.
+  dj::Record full = Document();
+  full.clientKey = "CLI-01";
+  full.status = 1;
+  full.group = 3;
+  full.shipments = {{N("600.00"), {3, 7, 40, 70, "0815"}}, {N("0"), {0, 8, 0, 80, ""}}};
+  dj::Record blank;
+  dj::Record wide = Document();
+  wide.client = 4000000000u;
+  wide.folio = 70000;
+  wide.date = Date(12, 31, 2099);
+  wide.total = N("-123456789012345678901234567.89");
+  wide.discount = N("-0.01");
+  wide.concepts = {{99999, {N("-5.5"), N("0"), N("0.000001"), N("-5.499999")}}};
+  wide.classifiers = {{300, 4000000000u}, {1, 0}};
+  wide.shipments = {{N("-1.00"), {1000, 2000, 3000, 4000, "ABCDEFGHIJKL"}}};
+  const std::vector<dj::Record> added = {full, blank, wide, blank};
+  dj::Records records;
+  for (const dj::Record& r : added) records.Add(r);
+  ASSERT_EQ(records.size(), added.size());
+  std::size_t i = 0;
+  for (const dj::Record& back : records) EXPECT_EQ(Values(back), Values(added[i++])) << i;
+  EXPECT_EQ(i, added.size());
+  dj::Record into;
+  for (std::size_t k : {0, 1, 2, 3, 0, 3}) {
+    records.Get(k, into);
+    EXPECT_EQ(Values(into), Values(added[k])) << k;
   }
 }
 

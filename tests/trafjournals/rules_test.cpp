@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "traffic/journals/traffic_journals.h"
 
@@ -29,6 +31,58 @@ Paso Entry() {
   e.QFORMA = "Crédito";
   e.QGASTO = "Externo";
   return e;
+}
+
+// Every value of an entry as one text.
+std::string Values(const Paso& e) {
+  return "[" + e.QCONCEPTO + "] [" + e.QOFICINA + "] " + std::to_string(e.QVFOLIO) + " [" + e.QSERIE + "] " +
+         std::to_string(e.QFOLIO) + " d" + std::to_string(e.QFECHA) + " " + e.QTOTAL.ToString() + "/" +
+         e.QSUBTOTAL.ToString() + "/" + e.QIVA.ToString() + "/" + e.QIEPS.ToString() + " g" + std::to_string(e.QIDEN) +
+         " [" + e.QAPROVEEDOR + "] " + std::to_string(e.QNPROVEEDOR) + " u" + std::to_string(e.QUNIDAD) + " o" +
+         std::to_string(e.QOPERADOR) + " r" + std::to_string(e.QRUTA) + " s" + std::to_string(e.QSOCIO) + " [" +
+         e.QFORMA + "|" + e.QGASTO + "]";
+}
+
+TEST(WorkEntries, EachEntryComesBackWholeCompletedInPlaceAndSortedByDate) {
+  // Entries of several names, blank and wide values; held as bytes, each
+  // comes back as added; the group, route and partner set afterwards are
+  // read back with the rest untouched; the date order keeps entries of one
+  // date in the order added.
+  Paso full = Entry();
+  full.QFECHA = 20;
+  full.QIDEN = 4;
+  full.QAPROVEEDOR = "PROV-KEY";
+  Paso blank;
+  Paso wide = Entry();
+  wide.QCONCEPTO = "Neto a Pagar";
+  wide.QFECHA = 10;
+  wide.QIDEN = -1;
+  wide.QVFOLIO = wide.QFOLIO = wide.QNPROVEEDOR = 4000000000u;
+  wide.QUNIDAD = wide.QOPERADOR = wide.QRUTA = wide.QSOCIO = 4000000000u;
+  wide.QTOTAL = Number::Parse("-123456789012345678901234567.89");
+  wide.QIEPS = Number::Parse("0.000001");
+  wide.QFORMA = "";
+  wide.QGASTO = "Interno";
+  Paso later = full;
+  later.QFOLIO = 3;
+  const std::vector<Paso> added = {full, blank, wide, later};
+  WorkEntries list;
+  for (const Paso& e : added) list.Add(e);
+  ASSERT_EQ(list.size(), added.size());
+  std::size_t i = 0;
+  for (const Paso& back : list) EXPECT_EQ(Values(back), Values(added[i++])) << i;
+
+  list.Complete(2, 9, 41, 71);
+  Paso completed = wide;
+  completed.QIDEN = 9;
+  completed.QRUTA = 41;
+  completed.QSOCIO = 71;
+  EXPECT_EQ(Values(list[2]), Values(completed));
+
+  list.SortByDate();
+  std::vector<std::string> sorted;
+  for (const Paso& e : list) sorted.push_back(Values(e));
+  EXPECT_EQ(sorted, (std::vector<std::string>{Values(blank), Values(completed), Values(full), Values(later)}));
 }
 
 DefinitionLine Line() {

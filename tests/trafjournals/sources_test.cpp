@@ -266,10 +266,10 @@ TEST_F(SettlementSourcesTest, TheNetPayWithholdsBySettings) {
   for (const Case& c : {Case{false, false, "1000.00"}, Case{true, false, "993.00"}, Case{false, true, "995.00"},
                         Case{true, true, "988.00"}}) {
     SCOPED_TRACE(std::to_string(c.imss) + std::to_string(c.isss));
-    const std::vector<tj::Paso> list =
+    const tj::WorkEntries list =
         tj::WorkList(RangeOf("Liquidaciones", 1001), Grouping(0, 0), {.imss = c.imss, .isss = c.isss});
     ASSERT_FALSE(list.empty());
-    EXPECT_EQ(list.front().QTOTAL.ToString(), c.net);
+    EXPECT_EQ(list[0].QTOTAL.ToString(), c.net);
   }
 }
 

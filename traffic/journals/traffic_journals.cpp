@@ -249,7 +249,7 @@ class Writing {
     for (const DefinitionLine& line : definition.lines) rules_.emplace_back(line);
   }
 
-  bool Run(const std::vector<Paso>& list) {
+  bool Run(const WorkEntries& list) {
     const auto parameter = [this](std::string_view source, ULONG value) { return Parameter(source, value); };
     // The lines of one account for every entry take it from one look-up.
     std::vector<const std::string*> fixed(rules_.size(), nullptr);
@@ -328,7 +328,7 @@ Outcome Generate(const Request& request) {
     settings.imss = CTRA.KVL03012 != 0;
     settings.isss = CTRA.KVL03013 != 0;
   }
-  const std::vector<Paso> list = WorkList(request.range, *definition, settings);
+  const WorkEntries list = WorkList(request.range, *definition, settings);
   if (list.empty()) {
     out.empty = true;
     return out;

@@ -14,7 +14,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,7 @@
 #include "common/accounting/account_structure.h"
 #include "common/accounting/definition_lines.h"
 #include "common/journals/journal_run.h"
+#include "runtime/core/byte_rows.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 
@@ -68,6 +71,59 @@ struct Paso {
   std::string QFORMA, QGASTO;
 };
 
+// The work list: its entries in turn, each held as the bytes of its values
+// (the movement, payment and expense names once for the list), so that a
+// month of a million records keeps about what their amounts and keys hold.
+class WorkEntries {
+ public:
+  void Add(const Paso& entry);
+  std::size_t size() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
+  // The entry at i, written over into (its room kept from call to call).
+  void Get(std::size_t i, Paso& into) const;
+  Paso operator[](std::size_t i) const;
+  // Sets the group and the route and partner of the entry at i, so that an
+  // entry added before its look-ups are done is completed in place.
+  void Complete(std::size_t i, LONG group, ULONG route, ULONG partner);
+  // Date order, entries of one date kept in the order they were added.
+  void SortByDate();
+
+  class Iterator {
+   public:
+    Iterator(const WorkEntries* list, std::size_t at) : list_(list), at_(at) {}
+    const Paso& operator*() const {
+      if (!loaded_) {
+        list_->Get(at_, entry_);
+        loaded_ = true;
+      }
+      return entry_;
+    }
+    Iterator& operator++() {
+      ++at_;
+      loaded_ = false;
+      return *this;
+    }
+    bool operator==(const Iterator& o) const { return at_ == o.at_; }
+
+   private:
+    const WorkEntries* list_;
+    std::size_t at_;
+    mutable Paso entry_;
+    mutable bool loaded_ = false;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, rows_.size()}; }
+
+ private:
+  std::uint32_t Name(const std::string& name);
+
+  ByteRows bytes_;
+  RowWriter writer_;
+  std::vector<unsigned char*> rows_;
+  std::vector<std::string> names_;  // the names the entries give, by number
+  std::map<std::string, std::uint32_t, std::less<>> numbers_;
+};
+
 // One definition line, as stored (texts clipped).
 using DefinitionLine = accounting::DefinitionLine;
 
@@ -100,7 +156,7 @@ struct Range {
 
 // The work list of the kind over the range, in date order (entries of one
 // date in the order they were read).
-std::vector<Paso> WorkList(const Range& range, const Definition& definition, const Withholding& settings);
+WorkEntries WorkList(const Range& range, const Definition& definition, const Withholding& settings);
 
 // The net pay of a settlement (from the larger of the settlement amount and
 // the base salary).

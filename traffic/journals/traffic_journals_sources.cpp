@@ -10,6 +10,7 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
+#include "runtime/core/packed_record.h"
 #include "runtime/core/text.h"
 #include "tables/catalogs.h"
 #include "tables/driver_catalogs.h"
@@ -35,7 +36,7 @@ class Sources {
   Sources(const Range& range, const Definition& definition, const Withholding& settings)
       : range_(range), definition_(definition), settings_(settings) {}
 
-  std::vector<Paso> Read() {
+  WorkEntries Read() {
     const std::string kind = Clip(range_.kind);
     if (kind == "Liquidaciones") Settlements();
     else if (kind == "Anticipos") Advances();
@@ -47,8 +48,7 @@ class Sources {
     else ConceptMovements();
     // Date order; entries of one date keep the order they were read in
     // (most kinds are read in date order already).
-    const auto byDate = [](const Paso& a, const Paso& b) { return a.QFECHA < b.QFECHA; };
-    if (!std::is_sorted(list_.begin(), list_.end(), byDate)) std::stable_sort(list_.begin(), list_.end(), byDate);
+    list_.SortByDate();
     return std::move(list_);
   }
 
@@ -186,7 +186,7 @@ class Sources {
       // The net pay is tied to no trip: no route.
       e.QTOTAL = NetPay(s.amount, s.base, s.credits, s.verified, s.unverified, s.fuel, s.isss, s.imss, s.infonavit,
                         settings_);
-      list_.push_back(e);
+      list_.Add(e);
       // Each entry below keeps the fields of the one before it but those
       // it sets.
       e.QCONCEPTO = "Comisión";
@@ -210,14 +210,14 @@ class Sources {
           e.QUNIDAD = t.unit;
           e.QRUTA = t.route;
           e.QSOCIO = Partner(t.unit);
-          list_.push_back(e);
+          list_.Add(e);
         }
       } else {
         e.QOFICINA.clear();
         e.QVFOLIO = 0;
         e.QTOTAL = s.base;
         e.QUNIDAD = e.QRUTA = e.QSOCIO = 0;
-        list_.push_back(e);
+        list_.Add(e);
       }
       const std::array<std::pair<const char*, const Number*>, 3> withheld = {
           {{"ISSS", &s.isss}, {"IMSS Operador", &s.imss}, {"INFONAVIT", &s.infonavit}}};
@@ -225,7 +225,7 @@ class Sources {
         if (amount->IsZero()) continue;
         e.QCONCEPTO = name;
         e.QTOTAL = *amount;
-        list_.push_back(e);
+        list_.Add(e);
       }
       const auto settled = [&](Paso& entry, auto fill) {
         fill(entry);
@@ -257,7 +257,7 @@ class Sources {
       for (std::vector<Paso>* part : {&advances, &fuel, &movements})
         for (Paso& x : *part) {
           LookUps(x);
-          list_.push_back(std::move(x));
+          list_.Add(x);
         }
     }
   }
@@ -291,10 +291,8 @@ class Sources {
         *Access::KVL03950, KVL03950::AKFOPER, [&] { TANT.KVL03955 = static_cast<ULONG>(range_.first); },
         [] { return static_cast<LONG>(TANT.KVL03955); }, range_.last,
         [&] {
-          const LONG date = static_cast<LONG>(TANT.KVL03955);
-          Paso& e = NewEntry(*Access::KVL03950, date);
-          FromAdvance(e);
-          e.QFECHA = date;
+          FromAdvance(staged_);
+          Stage(static_cast<LONG>(TANT.KVL03955));
         },
         {}, fields);
     Grouped(from);
@@ -313,7 +311,7 @@ class Sources {
           e.QFECHA = static_cast<LONG>(POPE.KVL03615);
           e.QTOTAL = POPE.KVL03617;
           e.QOPERADOR = POPE.KVL03616;
-          Add(std::move(e));
+          Add(e);
         },
         {}, fields);
   }
@@ -328,25 +326,25 @@ class Sources {
         *Access::KVL03940, KVL03940::AKFOPERACION, [&] { CVIA.KVL03955 = static_cast<ULONG>(range_.first); },
         [] { return static_cast<LONG>(CVIA.KVL03955); }, range_.last,
         [&] {
-          const LONG date = static_cast<LONG>(CVIA.KVL03955);
-          Paso& e = NewEntry(*Access::KVL03940, date);
-          FromFuel(e);
-          e.QFECHA = date;
+          FromFuel(staged_);
+          Stage(static_cast<LONG>(CVIA.KVL03955));
         },
         {}, fields);
     Grouped(from);
   }
 
   void WorkOrders() {
-    std::vector<KVL09800> orders;
+    std::vector<PackedRecord> orders;  // the orders read, packed
     journals::ByDate(
         *Access::KVL09800, KVL09800::AKFOPERACION, [&] { EMAN.KVL09802 = static_cast<ULONG>(range_.first); },
         [] { return static_cast<LONG>(EMAN.KVL09802); }, range_.last, [&] {
           if (EMAN.KVL09804 != 0 && (EMAN.KVL09809 != 0 || !Clip(EMAN.KVL09809A.View()).empty()) &&
               !Number(EMAN.KVL09814).IsZero())
-            orders.push_back(EMAN);
+            orders.emplace_back(&EMAN, sizeof(KVL09800));
         });
-    for (const KVL09800& o : orders) {
+    KVL09800 o;
+    for (const PackedRecord& packed : orders) {
+      packed.Unpack(&o, sizeof o);
       const std::optional<LONG> vat = SupplierVat(o.KVL09809, o.KVL09809A.View());
       if (!vat) continue;
       Paso e;
@@ -369,19 +367,21 @@ class Sources {
       } else if (Fetch(KVL03310::PKID_REMOLQUE, {o.KVL09806})) {
         e.QSOCIO = REM.KVL03317;
       }
-      Add(std::move(e));
+      Add(e);
     }
   }
 
   void TyrePurchases() {
-    std::vector<KVL04100> tyres;
+    std::vector<PackedRecord> tyres;  // the tyres read, packed
     Scan(*Access::KVL04100, KVL04100::PKID_LLANTA, {}, [&] {
       if (InRange(static_cast<LONG>(LLAN.KVL04112)) &&
           (LLAN.KVL04113 != 0 || !Clip(LLAN.KVL04113A.View()).empty()) && !Number(LLAN.KVL04116).IsZero())
-        tyres.push_back(LLAN);
+        tyres.emplace_back(&LLAN, sizeof(KVL04100));
       return true;
     });
-    for (const KVL04100& t : tyres) {
+    KVL04100 t;
+    for (const PackedRecord& packed : tyres) {
+      packed.Unpack(&t, sizeof t);
       const std::optional<LONG> vat = SupplierVat(t.KVL04113, t.KVL04113A.View());
       if (!vat) continue;
       Paso e;
@@ -394,18 +394,20 @@ class Sources {
       e.QTOTAL = e.QSUBTOTAL + e.QIVA;
       e.QNPROVEEDOR = t.KVL04113;
       e.QAPROVEEDOR = Clip(t.KVL04113A.View());
-      Add(std::move(e));
+      Add(e);
     }
   }
 
   void TyreServices() {
-    std::vector<KVL04820> receipts;
+    std::vector<PackedRecord> receipts;  // the receipts read, packed
     journals::ByDate(
         *Access::KVL04820, KVL04820::AKFECHA, [&] { RMLAN.KVL04802 = static_cast<ULONG>(range_.first); },
         [] { return static_cast<LONG>(RMLAN.KVL04802); }, range_.last, [&] {
-          if (RMLAN.KVL04811 == 0 && !Number(RMLAN.KVL04807).IsZero()) receipts.push_back(RMLAN);
+          if (RMLAN.KVL04811 == 0 && !Number(RMLAN.KVL04807).IsZero()) receipts.emplace_back(&RMLAN, sizeof(KVL04820));
         });
-    for (const KVL04820& r : receipts) {
+    KVL04820 r;
+    for (const PackedRecord& packed : receipts) {
+      packed.Unpack(&r, sizeof r);
       std::vector<std::pair<ULONG, Number>> lines;
       ReadEqual(*Access::KVL04810, KVL04810::FKID_RECIBO, 1, [&] { DMOVL.KVL04820 = r.KVL04801; }, [&] {
         lines.emplace_back(DMOVL.KVL04811, Number(DMOVL.KVL04814));
@@ -431,7 +433,7 @@ class Sources {
         e.QAPROVEEDOR = Clip(r.KVL04804A.View());
         e.QFORMA = payment;
         e.QGASTO = service;
-        Add(std::move(e));
+        Add(e);
       }
     }
   }
@@ -448,56 +450,42 @@ class Sources {
     ReadEqual(*Access::KVL03930, KVL03930::FKID_CONCEPTO, 1, [&] { MVIA.KVL03934 = range_.id; }, [&] {
       const LONG date = static_cast<LONG>(MVIA.KVL03940);
       if (!InRange(date)) return true;
-      Paso& e = NewEntry(1);  // the concept's records of other dates are left out
-      FromMovement(e, conceptName);
-      e.QFECHA = date;
+      FromMovement(staged_, conceptName);
+      Stage(date);
       return true;
     });
     Grouped(from);
   }
 
-  // A new entry at the end of the list, the list making room for `more`
-  // entries at once when it is full (growing at least twice over, so that
-  // entries move seldom).
-  Paso& NewEntry(std::size_t more) {
-    if (list_.size() == list_.capacity())
-      list_.reserve(std::max(list_.size() + std::max<std::size_t>(more, 1), 2 * list_.capacity()));
-    return list_.emplace_back();
-  }
-  // The entry of a record of f's walk by date, dated `date`: every record
-  // the walk's read hands over is taken, and a full list makes room for
-  // the rest of the range at the rate of that read (within a bound), so
-  // that an even month's entries are placed once.
-  Paso& NewEntry(FileManager& f, LONG date) {
-    if (list_.size() < list_.capacity()) return list_.emplace_back();
-    constexpr std::size_t kMostAhead = std::size_t{1} << 18;
-    const std::size_t handed = RecordsHanded(f);
-    const std::size_t days = date < range_.last ? static_cast<std::size_t>(range_.last - date) + 1 : 1;
-    // An eighth more for days a little fuller than this one: room not
-    // written to takes no memory.
-    const std::size_t rest = handed * days + handed * days / 8;
-    return NewEntry(std::min(rest, std::max(handed, kMostAhead)));
+  // The staged entry added dated `date`, its group and look-ups left for
+  // Grouped (they read other tables, which the walk handing the record
+  // over does not allow).
+  void Stage(LONG date) {
+    staged_.QFECHA = date;
+    list_.Add(staged_);
   }
   // The entries from `from` on, read without them, given their groups and
   // their routes and partners, in list order.
   void Grouped(std::size_t from) {
     for (std::size_t i = from; i < list_.size(); ++i) {
-      Paso& e = list_[i];
-      e.QIDEN = Group(e.QFECHA);
-      LookUps(e);
+      list_.Get(i, staged_);
+      const LONG group = Group(staged_.QFECHA);
+      const ULONG route = Route(staged_.QOFICINA, staged_.QVFOLIO);
+      list_.Complete(i, group, route, Partner(staged_.QUNIDAD));
     }
   }
 
   // The entry of one record, given its group.
-  void Add(Paso e) {
+  void Add(Paso& e) {
     e.QIDEN = Group(e.QFECHA);
-    list_.push_back(std::move(e));
+    list_.Add(e);
   }
 
   const Range& range_;
   const Definition& definition_;
   const Withholding& settings_;
-  std::vector<Paso> list_;
+  WorkEntries list_;
+  Paso staged_;  // the entry of the record a walk hands over
   LONG counter_ = 0, groupDate_ = 0;
   std::map<std::pair<std::string, ULONG>, ULONG> routes_;
   std::map<ULONG, ULONG> partners_;
@@ -506,6 +494,91 @@ class Sources {
 };
 
 }  // namespace
+
+namespace {
+
+// An entry's bytes begin with its date, its group, its route and its
+// partner, so that the list sorts by date and the look-ups done after a
+// walk complete the entry in place.
+constexpr std::size_t kDateAt = 0, kGroupAt = 4, kRouteAt = 8, kPartnerAt = 12;
+
+}  // namespace
+
+std::uint32_t WorkEntries::Name(const std::string& name) {
+  const auto found = numbers_.find(name);
+  if (found != numbers_.end()) return found->second;
+  const auto number = static_cast<std::uint32_t>(names_.size());
+  names_.push_back(name);
+  numbers_.emplace(name, number);
+  return number;
+}
+
+void WorkEntries::Add(const Paso& e) {
+  RowWriter& w = writer_;
+  w.Clear();
+  w.Fixed(static_cast<std::uint32_t>(e.QFECHA));
+  w.Fixed(static_cast<std::uint32_t>(e.QIDEN));
+  w.Fixed(e.QRUTA);
+  w.Fixed(e.QSOCIO);
+  w.Unsigned(Name(e.QCONCEPTO));
+  w.Text(e.QOFICINA);
+  w.Unsigned(e.QVFOLIO);
+  w.Text(e.QSERIE);
+  w.Unsigned(e.QFOLIO);
+  w.Decimal(e.QTOTAL);
+  w.Decimal(e.QSUBTOTAL);
+  w.Decimal(e.QIVA);
+  w.Decimal(e.QIEPS);
+  w.Text(e.QAPROVEEDOR);
+  w.Unsigned(e.QNPROVEEDOR);
+  w.Unsigned(e.QUNIDAD);
+  w.Unsigned(e.QOPERADOR);
+  w.Unsigned(Name(e.QFORMA));
+  w.Unsigned(Name(e.QGASTO));
+  rows_.push_back(bytes_.Add(w));
+}
+
+void WorkEntries::Get(std::size_t i, Paso& e) const {
+  RowReader r(rows_[i]);
+  e.QFECHA = static_cast<LONG>(r.Fixed());
+  e.QIDEN = static_cast<LONG>(r.Fixed());
+  e.QRUTA = r.Fixed();
+  e.QSOCIO = r.Fixed();
+  e.QCONCEPTO = names_[static_cast<std::size_t>(r.Unsigned())];
+  e.QOFICINA.assign(r.Text());
+  e.QVFOLIO = static_cast<ULONG>(r.Unsigned());
+  e.QSERIE.assign(r.Text());
+  e.QFOLIO = static_cast<ULONG>(r.Unsigned());
+  e.QTOTAL = r.Decimal();
+  e.QSUBTOTAL = r.Decimal();
+  e.QIVA = r.Decimal();
+  e.QIEPS = r.Decimal();
+  e.QAPROVEEDOR.assign(r.Text());
+  e.QNPROVEEDOR = static_cast<ULONG>(r.Unsigned());
+  e.QUNIDAD = static_cast<ULONG>(r.Unsigned());
+  e.QOPERADOR = static_cast<ULONG>(r.Unsigned());
+  e.QFORMA = names_[static_cast<std::size_t>(r.Unsigned())];
+  e.QGASTO = names_[static_cast<std::size_t>(r.Unsigned())];
+}
+
+Paso WorkEntries::operator[](std::size_t i) const {
+  Paso e;
+  Get(i, e);
+  return e;
+}
+
+void WorkEntries::Complete(std::size_t i, LONG group, ULONG route, ULONG partner) {
+  RewriteFixed(rows_[i], kGroupAt, static_cast<std::uint32_t>(group));
+  RewriteFixed(rows_[i], kRouteAt, route);
+  RewriteFixed(rows_[i], kPartnerAt, partner);
+}
+
+void WorkEntries::SortByDate() {
+  const auto byDate = [](const unsigned char* a, const unsigned char* b) {
+    return static_cast<LONG>(FixedAt(a, kDateAt)) < static_cast<LONG>(FixedAt(b, kDateAt));
+  };
+  if (!std::is_sorted(rows_.begin(), rows_.end(), byDate)) std::stable_sort(rows_.begin(), rows_.end(), byDate);
+}
 
 Number NetPay(const Number& amount, const Number& base, const Number& credits, const Number& verified,
               const Number& unverified, const Number& fuel, const Number& isss, const Number& imss,
@@ -521,7 +594,7 @@ Number Vat(const Number& cost, LONG percentage) {
   return Round(Number(percentage) * cost / Number(100), 2);
 }
 
-std::vector<Paso> WorkList(const Range& range, const Definition& definition, const Withholding& settings) {
+WorkEntries WorkList(const Range& range, const Definition& definition, const Withholding& settings) {
   return Sources(range, definition, settings).Read();
 }
 

@@ -139,21 +139,134 @@ bool Applies(const DefinitionLine& line, const Record& record) {
   return line.status != "Registro";
 }
 
-void Group(std::vector<Record>& records, const Definition& d) {
-  std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-    return a.date != b.date ? a.date < b.date : a.status < b.status;
-  });
+namespace {
+
+// A record's bytes begin with its date, its group and its status, so that
+// the list sorts and groups without reading the rest.
+constexpr std::size_t kDateAt = 0, kGroupAt = 4, kStatusAt = 8;
+
+LONG DateOf(const unsigned char* row) { return static_cast<LONG>(FixedAt(row, kDateAt)); }
+BYTE StatusOf(const unsigned char* row) { return row[kStatusAt]; }
+
+void PutParties(RowWriter& w, const Parties& p) {
+  w.Unsigned(p.driver);
+  w.Unsigned(p.unit);
+  w.Unsigned(p.route);
+  w.Unsigned(p.partner);
+  w.Text(p.costCentre);
+}
+void GetParties(RowReader& r, Parties& p) {
+  p.driver = static_cast<ULONG>(r.Unsigned());
+  p.unit = static_cast<ULONG>(r.Unsigned());
+  p.route = static_cast<ULONG>(r.Unsigned());
+  p.partner = static_cast<ULONG>(r.Unsigned());
+  p.costCentre.assign(r.Text());
+}
+void PutCharge(RowWriter& w, const Charge& c) {
+  w.Decimal(c.amount);
+  w.Decimal(c.vat);
+  w.Decimal(c.retention);
+  w.Decimal(c.total);
+}
+void GetCharge(RowReader& r, Charge& c) {
+  c.amount = r.Decimal();
+  c.vat = r.Decimal();
+  c.retention = r.Decimal();
+  c.total = r.Decimal();
+}
+
+}  // namespace
+
+void Records::Add(const Record& rec) {
+  RowWriter& w = writer_;
+  w.Clear();
+  w.Fixed(static_cast<std::uint32_t>(rec.date));
+  w.Fixed(static_cast<std::uint32_t>(rec.group));
+  w.Unsigned(rec.status);
+  w.Unsigned(rec.client);
+  w.Text(rec.clientKey);
+  w.Text(rec.type);
+  w.Unsigned(rec.folio);
+  for (const Number* n : {&rec.total, &rec.freight, &rec.discount, &rec.subtotal, &rec.vat, &rec.retention})
+    w.Decimal(*n);
+  w.Unsigned(rec.agent);
+  PutParties(w, rec.parties);
+  w.Unsigned(rec.concepts.size());
+  for (const auto& [id, charge] : rec.concepts) {
+    w.Unsigned(id);
+    PutCharge(w, charge);
+  }
+  PutCharge(w, rec.charges);
+  w.Unsigned(rec.classifiers.size());
+  for (const auto& [type, value] : rec.classifiers) {
+    w.Unsigned(type);
+    w.Unsigned(value);
+  }
+  w.Unsigned(rec.shipments.size());
+  for (const Shipment& s : rec.shipments) {
+    w.Decimal(s.freight);
+    PutParties(w, s.parties);
+  }
+  rows_.push_back(bytes_.Add(w));
+}
+
+void Records::Get(std::size_t i, Record& rec) const {
+  RowReader r(rows_[i]);
+  rec.date = static_cast<LONG>(r.Fixed());
+  rec.group = static_cast<LONG>(r.Fixed());
+  rec.status = static_cast<BYTE>(r.Unsigned());
+  rec.client = static_cast<ULONG>(r.Unsigned());
+  rec.clientKey.assign(r.Text());
+  rec.type.assign(r.Text());
+  rec.folio = static_cast<ULONG>(r.Unsigned());
+  for (Number* n : {&rec.total, &rec.freight, &rec.discount, &rec.subtotal, &rec.vat, &rec.retention})
+    *n = r.Decimal();
+  rec.agent = static_cast<ULONG>(r.Unsigned());
+  GetParties(r, rec.parties);
+  rec.concepts.clear();
+  for (auto n = r.Unsigned(); n > 0; --n) {
+    const auto id = static_cast<ULONG>(r.Unsigned());
+    GetCharge(r, rec.concepts[id]);
+  }
+  GetCharge(r, rec.charges);
+  rec.classifiers.clear();
+  for (auto n = r.Unsigned(); n > 0; --n) {
+    const auto type = static_cast<ULONG>(r.Unsigned());
+    rec.classifiers[type] = static_cast<ULONG>(r.Unsigned());
+  }
+  rec.shipments.resize(static_cast<std::size_t>(r.Unsigned()));
+  for (Shipment& s : rec.shipments) {
+    s.freight = r.Decimal();
+    GetParties(r, s.parties);
+  }
+}
+
+Record Records::operator[](std::size_t i) const {
+  Record r;
+  Get(i, r);
+  return r;
+}
+
+void Group(Records& records, const Definition& d) {
+  std::vector<unsigned char*>& rows = records.rows_;
+  const auto before = [](const unsigned char* a, const unsigned char* b) {
+    const LONG da = DateOf(a), db = DateOf(b);
+    return da != db ? da < db : StatusOf(a) < StatusOf(b);
+  };
+  if (!std::is_sorted(rows.begin(), rows.end(), before)) std::stable_sort(rows.begin(), rows.end(), before);
   if (d.perMovement == 0 && d.perDay == 0) return;
   LONG n = 0, date = 0;
   BYTE status = 0;
   bool seen = false;
   const bool byStatus = d.DistinctCancellations();
-  for (Record& r : records) {
-    if (d.perMovement != 0 || !seen || r.date != date || (byStatus && r.status != status)) ++n;
+  for (unsigned char* r : rows) {
+    const LONG day = DateOf(r);
+    const BYTE state = StatusOf(r);
+    if (d.perMovement != 0 || !seen || day != date || (byStatus && state != status)) ++n;
     seen = true;
-    date = r.date;
-    status = r.status;
-    r.group = n;
+    date = day;
+    status = state;
+    RewriteFixed(r, kGroupAt, static_cast<std::uint32_t>(n));
   }
 }
 

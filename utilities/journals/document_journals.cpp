@@ -99,27 +99,22 @@ class Reader {
     return r;
   }
 
-  // The shipments the document in the master's buffer invoiced.
-  void Shipments(std::multimap<std::pair<std::string, ULONG>, Shipment>& out, const Record& r) {
-    std::vector<Shipment> found;
+  // The shipments the record's document invoiced, into the record.
+  void Shipments(Record& r) {
+    r.shipments.clear();
     ReadEqual(*Access::KVL03960, KVL03960::FKID_FACTURA, 2, [&] {
       EMB.KVL03978 = r.type;
       EMB.KVL03979 = r.folio;
     }, [&] {
       Shipment s;
-      s.type = Clip(EMB.KVL03978.View());
-      s.folio = EMB.KVL03979;
       s.freight = Number(EMB.KVL03977);
       s.parties.unit = EMB.KVL03962;
       s.parties.driver = EMB.KVL03963;
       s.parties.route = EMB.KVL03964;
-      found.push_back(std::move(s));
+      r.shipments.push_back(std::move(s));
       return true;
     });
-    for (Shipment& s : found) {
-      Unit(s.parties);
-      out.emplace(std::make_pair(s.type, s.folio), std::move(s));
-    }
+    for (Shipment& s : r.shipments) Unit(s.parties);
   }
 
  private:
@@ -179,7 +174,7 @@ Number RetentionRate() {
   return Number();
 }
 
-Collected Collect(const Definition& d, std::string_view status, LONG first, LONG last, const Number& rate) {
+Records Collect(const Definition& d, std::string_view status, LONG first, LONG last, const Number& rate) {
   OpenTables open(ReadTables());
   // The walks and the look-ups fetch the fields the records take.
   using D = KVL02800::F;
@@ -198,7 +193,7 @@ Collected Collect(const Definition& d, std::string_view status, LONG first, LONG
                           KVL03960::F::KVL03978, KVL03960::F::KVL03979});
   const ReadFieldsOnly unitFields(*Access::KVL03210, {KVL03210::F::KVL03219, KVL03210::F::KVL03241});
   const ReadFieldsOnly conceptFields(*Access::KVL02200, {KVL02200::F::KVL02204});
-  Collected out;
+  Records out;
   Reader reader(rate);
   LONG group = 0;
   // The document in the master's buffer taken.
@@ -206,8 +201,8 @@ Collected Collect(const Definition& d, std::string_view status, LONG first, LONG
     if (Number(MDOC.KVL02825).IsZero()) return;
     if (state == 0 && status == kCurrent && MDOC.KVL02831 != 0) return;
     Record r = reader.Take(date, state, group);
-    reader.Shipments(out.shipments, r);
-    out.records.push_back(std::move(r));
+    reader.Shipments(r);
+    out.Add(r);
   };
   const auto take = [&](const Met& m, BYTE state) {
     if (Fetch(KVL02800::PKDOCUMENTO, {m.type, m.folio})) takeRead(m.date, state);
@@ -249,7 +244,7 @@ Collected Collect(const Definition& d, std::string_view status, LONG first, LONG
                      });
     takeAll(met, 1);
   }
-  Group(out.records, d);
+  Group(out, d);
   return out;
 }
 
@@ -284,9 +279,9 @@ namespace {
 // The writing step: records in list order, one journal per group.
 class Writing {
  public:
-  Writing(const Definition& definition, const Collected& collected, const journals::JournalHeading& heading,
+  Writing(const Definition& definition, const Records& records, const journals::JournalHeading& heading,
           const journals::AccountPlan& plan, journals::JournalWriter& writer)
-      : definition_(definition), collected_(collected), plan_(plan),
+      : definition_(definition), records_(records), plan_(plan),
         journals_(heading, writer, journals::JournalLines::Key::AccountAndReference) {
     lookUps_.classifierType = [this](std::string_view kind) { return ClassifierType(kind); };
     lookUps_.salesConcept = [this](std::string_view description) { return Concept(description); };
@@ -294,7 +289,7 @@ class Writing {
   }
 
   bool Run() {
-    for (const Record& r : collected_.records) {
+    for (const Record& r : records_) {
       // A journal opened by a cancellation takes the cancellations' type;
       // without one, the registrations'.
       const std::string& type =
@@ -318,10 +313,9 @@ class Writing {
   // document invoiced none (of a freight other than 0).
   bool BookShipments(const DefinitionLine& line, const Record& r) {
     bool booked = false;
-    const auto [from, to] = collected_.shipments.equal_range({r.type, r.folio});
-    for (auto s = from; s != to; ++s) {
-      if (s->second.freight.IsZero()) continue;
-      Book(line, r, s->second.parties, s->second.freight);
+    for (const Shipment& s : r.shipments) {
+      if (s.freight.IsZero()) continue;
+      Book(line, r, s.parties, s.freight);
       booked = true;
     }
     return booked;
@@ -368,7 +362,7 @@ class Writing {
   }
 
   const Definition& definition_;
-  const Collected& collected_;
+  const Records& records_;
   const journals::AccountPlan& plan_;
   journals::GroupedJournals journals_;
   LookUps lookUps_;
@@ -387,8 +381,8 @@ Outcome Generate(const Request& request) {
     out.run.failure = "No existe definición contable de " + name + " ...";
     return out;
   }
-  const Collected collected = Collect(*definition, request.status, request.first, request.last, RetentionRate());
-  if (collected.records.empty()) {
+  const Records records = Collect(*definition, request.status, request.first, request.last, RetentionRate());
+  if (records.empty()) {
     out.empty = true;
     return out;
   }
@@ -399,7 +393,7 @@ Outcome Generate(const Request& request) {
   const journals::Earlier earlier{request.deleteEarlier, kOrigin, name, request.first, request.last};
   out.run = journals::RunInTransaction({}, request.waitSeconds, earlier, plan.file,
                                        [&](journals::JournalWriter& writer, std::string&) {
-                                         Writing writing(*definition, collected, heading, plan, writer);
+                                         Writing writing(*definition, records, heading, plan, writer);
                                          return writing.Run();
                                        });
   return out;

@@ -29,6 +29,7 @@
 #include "common/accounting/definition_lines.h"
 #include "common/journals/journal_rules.h"
 #include "common/journals/journal_run.h"
+#include "runtime/core/byte_rows.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 
@@ -60,6 +61,12 @@ struct Charge {
   void Add(const Charge& c);
 };
 
+// A bulk shipment invoiced by a document taken.
+struct Shipment {
+  Number freight;
+  Parties parties;
+};
+
 // One registration or cancellation taken for the run.
 struct Record {
   ULONG client = 0;
@@ -75,14 +82,53 @@ struct Record {
   std::map<ULONG, Charge> concepts;  // by concept id
   Charge charges;                    // every concept together
   std::map<ULONG, ULONG> classifiers;  // classifier type id -> value
+  std::vector<Shipment> shipments;     // the bulk shipments it invoiced, in key order
 };
 
-// A bulk shipment invoiced by a document taken.
-struct Shipment {
-  std::string type;  // the invoice's, clipped
-  ULONG folio = 0;
-  Number freight;
-  Parties parties;
+struct Definition;
+
+// A run's records in turn, each held as the bytes of its values: a run of a
+// million documents keeps about what their amounts and parties hold.
+class Records {
+ public:
+  void Add(const Record& record);
+  std::size_t size() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
+  // The record at i, written over into (its room kept from call to call).
+  void Get(std::size_t i, Record& into) const;
+  Record operator[](std::size_t i) const;
+
+  class Iterator {
+   public:
+    Iterator(const Records* records, std::size_t at) : records_(records), at_(at) {}
+    const Record& operator*() const {
+      if (!loaded_) {
+        records_->Get(at_, record_);
+        loaded_ = true;
+      }
+      return record_;
+    }
+    Iterator& operator++() {
+      ++at_;
+      loaded_ = false;
+      return *this;
+    }
+    bool operator==(const Iterator& o) const { return at_ == o.at_; }
+
+   private:
+    const Records* records_;
+    std::size_t at_;
+    mutable Record record_;
+    mutable bool loaded_ = false;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, rows_.size()}; }
+
+ private:
+  friend void Group(Records& records, const Definition& definition);
+  ByteRows bytes_;
+  RowWriter writer_;
+  std::vector<unsigned char*> rows_;
 };
 
 // One definition line, as stored (texts clipped).
@@ -136,7 +182,7 @@ bool Applies(const DefinitionLine& line, const Record& record);
 // The group of each record (the list sorted by date, registrations first):
 // per document, per day (status too with distinct cancellations) or the
 // collection's groups for the whole period.
-void Group(std::vector<Record>& records, const Definition& definition);
+void Group(Records& records, const Definition& definition);
 
 // The definition of the type; nullopt when it has no header.
 std::optional<Definition> ReadDefinition(std::string_view type);
@@ -145,13 +191,9 @@ std::optional<Definition> ReadDefinition(std::string_view type);
 Number RetentionRate();
 
 // The records of the type over the period by the status asked ("Todos",
-// "Vigentes", "Cancelados"), sorted and grouped, and the shipments they
-// invoiced.
-struct Collected {
-  std::vector<Record> records;
-  std::multimap<std::pair<std::string, ULONG>, Shipment> shipments;  // by invoice type and folio
-};
-Collected Collect(const Definition& definition, std::string_view status, LONG first, LONG last,
+// "Vigentes", "Cancelados"), with the shipments they invoiced, sorted and
+// grouped.
+Records Collect(const Definition& definition, std::string_view status, LONG first, LONG last,
                   const Number& retentionRate);
 
 // The types by description: id and description.
