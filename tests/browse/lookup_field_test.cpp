@@ -58,8 +58,15 @@ void Picker() {
 // The request and response variables as the form's thread holds them after
 // each event (set to marks once the form is open).
 std::atomic<int> requestAfter{0}, responseAfter{0};
+// What the form's member declared with the button saw.
+std::atomic<int> pickedCalls{0};
+std::atomic<unsigned> pickedKey{0};
 struct ProbeForm : FormManager {
   using FormManager::FormManager;
+  void FamilyPicked() {
+    ++pickedCalls;
+    pickedKey = ART.BRW00103;
+  }
   int Init() override {
     const int level = FormManager::Init();
     GLOBALREQUEST = kRequestMark;
@@ -86,7 +93,8 @@ void UpdateArticulo() {
                      .Required(s.required)
                      .LookUp(Access::BRW00200, BRW00200::PKID, s.listInProgram ? kPicker : "SinLista", FAM.BRW00202)
                      .Button("Busca Familia", "?BuscaFamilia")
-                     .WhenCancelled(s.cancelled);
+                     .WhenCancelled(s.cancelled)
+                     .Pressed(Calls(&ProbeForm::FamilyPicked));
   if (s.keyRequired) family.KeyRequired();
   ui::WindowModel m;
   m.controls = Controls({f.Prompt("Nombre:"), f.Entry(2, ART.BRW00102, "@s40"), f.Prompt("Familia:"), family,
@@ -240,6 +248,41 @@ TEST_F(LookUpFieldTest, OkAsksAgainForAMissingKey) {
   ASSERT_TRUE(articles.get(BRW00100::PKID));
   EXPECT_EQ(art.BRW00103, 2u);
   EXPECT_EQ(text::Clip(art.BRW00102.View()), "ARANDELA");
+}
+
+// The form's member declared with the button runs once the button's picker
+// closed, chosen or left, on the key it left; a typed key runs nothing.
+TEST_F(LookUpFieldTest, TheFormsMemberFollowsTheButtonsPicker) {
+  struct Case {
+    const char* what;
+    bool button;
+    unsigned choose;
+    int runs;
+    unsigned key;
+  } cases[] = {
+      {"a row chosen", true, 2, 1, 2},
+      {"the list left", true, 0, 1, 1},
+      {"a missing key typed, chosen in the list", false, 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({});
+    chosen = 0;
+    KVL_OK(server->Type(kTitle, "Familia:", "1"));
+    ASSERT_TRUE(server->Settle());
+    pickedCalls = 0;
+    pickedKey = 0;
+    chosen = c.choose;
+    if (c.button) {
+      KVL_OK(server->Press(kTitle, "?BuscaFamilia"));
+    } else {
+      KVL_OK(server->Type(kTitle, "Familia:", "9"));
+    }
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(pickedCalls, c.runs);
+    EXPECT_EQ(pickedKey, c.key);
+    Close();
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // A window whose accepted controls run the handlers declared beside its
-// controls; any other control goes to the window manager.
+// controls; any other control goes to the window manager. A handler runs
+// before the window manager's own handling, which it replaces (the event ends
+// there).
 //
 //   HandledWindow wm;
-//   wm.accepted = {{kFileButton, [&wm] { wm.ChooseFile(); }}};
+//   m.controls = {wm.Accepted(d::Button(kFileButton, "&Archivo"), [&wm] { wm.ChooseFile(); }), ...};
+//   wm.accepted = {{kFileButton, [&wm] { wm.ChooseFile(); }}};  // or a list of its own
 //
 // Namespace kvl.
 #pragma once
@@ -13,12 +16,19 @@
 
 #include "runtime/abc/error/error_class.h"
 #include "runtime/abc/windows/window_manager.h"
+#include "runtime/ui/model.h"
 #include "runtime/ui/window.h"
 
 namespace kvl {
 
 struct HandledWindow : WindowManager {
   std::vector<std::pair<ui::ControlId, std::function<void()>>> accepted;
+
+  // The control, with what happens when it is accepted.
+  ui::Control Accepted(ui::Control control, std::function<void()> handler) {
+    accepted.emplace_back(control.id, std::move(handler));
+    return control;
+  }
 
   int TakeAccepted() override {
     for (const auto& [control, handler] : accepted)
