@@ -1,7 +1,8 @@
 // A window whose accepted controls run the handlers declared beside its
 // controls; any other control goes to the window manager. A handler runs
 // before the window manager's own handling, which it replaces (the event ends
-// there).
+// there, as Level::Notify, or with the level a handler given by Ends
+// returns: Level::Fatal closes the window).
 //
 //   HandledWindow wm;
 //   m.controls = {wm.Accepted(d::Button(kFileButton, "&Archivo"), [&wm] { wm.ChooseFile(); }), ...};
@@ -29,8 +30,15 @@ struct HandledWindow : WindowManager {
     accepted.emplace_back(control.id, std::move(handler));
     return control;
   }
+  // The control, with a handler whose level ends the event.
+  ui::Control Ends(ui::Control control, std::function<int()> handler) {
+    ending.emplace_back(control.id, std::move(handler));
+    return control;
+  }
 
   int TakeAccepted() override {
+    for (const auto& [control, handler] : ending)
+      if (control == Field()) return handler();
     for (const auto& [control, handler] : accepted)
       if (control == Field()) {
         handler();
@@ -38,6 +46,9 @@ struct HandledWindow : WindowManager {
       }
     return WindowManager::TakeAccepted();
   }
+
+ private:
+  std::vector<std::pair<ui::ControlId, std::function<int()>>> ending;
 };
 
 }  // namespace kvl
