@@ -240,6 +240,10 @@ int FormManager::TakeAccepted() {
     const bool typed = Field() == l->entry, pressed = Field() != 0 && Field() == l->button;
     if (!typed && !pressed) continue;
     if (Request == Request::View) return pressed ? Level::Notify : WindowManager::TakeAccepted();
+    if (pressed && l->ownPicker) {
+      l->ownPicker(*this);
+      return Level::Notify;
+    }
     const int level = typed ? l->Accepted(*this) : (l->Pressed(*this), Level::Notify);
     // The other descriptions follow: a key may be part of another's.
     for (FieldLookUp* other : lookUps_)

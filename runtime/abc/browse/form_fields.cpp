@@ -402,6 +402,11 @@ Field& Field::Cleared(std::function<void()> cleared) {
   return *this;
 }
 
+Field& Field::OwnPicker(AcceptedHandler picker) {
+  D().lookUp->ownPicker = std::move(picker);
+  return *this;
+}
+
 Field& Field::Pressed(AcceptedHandler pressed) {
   D().lookUp->pressedBy = std::move(pressed);
   return *this;

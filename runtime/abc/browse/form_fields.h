@@ -26,7 +26,8 @@
 //
 //   f.Accepted(d::Button(kPrint, "&Vale"), Calls(&ThisForm::Print), WhileViewing),
 //
-// A look-up's button runs what its Pressed gives once its picker closed.
+// A look-up's button runs what its Pressed gives once its picker closed; one
+// whose form picks the row its own way declares OwnPicker instead.
 //
 // A look-up field holds the key of a row of another table: a "..." button
 // beside it opens that table's list as a picker, and the row's description
@@ -162,6 +163,7 @@ class FieldLookUp {
   std::function<void()> cleared;  // after a cancelled picker cleared the key
   std::function<void()> pressed;  // after the button's picker chose a row or cleared the key
   AcceptedHandler pressedBy;      // the same, a member of the form
+  AcceptedHandler ownPicker;      // the button runs this in place of the picker
   bool checkAfter = false;     // the table's check, with its message, once looked up
   bool opens = true;           // Attach opens the table (else the form does, or leaves it shut)
   bool keyRequired = false;    // no key is a missing one too, typed or at OK
@@ -253,6 +255,9 @@ class Field {
   // After the button's picker, chosen or cancelled (not when typed).
   Field& Pressed(std::function<void()> pressed);
   Field& Pressed(AcceptedHandler pressed);
+  // The button runs the form's own member in place of the look-up's picker
+  // (nothing else follows it); typing the key still looks it up.
+  Field& OwnPicker(AcceptedHandler picker);
   Field& CheckAfterLookUp();
   // The form opens the looked-up table itself when it has one to open.
   Field& OpenedByForm();
