@@ -482,26 +482,22 @@ void ModificaDescuentos() {
   GLOBALRESPONSE = 0;
   enum : ui::ControlId { kPrompt = 1, kValue, kAccept, kCancel };
   DiscountValues& exchange = DiscountExchange();
+  struct DiscountWindow : HandledWindow {
+    bool accepted = false;
+    void Closed(bool accept) {
+      Win->Update();
+      accepted = accept;
+      SetResponse(accept ? Response::Completed : Response::Cancelled);
+      Win->Close();
+    }
+  } w;
   ui::WindowModel m;
   m.title = "Descuentos";
   m.controls = {d::Prompt(kPrompt, "Descuento:"), d::Entry(kValue, "MOD:DESCUENTOS", "@n-14.2"),
-                d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"),
-                d::Tip(d::Button(kCancel, "&Cancela"), "Cancela")};
+                w.Accepted(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"), [&w] { w.Closed(true); }),
+                w.Accepted(d::Tip(d::Button(kCancel, "&Cancela"), "Cancela"), [&w] { w.Closed(false); })};
   ui::Window window(m);
   window.Use(kValue, ui::Bind(exchange.DESCUENTOS));
-  struct DiscountWindow : WindowManager {
-    bool accepted = false;
-    int TakeAccepted() override {
-      if (Field() == kAccept || Field() == kCancel) {
-        Win->Update();
-        accepted = Field() == kAccept;
-        SetResponse(Field() == kAccept ? Response::Completed : Response::Cancelled);
-        Win->Close();
-        return Level::Notify;
-      }
-      return WindowManager::TakeAccepted();
-    }
-  } w;
   w.Win = &window;
   w.Errors = KvlDocLoad().GlobalErrors();
   w.ProcedureName = "ModificaDescuentos";
