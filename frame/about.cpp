@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frame/kvlven.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/process.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
@@ -22,7 +22,7 @@ const char* const kSupplierMail = "soporte@kavrel.com.mx";
 // Closes by itself after this many hundredths of a second.
 constexpr int kShownFor = 3000;
 
-struct AboutWindow : WindowManager {
+struct AboutWindow : HandledWindow {
   std::string version;  // LOC:Version
 
   int Init() override {
@@ -44,14 +44,6 @@ struct AboutWindow : WindowManager {
     }
     return WindowManager::TakeWindowEvent();
   }
-
-  int TakeAccepted() override {
-    if (Field() == kMailArea) {
-      process::OpenDocument(std::string("mailto:") + kSupplierMail);
-      return Level::Notify;
-    }
-    return WindowManager::TakeAccepted();
-  }
 };
 
 const ui::ProcedureRegistration reg("AcercadeKavrel", AcercadeKavrel);
@@ -59,15 +51,14 @@ const ui::ProcedureRegistration reg("AcercadeKavrel", AcercadeKavrel);
 }  // namespace
 
 void AcercadeKavrel() {
+  AboutWindow about;
   ui::WindowModel m;
   m.title = "Acerca de Kavrel";
-  m.controls = {d::Image(kLogo, kLogoFile),
-                d::Prompt(kPrompt, "Versión:"),
-                d::String(kVersion, "", "LOC:Version", "@s25"),
-                d::At(d::String(kMail, kSupplierMail), 10, 80, 120, 10),
-                d::Region(kMailArea)};
+  m.controls = {
+      d::Image(kLogo, kLogoFile), d::Prompt(kPrompt, "Versión:"), d::String(kVersion, "", "LOC:Version", "@s25"),
+      d::At(d::String(kMail, kSupplierMail), 10, 80, 120, 10),
+      about.Accepted(d::Region(kMailArea), [] { process::OpenDocument(std::string("mailto:") + kSupplierMail); })};
   ui::Window window(m);
-  AboutWindow about;
   window.Use(kVersion, ui::Bind(about.version));
   about.Win = &window;
   about.Errors = KvlVenLoad().GlobalErrors();

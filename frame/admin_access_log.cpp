@@ -14,7 +14,7 @@
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/dialogs.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -157,7 +157,7 @@ void PurgeUpTo(LONG cut) {
   while (log.TryNext() == Level::Benign && BIT.KVL91303 <= cut) log.TryDelete();
 }
 
-struct PurgeWindow : WindowManager {
+struct PurgeWindow : HandledWindow {
   LONG cut = 0;  // LOC:FECHA
 
   int Init() override {
@@ -168,36 +168,27 @@ struct PurgeWindow : WindowManager {
     return level;
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kCalendar: {
-        Win->Update(kCutDate);
-        CalendarClass calendar;
-        if (calendar.Ask("Select a Date", cut)) {
-          cut = calendar.SelectedDate;
-          Win->Display(kCutDate);
-        }
-        return Level::Notify;
-      }
-      case kPurge: {
-        Win->Update(kCutDate);
-        // Deleting history cannot be undone: the user confirms the date first.
-        if (cut != 0) {
-          const std::string shown = Format(cut, Picture::Of("d06"));
-          if (ui::MESSAGE("Se eliminarán de la bitácora todas las entradas hasta el " + shown +
-                              ".|¿Desea continuar?",
-                          kPurgeTitle, ui::MessageIcon::Question, ui::button::Yes | ui::button::No,
-                          ui::button::No) != ui::button::Yes)
-            return Level::Notify;
-          PurgeUpTo(cut);
-        }
-        SetResponse(Response::Completed);
-        Win->Close();
-        return Level::Notify;
-      }
-      default:
-        return WindowManager::TakeAccepted();
+  void CalendarPressed() {
+    Win->Update(kCutDate);
+    CalendarClass calendar;
+    if (calendar.Ask("Select a Date", cut)) {
+      cut = calendar.SelectedDate;
+      Win->Display(kCutDate);
     }
+  }
+  void Purge() {
+    Win->Update(kCutDate);
+    // Deleting history cannot be undone: the user confirms the date first.
+    if (cut != 0) {
+      const std::string shown = Format(cut, Picture::Of("d06"));
+      if (ui::MESSAGE("Se eliminarán de la bitácora todas las entradas hasta el " + shown + ".|¿Desea continuar?",
+                      kPurgeTitle, ui::MessageIcon::Question, ui::button::Yes | ui::button::No,
+                      ui::button::No) != ui::button::Yes)
+        return;
+      PurgeUpTo(cut);
+    }
+    SetResponse(Response::Completed);
+    Win->Close();
   }
 };
 
@@ -220,17 +211,18 @@ void EliminaBitacora() {
     GLOBALRESPONSE = Response::Cancelled;
     return;
   }
+  PurgeWindow w;
   ui::WindowModel m;
   m.title = kPurgeTitle;
   m.icon = "~Vorn.ico";
   m.controls = {d::Prompt(kCutPrompt, "Fecha de Corte:"), d::Entry(kCutDate, "LOC:FECHA", "@d06b"),
-                d::Button(kCalendar, "..."), d::Button(kPurge, "&Elimina", true),
+                w.Accepted(d::Button(kCalendar, "..."), [&w] { w.CalendarPressed(); }),
+                w.Accepted(d::Button(kPurge, "&Elimina", true), [&w] { w.Purge(); }),
                 d::Button(kCancel, "&Cancela", false, ui::StdAction::Cancel)};
   ui::FindControl(m.controls, kCalendar)->tip = "Calendario";
   ui::FindControl(m.controls, kPurge)->tip = "Elimina Bitácora hasta la Fecha de Corte";
   ui::FindControl(m.controls, kCancel)->tip = "Cancela la Eliminación";
   ui::Window window(m);
-  PurgeWindow w;
   window.Use(kCutDate, ui::Bind(w.cut));
   w.Win = &window;
   w.Errors = KvlVenLoad().GlobalErrors();

@@ -15,7 +15,7 @@
 #include "frame/expiry.h"
 #include "frame/kvlven.h"
 #include "runtime/abc/browse/queue_source.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/abc/xplore/xplore.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/ini.h"
@@ -97,7 +97,7 @@ std::vector<ui::Column> QueryColumns() {
 // header sort are the layer's, kept in the library's INI file under the
 // procedure's section and the list control's name, and the last header
 // sort is applied again when the window opens.
-struct ExpiryWindow : WindowManager {
+struct ExpiryWindow : HandledWindow {
   ExpiryMode mode = ExpiryMode::Notice;
   QValida list;
   QueueSource<Vencimiento> rows{list};
@@ -161,20 +161,16 @@ struct ExpiryWindow : WindowManager {
     WindowManager::Ask();
   }
 
-  int TakeAccepted() override {
-    if (Field() == kClasifica || Field() == kEstatus) {
-      Win->Update(Field());
-      Fill();
-      return Level::Notify;
-    }
-    if (Field() == kReport) {
-      Win->Update(kClasifica);
-      Win->Update(kEstatus);
-      title = ExpiryReportTitle(clasifica.View());
-      ReporteVencimiento(list, title);
-      return Level::Notify;
-    }
-    return WindowManager::TakeAccepted();
+  // The steps the controls declare (the window's model).
+  void ChoiceTaken(ui::ControlId choice) {
+    Win->Update(choice);
+    Fill();
+  }
+  void Report() {
+    Win->Update(kClasifica);
+    Win->Update(kEstatus);
+    title = ExpiryReportTitle(clasifica.View());
+    ReporteVencimiento(list, title);
   }
 
   int Kill() override {
@@ -209,17 +205,18 @@ void RunExpiryWindow(ExpiryMode mode, const char* procedure) {
   ui::WindowModel m;
   m.title = kTitle;
   m.icon = "~Vorn.ico";
-  m.controls = {
-      d::Box(kPanel),
-      d::Prompt(kClasificaPrompt, "Clasificación:"),
-      d::DropList(kClasifica, "LOC:CLASIFICA",
-                  {"Todos", "Tipos de Documentos", "Mantenimientos", "Licencias", "Seguros", "Trámites",
-                   "Refacciones"}),
-      d::Prompt(kEstatusPrompt, "Estatus:"),
-      d::DropList(kEstatus, "LOC:ESTATUS", {"Todos", "Por vencer", "Vencido"}),
-      d::List(kList, declared, kListName),
-      d::Button(kReport, "&Reporte"),
-      d::Button(kClose, "&Cierra", false, ui::StdAction::Close)};
+  m.controls = {d::Box(kPanel),
+                d::Prompt(kClasificaPrompt, "Clasificación:"),
+                wm.Accepted(d::DropList(kClasifica, "LOC:CLASIFICA",
+                                        {"Todos", "Tipos de Documentos", "Mantenimientos", "Licencias", "Seguros",
+                                         "Trámites", "Refacciones"}),
+                            [&wm] { wm.ChoiceTaken(kClasifica); }),
+                d::Prompt(kEstatusPrompt, "Estatus:"),
+                wm.Accepted(d::DropList(kEstatus, "LOC:ESTATUS", {"Todos", "Por vencer", "Vencido"}),
+                            [&wm] { wm.ChoiceTaken(kEstatus); }),
+                d::List(kList, declared, kListName),
+                wm.Accepted(d::Button(kReport, "&Reporte"), [&wm] { wm.Report(); }),
+                d::Button(kClose, "&Cierra", false, ui::StdAction::Close)};
   ui::FindControl(m.controls, kClasifica)->tip = "Clasificación de Mantenimientos";
   ui::FindControl(m.controls, kEstatus)->tip = "Estatus";
   ui::FindControl(m.controls, kClose)->tip = "Cierra";

@@ -7,7 +7,7 @@
 #include "tables/collaborators.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/files/fetch.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/password.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -55,7 +55,7 @@ enum : ui::ControlId {
 
 constexpr const char* kAviso = "A V I S O";
 
-struct ChangeWindow : WindowManager {
+struct ChangeWindow : HandledWindow {
   Typed current, fresh, confirm;  // LOC:PASSWORD, LOC:PASSANT, LOC:PASSANT2
   std::string stored;             // the hash read at opening
 
@@ -113,42 +113,32 @@ struct ChangeWindow : WindowManager {
     Win->Post(ui::EventKind::CloseWindow);
   }
 
-  int TakeAccepted() override {
-    const bool byEnter = Win->Keycode() == ui::key::Enter;
-    switch (Field()) {
-      case cCurrent:
-        TakeCurrent(byEnter);
-        return Level::Notify;
-      case cNew:
-        // A new password must be confirmed again.
-        Win->Disable(cAccept);
-        if (byEnter) Win->Select(cConfirm);
-        return Level::Notify;
-      case cConfirm:
-        TakeConfirmation();
-        return Level::Notify;
-      case cAccept:
-        Save();
-        return Level::Notify;
-      default:
-        return WindowManager::TakeAccepted();
-    }
+  // The steps the controls declare (CambiaPassword).
+  bool ByEnter() const { return Win->Keycode() == ui::key::Enter; }
+  void NewTaken() {
+    // A new password must be confirmed again.
+    Win->Disable(cAccept);
+    if (ByEnter()) Win->Select(cConfirm);
   }
 };
 
 }  // namespace
 
 void CambiaPassword() {
+  ChangeWindow wm;
   ui::WindowModel m;
   m.title = "Cambia Password";
-  m.controls = {d::Prompt(1, "Password:"), MaskedEntry(cCurrent, "LOC:PASSWORD", ""),
-                d::Prompt(3, "Nuevo:"), MaskedEntry(cNew, "LOC:PASSANT", ""),
-                d::Prompt(5, "Confirme:"), MaskedEntry(cConfirm, "LOC:PASSANT2", ""),
-                d::Button(cAccept, "&Acepta"), d::Button(cCancel, "&Cancela", false, ui::StdAction::Cancel)};
+  m.controls = {d::Prompt(1, "Password:"),
+                wm.Accepted(MaskedEntry(cCurrent, "LOC:PASSWORD", ""), [&wm] { wm.TakeCurrent(wm.ByEnter()); }),
+                d::Prompt(3, "Nuevo:"),
+                wm.Accepted(MaskedEntry(cNew, "LOC:PASSANT", ""), [&wm] { wm.NewTaken(); }),
+                d::Prompt(5, "Confirme:"),
+                wm.Accepted(MaskedEntry(cConfirm, "LOC:PASSANT2", ""), [&wm] { wm.TakeConfirmation(); }),
+                wm.Accepted(d::Button(cAccept, "&Acepta"), [&wm] { wm.Save(); }),
+                d::Button(cCancel, "&Cancela", false, ui::StdAction::Cancel)};
   ui::FindControl(m.controls, cAccept)->tip = "Acepta";
   ui::FindControl(m.controls, cCancel)->tip = "Cancelar";
   ui::Window window(m);
-  ChangeWindow wm;
   window.Use(cCurrent, ui::Bind(wm.current));
   window.Use(cNew, ui::Bind(wm.fresh));
   window.Use(cConfirm, ui::Bind(wm.confirm));

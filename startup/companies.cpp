@@ -4,6 +4,7 @@
 #include "frame/ventas.h"
 #include "tables/control.h"
 #include "runtime/abc/browse/browse.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
@@ -65,7 +66,7 @@ class CompanyList : public BrowseClass {
   }
 };
 
-struct CompanyWindow : WindowManager {
+struct CompanyWindow : HandledWindow {
   CompanyList* list = nullptr;
 
   int Init() override {
@@ -92,36 +93,31 @@ struct CompanyWindow : WindowManager {
     Win->Unhide(0);
     list->ResetFromStart();
   }
-
-  int TakeAccepted() override {
-    if (Field() == kSelect) {
-      Choose();
-      return Level::Notify;
-    }
-    return WindowManager::TakeAccepted();
-  }
 };
 
 }  // namespace
 
 void BrowseKVL00000() {
+  CompanyWindow wm;
   ui::WindowModel m;
   m.title = "Empresas";
-  m.controls = {
-      // Each tab's locator on its tab.
-      d::Sheet(kSheet, {d::Tab(kTabRazon, "&1) Por Razón Social",
-                               {d::Prompt(13, "Razón Social:"), d::Entry(kLocRazon, "?LocRazon", "@s60")}),
-                        d::Tab(kTabDenom, "&2) Por Denominación",
-                               {d::Prompt(15, "Denominación:"), d::Entry(kLocDenom, "?LocDenom", "@s20")})}),
-      d::At(d::List(kList,
-                    {d::Col("Identificador", 0), d::Col("Denominación", 80), d::Col("Razón social", 200),
-                     d::Col("Dirección", 140), d::Col("Dirección", 140), d::Col("Dirección", 140),
-                     d::Col("Area", 30, "(<<<)"), d::Col("Teléfono", 50, "<#-##-##-##"),
-                     d::Col("Teléfono", 50, "<#-##-##-##"), d::Col("¿ Usa Cartera de Vorn ?", 0)},
-                    "?Browse:1"),
-            0, 40, 400, 200),
-      d::Button(kAdd, "&Agrega"), d::Button(kChange, "&Modifica"), d::Button(kDelete, "&Elimina"),
-      d::Button(kSelect, "&Selecciona", true), d::Button(kClose, "Cierra", false, ui::StdAction::Close)};
+  m.controls = {// Each tab's locator on its tab.
+                d::Sheet(kSheet, {d::Tab(kTabRazon, "&1) Por Razón Social",
+                                         {d::Prompt(13, "Razón Social:"), d::Entry(kLocRazon, "?LocRazon", "@s60")}),
+                                  d::Tab(kTabDenom, "&2) Por Denominación",
+                                         {d::Prompt(15, "Denominación:"), d::Entry(kLocDenom, "?LocDenom", "@s20")})}),
+                d::At(d::List(kList,
+                              {d::Col("Identificador", 0), d::Col("Denominación", 80), d::Col("Razón social", 200),
+                               d::Col("Dirección", 140), d::Col("Dirección", 140), d::Col("Dirección", 140),
+                               d::Col("Area", 30, "(<<<)"), d::Col("Teléfono", 50, "<#-##-##-##"),
+                               d::Col("Teléfono", 50, "<#-##-##-##"), d::Col("¿ Usa Cartera de Vorn ?", 0)},
+                              "?Browse:1"),
+                      0, 40, 400, 200),
+                d::Button(kAdd, "&Agrega"),
+                d::Button(kChange, "&Modifica"),
+                d::Button(kDelete, "&Elimina"),
+                wm.Accepted(d::Button(kSelect, "&Selecciona", true), [&wm] { wm.Choose(); }),
+                d::Button(kClose, "Cierra", false, ui::StdAction::Close)};
   const std::pair<ui::ControlId, const char*> tips[] = {{kAdd, "Agrega un registro"},
                                                          {kChange, "Modifica el registro"},
                                                          {kDelete, "Elimina un registro"},
@@ -130,7 +126,6 @@ void BrowseKVL00000() {
   for (const auto& [id, tip] : tips) ui::FindControl(m.controls, id)->tip = tip;
   for (ui::Column& c : ui::FindControl(m.controls, kList)->columns) c.hidden = c.width == 0;
   ui::Window window(m);
-  CompanyWindow wm;
   wm.Win = &window;
   wm.Errors = &Program().errors;
   wm.ProcedureName = "Empresas";

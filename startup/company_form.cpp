@@ -237,45 +237,26 @@ struct CompanyForm : FormManager {
     return level;
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case fFiscalBtn:
-      case fIssueBtn: {
-        const bool fiscal = Field() == fFiscalBtn;
-        CompanyAddress address = fiscal ? FiscalAddress() : PlaceOfIssue();
-        if (fiscal ? CapturaDFiscal(address) : CapturaExpedicion(address))
-          fiscal ? SetFiscalAddress(address) : SetPlaceOfIssue(address);
-        return Level::Notify;
-      }
-      case fDataBtn:
-        ChooseFolder(KAVREL.KVL00025, "Seleccione Ruta de Archivos", fDataBtn);
-        return Level::Notify;
-      case fVornBtn:
-        if (ChooseFolder(KAVREL.KVL00030, "Seleccione Ruta de Archivos", fVornBtn)) EnableUsesVorn();
-        return Level::Notify;
-      case fSecurityBtn:
-        ChooseFolder(KAVREL.KVL00049, "Seleccione Ruta de Archivos", fSecurityBtn);
-        return Level::Notify;
-      case fBackupFolderBtn:
-        ChooseFolder(KAVREL.KVL00033, "Seleccione Ruta de Respaldos", fBackupFolderBtn);
-        return Level::Notify;
-      case fCertBtn:
-        ChooseFile(KAVREL.KVL00050, "Selecciona Archivo", "All Files|*.txt");
-        return Level::Notify;
-      case fFolioBtn:
-        ChooseFile(KAVREL.KVL00051, "Selecciona Archivo", "All Files|*.txt");
-        return Level::Notify;
-      case fLogoBtn:
-        if (ChooseFile(KAVREL.KVL00023, "Busca Archivo de Logotipo", "BMP|*.bmp|JPG|*.JPG|GIF|*.gif|JPEG|*.Jpeg"))
-          ShowLogo();
-        return Level::Notify;
-      case fArea:
-        AreaFits();
-        return Level::Notify;
-      default:
-        return FormManager::TakeAccepted();
-    }
+  // The steps the controls declare (UpdateKVL00000); the buttons run while
+  // viewing too.
+  void AddressPressed(bool fiscal) {
+    CompanyAddress address = fiscal ? FiscalAddress() : PlaceOfIssue();
+    if (fiscal ? CapturaDFiscal(address) : CapturaExpedicion(address))
+      fiscal ? SetFiscalAddress(address) : SetPlaceOfIssue(address);
   }
+  void DataPressed() { ChooseFolder(KAVREL.KVL00025, "Seleccione Ruta de Archivos", fDataBtn); }
+  void VornPressed() {
+    if (ChooseFolder(KAVREL.KVL00030, "Seleccione Ruta de Archivos", fVornBtn)) EnableUsesVorn();
+  }
+  void SecurityPressed() { ChooseFolder(KAVREL.KVL00049, "Seleccione Ruta de Archivos", fSecurityBtn); }
+  void BackupFolderPressed() { ChooseFolder(KAVREL.KVL00033, "Seleccione Ruta de Respaldos", fBackupFolderBtn); }
+  void CertPressed() { ChooseFile(KAVREL.KVL00050, "Selecciona Archivo", "All Files|*.txt"); }
+  void FolioPressed() { ChooseFile(KAVREL.KVL00051, "Selecciona Archivo", "All Files|*.txt"); }
+  void LogoPressed() {
+    if (ChooseFile(KAVREL.KVL00023, "Busca Archivo de Logotipo", "BMP|*.bmp|JPG|*.JPG|GIF|*.gif|JPEG|*.Jpeg"))
+      ShowLogo();
+  }
+  void AreaTaken() { AreaFits(); }
 
   int TakeCompleted() override {
     if (Request != Request::View) {
@@ -290,6 +271,7 @@ struct CompanyForm : FormManager {
 
 void UpdateKVL00000() {
   FormFields f(300);
+  using F = CompanyForm;
   auto P = [&f](const char* text) { return f.Prompt(text); };
   // A folder or file field: shown, set only through its button.
   auto Shown = [&f](ui::ControlId id, auto& field, const char* picture) { return f.Entry(id, field, picture).ReadOnly(); };
@@ -300,71 +282,96 @@ void UpdateKVL00000() {
   m.controls = Controls(
       {d::Sheet(
            fSheet,
-           {d::Tab(fTabGeneral, "&1) Datos Generales",
-                   Controls(
-                       // Two columns: the general data, the e-mail and the addresses beside the
-                       // telephones and the registrations.
-                       {d::Sized(d::Group(fColumnLeft, "", Controls({d::Group(fGroupGeneral, "Datos Generales",
-                                 // The identifier is numbered by the table: Ctrl+H never copies another company's.
-                                 Controls({P("Identificador:"), Shown(fId, KAVREL.KVL00001, "@n_7").NoHistory(),
-                                           P("GLN:"), f.Entry(fGln, KAVREL.KVL00053, "@s13"), P("Denominación:"),
-                                           f.Entry(fDenom, KAVREL.KVL00002, "@s20"), P("Razón social:"),
-                                           f.Entry(fRazon, KAVREL.KVL00003, "@s60"), P("R.F.C.:"),
-                                           f.Entry(fRfc, KAVREL.KVL00015, "@s20"), P("Rep. Legal:"),
-                                           f.Entry(fRep, KAVREL.KVL00020, "@s60"), P("R.F.C.:"),
-                                           f.Entry(fRepRfc, KAVREL.KVL00021, "@s20"), P("Porteador:"),
-                                           f.Entry(fCarrier, KAVREL.KVL00029, "@n_10"), P("C.U.R.P.:"),
-                                           f.Entry(fCurp, KAVREL.KVL00022, "@s20")})),
-                                  P("E-Mail:"), f.Entry(fMail, KAVREL.KVL00014, "@s60"),
-                                  d::Tip(d::Button(fFiscalBtn, "Dirección Fiscal"), "Captura Dirección Fiscal"),
-                                  d::Tip(d::Button(fIssueBtn, "Lugar de Expedición"), "Captura Lugar de Expedición")})),
-                                 240),
-                        // Beside them the telephones (the area code has its own check, with
-                        // its message) above the company's registrations.
-                        d::Sized(d::Group(fColumnRight, "",
-                                 {d::Group(fGroupPhones, "Telefónos",
-                                 Controls({P("Area:"), f.Entry(fArea, KAVREL.KVL00007, "@n_5").NoCheck(), P("Tel.:"),
-                                           f.Entry(fTel1, KAVREL.KVL00008, "@n_10"), P("Tel.:"),
-                                           f.Entry(fTel2, KAVREL.KVL00009, "@n_10"), P("Tel.:"),
-                                           f.Entry(fTel3, KAVREL.KVL00010, "@n_10"), P("Tel.:"),
-                                           f.Entry(fTel4, KAVREL.KVL00011, "@n_10"), P("Tel.:"),
-                                           f.Entry(fTel5, KAVREL.KVL00012, "@n_10"), P("Fax:"),
-                                           f.Entry(fFax, KAVREL.KVL00013, "@n_10")})),
-                                  d::Group(fGroupRegs, "Registros Empresariales",
-                                 Controls({P("Reg. de Ent.Fed.:"), f.Entry(fRegState, KAVREL.KVL00016, "@s20"),
-                                           P("Registro de INFONAVIT:"), f.Entry(fRegInfonavit, KAVREL.KVL00017, "@s20"),
-                                           P("Registro Patronal del IMSS:"), f.Entry(fRegImss, KAVREL.KVL00018, "@s20"),
-                                           P("Registro ante la cámara:"),
-                                           f.Entry(fRegChamber, KAVREL.KVL00019, "@s20")}))}), 200),
-                        P("Directorio de Utilerías de Seguridad:"), Shown(fSecurity, KAVREL.KVL00049, "@s100"),
-                        d::Finder(fSecurityBtn, "?BuscaUtilerias", "Busca Directorio de Datos"),
-                        P("Archivo de Certificados Aprobados:"), Shown(fCertFile, KAVREL.KVL00050, "@s100"),
-                        d::Finder(fCertBtn, "?BuscaCertificados", "Busca Archivo"),
-                        P("Archivo de Folios Aprobados:"), Shown(fFolioFile, KAVREL.KVL00051, "@s100"),
-                        d::Finder(fFolioBtn, "?BuscaFolios", "Busca Archivo"),
-                        P("Esquema de Emisión de Comprobantes Fiscales:"),
-                        f.Spin(fScheme, KAVREL.KVL00052, 0, 9, "@n1")})),
-            d::Tab(fTabNotes, "&2) Observaciones",
-                   Controls({P("Directorio de KAVREL:"), Shown(fData, KAVREL.KVL00025, "@s80"),
-                             d::Finder(fDataBtn, "?BuscaKavrel", "Busca Directorio de Datos"), P("Directorio de Vorn:"),
-                             Shown(fVorn, KAVREL.KVL00030, "@s100"),
-                             d::Finder(fVornBtn, "?BuscaVorn", "Busca Directorio de Datos"),
-                             f.Check(fUsesVorn, "¿ Usa Cartera de Vorn ?", KAVREL.KVL00031),
-                             d::Prompt(fBackupPrompt, "Responsable de Respaldos:"),
-                             // The collaborators of the company the list has bound; a list left is no user.
-                             f.Entry(fBackupUser, KAVREL.KVL00032, "@n_7")
-                                 .LookUp(Access::KVL01610, KVL01610::PKID_COLABORADOR, kCollaboratorPicker,
-                                         ACOL.KVL01602)
-                                 .Button("Busca Colaborador", "?BuscaColaborador", fBackupUserBtn)
-                                 .Shown("@s30", "", fBackupName, "LOC:NombreRespaldo")
-                                 .WhenCancelled(WhenCancelled::Clear)
-                                 .OpenedByForm(),
-                             d::Prompt(fBackupFolderPrompt, "Directorio de Respaldos:"),
-                             Shown(fBackupFolder, KAVREL.KVL00033, "@s100"),
-                             d::Finder(fBackupFolderBtn, "?BuscaRespaldos", "Busca Directorio de Respaldo"),
-                             P("Logotipo:"), Shown(fLogo, KAVREL.KVL00023, "@s60"),
-                             d::Finder(fLogoBtn, "?BuscaLogotipo", "Busca Archivo"), logo, P("Observaciones:"),
-                             f.Text(fNotes, KAVREL.KVL00026)}))}),
+           {d::Tab(
+                fTabGeneral, "&1) Datos Generales",
+                Controls(
+                    // Two columns: the general data, the e-mail and the addresses beside the
+                    // telephones and the registrations.
+                    {d::Sized(
+                         d::Group(
+                             fColumnLeft, "",
+                             Controls({d::Group(fGroupGeneral, "Datos Generales",
+                                                // The identifier is numbered by the table: Ctrl+H never copies another
+                                                // company's.
+                                                Controls({P("Identificador:"),
+                                                          Shown(fId, KAVREL.KVL00001, "@n_7").NoHistory(), P("GLN:"),
+                                                          f.Entry(fGln, KAVREL.KVL00053, "@s13"), P("Denominación:"),
+                                                          f.Entry(fDenom, KAVREL.KVL00002, "@s20"), P("Razón social:"),
+                                                          f.Entry(fRazon, KAVREL.KVL00003, "@s60"), P("R.F.C.:"),
+                                                          f.Entry(fRfc, KAVREL.KVL00015, "@s20"), P("Rep. Legal:"),
+                                                          f.Entry(fRep, KAVREL.KVL00020, "@s60"), P("R.F.C.:"),
+                                                          f.Entry(fRepRfc, KAVREL.KVL00021, "@s20"), P("Porteador:"),
+                                                          f.Entry(fCarrier, KAVREL.KVL00029, "@n_10"), P("C.U.R.P.:"),
+                                                          f.Entry(fCurp, KAVREL.KVL00022, "@s20")})),
+                                       P("E-Mail:"), f.Entry(fMail, KAVREL.KVL00014, "@s60"),
+                                       f.Accepted(d::Tip(d::Button(fFiscalBtn, "Dirección Fiscal"),
+                                                         "Captura Dirección Fiscal"),
+                                                  Calls(&F::AddressPressed, true), WhileViewing),
+                                       f.Accepted(d::Tip(d::Button(fIssueBtn, "Lugar de Expedición"),
+                                                         "Captura Lugar de Expedición"),
+                                                  Calls(&F::AddressPressed, false), WhileViewing)})),
+                         240),
+                     // Beside them the telephones (the area code has its own check, with
+                     // its message) above the company's registrations.
+                     d::Sized(
+                         d::Group(
+                             fColumnRight, "",
+                             {d::Group(
+                                  fGroupPhones, "Telefónos",
+                                  Controls(
+                                      {P("Area:"),
+                                       f.Entry(fArea, KAVREL.KVL00007, "@n_5").NoCheck().Accepted(Calls(&F::AreaTaken)),
+                                       P("Tel.:"), f.Entry(fTel1, KAVREL.KVL00008, "@n_10"), P("Tel.:"),
+                                       f.Entry(fTel2, KAVREL.KVL00009, "@n_10"), P("Tel.:"),
+                                       f.Entry(fTel3, KAVREL.KVL00010, "@n_10"), P("Tel.:"),
+                                       f.Entry(fTel4, KAVREL.KVL00011, "@n_10"), P("Tel.:"),
+                                       f.Entry(fTel5, KAVREL.KVL00012, "@n_10"), P("Fax:"),
+                                       f.Entry(fFax, KAVREL.KVL00013, "@n_10")})),
+                              d::Group(
+                                  fGroupRegs, "Registros Empresariales",
+                                  Controls({P("Reg. de Ent.Fed.:"), f.Entry(fRegState, KAVREL.KVL00016, "@s20"),
+                                            P("Registro de INFONAVIT:"),
+                                            f.Entry(fRegInfonavit, KAVREL.KVL00017, "@s20"),
+                                            P("Registro Patronal del IMSS:"),
+                                            f.Entry(fRegImss, KAVREL.KVL00018, "@s20"), P("Registro ante la cámara:"),
+                                            f.Entry(fRegChamber, KAVREL.KVL00019, "@s20")}))}),
+                         200),
+                     P("Directorio de Utilerías de Seguridad:"), Shown(fSecurity, KAVREL.KVL00049, "@s100"),
+                     f.Accepted(d::Finder(fSecurityBtn, "?BuscaUtilerias", "Busca Directorio de Datos"),
+                                Calls(&F::SecurityPressed), WhileViewing),
+                     P("Archivo de Certificados Aprobados:"), Shown(fCertFile, KAVREL.KVL00050, "@s100"),
+                     f.Accepted(d::Finder(fCertBtn, "?BuscaCertificados", "Busca Archivo"), Calls(&F::CertPressed),
+                                WhileViewing),
+                     P("Archivo de Folios Aprobados:"), Shown(fFolioFile, KAVREL.KVL00051, "@s100"),
+                     f.Accepted(d::Finder(fFolioBtn, "?BuscaFolios", "Busca Archivo"), Calls(&F::FolioPressed),
+                                WhileViewing),
+                     P("Esquema de Emisión de Comprobantes Fiscales:"),
+                     f.Spin(fScheme, KAVREL.KVL00052, 0, 9, "@n1")})),
+            d::Tab(
+                fTabNotes, "&2) Observaciones",
+                Controls({P("Directorio de KAVREL:"), Shown(fData, KAVREL.KVL00025, "@s80"),
+                          f.Accepted(d::Finder(fDataBtn, "?BuscaKavrel", "Busca Directorio de Datos"),
+                                     Calls(&F::DataPressed), WhileViewing),
+                          P("Directorio de Vorn:"), Shown(fVorn, KAVREL.KVL00030, "@s100"),
+                          f.Accepted(d::Finder(fVornBtn, "?BuscaVorn", "Busca Directorio de Datos"),
+                                     Calls(&F::VornPressed), WhileViewing),
+                          f.Check(fUsesVorn, "¿ Usa Cartera de Vorn ?", KAVREL.KVL00031),
+                          d::Prompt(fBackupPrompt, "Responsable de Respaldos:"),
+                          // The collaborators of the company the list has bound; a list left is no user.
+                          f.Entry(fBackupUser, KAVREL.KVL00032, "@n_7")
+                              .LookUp(Access::KVL01610, KVL01610::PKID_COLABORADOR, kCollaboratorPicker, ACOL.KVL01602)
+                              .Button("Busca Colaborador", "?BuscaColaborador", fBackupUserBtn)
+                              .Shown("@s30", "", fBackupName, "LOC:NombreRespaldo")
+                              .WhenCancelled(WhenCancelled::Clear)
+                              .OpenedByForm(),
+                          d::Prompt(fBackupFolderPrompt, "Directorio de Respaldos:"),
+                          Shown(fBackupFolder, KAVREL.KVL00033, "@s100"),
+                          f.Accepted(d::Finder(fBackupFolderBtn, "?BuscaRespaldos", "Busca Directorio de Respaldo"),
+                                     Calls(&F::BackupFolderPressed), WhileViewing),
+                          P("Logotipo:"), Shown(fLogo, KAVREL.KVL00023, "@s60"),
+                          f.Accepted(d::Finder(fLogoBtn, "?BuscaLogotipo", "Busca Archivo"), Calls(&F::LogoPressed),
+                                     WhileViewing),
+                          logo, P("Observaciones:"), f.Text(fNotes, KAVREL.KVL00026)}))}),
        d::Tip(d::Button(fOk, "&Aceptar", true), "Aceptar"), d::Tip(d::Button(fCancel, "&Cancelar"), "Cancelar")});
   ui::Window window(m);
   CompanyForm form(*Relate::KVL00000);

@@ -2,7 +2,7 @@
 
 #include "data/frame/globals.h"
 #include "tables/collaborators.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/password.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -95,7 +95,7 @@ bool CheckLogin(const std::string& login, const std::string& typed) {
 
 namespace {
 
-struct LoginWindow : WindowManager {
+struct LoginWindow : HandledWindow {
   std::string user, typed;
   bool shipped = false;
 
@@ -132,44 +132,34 @@ struct LoginWindow : WindowManager {
     }
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kUser:
-        Win->Select(kPassword);
-        return Level::Notify;
-      case kPassword:
-        Check();
-        return Level::Notify;
-      case kAccept:
-        if (shipped && GLO.ENTROSUPER == 1)
-          ui::MESSAGE(
-              "La contraseña es la inicial de la instalación.|Cámbiela en Utilerias, Cambia Password.",
-              "A V I S O", ui::MessageIcon::Exclamation);
-        LoginAccepted = 1;
-        SetResponse(Response::Completed);
-        Win->Close();
-        return Level::Notify;
-      default:
-        return WindowManager::TakeAccepted();
-    }
+  void Accept() {
+    if (shipped && GLO.ENTROSUPER == 1)
+      ui::MESSAGE("La contraseña es la inicial de la instalación.|Cámbiela en Utilerias, Cambia Password.", "A V I S O",
+                  ui::MessageIcon::Exclamation);
+    LoginAccepted = 1;
+    SetResponse(Response::Completed);
+    Win->Close();
   }
 };
 
 }  // namespace
 
 void Password_Acceso() {
+  LoginWindow login;
   ui::WindowModel m;
   m.title = "Usuario y Password";
-  m.controls = {d::Prompt(1, "Usuario:"), d::Entry(kUser, "?Usuario", "@s10"),
-                d::Prompt(3, "Password:"), d::Entry(kPassword, "?Password", "@s10"),
-                d::Button(kAccept, "&Acepta"), d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel)};
+  m.controls = {d::Prompt(1, "Usuario:"),
+                login.Accepted(d::Entry(kUser, "?Usuario", "@s10"), [&login] { login.Win->Select(kPassword); }),
+                d::Prompt(3, "Password:"),
+                login.Accepted(d::Entry(kPassword, "?Password", "@s10"), [&login] { login.Check(); }),
+                login.Accepted(d::Button(kAccept, "&Acepta"), [&login] { login.Accept(); }),
+                d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel)};
   ui::FindControl(m.controls, kUser)->tip = "Clave de Usuario";
   ui::FindControl(m.controls, kPassword)->tip = "Password";
   ui::FindControl(m.controls, kPassword)->password = true;
   ui::FindControl(m.controls, kAccept)->tip = "Aceptar";
   ui::FindControl(m.controls, kClose)->tip = "Cierra";
   ui::Window window(m);
-  LoginWindow login;
   window.Use(kUser, ui::Bind(login.user));
   window.Use(kPassword, ui::Bind(login.typed));
   login.Win = &window;

@@ -6,7 +6,7 @@
 #include "common/kvlcom.h"
 #include "data/frame/kvlgen.h"
 #include "frame/kvlven.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/path.h"
 #include "runtime/core/shared_files.h"
@@ -88,40 +88,33 @@ bool WriteControlFolder(const std::string& folder) {
 
 namespace {
 
-struct ControlWindow : WindowManager {
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kBrowse: {
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::string chosen = g_controlEntry;
-        if (ui::FILEDIALOG("Seleccione Ruta de Datos", chosen, "", ui::file::Directory)) {
-          if (!chosen.empty() && !path::IsSeparator(chosen.back()))
-            chosen += static_cast<char>(std::filesystem::path::preferred_separator);
-          g_controlEntry = chosen;
-          Win->Display(kFolder);
-        } else {
-          ui::BEEP();
-          Win->Select(kBrowse);
-        }
-        std::error_code ec;
-        std::filesystem::current_path(here, ec);
-        return Level::Notify;
-      }
-      case kAccept:
-        Win->Update();
-        if (text::Clip(g_controlEntry).empty()) {
-          ui::MESSAGE("Falta Definir la Ruta de Control...", "A V I S O");
-          Win->Select(kBrowse);
-          return Level::Notify;
-        }
-        WriteControlFolder(g_controlEntry);
-        ControlFolderKnown = 1;
-        SetResponse(Response::Completed);
-        Win->Close();
-        return Level::Notify;
-      default:
-        return WindowManager::TakeAccepted();
+struct ControlWindow : HandledWindow {
+  void Browse() {
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::string chosen = g_controlEntry;
+    if (ui::FILEDIALOG("Seleccione Ruta de Datos", chosen, "", ui::file::Directory)) {
+      if (!chosen.empty() && !path::IsSeparator(chosen.back()))
+        chosen += static_cast<char>(std::filesystem::path::preferred_separator);
+      g_controlEntry = chosen;
+      Win->Display(kFolder);
+    } else {
+      ui::BEEP();
+      Win->Select(kBrowse);
     }
+    std::error_code ec;
+    std::filesystem::current_path(here, ec);
+  }
+  void Accept() {
+    Win->Update();
+    if (text::Clip(g_controlEntry).empty()) {
+      ui::MESSAGE("Falta Definir la Ruta de Control...", "A V I S O");
+      Win->Select(kBrowse);
+      return;
+    }
+    WriteControlFolder(g_controlEntry);
+    ControlFolderKnown = 1;
+    SetResponse(Response::Completed);
+    Win->Close();
   }
 };
 
@@ -130,17 +123,18 @@ struct ControlWindow : WindowManager {
 void Control() {
   // Control runs at most once per process: its entry starts blank.
   g_controlEntry.clear();
+  ControlWindow control;
   ui::WindowModel m;
   m.title = "Base de Datos";
   m.controls = {d::Prompt(1, "Directorio:"), d::Entry(kFolder, "?Directorio", "@s100"),
-                d::Button(kBrowse, "..."), d::Button(kAccept, "&Acepta", true),
+                control.Accepted(d::Button(kBrowse, "..."), [&control] { control.Browse(); }),
+                control.Accepted(d::Button(kAccept, "&Acepta", true), [&control] { control.Accept(); }),
                 d::Button(kCancel, "&Cancela", false, ui::StdAction::Cancel)};
   ui::FindControl(m.controls, kBrowse)->tip = "Directorio de Base de Datos";
   ui::FindControl(m.controls, kAccept)->tip = "Aceptar";
   ui::FindControl(m.controls, kCancel)->tip = "Cancela";
   ui::Window window(m);
   window.Use(kFolder, ui::Bind(g_controlEntry));
-  ControlWindow control;
   control.Win = &window;
   control.Errors = &Program().errors;
   control.ProcedureName = "Control";

@@ -1,7 +1,7 @@
 // "Autoriza Créditos": who authorises a credit line, checked as at login.
 #include <string>
 
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 #include "taxis/credit_lines.h"
@@ -15,7 +15,7 @@ namespace d = ui::declare;
 
 enum : ui::ControlId { kAccept = 1, kClose, kUser = 10, kPassword, kName, kNotes, kUnnamed = 100 };
 
-struct CreditWindow : WindowManager {
+struct CreditWindow : HandledWindow {
   std::string user, typed, name, notes;
   Authorisation result;
 
@@ -38,45 +38,37 @@ struct CreditWindow : WindowManager {
     Win->Display();
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kUser:
-        Win->Select(kPassword);
-        return Level::Notify;
-      case kPassword:
-        Check();
-        if (result.authorised) Win->Select(kNotes);
-        return Level::Notify;
-      case kAccept:
-        Win->Update();
-        if (!result.authorised) return Level::Notify;
-        result.notes = notes;
-        SetResponse(Response::Completed);
-        Win->Close();
-        return Level::Notify;
-      default:
-        return WindowManager::TakeAccepted();
-    }
+  void PasswordTaken() {
+    Check();
+    if (result.authorised) Win->Select(kNotes);
+  }
+  void Accept() {
+    Win->Update();
+    if (!result.authorised) return;
+    result.notes = notes;
+    SetResponse(Response::Completed);
+    Win->Close();
   }
 };
 
 }  // namespace
 
 Authorisation AutorizaCredito(const std::string& notes) {
+  CreditWindow w;
   ui::WindowModel m;
   m.title = "Autoriza Créditos";
   m.controls = {d::Prompt(kUnnamed, "Usuario:"),
-                d::Entry(kUser, "?Usuario", "@s10"),
+                w.Accepted(d::Entry(kUser, "?Usuario", "@s10"), [&w] { w.Win->Select(kPassword); }),
                 d::Prompt(kUnnamed + 1, "Password:"),
-                d::Tip(d::Entry(kPassword, "?Password", "@s10"), "Password de Autorización"),
+                w.Accepted(d::Tip(d::Entry(kPassword, "?Password", "@s10"), "Password de Autorización"),
+                           [&w] { w.PasswordTaken(); }),
                 d::String(kName, "", "?Autorizo"),
                 d::Prompt(kUnnamed + 2, "Observaciones:"),
                 d::Text(kNotes, "?Observaciones"),
-                d::Button(kAccept, "&Acepta", true),
+                w.Accepted(d::Button(kAccept, "&Acepta", true), [&w] { w.Accept(); }),
                 d::Tip(d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel), "Cierra la ventana")};
   ui::FindControl(m.controls, kPassword)->password = true;
   ui::Window window(m);
-  CreditWindow w;
   w.notes = std::string(text::Truncate(notes, 1000));
   window.Use(kUser, ui::Bind(w.user));
   window.Use(kPassword, ui::Bind(w.typed));

@@ -117,19 +117,16 @@ class CutForm : public FormManager {
     return Level::Benign;
   }
 
-  int TakeAccepted() override {
-    if (Request == Request::Insert) switch (Field()) {
-        // The day gathered again once the calendar closes, a date chosen or not.
-        case kCalendar:
-          AskFormDate(*this, TMCOR.KVL20901);
-          Gather();
-          return Level::Notify;
-        case kRentAdd: RentAction(Request::Insert); return Level::Notify;
-        case kRentChange: RentAction(Request::Change); return Level::Notify;
-        case kRentDelete: RentAction(Request::Delete); return Level::Notify;
-        default: break;
-      }
-    return FormManager::TakeAccepted();
+  // The buttons the window declares, for a new cut only (a stored one is
+  // consulted).
+  void CalendarPressed() {
+    if (Request != Request::Insert) return;
+    // The day gathered again once the calendar closes, a date chosen or not.
+    AskFormDate(*this, TMCOR.KVL20901);
+    Gather();
+  }
+  void RentPressed(BYTE request) {
+    if (Request == Request::Insert) RentAction(request);
   }
 
   // Only a new cut is saved; any other request consults.
@@ -263,7 +260,7 @@ ui::WindowModel CutWindow(FormFields& f, CutForm& form) {
   m.controls = Controls({
       prompt("Fecha de Corte:"),
       f.Entry(kDate, TMCOR.KVL20901, "@d06b").Tip("Fecha de Corte").Accepted(Calls(&CutForm::Gather)),
-      d::Finder(kCalendar, "?Calendario", "Calendario"),
+      f.Accepted(d::Finder(kCalendar, "?Calendario", "Calendario"), Calls(&CutForm::CalendarPressed)),
       prompt("Colaborador:"),
       f.Entry(kCollaborator, TMCOR.KVL20902, "@n_3")
           .Tip("Colaborador")
@@ -300,9 +297,12 @@ ui::WindowModel CutWindow(FormFields& f, CutForm& form) {
                                                      d::Col("Faltas", 24, "", ui::Align::Right),
                                                      d::Col("Adeudo Total", 56, "", ui::Align::Right)}),
                                  "?Rentas"),
-                        d::Named(d::Button(kRentAdd, "&Agrega"), "?Rentas:Agrega"),
-                        d::Named(d::Button(kRentChange, "&Modifica"), "?Rentas:Modifica"),
-                        d::Named(d::Button(kRentDelete, "&Elimina"), "?Rentas:Elimina")})}),
+                        f.Accepted(d::Named(d::Button(kRentAdd, "&Agrega"), "?Rentas:Agrega"),
+                                   Calls(&CutForm::RentPressed, Request::Insert)),
+                        f.Accepted(d::Named(d::Button(kRentChange, "&Modifica"), "?Rentas:Modifica"),
+                                   Calls(&CutForm::RentPressed, Request::Change)),
+                        f.Accepted(d::Named(d::Button(kRentDelete, "&Elimina"), "?Rentas:Elimina"),
+                                   Calls(&CutForm::RentPressed, Request::Delete))})}),
       prompt("Total de Pagos:"), f.String(kPayments, TMCOR.KVL20904, "@n-14.2"),
       prompt("Rentas Pendientes:"), f.String(kPending, TMCOR.KVL20908, "@n-14.2"),
       prompt("Total de Gastos:"), f.String(kExpenses, TMCOR.KVL20905, "@n-14.2"),

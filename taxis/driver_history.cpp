@@ -12,7 +12,7 @@
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -54,7 +54,7 @@ std::string Plural(const std::string& noun) {
   return clipped + (std::string("AEIOU").find(last) != std::string::npos ? "s" : "es");
 }
 
-struct History : WindowManager {
+struct History : HandledWindow {
   ULONG driver = 0;
   std::string name, street, between, neighbourhood, city, phone, joined, licence, expiry, economic, plates,
       frequency, taximeter;
@@ -68,27 +68,18 @@ struct History : WindowManager {
     return Level::Benign;
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kDriver:
-        Win->Update();
-        if (driver != 0) driver = static_cast<ULONG>(ValidaClave(driver, "KVL03600", "", 0));
-        Personal();
-        return Level::Notify;
-      case kDriverButton:
-        driver = static_cast<ULONG>(ValidaClave(0, "KVL03600", "", 0));
-        Personal();
-        return Level::Notify;
-      case kLoad:
-        Win->Update();
-        Load();
-        return Level::Notify;
-      case kGuarantor:
-        taxis::DatosAval(guarantor);
-        return Level::Notify;
-      default:
-        return WindowManager::TakeAccepted();
-    }
+  void DriverTyped() {
+    Win->Update();
+    if (driver != 0) driver = static_cast<ULONG>(ValidaClave(driver, "KVL03600", "", 0));
+    Personal();
+  }
+  void DriverPressed() {
+    driver = static_cast<ULONG>(ValidaClave(0, "KVL03600", "", 0));
+    Personal();
+  }
+  void LoadPressed() {
+    Win->Update();
+    Load();
   }
 
   // The driver's name and personal data.
@@ -180,14 +171,17 @@ struct History : WindowManager {
 void HistorialOperadores() {
   const std::string driverNoun = Noun(3), unitNoun = Noun(1);
   const auto right = ui::Align::Right;
+  History h;
   ui::WindowModel m;
   m.title = "Historial de " + Plural(driverNoun);
   ui::ControlId unnamed = kUnnamed;
   const auto prompt = [&unnamed](const std::string& text) { return d::Prompt(unnamed++, text); };
   m.controls = {
       d::Prompt(kDriverPrompt, driverNoun + ":"),
-      d::Tip(d::Entry(kDriver, "?Operador", "@n_3"), "Identificador de " + driverNoun),
-      d::Tip(d::Named(d::Button(kDriverButton, "..."), "?BuscaOperador"), "Busca " + driverNoun),
+      h.Accepted(d::Tip(d::Entry(kDriver, "?Operador", "@n_3"), "Identificador de " + driverNoun),
+                 [&h] { h.DriverTyped(); }),
+      h.Accepted(d::Tip(d::Named(d::Button(kDriverButton, "..."), "?BuscaOperador"), "Busca " + driverNoun),
+                 [&h] { h.DriverPressed(); }),
       d::String(kDriverName, "", "?NombreOperador"),
       prompt("Dirección:"), d::String(kStreet, "", "?Calle"), d::String(kBetween, "", "?EntreCalles"),
       d::String(kNeighbourhood, "", "?Colonia"), d::String(kCity, "", "?Ciudad"),
@@ -200,8 +194,8 @@ void HistorialOperadores() {
       prompt("Frecuencia:"), d::String(kFrequency, "", "?Frecuencia"),
       prompt("Taximetro:"), d::String(kTaximeter, "", "?Taximetro"),
       d::Named(d::Sized(d::Image(kPhoto, ""), 60, 70), "?Fotografia"),
-      d::Tip(d::Button(kGuarantor, "&Aval"), "Datos del Aval"),
-      d::Tip(d::Button(kLoad, "Historial"), "Busca Historial"),
+      h.Accepted(d::Tip(d::Button(kGuarantor, "&Aval"), "Datos del Aval"), [&h] { taxis::DatosAval(h.guarantor); }),
+      h.Accepted(d::Tip(d::Button(kLoad, "Historial"), "Busca Historial"), [&h] { h.LoadPressed(); }),
       d::Tip(d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel), "Cierra la ventana"),
       // The four lists on tabs of their own, so the window stands whole on a small screen.
       d::Sheet(unnamed++,
@@ -224,7 +218,6 @@ void HistorialOperadores() {
                                                     d::Col("Total Pagado", 56, "", right), d::Col("Remisión", 30, "", right)}),
                                  "?Tickets"), 250, 90)})})};
   ui::Window window(m);
-  History h;
   window.Use(kDriver, ui::Bind(h.driver));
   window.Use(kDriverName, ui::Bind(h.name));
   window.Use(kStreet, ui::Bind(h.street));

@@ -66,7 +66,11 @@ DocumentTables ExpenseTables(ExpenseValues& values) {
   return t;
 }
 
+ui::WindowModel ExpenseWindow(FormFields& f, ExpenseValues& values);
+
 class ExpenseForm : public DocumentForm {
+  friend ui::WindowModel ExpenseWindow(FormFields& f, ExpenseValues& values);
+
  public:
   ExpenseForm(const DocumentTables& tables, ExpenseValues& values) : DocumentForm(tables), values_(values) {}
 
@@ -93,28 +97,23 @@ class ExpenseForm : public DocumentForm {
     return Level::Benign;
   }
 
+  // Every accepted control ends in Refresh; a button that ran on its own
+  // ends the event there.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request != Request::View) {
-      switch (field) {
-        case kCalendar: AskFormDate(*this, OGTO.KVL20837); return Level::Notify;
-        case kSupplierButton: PickSupplier(); return Level::Notify;
-        default: break;
-      }
-    }
+    alone_ = false;
     const int level = DocumentForm::TakeAccepted();
-    if (Request != Request::View && level == Level::Benign) {
-      switch (field) {
-        case kSupplierNumber: case kSupplierKey: SupplierTaken(); break;
-        case kSubtotal: Amounts(taxis::Typed::Subtotal); break;
-        case kVat: Amounts(taxis::Typed::Vat); break;
-        case kTotal: Amounts(taxis::Typed::Total); break;
-        default: break;
-      }
-    }
+    if (alone_) return Level::Notify;
     Refresh();
     return level;
   }
+
+  // The steps the controls declare (ExpenseWindow).
+  void Alone(void (ExpenseForm::*step)()) {
+    (this->*step)();
+    alone_ = true;
+  }
+  void CalendarPressed() { AskFormDate(*this, OGTO.KVL20837); }
+  void Typed(taxis::Typed typed) { Amounts(typed); }
 
   int TakeCompleted() override {
     if (Request == Request::View) return DocumentForm::TakeCompleted();
@@ -177,10 +176,13 @@ class ExpenseForm : public DocumentForm {
   ExpenseValues& values_;
   Number rate_;
   bool byNumber_ = true;
+  bool alone_ = false;  // the accepted control's button ran on its own
 };
 
 ui::WindowModel ExpenseWindow(FormFields& f, ExpenseValues& values) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
+  using F = ExpenseForm;
+  const auto alone = [](void (F::*step)()) { return Calls(&F::Alone, step); };
   ui::WindowModel m;
   m.title = kProcedure;
   m.icon = "~Vorn.ico";
@@ -193,17 +195,24 @@ ui::WindowModel ExpenseWindow(FormFields& f, ExpenseValues& values) {
           .LookUp(Access::KVL20720, KVL20720::PKID_TGASTO, "BrowseKVL20720", CGTO.KVL20722)
           .Button("Busca Concepto", "?BuscaConcepto", kConceptButton)
           .Shown("@s30", "", kConceptName),
-      prompt("Proveedor:"), f.Entry(kSupplierNumber, OGTO.KVL20834, "@n_6").Tip("Identificador del Proveedor"),
-      f.Entry(kSupplierKey, OGTO.KVL20834A, "@s6").Tip("Identificador del Proveedor"),
-      d::Tip(d::Named(d::Button(kSupplierButton, "..."), "?BuscaProveedor"), "Busca Proveedor"),
+      prompt("Proveedor:"),
+      f.Entry(kSupplierNumber, OGTO.KVL20834, "@n_6")
+          .Tip("Identificador del Proveedor")
+          .Accepted(Calls(&F::SupplierTaken)),
+      f.Entry(kSupplierKey, OGTO.KVL20834A, "@s6").Tip("Identificador del Proveedor").Accepted(Calls(&F::SupplierTaken)),
+      f.Accepted(d::Tip(d::Named(d::Button(kSupplierButton, "..."), "?BuscaProveedor"), "Busca Proveedor"),
+                 alone(&F::PickSupplier)),
       f.String(kSupplierName, values.supplierName, "@s40").Use("LOC:TXTPROVEDDOR"),
       prompt("Nota:"), f.Entry(kSeries, OGTO.KVL20835, "@s4").Tip("Serie de la Nota"),
       f.Entry(kFolio, OGTO.KVL20836, "@n_6").Tip("Folio de la Nota"),
       prompt("Fecha de Operación:"), f.Entry(kOperation, OGTO.KVL20837, "@d06b").Tip("Fecha de Operación"),
-      d::Finder(kCalendar, "?Calendario", "Calendario"),
-      prompt("SubTotal:"), f.Entry(kSubtotal, OGTO.KVL20838, "@n-14.2").Tip("SubTotal"),
-      prompt("I.V.A.:"), f.Entry(kVat, OGTO.KVL20839, "@n-14.2").Tip("Importe de I.V.A."),
-      prompt("TOTAL:"), f.Entry(kTotal, OGTO.KVL20840, "@n-14.2").Tip("Total de la Nota"),
+      f.Accepted(d::Finder(kCalendar, "?Calendario", "Calendario"), alone(&F::CalendarPressed)),
+      prompt("SubTotal:"),
+      f.Entry(kSubtotal, OGTO.KVL20838, "@n-14.2").Tip("SubTotal").Accepted(Calls(&F::Typed, taxis::Typed::Subtotal)),
+      prompt("I.V.A.:"),
+      f.Entry(kVat, OGTO.KVL20839, "@n-14.2").Tip("Importe de I.V.A.").Accepted(Calls(&F::Typed, taxis::Typed::Vat)),
+      prompt("TOTAL:"),
+      f.Entry(kTotal, OGTO.KVL20840, "@n-14.2").Tip("Total de la Nota").Accepted(Calls(&F::Typed, taxis::Typed::Total)),
       prompt("Observaciones:"), f.Text(kRemarks, OGTO.KVL20843).Tip("Observaciones"),
       d::Tip(d::Button(kOk, "&Acepta", true), "Acepta"), d::Tip(d::Button(kCancel, "&Cancela"), "Cancela")});
   for (const auto& [id, width] : {std::pair{kSupplierNumber, 40}, std::pair{kSupplierKey, 40}, std::pair{kSeries, 30},

@@ -88,7 +88,12 @@ taxis::Header StoredHeader(const H& h) {
   return v;
 }
 
+class PaperForm;
+ui::WindowModel PaperWindow(Paper paper, FormFields& f, HeaderFields h, Shown& shown);
+
 class PaperForm : public DocumentForm {
+  friend ui::WindowModel PaperWindow(Paper paper, FormFields& f, HeaderFields h, Shown& shown);
+
  public:
   PaperForm(Paper paper, taxis::PaperSave& save, HeaderFields h, Shown& shown)
       : DocumentForm(save.Tables()), paper_(paper), save_(save), h_(h), shown_(shown) {
@@ -119,28 +124,32 @@ class PaperForm : public DocumentForm {
     return Level::Benign;
   }
 
+  // Every accepted control ends in Refresh; a button that ran on its own
+  // ends the event there.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request != Request::View) {
-      switch (field) {
-        case kChargeAdd: LineAction(kChargeList, Request::Insert); return Level::Notify;
-        case kChargeChange: LineAction(kChargeList, Request::Change); return Level::Notify;
-        case kChargeDelete: LineAction(kChargeList, Request::Delete); return Level::Notify;
-        case kCreditAdd: LineAction(kCreditList, Request::Insert); return Level::Notify;
-        case kCreditChange: LineAction(kCreditList, Request::Change); return Level::Notify;
-        case kCreditDelete: LineAction(kCreditList, Request::Delete); return Level::Notify;
-        case kGuarantor: taxis::DatosAval(shown_.guarantor); return Level::Notify;
-        default: break;
-      }
-    }
     shown_.picked = false;
+    alone_ = false;
     const int level = DocumentForm::TakeAccepted();
-    if (Request != Request::View) {
-      if (field == kDriverButton && shown_.picked) DriverTaken();
-      if (field == kUnitButton && shown_.picked) UnitTaken();
-    }
+    if (alone_) return Level::Notify;
     Refresh();
     return level;
+  }
+
+  // The steps the controls declare (PaperWindow).
+  void Line(std::size_t list, BYTE request) {
+    LineAction(list, request);
+    alone_ = true;
+  }
+  void GuarantorPressed() {
+    taxis::DatosAval(shown_.guarantor);
+    alone_ = true;
+  }
+  // A look-up's button, once its picker chose a row.
+  void DriverPicked() {
+    if (shown_.picked) DriverTaken();
+  }
+  void UnitPicked() {
+    if (shown_.picked) UnitTaken();
   }
 
   // A deletion looks at the stored row once more: printed or taken in
@@ -350,6 +359,7 @@ class PaperForm : public DocumentForm {
   taxis::PaperSave& save_;
   HeaderFields h_;
   Shown& shown_;
+  bool alone_ = false;  // the accepted control's button ran on its own
 };
 
 ui::WindowModel PaperWindow(Paper paper, FormFields& f, HeaderFields h, Shown& shown) {
@@ -383,6 +393,7 @@ ui::WindowModel PaperWindow(Paper paper, FormFields& f, HeaderFields h, Shown& s
           .Button("Busca " + driver, "?BuscaOperador", kDriverButton)
           .Shown("@s60", "", kDriverName)
           .Pressed([&shown, &h] { shown.picked = h.driver != 0; })
+          .Pressed(Calls(&PaperForm::DriverPicked))
           .Accepted(Calls(&PaperForm::DriverTaken)),
       prompt("Dirección:"), f.String(kStreet, TOPE.KVL03604, "@s40"), f.String(kBetween, TOPE.KVL03605, "@s40"),
       f.String(kNeighbourhood, TOPE.KVL03606, "@s40"), f.String(kCity, shown.city, "@s30"),
@@ -392,7 +403,7 @@ ui::WindowModel PaperWindow(Paper paper, FormFields& f, HeaderFields h, Shown& s
       d::Prompt(kExpiryPrompt, "Vencimiento:"), f.String(kExpiry, TOPE.KVL03621, "@d06b"),
       prompt("Faltas:"), f.String(kAbsences, shown.absences, "@s3"),
       d::Named(d::Sized(d::Image(kPhoto, ""), 60, 70), "?Fotografia"),
-      d::Tip(d::Button(kGuarantor, "&Aval"), "Datos del Aval"),
+      f.Accepted(d::Tip(d::Button(kGuarantor, "&Aval"), "Datos del Aval"), Calls(&PaperForm::GuarantorPressed)),
       d::Prompt(kUnitPrompt, unit + ":"),
       f.Entry(kUnit, h.unit, "@n_3")
           .Tip("Identificador de " + unit)
@@ -400,6 +411,7 @@ ui::WindowModel PaperWindow(Paper paper, FormFields& f, HeaderFields h, Shown& s
           .Button("Busca " + unit, "?BuscaUnidad", kUnitButton)
           .Shown("@s10", "", kUnitName)
           .Pressed([&shown, &h] { shown.picked = h.unit != 0; })
+          .Pressed(Calls(&PaperForm::UnitPicked))
           .Accepted(Calls(&PaperForm::UnitTaken)),
       prompt("Placas:"), f.String(kPlates, UNI.KVL03217, "@s7"),
       prompt("Modelo:"), f.String(kModel, UNI.KVL03214, "@n04"),
@@ -409,13 +421,19 @@ ui::WindowModel PaperWindow(Paper paper, FormFields& f, HeaderFields h, Shown& s
       prompt("Renta:"), f.Entry(kRent, h.rent, "@n-14.2").Tip("Renta"),
       prompt("Ahorro:"), f.Entry(kSavings, h.savings, "@n-14.2").Tip("Ahorro"),
       lines(kCharges, "?Cargos"),
-      d::Named(d::Button(kChargeAdd, "&Agrega"), "?Cargos:Agrega"),
-      d::Named(d::Button(kChargeChange, "&Modifica"), "?Cargos:Modifica"),
-      d::Named(d::Button(kChargeDelete, "&Elimina"), "?Cargos:Elimina"),
+      f.Accepted(d::Named(d::Button(kChargeAdd, "&Agrega"), "?Cargos:Agrega"),
+                 Calls(&PaperForm::Line, kChargeList, Request::Insert)),
+      f.Accepted(d::Named(d::Button(kChargeChange, "&Modifica"), "?Cargos:Modifica"),
+                 Calls(&PaperForm::Line, kChargeList, Request::Change)),
+      f.Accepted(d::Named(d::Button(kChargeDelete, "&Elimina"), "?Cargos:Elimina"),
+                 Calls(&PaperForm::Line, kChargeList, Request::Delete)),
       lines(kCredits, "?Creditos"),
-      d::Named(d::Button(kCreditAdd, "&Agrega"), "?Creditos:Agrega"),
-      d::Named(d::Button(kCreditChange, "&Modifica"), "?Creditos:Modifica"),
-      d::Named(d::Button(kCreditDelete, "&Elimina"), "?Creditos:Elimina"),
+      f.Accepted(d::Named(d::Button(kCreditAdd, "&Agrega"), "?Creditos:Agrega"),
+                 Calls(&PaperForm::Line, kCreditList, Request::Insert)),
+      f.Accepted(d::Named(d::Button(kCreditChange, "&Modifica"), "?Creditos:Modifica"),
+                 Calls(&PaperForm::Line, kCreditList, Request::Change)),
+      f.Accepted(d::Named(d::Button(kCreditDelete, "&Elimina"), "?Creditos:Elimina"),
+                 Calls(&PaperForm::Line, kCreditList, Request::Delete)),
       prompt("Total  de  Cargos"), f.String(kTotalCharges, h.charges, "@n-14.2"),
       prompt("Total de Créditos"), f.String(kTotalCredits, h.credits, "@n-14.2"),
       prompt("Total Pagado:"), f.String(kTotalPaid, h.paid, "@n-14.2"),

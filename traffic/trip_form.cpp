@@ -108,7 +108,15 @@ std::optional<std::string> ClientOf(std::string_view type, ULONG folio) {
   return text::Left(ENCA.KVL02844.View(), 40);
 }
 
+ui::Control TrailerGroup(FormFields& f, const TrailerControls& c, traffic::TrailerSlot& t, const char* title,
+                         const std::string& suffix, Slot slot);
+ui::WindowModel TripWindow(FormFields& f, traffic::TripSlots& s);
+
 class TripForm : public FormManager {
+  friend ui::Control TrailerGroup(FormFields& f, const TrailerControls& c, traffic::TrailerSlot& t, const char* title,
+                                  const std::string& suffix, Slot slot);
+  friend ui::WindowModel TripWindow(FormFields& f, traffic::TripSlots& s);
+
  public:
   explicit TripForm(traffic::TripSlots& slots) : FormManager(*Relate::KVL03910), s_(slots) {
     ReservesInsert = false;
@@ -152,65 +160,81 @@ class TripForm : public FormManager {
     return level;
   }
 
+  // Every accepted control of an edited trip ends in Refresh; a control
+  // without a step of its own stores the screen first. A button that ran on
+  // its own ends the event there.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    switch (field) {
-      case kDepartureCalendar: AskFormDate(*this, TVIA.KVL03915); return Level::Notify;
-      case kArrivalCalendar:
-        if (AskFormDate(*this, TVIA.KVL03916)) ArrivalDate();
-        return Level::Notify;
-      case kTolls: Tolls(); return Level::Notify;
-      case kSchedules: TripSchedules(); return Level::Notify;
-      case kOneSchedules: DocumentSchedules(s_.single.FOLIO != 0 ? s_.single.SERIE.View() : s_.uno.SERIE.View(),
-                                            s_.single.FOLIO != 0 ? s_.single.FOLIO : s_.uno.FOLIO);
-        return Level::Notify;
-      case kTwoSchedules: DocumentSchedules(s_.dos.SERIE.View(), s_.dos.FOLIO); return Level::Notify;
-      case kReport: Letter(); return Level::Notify;
-      default: break;
-    }
-    if (Request == Request::View) return FormManager::TakeAccepted();
-    const ULONG unitBefore = TVIA.KVL03918;
+    after_ = After::UpdateAndRefresh;
+    unitBefore_ = TVIA.KVL03918;
     const int level = FormManager::TakeAccepted();
-    const bool refused = level != Level::Benign && field != kUnitButton && field != kDriverButton &&
-                         field != kRouteButton && field != kCollaboratorButton;
-    if (refused || completing_) return level;
-    Update();
-    switch (field) {
-      case kOffice: ProposeNumber(); break;
-      case kUnit: case kUnitButton:
-        if (field == kUnitButton && TVIA.KVL03918 == unitBefore && unitBefore == 0) break;
-        UnitTaken();
-        break;
-      case kDriver: case kDriverButton: DriverTaken(); break;
-      case kRoute: case kRouteButton: RouteFees(); break;
-      case kArrival: ArrivalDate(); break;
-      case kArrivalKm: ArrivalOdometer(); break;
-      case kTripType: traffic::TripTypeChanged(s_, TVIA.KVL03913.View()); break;
-      case kOneType: TrailerType(Slot::First); break;
-      case kTwoType: TrailerType(Slot::Second); break;
-      case kOneTrailer: TrailerEntered(s_.uno.REM); break;
-      case kTwoTrailer: TrailerEntered(s_.dos.REM); break;
-      case kOneTrailerFind: TrailerPicked(s_.uno.REM, kOneType); break;
-      case kTwoTrailerFind: TrailerPicked(s_.dos.REM, kTwoType); break;
-      case kLinkTrailer:
-        if (s_.REMENLACE != 0) s_.REMENLACE = ValidTrailer(s_.REMENLACE);
-        traffic::DescribeTrailers(s_, LookUp());
-        break;
-      case kLinkFind:
-        s_.REMENLACE = ValidTrailer(0);
-        traffic::DescribeTrailers(s_, LookUp());
-        break;
-      case kFolio: if (s_.single.FOLIO != 0) Waybill(Slot::Single, kFolio); break;
-      case kOneFolio: if (s_.uno.FOLIO != 0) Waybill(Slot::First, kOneFolio); break;
-      case kTwoFolio: if (s_.dos.FOLIO != 0) Waybill(Slot::Second, kTwoFolio); break;
-      case kFind: PickWaybill(Slot::Single, kFolio); break;
-      case kOneFind: PickWaybill(Slot::First, kOneFolio); break;
-      case kTwoFind: PickWaybill(Slot::Second, kTwoFolio); break;
-      default: break;
-    }
+    if (after_ == After::Nothing) return Level::Notify;
+    if (Request == Request::View || level != Level::Benign || completing_) return level;
+    if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
   }
+
+  // The steps the controls declare (TripWindow).
+  // An entry's or a finder's step, on the screen stored; Refresh follows.
+  void Then(void (TripForm::*step)()) {
+    if (completing_) return;
+    Update();
+    after_ = After::Refresh;
+    (this->*step)();
+  }
+  void ThenIn(void (TripForm::*step)(Slot), Slot slot) {
+    if (completing_) return;
+    Update();
+    after_ = After::Refresh;
+    (this->*step)(slot);
+  }
+  // A button that runs on its own, while viewing too.
+  void Alone(void (TripForm::*step)()) {
+    (this->*step)();
+    after_ = After::Nothing;
+  }
+  // A look-up's button, once its picker closed.
+  void Picked(void (TripForm::*step)()) {
+    if (completing_) return;
+    (this->*step)();
+    Refresh();
+  }
+  void Nothing() {}
+  void DriverChosen() { DriverTaken(); }
+  void ArrivalTaken() { ArrivalDate(); }
+  void ArrivalKmTaken() { ArrivalOdometer(); }
+  void DepartureCalendar() { AskFormDate(*this, TVIA.KVL03915); }
+  void ArrivalCalendar() {
+    if (AskFormDate(*this, TVIA.KVL03916)) ArrivalDate();
+  }
+  void FirstSchedules() {
+    DocumentSchedules(s_.single.FOLIO != 0 ? s_.single.SERIE.View() : s_.uno.SERIE.View(),
+                      s_.single.FOLIO != 0 ? s_.single.FOLIO : s_.uno.FOLIO);
+  }
+  void SecondSchedules() { DocumentSchedules(s_.dos.SERIE.View(), s_.dos.FOLIO); }
+  // The unit's button: a picker left without a unit, where there was none,
+  // takes nothing.
+  void UnitPicked() {
+    if (TVIA.KVL03918 == unitBefore_ && unitBefore_ == 0) return;
+    UnitTaken();
+  }
+  void TripTypeTaken() { traffic::TripTypeChanged(s_, TVIA.KVL03913.View()); }
+  void SlotTypeTaken(Slot slot) { TrailerType(slot); }
+  void SlotTrailerTaken(Slot slot) { TrailerEntered(TrailerOf(slot).REM); }
+  void SlotTrailerPicked(Slot slot) { TrailerPicked(TrailerOf(slot).REM, slot == Slot::First ? kOneType : kTwoType); }
+  void LinkTaken() {
+    if (s_.REMENLACE != 0) s_.REMENLACE = ValidTrailer(s_.REMENLACE);
+    traffic::DescribeTrailers(s_, LookUp());
+  }
+  void LinkPicked() {
+    s_.REMENLACE = ValidTrailer(0);
+    traffic::DescribeTrailers(s_, LookUp());
+  }
+  void SlotFolioTaken(Slot slot) {
+    const ULONG folio = slot == Slot::Single ? s_.single.FOLIO : TrailerOf(slot).FOLIO;
+    if (folio != 0) Waybill(slot, FolioControl(slot));
+  }
+  void SlotFind(Slot slot) { PickWaybill(slot, FolioControl(slot)); }
 
   int TakeCompleted() override {
     if (Request == Request::View) return FormManager::TakeCompleted();
@@ -307,6 +331,10 @@ class TripForm : public FormManager {
   }
 
   traffic::TrailerLookUp LookUp() const { return {ValidTrailer, TrailerText}; }
+  traffic::TrailerSlot& TrailerOf(Slot slot) { return slot == Slot::First ? s_.uno : s_.dos; }
+  static ui::ControlId FolioControl(Slot slot) {
+    return slot == Slot::Single ? kFolio : slot == Slot::First ? kOneFolio : kTwoFolio;
+  }
 
   traffic::CommissionRates Rates() {
     KVL03400 route{};
@@ -607,26 +635,39 @@ class TripForm : public FormManager {
   std::vector<std::pair<std::string, ULONG>> offices_;
   ULONG offered_ = 0;  // the number offered a new trip; any other was typed
   bool completing_ = false;
+  enum class After { UpdateAndRefresh, Refresh, Nothing };
+  After after_ = After::UpdateAndRefresh;  // what the accepted control leaves to do
+  ULONG unitBefore_ = 0;                   // the trip's unit before the control was accepted
 };
 
 // Groups stand two by two.
 constexpr int kHalf = 190;
 
 ui::Control TrailerGroup(FormFields& f, const TrailerControls& c, traffic::TrailerSlot& t, const char* title,
-                         const std::string& suffix) {
+                         const std::string& suffix, Slot slot) {
   const auto use = [&](const char* what) { return std::string("LOC:") + what + suffix; };
+  using F = TripForm;
+  const auto then = [slot](void (F::*step)(Slot)) { return Calls(&F::ThenIn, step, slot); };
   return d::Sized(d::Group(c.group, title,
-                  Controls({d::Tip(d::Named(d::Button(c.schedules, "Horarios"), "?Horarios" + suffix),
-                                   "Horarios de Carga y Descarga"),
+                  Controls({f.Accepted(d::Tip(d::Named(d::Button(c.schedules, "Horarios"), "?Horarios" + suffix),
+                                              "Horarios de Carga y Descarga"),
+                                       Calls(&F::Alone, slot == Slot::First ? &F::FirstSchedules : &F::SecondSchedules),
+                                       WhileViewing),
                             f.Prompt("Tipo de Viaje:"),
-                            f.DropList(c.type, t.TIPO, {trips::kLoaded, trips::kEmpty}).Use(use("TIPO")),
+                            f.DropList(c.type, t.TIPO, {trips::kLoaded, trips::kEmpty})
+                                .Use(use("TIPO"))
+                                .Accepted(then(&F::SlotTypeTaken)),
                             f.Prompt("Documento:"), f.Entry(c.serie, t.SERIE, "@s4").Use(use("SERIE")).Upper(),
-                            f.Entry(c.folio, t.FOLIO, "@n_6b").Use(use("FOLIO")),
-                            d::Tip(d::Named(d::Button(c.find, "Busca Documento"), "?BuscaDocumento" + suffix),
-                                   "Busca Documento"),
-                            f.Prompt("Identificador:"), f.Entry(c.trailer, t.REM, "@n_6b").Use(use("REM")),
-                            d::Tip(d::Named(d::Button(c.trailerFind, "Busca Remolque"), "?BuscaRemolque" + suffix),
-                                   "Busca Remolque"),
+                            f.Entry(c.folio, t.FOLIO, "@n_6b").Use(use("FOLIO")).Accepted(then(&F::SlotFolioTaken)),
+                            f.Accepted(d::Tip(d::Named(d::Button(c.find, "Busca Documento"), "?BuscaDocumento" + suffix),
+                                              "Busca Documento"),
+                                       then(&F::SlotFind)),
+                            f.Prompt("Identificador:"),
+                            f.Entry(c.trailer, t.REM, "@n_6b").Use(use("REM")).Accepted(then(&F::SlotTrailerTaken)),
+                            f.Accepted(d::Tip(d::Named(d::Button(c.trailerFind, "Busca Remolque"),
+                                                       "?BuscaRemolque" + suffix),
+                                              "Busca Remolque"),
+                                       then(&F::SlotTrailerPicked)),
                             f.String(c.trailerText, t.TXTREM, "@s20").Use(use("TXTREM")), f.Prompt("Cliente:"),
                             f.String(c.client, t.TXTCTE, "@s40").Use(use("TXTCTE")), f.Prompt("Flete:"),
                             f.String(c.freight, t.FLE, "@n-14.2").Use(use("FLE")), f.Prompt("Comisión:"),
@@ -636,7 +677,13 @@ ui::Control TrailerGroup(FormFields& f, const TrailerControls& c, traffic::Trail
 
 ui::WindowModel TripWindow(FormFields& f, traffic::TripSlots& s) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
-  const auto calendar = [](ui::ControlId id, const char* name) { return d::Finder(id, name, "Calendario"); };
+  using F = TripForm;
+  const auto then = [](void (F::*step)()) { return Calls(&F::Then, step); };
+  const auto alone = [](void (F::*step)()) { return Calls(&F::Alone, step); };
+  const auto picked = [](void (F::*step)()) { return Calls(&F::Picked, step); };
+  const auto calendar = [&f, alone](ui::ControlId id, const char* name, void (F::*step)()) {
+    return f.Accepted(d::Finder(id, name, "Calendario"), alone(step), WhileViewing);
+  };
   ui::WindowModel m;
   m.title = "UpdateKVL03910";
   m.at = {0, 0, 2 * kHalf + 12, 0};  // two groups side by side
@@ -644,65 +691,84 @@ ui::WindowModel TripWindow(FormFields& f, traffic::TripSlots& s) {
     return d::Sized(f.Group(text, children), kHalf);
   };
   m.controls = Controls({
-      half({prompt("Folio del Informe:"), f.DropList(kOffice, TVIA.KVL03911, {}).NoCheck(),
+      half({prompt("Folio del Informe:"),
+            f.DropList(kOffice, TVIA.KVL03911, {}).NoCheck().Accepted(then(&F::ProposeNumber)),
             f.Entry(kNumber, TVIA.KVL03912, "@n_6").Tip("Consecutivo de Viaje"), prompt("Tipo de Viaje:"),
-            f.DropList(kTripType, TVIA.KVL03913, {trips::kLoaded, trips::kEmpty, trips::kToDocument}),
-            d::Tip(d::Named(d::Button(kSchedules, "Horarios"), "?Horarios"), "Horarios de Carga y Descarga"),
-            d::Tip(d::Button(kTolls, "Casetas de Cobro"), "Consulta Casetas de Cobro"),
+            f.DropList(kTripType, TVIA.KVL03913, {trips::kLoaded, trips::kEmpty, trips::kToDocument})
+                .Accepted(then(&F::TripTypeTaken)),
+            f.Accepted(d::Tip(d::Named(d::Button(kSchedules, "Horarios"), "?Horarios"), "Horarios de Carga y Descarga"),
+                       alone(&F::TripSchedules), WhileViewing),
+            f.Accepted(d::Tip(d::Button(kTolls, "Casetas de Cobro"), "Consulta Casetas de Cobro"), alone(&F::Tolls),
+                       WhileViewing),
             prompt("Fecha de Captura"), f.String(kCapture, TVIA.KVL03914, "@d06b")}),
       half({d::Prompt(kUnitPrompt, "Unidad:"),
             f.Entry(kUnit, TVIA.KVL03918, "@n_6b")
                 .LookUp(Access::KVL03210, KVL03210::PKID_UNIDAD, "BrowseKVL03210", UNI.KVL03212)
                 .Button("Busca Unidad", "?BuscaUnidad", kUnitButton)
-                .Shown("@s10", "", kUnitName),
+                .Shown("@s10", "", kUnitName)
+                .Accepted(then(&F::UnitTaken))
+                .Pressed(picked(&F::UnitPicked)),
             d::Prompt(kDriverPrompt, "Operador:"),
             f.Entry(kDriver, TVIA.KVL03925, "@n_6b")
                 .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
                 .Button("Busca Operador", "?BuscaOperador", kDriverButton)
-                .Shown("@s20", "", kDriverName),
+                .Shown("@s20", "", kDriverName)
+                .Accepted(then(&F::DriverChosen))
+                .Pressed(picked(&F::DriverChosen)),
             prompt("Ruta:"),
             f.Entry(kRoute, TVIA.KVL03919, "@n_6b")
                 .Tip("Ruta")
                 .LookUp(Access::KVL03400, KVL03400::PKID_RUTA, "BrowseKVL03400", RUTA.KVL03402)
                 .Button("Busca Ruta", "?BuscaRuta", kRouteButton)
-                .Shown("@s20", "", kRouteName),
+                .Shown("@s20", "", kRouteName)
+                .Accepted(then(&F::RouteFees))
+                .Pressed(picked(&F::RouteFees)),
             prompt("Clave:"), f.String(kRouteKey, RUTA.KVL03401A, "@s6"),
             prompt("Documentó:"),
             f.Entry(kCollaborator, TVIA.KVL03917, "@n_6b")
                 .Tip("Colaborador que documenta")
                 .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
                 .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
-                .Shown("@s20", "", kCollaboratorName)}),
+                .Shown("@s20", "", kCollaboratorName)
+                .Pressed(picked(&F::Nothing))}),
       half({prompt("Fecha de Salida:"), f.Entry(kDeparture, TVIA.KVL03915, "@d06b").Tip("Fecha de Salida"),
-            calendar(kDepartureCalendar, "?CalendarioSalida"), prompt("Hora de Salida:"),
+            calendar(kDepartureCalendar, "?CalendarioSalida", &F::DepartureCalendar), prompt("Hora de Salida:"),
             f.Entry(kDepartureTime, TVIA.KVL03929, "@t01b").Tip("Hora de Salida"),
             prompt("Kilometraje de Salida:"),
             f.Entry(kDepartureKm, TVIA.KVL03920, "@n13").Tip("Kilometraje de Salida"),
-            prompt("Fecha de Llegada:"), f.Entry(kArrival, TVIA.KVL03916, "@d06b").Tip("Fecha de Llegada"),
-            calendar(kArrivalCalendar, "?CalendarioLlegada"), prompt("Hora de Llegada:"),
+            prompt("Fecha de Llegada:"),
+            f.Entry(kArrival, TVIA.KVL03916, "@d06b").Tip("Fecha de Llegada").Accepted(then(&F::ArrivalTaken)),
+            calendar(kArrivalCalendar, "?CalendarioLlegada", &F::ArrivalCalendar), prompt("Hora de Llegada:"),
             f.Entry(kArrivalTime, TVIA.KVL03930, "@t01b").Tip("Hora de Llegada"),
             prompt("Kilometraje de Llegada:"),
-            f.Entry(kArrivalKm, TVIA.KVL03921, "@n13").Tip("Kilometraje de Llegada")}),
+            f.Entry(kArrivalKm, TVIA.KVL03921, "@n13").Tip("Kilometraje de Llegada").Accepted(then(&F::ArrivalKmTaken))}),
       half({prompt("INSTRUCCIONES:"), f.Text(kInstructions, TVIA.KVL03928).Tip("Observaciones")}),
-      TrailerGroup(f, kOne, s.uno, "Primer Remolque", "UNO"),
-      TrailerGroup(f, kTwo, s.dos, "Segundo Remolque", "DOS"),
+      TrailerGroup(f, kOne, s.uno, "Primer Remolque", "UNO", Slot::First),
+      TrailerGroup(f, kTwo, s.dos, "Segundo Remolque", "DOS", Slot::Second),
       d::Sized(d::Named(d::Group(kGroupSingle, "Flete",
                Controls({prompt("Documento:"), f.Entry(kSerie, s.single.SERIE, "@s4").Use("LOC:SERIE").Upper(),
-                         f.Entry(kFolio, s.single.FOLIO, "@n_6b").Use("LOC:FOLIO"),
-                         d::Tip(d::Named(d::Button(kFind, "Busca Documento"), "?BuscaDocumento"), "Busca Documento"),
+                         f.Entry(kFolio, s.single.FOLIO, "@n_6b")
+                             .Use("LOC:FOLIO")
+                             .Accepted(Calls(&F::ThenIn, &F::SlotFolioTaken, Slot::Single)),
+                         f.Accepted(d::Tip(d::Named(d::Button(kFind, "Busca Documento"), "?BuscaDocumento"),
+                                           "Busca Documento"),
+                                    Calls(&F::ThenIn, &F::SlotFind, Slot::Single)),
                          prompt("Cliente:"),
                          f.String(kClient, s.single.TXTCLIENTE, "@s40").Use("LOC:TXTCLIENTE"), prompt("Flete:"),
                          f.String(kFreight, s.single.FLETE, "@n-14.2").Use("LOC:FLETE"), prompt("Comisión:"),
                          f.Entry(kCommission, s.single.COMISION, "@n-14.2").Use("LOC:COMISION")})),
                "?GrupoFlete"), kHalf),
       d::Sized(d::Group(kGroupLink, "",
-               Controls({prompt("Enlace:"), f.Entry(kLinkTrailer, s.REMENLACE, "@n_6b").Use("LOC:REMENLACE"),
-                         d::Tip(d::Named(d::Button(kLinkFind, "Busca Remolque"), "?BuscaRemolqueENLACE"),
-                                "Busca Remolque"),
+               Controls({prompt("Enlace:"),
+                         f.Entry(kLinkTrailer, s.REMENLACE, "@n_6b").Use("LOC:REMENLACE").Accepted(then(&F::LinkTaken)),
+                         f.Accepted(d::Tip(d::Named(d::Button(kLinkFind, "Busca Remolque"), "?BuscaRemolqueENLACE"),
+                                           "Busca Remolque"),
+                                    then(&F::LinkPicked)),
                          f.String(kLinkText, s.TXTREMENLACE, "@s20").Use("LOC:TXTREMENLACE")})), kHalf),
       half({prompt("Flete:"), f.String(kFreightTotal, TVIA.KVL03922, "@n-14.2"), prompt("Comisión:"),
             f.String(kCommissionTotal, TVIA.KVL03923, "@n-14.2")}),
-      d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte de Viaje"), d::Button(kOk, "&Acepta", true),
+      f.Accepted(d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte de Viaje"), alone(&F::Letter), WhileViewing),
+      d::Button(kOk, "&Acepta", true),
       d::Button(kCancel, "&Cancela")});
   return m;
 }

@@ -79,7 +79,11 @@ void Notice(const std::string& text) {
   ui::MESSAGE(text, tyres::kNotice, ui::MessageIcon::Exclamation, ui::button::Ok);
 }
 
+ui::WindowModel TyreWindow(FormFields& f, TyreValues& values);
+
 class TyreForm : public DocumentForm {
+  friend ui::WindowModel TyreWindow(FormFields& f, TyreValues& values);
+
  public:
   TyreForm(const DocumentTables& tables, FormFields& fields, TyreValues& values)
       : DocumentForm(tables), fields_(fields), values_(values) {}
@@ -102,36 +106,35 @@ class TyreForm : public DocumentForm {
     return Level::Benign;
   }
 
+  // Every accepted control ends in Refresh, a refused one too; a button
+  // that ran on its own ends the event there.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request != Request::View) {
-      switch (field) {
-        case kPurchaseButton: AskFormDate(*this, LLAN.KVL04112); return Level::Notify;
-        case kLastDateButton: AskFormDate(*this, LLAN.KVL04119); return Level::Notify;
-        case kWriteOffButton:
-          // The rules apply to the date in the field, chosen or not.
-          AskFormDate(*this, LLAN.KVL04122);
-          WriteOffTaken(true);
-          Refresh();
-          return Level::Notify;
-        case kSupplierButton: PickSupplier(); return Level::Notify;
-        default: break;
-      }
-    }
+    after_ = After::Refresh;
     int level = DocumentForm::TakeAccepted();
-    if (Request != Request::View && level == Level::Benign) {
-      switch (field) {
-        case kSupplierNumber: case kSupplierKey:
-          if (!SupplierTaken()) level = Level::Notify;
-          break;
-        case kWriteOff:
-          if (!WriteOffTaken(true)) level = Level::Notify;
-          break;
-        default: break;
-      }
-    }
+    if (after_ == After::Nothing) return Level::Notify;
+    if (after_ == After::Refused) level = Level::Notify;
     Refresh();
     return level;
+  }
+
+  // The steps the controls declare (TyreWindow).
+  void Alone(void (TyreForm::*step)()) {
+    (this->*step)();
+    after_ = After::Nothing;
+  }
+  void PurchasePressed() { AskFormDate(*this, LLAN.KVL04112); }
+  void LastDatePressed() { AskFormDate(*this, LLAN.KVL04119); }
+  void WriteOffPressed() {
+    // The rules apply to the date in the field, chosen or not.
+    AskFormDate(*this, LLAN.KVL04122);
+    WriteOffTaken(true);
+    Refresh();
+  }
+  void SupplierTyped() {
+    if (!SupplierTaken()) after_ = After::Refused;
+  }
+  void WriteOffTyped() {
+    if (!WriteOffTaken(true)) after_ = After::Refused;
   }
 
   int TakeCompleted() override {
@@ -247,11 +250,17 @@ class TyreForm : public DocumentForm {
   FormFields& fields_;
   TyreValues& values_;
   bool byNumber_ = true;
+  enum class After { Refresh, Refused, Nothing };
+  After after_ = After::Refresh;  // what the accepted control leaves to do
 };
 
 ui::WindowModel TyreWindow(FormFields& f, TyreValues& values) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
-  const auto calendar = [](ui::ControlId id, const char* name) { return d::Finder(id, name, "Calendario"); };
+  using F = TyreForm;
+  const auto alone = [](void (F::*step)()) { return Calls(&F::Alone, step); };
+  const auto calendar = [&f, alone](ui::ControlId id, const char* name, void (F::*step)()) {
+    return f.Accepted(d::Finder(id, name, "Calendario"), alone(step));
+  };
   // A unit after an entry, on its row.
   const auto label = [&f](const char* text) { return d::String(f.NextId(), text); };
   // A catalog's code look-up: "Identificador " + of ("de la Marca"), "Busca " + name ("Marca").
@@ -284,15 +293,20 @@ ui::WindowModel TyreWindow(FormFields& f, TyreValues& values) {
       lookUp(kTread, LLAN.KVL04108, Access::KVL04500, KVL04500::PKID_TPISO, "BrowseKVL04500", TPISO.KVL04502,
              "del Tipo de Piso", "Tipo de Piso", kTreadButton, kTreadName),
       prompt("Fecha de Compra:"), f.Entry(kPurchase, LLAN.KVL04112, "@d06b").Tip("Fecha de Compra"),
-      calendar(kPurchaseButton, "?CalendarioCompra"),
-      prompt("Proveedor:"), f.Entry(kSupplierNumber, LLAN.KVL04113, "@n_6").Tip("Identificador del Proveedor"),
-      f.Entry(kSupplierKey, LLAN.KVL04113A, "@s6").Tip("Identificador del Proveedor"),
-      d::Tip(d::Named(d::Button(kSupplierButton, "..."), "?BuscaProveedor"), "Busca Proveedor"),
+      calendar(kPurchaseButton, "?CalendarioCompra", &F::PurchasePressed),
+      prompt("Proveedor:"),
+      f.Entry(kSupplierNumber, LLAN.KVL04113, "@n_6")
+          .Tip("Identificador del Proveedor")
+          .Accepted(Calls(&F::SupplierTyped)),
+      f.Entry(kSupplierKey, LLAN.KVL04113A, "@s6").Tip("Identificador del Proveedor").Accepted(Calls(&F::SupplierTyped)),
+      f.Accepted(d::Tip(d::Named(d::Button(kSupplierButton, "..."), "?BuscaProveedor"), "Busca Proveedor"),
+                 alone(&F::PickSupplier)),
       f.String(kSupplierName, values.supplierName, "@s50").Use("LOC:PROVEEDOR"),
       prompt("Documento:"), f.Entry(kSeries, LLAN.KVL04114, "@s4").Tip("Serie de la Factura"),
       f.Entry(kFolio, LLAN.KVL04115, "@n_6").Tip("Folio de la Factura"),
-      prompt("Fecha de Baja:"), f.Entry(kWriteOff, LLAN.KVL04122, "@d06b").Tip("Fecha de Baja"),
-      calendar(kWriteOffButton, "?CalendarioBaja"),
+      prompt("Fecha de Baja:"),
+      f.Entry(kWriteOff, LLAN.KVL04122, "@d06b").Tip("Fecha de Baja").Accepted(Calls(&F::WriteOffTyped)),
+      calendar(kWriteOffButton, "?CalendarioBaja", &F::WriteOffPressed),
       prompt("Motivo de Baja:"),
       f.Entry(kReason, LLAN.KVL04123, "@n_3")
           .Tip("Identificador del Motivo de Baja")
@@ -316,7 +330,7 @@ ui::WindowModel TyreWindow(FormFields& f, TyreValues& values) {
               {prompt("Profundidad:"), f.Entry(kLastDepth, LLAN.KVL04120, "@n_3").Tip("Profundidad de la Ultima Medición"),
                label("mm."), prompt("Fecha:"),
                f.Entry(kLastDate, LLAN.KVL04119, "@D06B").Tip("Fecha de Ultima Medición"),
-               calendar(kLastDateButton, "?CalendarioMedicion"), prompt("Kilómetraje:"),
+               calendar(kLastDateButton, "?CalendarioMedicion", &F::LastDatePressed), prompt("Kilómetraje:"),
                f.Entry(kRun, LLAN.KVL04121, "@n11").Tip("Kilómetros Recorridos")}),
       prompt("Observaciones:"), f.Text(kNotes, LLAN.KVL04124).Tip("Observaciones"),
       prompt("Fecha de Captura"), f.String(kCapture, LLAN.KVL04111, "@d06b"),

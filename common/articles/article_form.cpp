@@ -171,7 +171,11 @@ ui::WindowModel ClassifierLineWindow(FormFields& f) {
 
 // --- The article form --------------------------------------------------------------
 
+ui::WindowModel ArticleWindow(FormFields& f, StockSummary& s, StockLevels& levels);
+
 class ArticleForm : public DocumentForm {
+  friend ui::WindowModel ArticleWindow(FormFields& f, StockSummary& s, StockLevels& levels);
+
  public:
   ArticleForm(StockSummary& summary, StockLevels& levels)
       : DocumentForm(*Relate::KVL05100, *Relate::KVL05140, KVL05140::PKCLASIFICADOR, ClassifierLinks()),
@@ -227,38 +231,6 @@ class ArticleForm : public DocumentForm {
   int TakeEvent() override {
     if (autosize_.TakeEvent() == 1) return Level::Notify;
     return DocumentForm::TakeEvent();
-  }
-
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kRegisteredButton: AskFormDate(*this, ART.KVL05112); return Level::Notify;
-      case kLastPurchaseButton: {
-        LONG date = static_cast<LONG>(ART.KVL05118);
-        if (AskFormDate(*this, date)) ART.KVL05118 = static_cast<ULONG>(date);
-        Win->Display();
-        return Level::Notify;
-      }
-      case kDropped:
-        Update();
-        DropDateTaken(true);
-        return DocumentForm::TakeAccepted();
-      case kDroppedButton:
-        if (AskFormDate(*this, ART.KVL05114)) DropDateTaken(true);
-        return Level::Notify;
-      case kMaximum:
-        Update();
-        if (Refused(MaximumRefusal(levels_), kMaximum)) return Level::Notify;
-        return DocumentForm::TakeAccepted();
-      case kReorder:
-        Update();
-        if (Refused(ReorderRefusal(levels_), kReorder)) return Level::Notify;
-        return DocumentForm::TakeAccepted();
-      case kClassAdd: EditClassifier(Request::Insert); return Level::Notify;
-      case kClassChange: EditClassifier(Request::Change); return Level::Notify;
-      case kClassDelete: EditClassifier(Request::Delete); return Level::Notify;
-      case kPhotoButton: ChoosePhoto(); return Level::Notify;
-      default: return DocumentForm::TakeAccepted();
-    }
   }
 
   int TakeCompleted() override {
@@ -337,6 +309,31 @@ class ArticleForm : public DocumentForm {
     ui::MESSAGE(box, kNotice, ui::MessageIcon::Exclamation);
     Win->Select(entry);
     return true;
+  }
+
+  // --- The steps the controls declare (ArticleWindow) ----------------------------------
+  // The calendars and buttons run while viewing too.
+
+  void RegisteredPressed() { AskFormDate(*this, ART.KVL05112); }
+  void LastPurchasePressed() {
+    LONG date = static_cast<LONG>(ART.KVL05118);
+    if (AskFormDate(*this, date)) ART.KVL05118 = static_cast<ULONG>(date);
+    Win->Display();
+  }
+  void DroppedTaken() {
+    Update();
+    DropDateTaken(true);
+  }
+  void DroppedPressed() {
+    if (AskFormDate(*this, ART.KVL05114)) DropDateTaken(true);
+  }
+  void MaximumTaken() {
+    Update();
+    Refused(MaximumRefusal(levels_), kMaximum);
+  }
+  void ReorderTaken() {
+    Update();
+    Refused(ReorderRefusal(levels_), kReorder);
   }
 
   // --- Drop date ---------------------------------------------------------------------
@@ -468,6 +465,7 @@ class ArticleForm : public DocumentForm {
 };
 
 ui::WindowModel ArticleWindow(FormFields& f, StockSummary& s, StockLevels& levels) {
+  using F = ArticleForm;
   auto prompt = [&f](const char* text) { return f.Prompt(text); };
   auto group = [&f](const char* text, std::initializer_list<Piece> children) { return f.Group(text, children); };
   ui::Control photo = d::Sized(d::Image(kPhotoImage, ""), 193, 153);
@@ -488,84 +486,103 @@ ui::WindowModel ArticleWindow(FormFields& f, StockSummary& s, StockLevels& level
 
   ui::WindowModel m;
   m.title = "UpdateKVL05100";
-  m.controls = Controls({
-      d::Sheet(
-          kSheet,
-          {d::Tab(kTabGeneral, "&1) Datos Generales",
-                  Controls({prompt("Identificador"), f.Entry(kNumber, ART.KVL05101, "@n_10").NoHistory(),
-                            f.Entry(kAlpha, ART.KVL05101A, "@s15").NoHistory(), prompt("Código de Barras:"),
-                            f.Entry(kBarCode, ART.KVL05102, "@s16"), prompt("Descripción:"),
-                            f.Entry(kDescription, ART.KVL05103, "@s50"), prompt("Nombre Corto:"),
-                            f.Entry(kShortName, ART.KVL05104, "@s20"), prompt("Unidad de Medida:"),
-                            f.Entry(kUnit, ART.KVL05106, "@n_3")
-                                .LookUp(Access::KVL00900, KVL00900::PKID_UDEM, "BrowseKVL00900", UDEM.KVL00902)
-                                .Button("Busca Unidad de Medida", "?BuscaUnidad", kUnitButton)
-                                .Shown("@s30", "", kUnitName),
-                            prompt("Tipo de I.V.A.:"),
-                            f.Entry(kVat, ART.KVL05107, "@n_3")
-                                .LookUp(Access::KVL00600, KVL00600::PKID_IVA, "BrowseKVL00600", IVA.KVL00603)
-                                .Button("Busca Tipo de I.V.A.", "?BuscaIVA", kVatButton)
-                                .Shown("@N_3~%~", "", kVatShown),
-                            prompt("Fecha de Alta:"), f.Entry(kRegistered, ART.KVL05112, "@d06b"),
-                            d::Finder(kRegisteredButton, "?CalendarioAlta", "Selecciona Fecha"),
-                            prompt("Fecha de Ultimo Cambio:"), f.Entry(kLastChange, ART.KVL05113, "@d06b"),
-                            prompt("Fecha de Baja:"), f.Entry(kDropped, ART.KVL05114, "@d06b"),
-                            d::Finder(kDroppedButton, "?CalendarioBaja", "Selecciona Fecha"),
-                            prompt("Motivo de Baja:"),
-                            f.Entry(kReason, ART.KVL05115, "@n_3")
-                                .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500", MOT.KVL00502)
-                                .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
-                                .Shown("@s30", "", kReasonName),
-                            prompt("Fecha de Ultima Compra:"), f.Entry(kLastPurchase, ART.KVL05118, "@d06b"),
-                            d::Finder(kLastPurchaseButton, "?CalendarioCompra", "Selecciona Fecha"),
-                            prompt("Costo de Ultima Compra:"), f.Entry(kLastCost, ART.KVL05119, "@n-14.2"),
-                            prompt("Proveedor:"),
-                            f.Entry(kSupplier, ART.KVL05120, "@n_6")
-                                .LookUp(Access::KVL00400, KVL00400::PKID_PROVEEDOR, "BrowseKVL00400", PRO.KVL00402)
-                                .Keys({ART.KVL05120, ART.KVL05120A})
-                                .Button("Busca Proveedor", "?BuscaProveedor", kSupplierButton)
-                                .Shown("@s50", "", kSupplierName),
-                            f.Entry(kSupplierKey, ART.KVL05120A, "@s6")
-                                .LookUp(Access::KVL00400, KVL00400::AKALFA, "BrowseKVL00400", PRO.KVL00402)
-                                .Button("Busca Proveedor", "?BuscaProveedorAlfa", kSupplierKeyButton)
-                                .Shown("@s50", "", kSupplierKeyName)})),
-           d::Tab(kTabStock, "&2) Existencias y Clasificadores",
-                  Controls({d::Sized(group("Existencias",
-                                           {caption(kStock, ""), heading(kStock + 1, "Saldo Inicial"),
-                                            heading(kStock + 2, "Entradas"), heading(kStock + 3, "Salidas"),
-                                            heading(kStock + 4, "Saldo Final"), heading(kStock + 5, "Costo Promedio"),
-                                            caption(kStock + 6, "Unidades:"),
-                                            cell(kStock + 7, s.initialUnits, "@n-14.3", "LOC:KVL05411"),
-                                            cell(kStock + 8, s.enteredUnits, "@n-14.3", "LOC:KVL05412"),
-                                            cell(kStock + 9, s.issuedUnits, "@n-14.3", "LOC:KVL05413"),
-                                            cell(kStock + 10, s.finalUnits, "@n-14.3", "LOC:UNIDADES"),
-                                            caption(kStock + 11, ""), caption(kStock + 12, "Valores:"),
-                                            cell(kStock + 13, s.initialValue, "@n-14.2", "LOC:KVL05414"),
-                                            cell(kStock + 14, s.enteredValue, "@n-14.2", "LOC:KVL05415"),
-                                            cell(kStock + 15, s.issuedValue, "@n-14.2", "LOC:KVL05416"),
-                                            cell(kStock + 16, s.finalValue, "@n-14.2", "LOC:VALORES"),
-                                            cell(kStock + 17, s.averageCost, "@n-14.2", "LOC:COSTO")}),
-                                     390),
-                            prompt("Existencia Mínima:"),
-                            f.Entry(kMinimum, levels.minimum, "@n-14.3").Use("LOC:MINIMO"),
-                            prompt("Existencia Máxima:"),
-                            f.Entry(kMaximum, levels.maximum, "@n-14.3").Use("LOC:MAXIMO"),
-                            prompt("Aviso de Existencias:"),
-                            f.DropList(kStockNotice, ART.KVL05121, {"Ninguno", "Mínimo", "Punto de Reorden", "Máximo"})
-                                .Tip("¿ Muestra Aviso de Reorden ?"),
-                            prompt("Punto de Reorden:"),
-                            f.Entry(kReorder, levels.reorder, "@n-14.3").Use("LOC:REORDEN"),
-                            prompt("CLASIFICADORES"),
-                            d::List(kClasses, {articleNumber, articleKey, typeNumber, typeName, valueNumber, valueName},
-                                    "?Clasificadores"),
-                            d::Named(d::Button(kClassAdd, "&Agrega"), "?AgregaClasificador"),
-                            d::Named(d::Button(kClassChange, "&Modifica"), "?ModificaClasificador"),
-                            d::Named(d::Button(kClassDelete, "&Elimina"), "?EliminaClasificador")})),
-           d::Tab(kTabNotes, "&3) Observaciones y Fotografía",
-                  Controls({prompt("Observaciones:"), f.Text(kNotes, ART.KVL05116), prompt("Fotografía:"),
-                            f.Entry(kPhoto, ART.KVL05105, "@s80").ReadOnly(),
-                            d::Finder(kPhotoButton, "?BuscaFoto", "Busca Archivo de Fotografía"), photo}))}),
-      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
+  m.controls = Controls(
+      {d::Sheet(
+           kSheet,
+           {d::Tab(kTabGeneral, "&1) Datos Generales",
+                   Controls({prompt("Identificador"),
+                             f.Entry(kNumber, ART.KVL05101, "@n_10").NoHistory(),
+                             f.Entry(kAlpha, ART.KVL05101A, "@s15").NoHistory(),
+                             prompt("Código de Barras:"),
+                             f.Entry(kBarCode, ART.KVL05102, "@s16"),
+                             prompt("Descripción:"),
+                             f.Entry(kDescription, ART.KVL05103, "@s50"),
+                             prompt("Nombre Corto:"),
+                             f.Entry(kShortName, ART.KVL05104, "@s20"),
+                             prompt("Unidad de Medida:"),
+                             f.Entry(kUnit, ART.KVL05106, "@n_3")
+                                 .LookUp(Access::KVL00900, KVL00900::PKID_UDEM, "BrowseKVL00900", UDEM.KVL00902)
+                                 .Button("Busca Unidad de Medida", "?BuscaUnidad", kUnitButton)
+                                 .Shown("@s30", "", kUnitName),
+                             prompt("Tipo de I.V.A.:"),
+                             f.Entry(kVat, ART.KVL05107, "@n_3")
+                                 .LookUp(Access::KVL00600, KVL00600::PKID_IVA, "BrowseKVL00600", IVA.KVL00603)
+                                 .Button("Busca Tipo de I.V.A.", "?BuscaIVA", kVatButton)
+                                 .Shown("@N_3~%~", "", kVatShown),
+                             prompt("Fecha de Alta:"),
+                             f.Entry(kRegistered, ART.KVL05112, "@d06b"),
+                             f.Accepted(d::Finder(kRegisteredButton, "?CalendarioAlta", "Selecciona Fecha"),
+                                        Calls(&F::RegisteredPressed), WhileViewing),
+                             prompt("Fecha de Ultimo Cambio:"),
+                             f.Entry(kLastChange, ART.KVL05113, "@d06b"),
+                             prompt("Fecha de Baja:"),
+                             f.Entry(kDropped, ART.KVL05114, "@d06b").Accepted(Calls(&F::DroppedTaken)),
+                             f.Accepted(d::Finder(kDroppedButton, "?CalendarioBaja", "Selecciona Fecha"),
+                                        Calls(&F::DroppedPressed), WhileViewing),
+                             prompt("Motivo de Baja:"),
+                             f.Entry(kReason, ART.KVL05115, "@n_3")
+                                 .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500", MOT.KVL00502)
+                                 .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
+                                 .Shown("@s30", "", kReasonName),
+                             prompt("Fecha de Ultima Compra:"),
+                             f.Entry(kLastPurchase, ART.KVL05118, "@d06b"),
+                             f.Accepted(d::Finder(kLastPurchaseButton, "?CalendarioCompra", "Selecciona Fecha"),
+                                        Calls(&F::LastPurchasePressed), WhileViewing),
+                             prompt("Costo de Ultima Compra:"),
+                             f.Entry(kLastCost, ART.KVL05119, "@n-14.2"),
+                             prompt("Proveedor:"),
+                             f.Entry(kSupplier, ART.KVL05120, "@n_6")
+                                 .LookUp(Access::KVL00400, KVL00400::PKID_PROVEEDOR, "BrowseKVL00400", PRO.KVL00402)
+                                 .Keys({ART.KVL05120, ART.KVL05120A})
+                                 .Button("Busca Proveedor", "?BuscaProveedor", kSupplierButton)
+                                 .Shown("@s50", "", kSupplierName),
+                             f.Entry(kSupplierKey, ART.KVL05120A, "@s6")
+                                 .LookUp(Access::KVL00400, KVL00400::AKALFA, "BrowseKVL00400", PRO.KVL00402)
+                                 .Button("Busca Proveedor", "?BuscaProveedorAlfa", kSupplierKeyButton)
+                                 .Shown("@s50", "", kSupplierKeyName)})),
+            d::Tab(
+                kTabStock, "&2) Existencias y Clasificadores",
+                Controls(
+                    {d::Sized(group("Existencias",
+                                    {caption(kStock, ""), heading(kStock + 1, "Saldo Inicial"),
+                                     heading(kStock + 2, "Entradas"), heading(kStock + 3, "Salidas"),
+                                     heading(kStock + 4, "Saldo Final"), heading(kStock + 5, "Costo Promedio"),
+                                     caption(kStock + 6, "Unidades:"),
+                                     cell(kStock + 7, s.initialUnits, "@n-14.3", "LOC:KVL05411"),
+                                     cell(kStock + 8, s.enteredUnits, "@n-14.3", "LOC:KVL05412"),
+                                     cell(kStock + 9, s.issuedUnits, "@n-14.3", "LOC:KVL05413"),
+                                     cell(kStock + 10, s.finalUnits, "@n-14.3", "LOC:UNIDADES"),
+                                     caption(kStock + 11, ""), caption(kStock + 12, "Valores:"),
+                                     cell(kStock + 13, s.initialValue, "@n-14.2", "LOC:KVL05414"),
+                                     cell(kStock + 14, s.enteredValue, "@n-14.2", "LOC:KVL05415"),
+                                     cell(kStock + 15, s.issuedValue, "@n-14.2", "LOC:KVL05416"),
+                                     cell(kStock + 16, s.finalValue, "@n-14.2", "LOC:VALORES"),
+                                     cell(kStock + 17, s.averageCost, "@n-14.2", "LOC:COSTO")}),
+                              390),
+                     prompt("Existencia Mínima:"), f.Entry(kMinimum, levels.minimum, "@n-14.3").Use("LOC:MINIMO"),
+                     prompt("Existencia Máxima:"),
+                     f.Entry(kMaximum, levels.maximum, "@n-14.3").Use("LOC:MAXIMO").Accepted(Calls(&F::MaximumTaken)),
+                     prompt("Aviso de Existencias:"),
+                     f.DropList(kStockNotice, ART.KVL05121, {"Ninguno", "Mínimo", "Punto de Reorden", "Máximo"})
+                         .Tip("¿ Muestra Aviso de Reorden ?"),
+                     prompt("Punto de Reorden:"),
+                     f.Entry(kReorder, levels.reorder, "@n-14.3").Use("LOC:REORDEN").Accepted(Calls(&F::ReorderTaken)),
+                     prompt("CLASIFICADORES"),
+                     d::List(kClasses, {articleNumber, articleKey, typeNumber, typeName, valueNumber, valueName},
+                             "?Clasificadores"),
+                     f.Accepted(d::Named(d::Button(kClassAdd, "&Agrega"), "?AgregaClasificador"),
+                                Calls(&F::EditClassifier, Request::Insert), WhileViewing),
+                     f.Accepted(d::Named(d::Button(kClassChange, "&Modifica"), "?ModificaClasificador"),
+                                Calls(&F::EditClassifier, Request::Change), WhileViewing),
+                     f.Accepted(d::Named(d::Button(kClassDelete, "&Elimina"), "?EliminaClasificador"),
+                                Calls(&F::EditClassifier, Request::Delete), WhileViewing)})),
+            d::Tab(kTabNotes, "&3) Observaciones y Fotografía",
+                   Controls({prompt("Observaciones:"), f.Text(kNotes, ART.KVL05116), prompt("Fotografía:"),
+                             f.Entry(kPhoto, ART.KVL05105, "@s80").ReadOnly(),
+                             f.Accepted(d::Finder(kPhotoButton, "?BuscaFoto", "Busca Archivo de Fotografía"),
+                                        Calls(&F::ChoosePhoto), WhileViewing),
+                             photo}))}),
+       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
   return m;
 }
 

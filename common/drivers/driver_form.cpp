@@ -89,7 +89,11 @@ constexpr const char* kNotice = "A V I S O";
 constexpr const char* kWrongLeaving = "Fecha de Baja incorrecta . . . ";
 constexpr const char* kNone = "Ninguno";
 
+ui::WindowModel DriverWindow(FormFields& f, paperwork::PaperworkLines& lines, KVL20400& taxi);
+
 class DriverForm : public DocumentForm {
+  friend ui::WindowModel DriverWindow(FormFields& f, paperwork::PaperworkLines& lines, KVL20400& taxi);
+
  public:
   DriverForm(const DocumentTables& tables, FormFields& fields, paperwork::PaperworkLines& lines, KVL20400& taxi)
       : DocumentForm(tables), fields_(fields), lines_(lines), taxi_(taxi) {
@@ -144,40 +148,6 @@ class DriverForm : public DocumentForm {
   int TakeEvent() override {
     const int level = DocumentForm::TakeEvent();
     if (Win && Win->IsOpen() && Request != Request::View) lines_.Show();
-    return level;
-  }
-
-  int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    switch (field) {
-      case kRegisteredButton: AskDate(TOPE.KVL03628, "Selecciona Fecha"); return Level::Notify;
-      case kLeavingButton:
-        if (AskDate(TOPE.KVL03630, "Selecciona Fecha")) ApplyLeaving(true);
-        return Level::Notify;
-      case kLastDepositButton: AskDate(TOPE.KVL03629, "Selecciona Fecha"); return Level::Notify;
-      case kStateExpiryButton: AskDate(TOPE.KVL03621, "Selecciona Fecha"); return Level::Notify;
-      case kFederalExpiryButton: AskDate(TOPE.KVL03624, "Selecciona Fecha"); return Level::Notify;
-      case kCreditStartButton: AskDate(TOPE.KVL03639, "Seleccione Fecha"); return Level::Notify;
-      case kPhotoButton: ChoosePhoto(); return Level::Notify;
-      default: break;
-    }
-    if (field == lines_.ReportButton()) {
-      PrintLines();
-      return Level::Notify;
-    }
-    const int level = DocumentForm::TakeAccepted();
-    if (Request == Request::View) return level;
-    switch (field) {
-      case kPaternal:
-      case kMaternal:
-      case kGiven: ComposeName(); break;
-      case kLeaving: ApplyLeaving(true); break;
-      case kRelativePhone: ApplyRelative(true); break;
-      case kStateLicence:
-      case kFederalLicence: ApplyLicence(field, true); break;
-      case kCreditType: ApplyCredit(); break;
-      default: break;
-    }
     return level;
   }
 
@@ -335,6 +305,16 @@ class DriverForm : public DocumentForm {
   }
 
   // The paperwork report: the lines as they are in the form, saved or not.
+  // The calendars' steps (they run while viewing too).
+  void RegisteredPressed() { AskDate(TOPE.KVL03628, "Selecciona Fecha"); }
+  void LeavingPressed() {
+    if (AskDate(TOPE.KVL03630, "Selecciona Fecha")) ApplyLeaving(true);
+  }
+  void LastDepositPressed() { AskDate(TOPE.KVL03629, "Selecciona Fecha"); }
+  void StateExpiryPressed() { AskDate(TOPE.KVL03621, "Selecciona Fecha"); }
+  void FederalExpiryPressed() { AskDate(TOPE.KVL03624, "Selecciona Fecha"); }
+  void CreditStartPressed() { AskDate(TOPE.KVL03639, "Seleccione Fecha"); }
+
   void PrintLines() {
     Update();
     if (!lines_.Fill(print_)) {
@@ -362,183 +342,258 @@ ui::WindowModel DriverWindow(FormFields& f, paperwork::PaperworkLines& lines, KV
   photo.stretch = true;
   const char* phonePicture = "@P<<##-##-##PB";
   const char* ladaPicture = "@P(<<#)PB";
+  using F = DriverForm;
 
   ui::WindowModel m;
   m.title = "UpdateKVL03600";
-  m.controls = Controls({
-      d::Sheet(
-          kSheet,
-          {d::Tab(kTabGeneral, "&1) Datos Generales",
-                  {group("Datos Generales",
-                         {prompt("Identificador:"),
-                          f.Entry(kId, TOPE.KVL03601, "@n_6").Tip("Identificador del Operador").ReadOnly().NoHistory(),
-                          prompt("Apellido Paterno:"), f.Entry(kPaternal, TOPE.KVL034021, "@s20").Tip("Apellido Paterno"),
-                          prompt("Apellido Materno:"), f.Entry(kMaternal, TOPE.KVL034022, "@s20").Tip("Apellido Materno"),
-                          prompt("Nombre(s):"), f.Entry(kGiven, TOPE.KVL036023, "@s20").Tip("Nombre(s)").Required(),
-                          prompt("Apodo:"), f.Entry(kNick, TOPE.KVL03603, "@s40").Tip("Apodo")}),
-                   group("Dirección",
-                         {f.Entry(kStreet, TOPE.KVL03604, "@s40").Tip("Dirección (Calle y Número)"),
-                          f.Entry(kBetween, TOPE.KVL03605, "@s40").Tip("Dirección (Entre Calles)"),
-                          f.Entry(kNeighbourhood, TOPE.KVL03606, "@s40").Tip("Dirección (Colonia)"), prompt("Ciudad:"),
-                          f.Entry(kCity, TOPE.KVL03607, "@n_4")
-                              .Tip("Identificador de Ciudad")
-                              .LookUp(Access::KVL01200, KVL01200::PKID_CIUDAD, "BrowseKVL01200", CCIU.KVL01202)
-                              .Button("Busca Ciudad", "?BuscaCiudad", kCityButton)
-                              .Shown("@s15", "", kCityName),
-                          prompt("Estado:"),
-                          f.Entry(kState, TOPE.KVL03608, "@n3")
-                              .Tip("Identificador de Estado")
-                              .LookUp(Access::KVL01300, KVL01300::PKID_ESTADO, "BrowseKVL01300", CEST.KVL01302)
-                              .Button("Busca Estado", "?BuscaEstado", kStateButton)
-                              .Shown("@s15", "", kStateName),
-                          prompt("Código Postal:"), f.Entry(kPostalCode, TOPE.KVL03609, "@n05").Tip("Código Postal"),
-                          prompt("Teléfono:"),
-                          f.Entry(kLada, TOPE.KVL03610, ladaPicture).Tip("Clave de Larga Distancia"),
-                          f.Entry(kPhone, TOPE.KVL03611, phonePicture).Tip("Teléfono")}),
-                   group("Altas y Bajas",
-                         {prompt("Fecha de Alta:"),
-                          f.Entry(kRegistered, TOPE.KVL03628, "@d06b").Tip("Fecha de Alta").Required(),
-                          calendar(kRegisteredButton, "?CalendarioAlta"), prompt("Fecha de Baja:"),
-                          f.Entry(kLeaving, TOPE.KVL03630, "@d06b").Tip("Fecha de Baja"),
-                          calendar(kLeavingButton, "?CalendarioBaja"), prompt("Motivo de Baja:"),
-                          f.Entry(kReason, TOPE.KVL03631, "@n_3")
-                              .Tip("Identificador del Motivo de Baja")
-                              .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500", MOT.KVL00502)
-                              .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
-                              .Shown("@s30", "", kReasonName)}),
-                   group("Datos Familiares",
-                         {prompt("Teléfono:"),
-                          f.Entry(kRelativeLada, TOPE.KVL03617, ladaPicture).Tip("Clave de Larga Distancia"),
-                          f.Entry(kRelativePhone, TOPE.KVL03618, phonePicture).Tip("Teléfono"), prompt("Nombre:"),
-                          f.Entry(kRelativeName, TOPE.KVL03615, "@s40").Tip("Nombre de algún familiar"),
-                          prompt("Parentesco:"),
-                          f.DropList(kKinship, TOPE.KVL03616,
-                                     {"Padre", "Madre", "Esposo(a)", "Hijo(a)", "Tío(a)", "Primo(a)", "Sobrino(a)", "Otro"})
-                              .Tip("Parentesco")}),
-                   group("Registros",
-                         {prompt("Reg. Fed. Cont.:"), f.Entry(kRfc, TOPE.KVL03612, "@s15").Tip("Reg. Fed. Cont.").Upper(),
-                          prompt("C.U.R.P.:"), f.Entry(kCurp, TOPE.KVL03613, "@s20").Tip("C.U.R.P.").Upper(),
-                          prompt("Afil. al IMSS:"),
-                          f.Entry(kImss, TOPE.KVL03614, "@s15").Tip("Número de Afiliación al IMSS")}),
-                   group("Depósitos",
-                         {prompt("Banco de Depósito:"),
-                          f.Entry(kBank, TOPE.KVL03625, "@n_3")
-                              .Tip("Identificador del Banco de Depósito")
-                              .LookUp(Access::KVL03700, KVL03700::PKID_BANCO, "BrowseKVL03700", BDEP.KVL03702)
-                              .Button("Busca Banco de Depósito", "?BuscaBanco", kBankButton)
-                              .Shown("@s30", "", kBankName),
-                          prompt("Cuenta Bancaria:"), f.Entry(kAccount, TOPE.KVL03626, "@s30").Tip("Cuenta Bancaria"),
-                          prompt("Limite de Depósitos:"),
-                          f.Entry(kDepositLimit, TOPE.KVL03627, "@n-14.2").Tip("Limite de Depósitos"),
-                          prompt("Ultimo Depósito:"),
-                          f.Entry(kLastDeposit, TOPE.KVL03629, "@d06b").Tip("Fecha del Ultimo Depósito"),
-                          calendar(kLastDepositButton, "?CalendarioDeposito")})}),
-           d::Tab(kTabMore, "&2) Datos Complementarios",
-                  {group("Licencia Estatal",
-                         {prompt("Número de Licencia:"),
-                          f.Entry(kStateLicence, TOPE.KVL03619, "@s20").Tip("Número de licencia estatal"),
-                          prompt("Clase:"),
-                          f.DropList(kStateClass, TOPE.KVL03620, {"Chofer", "Automovilista"}).Tip("Clase de Licencia"),
-                          prompt("Fecha de vencimiento:"),
-                          f.Entry(kStateExpiry, TOPE.KVL03621, "@d06b").Tip("Fecha de vencimiento"),
-                          calendar(kStateExpiryButton, "?CalendarioEstatal")}),
-                   group("Licencia Federal",
-                         {prompt("Número de Licencia"),
-                          f.Entry(kFederalLicence, TOPE.KVL03622, "@s20").Tip("Número de licencia federal"),
-                          prompt("Clase:"),
-                          f.DropList(kFederalClass, TOPE.KVL03623,
-                                     {"Categoría A", "Categoría B", "Categoría C", "Categoría D", "Categoría E",
-                                      "Categoría F"})
-                              .Tip("Clase de Licencia"),
-                          prompt("Fecha de vencimiento:"),
-                          f.Entry(kFederalExpiry, TOPE.KVL03624, "@d06b").Tip("Fecha de vencimiento"),
-                          calendar(kFederalExpiryButton, "?CalendarioFederal")}),
-                   group("Datos para Nómina",
-                         {prompt("Ultima Liquidación"), prompt("Folio:"),
-                          f.Entry(kLastFolio, TOPE.KVL03641, "@n_6b").ReadOnly().NoHistory(), prompt("Fecha:"),
-                          f.Entry(kLastDate, TOPE.KVL03642, "@d06B").ReadOnly().NoHistory(), prompt("Comisión:"),
-                          prompt("Sencillo:"),
-                          f.Entry(kCommissionSingle, TOPE.KVL03664, "@N-8.2~%~").Tip("Porcentaje de Comisión"),
-                          prompt("FULL:"),
-                          f.Entry(kCommissionFull, TOPE.KVL03665, "@N-8.2~%~")
-                              .Tip("Porcentaje de comisión de operadores"),
-                          prompt("Tipo de " + noun + ":"),
-                          f.Entry(kDriverType, TOPE.KVL03643, "@n_3")
-                              .Tip("Identificador de Tipo de " + noun)
-                              .LookUp(Access::KVL03620, KVL03620::PKID_TOPERA, "BrowseKVL03620", TCTA.KVL03622)
-                              .Button("Busca Tipo de " + noun, "?BuscaTipoOperador", kDriverTypeButton)
-                              .Shown("@s20", "", kDriverTypeName),
-                          prompt("Area Geográfica:"),
-                          f.Entry(kArea, TOPE.KVL03644, "@n_3")
-                              .Tip("Identificador de Area Geográfica")
-                              .LookUp(Access::KVL07420, KVL07420::PKID_AREA, "BrowseKVL07420", TAGE.KVL07422)
-                              .Button("Busca Area Geográfica", "?BuscaArea", kAreaButton)
-                              .Shown("@s20", "", kAreaName),
-                          prompt("Salario Diario:"), f.Entry(kDailyWage, TOPE.KVL03634, "@n-11.2").Tip("Salario Diario"),
-                          prompt("Salario Integrado:"),
-                          f.Entry(kIntegratedWage, TOPE.KVL03635, "@n-11.2").Tip("Salario Diario Integrado"),
-                          prompt("I.S.S.S. Diario:"), f.Entry(kIsss, TOPE.KVL03662, "@n-14.2").Tip("Importe Diario de ISSS"),
-                          prompt("Crédito INFONAVIT:"),
-                          f.DropList(kCreditType, TOPE.KVL03636, {"Ninguno", "Porcentaje", "Monetaria", "Veces SMDF"})
-                              .Tip("Tipo de crédito INFONAVIT"),
-                          prompt("Base para el calculo:"),
-                          f.Entry(kCreditBase, TOPE.KVL03637, "@n-13.4").Tip("Base para el calculo de INFONAVIT"),
-                          prompt("Numero de Crédito:"),
-                          f.Entry(kCreditNumber, TOPE.KVL03638, "@s15").Tip("Numero de Crédito"),
-                          prompt("Fecha de Inicio:"), f.Entry(kCreditStart, TOPE.KVL03639, "@d06b").Tip("Fecha de Inicio"),
-                          calendar(kCreditStartButton, "?CalendarioCredito"), prompt("Saldo:"),
-                          f.Entry(kCreditBalance, TOPE.KVL03640, "@n-14.2").Tip("Saldo del Crédito INFONAVIT")})}),
-           d::Tab(kTabPaperwork, "&3) Trámites", lines.Controls()),
-           d::Tab(kTabTaxi, "&4) Datos del Aval",
-                  Controls({f.Check(kSavings, "¿ Aplica Fondo de Ahorro ?", taxi.KVL20402).Use(KVL20400::F::KVL20402).Tip("¿ Aplica Fondo de Ahorro ?"),
-                   prompt("Fondo de Ahorro:"),
-                   f.Entry(kSavingsAmount, taxi.KVL20410, "@n-10.2").Use(KVL20400::F::KVL20410).Tip("Importe de Aportación de Fondo de Ahorro"),
-                   prompt("Días de Renta:"), f.Check(kSunday, "Do", taxi.KVL20403).Use(KVL20400::F::KVL20403).Tip("Domingo"),
-                   f.Check(kMonday, "Lu", taxi.KVL20404).Use(KVL20400::F::KVL20404).Tip("Lunes"), f.Check(kTuesday, "Ma", taxi.KVL20405).Use(KVL20400::F::KVL20405).Tip("Martes"),
-                   f.Check(kWednesday, "Mi", taxi.KVL20406).Use(KVL20400::F::KVL20406).Tip("Miércoles"),
-                   f.Check(kThursday, "Ju", taxi.KVL20407).Use(KVL20400::F::KVL20407).Tip("Jueves"),
-                   f.Check(kFriday, "Vi", taxi.KVL20408).Use(KVL20400::F::KVL20408).Tip("Viernes"),
-                   f.Check(kSaturday, "Sa", taxi.KVL20409).Use(KVL20400::F::KVL20409).Tip("Sábado"), prompt("Renta Diaria:"),
-                   f.Entry(kRent, taxi.KVL20411, "@n-14.2").Use(KVL20400::F::KVL20411).Tip("Importe de Renta Diaria"), prompt("Faltas:"),
-                   f.Entry(kAbsences, taxi.KVL20425, "@n_3").Use(KVL20400::F::KVL20425).Tip("Días de Faltas"),
-                   group("Datos del Aval",
-                         {prompt("Nombre:"), f.Entry(kGuarantor, taxi.KVL20412, "@s60").Use(KVL20400::F::KVL20412).Tip("Nombre del Aval"),
+  m.controls = Controls(
+      {d::Sheet(
+           kSheet,
+           {d::Tab(
+                kTabGeneral, "&1) Datos Generales",
+                {group("Datos Generales",
+                       {prompt("Identificador:"),
+                        f.Entry(kId, TOPE.KVL03601, "@n_6").Tip("Identificador del Operador").ReadOnly().NoHistory(),
+                        prompt("Apellido Paterno:"),
+                        f.Entry(kPaternal, TOPE.KVL034021, "@s20")
+                            .Tip("Apellido Paterno")
+                            .Accepted(Calls(&F::ComposeName)),
+                        prompt("Apellido Materno:"),
+                        f.Entry(kMaternal, TOPE.KVL034022, "@s20")
+                            .Tip("Apellido Materno")
+                            .Accepted(Calls(&F::ComposeName)),
+                        prompt("Nombre(s):"),
+                        f.Entry(kGiven, TOPE.KVL036023, "@s20")
+                            .Tip("Nombre(s)")
+                            .Required()
+                            .Accepted(Calls(&F::ComposeName)),
+                        prompt("Apodo:"), f.Entry(kNick, TOPE.KVL03603, "@s40").Tip("Apodo")}),
+                 group("Dirección",
+                       {f.Entry(kStreet, TOPE.KVL03604, "@s40").Tip("Dirección (Calle y Número)"),
+                        f.Entry(kBetween, TOPE.KVL03605, "@s40").Tip("Dirección (Entre Calles)"),
+                        f.Entry(kNeighbourhood, TOPE.KVL03606, "@s40").Tip("Dirección (Colonia)"), prompt("Ciudad:"),
+                        f.Entry(kCity, TOPE.KVL03607, "@n_4")
+                            .Tip("Identificador de Ciudad")
+                            .LookUp(Access::KVL01200, KVL01200::PKID_CIUDAD, "BrowseKVL01200", CCIU.KVL01202)
+                            .Button("Busca Ciudad", "?BuscaCiudad", kCityButton)
+                            .Shown("@s15", "", kCityName),
+                        prompt("Estado:"),
+                        f.Entry(kState, TOPE.KVL03608, "@n3")
+                            .Tip("Identificador de Estado")
+                            .LookUp(Access::KVL01300, KVL01300::PKID_ESTADO, "BrowseKVL01300", CEST.KVL01302)
+                            .Button("Busca Estado", "?BuscaEstado", kStateButton)
+                            .Shown("@s15", "", kStateName),
+                        prompt("Código Postal:"), f.Entry(kPostalCode, TOPE.KVL03609, "@n05").Tip("Código Postal"),
+                        prompt("Teléfono:"), f.Entry(kLada, TOPE.KVL03610, ladaPicture).Tip("Clave de Larga Distancia"),
+                        f.Entry(kPhone, TOPE.KVL03611, phonePicture).Tip("Teléfono")}),
+                 group(
+                     "Altas y Bajas",
+                     {prompt("Fecha de Alta:"),
+                      f.Entry(kRegistered, TOPE.KVL03628, "@d06b").Tip("Fecha de Alta").Required(),
+                      f.Accepted(calendar(kRegisteredButton, "?CalendarioAlta"), Calls(&F::RegisteredPressed),
+                                 WhileViewing),
+                      prompt("Fecha de Baja:"),
+                      f.Entry(kLeaving, TOPE.KVL03630, "@d06b")
+                          .Tip("Fecha de Baja")
+                          .Accepted(Calls(&F::ApplyLeaving, true)),
+                      f.Accepted(calendar(kLeavingButton, "?CalendarioBaja"), Calls(&F::LeavingPressed), WhileViewing),
+                      prompt("Motivo de Baja:"),
+                      f.Entry(kReason, TOPE.KVL03631, "@n_3")
+                          .Tip("Identificador del Motivo de Baja")
+                          .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500", MOT.KVL00502)
+                          .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
+                          .Shown("@s30", "", kReasonName)}),
+                 group(
+                     "Datos Familiares",
+                     {prompt("Teléfono:"),
+                      f.Entry(kRelativeLada, TOPE.KVL03617, ladaPicture).Tip("Clave de Larga Distancia"),
+                      f.Entry(kRelativePhone, TOPE.KVL03618, phonePicture)
+                          .Tip("Teléfono")
+                          .Accepted(Calls(&F::ApplyRelative, true)),
+                      prompt("Nombre:"), f.Entry(kRelativeName, TOPE.KVL03615, "@s40").Tip("Nombre de algún familiar"),
+                      prompt("Parentesco:"),
+                      f.DropList(kKinship, TOPE.KVL03616,
+                                 {"Padre", "Madre", "Esposo(a)", "Hijo(a)", "Tío(a)", "Primo(a)", "Sobrino(a)", "Otro"})
+                          .Tip("Parentesco")}),
+                 group("Registros",
+                       {prompt("Reg. Fed. Cont.:"), f.Entry(kRfc, TOPE.KVL03612, "@s15").Tip("Reg. Fed. Cont.").Upper(),
+                        prompt("C.U.R.P.:"), f.Entry(kCurp, TOPE.KVL03613, "@s20").Tip("C.U.R.P.").Upper(),
+                        prompt("Afil. al IMSS:"),
+                        f.Entry(kImss, TOPE.KVL03614, "@s15").Tip("Número de Afiliación al IMSS")}),
+                 group("Depósitos",
+                       {prompt("Banco de Depósito:"),
+                        f.Entry(kBank, TOPE.KVL03625, "@n_3")
+                            .Tip("Identificador del Banco de Depósito")
+                            .LookUp(Access::KVL03700, KVL03700::PKID_BANCO, "BrowseKVL03700", BDEP.KVL03702)
+                            .Button("Busca Banco de Depósito", "?BuscaBanco", kBankButton)
+                            .Shown("@s30", "", kBankName),
+                        prompt("Cuenta Bancaria:"), f.Entry(kAccount, TOPE.KVL03626, "@s30").Tip("Cuenta Bancaria"),
+                        prompt("Limite de Depósitos:"),
+                        f.Entry(kDepositLimit, TOPE.KVL03627, "@n-14.2").Tip("Limite de Depósitos"),
+                        prompt("Ultimo Depósito:"),
+                        f.Entry(kLastDeposit, TOPE.KVL03629, "@d06b").Tip("Fecha del Ultimo Depósito"),
+                        f.Accepted(calendar(kLastDepositButton, "?CalendarioDeposito"), Calls(&F::LastDepositPressed),
+                                   WhileViewing)})}),
+            d::Tab(
+                kTabMore, "&2) Datos Complementarios",
+                {group("Licencia Estatal",
+                       {prompt("Número de Licencia:"),
+                        f.Entry(kStateLicence, TOPE.KVL03619, "@s20")
+                            .Tip("Número de licencia estatal")
+                            .Accepted(Calls(&F::ApplyLicence, kStateLicence, true)),
+                        prompt("Clase:"),
+                        f.DropList(kStateClass, TOPE.KVL03620, {"Chofer", "Automovilista"}).Tip("Clase de Licencia"),
+                        prompt("Fecha de vencimiento:"),
+                        f.Entry(kStateExpiry, TOPE.KVL03621, "@d06b").Tip("Fecha de vencimiento"),
+                        f.Accepted(calendar(kStateExpiryButton, "?CalendarioEstatal"), Calls(&F::StateExpiryPressed),
+                                   WhileViewing)}),
+                 group("Licencia Federal", {prompt("Número de Licencia"),
+                                            f.Entry(kFederalLicence, TOPE.KVL03622, "@s20")
+                                                .Tip("Número de licencia federal")
+                                                .Accepted(Calls(&F::ApplyLicence, kFederalLicence, true)),
+                                            prompt("Clase:"),
+                                            f.DropList(kFederalClass, TOPE.KVL03623,
+                                                       {"Categoría A", "Categoría B", "Categoría C", "Categoría D",
+                                                        "Categoría E", "Categoría F"})
+                                                .Tip("Clase de Licencia"),
+                                            prompt("Fecha de vencimiento:"),
+                                            f.Entry(kFederalExpiry, TOPE.KVL03624, "@d06b").Tip("Fecha de vencimiento"),
+                                            f.Accepted(calendar(kFederalExpiryButton, "?CalendarioFederal"),
+                                                       Calls(&F::FederalExpiryPressed), WhileViewing)}),
+                 group(
+                     "Datos para Nómina",
+                     {prompt("Ultima Liquidación"),
+                      prompt("Folio:"),
+                      f.Entry(kLastFolio, TOPE.KVL03641, "@n_6b").ReadOnly().NoHistory(),
+                      prompt("Fecha:"),
+                      f.Entry(kLastDate, TOPE.KVL03642, "@d06B").ReadOnly().NoHistory(),
+                      prompt("Comisión:"),
+                      prompt("Sencillo:"),
+                      f.Entry(kCommissionSingle, TOPE.KVL03664, "@N-8.2~%~").Tip("Porcentaje de Comisión"),
+                      prompt("FULL:"),
+                      f.Entry(kCommissionFull, TOPE.KVL03665, "@N-8.2~%~").Tip("Porcentaje de comisión de operadores"),
+                      prompt("Tipo de " + noun + ":"),
+                      f.Entry(kDriverType, TOPE.KVL03643, "@n_3")
+                          .Tip("Identificador de Tipo de " + noun)
+                          .LookUp(Access::KVL03620, KVL03620::PKID_TOPERA, "BrowseKVL03620", TCTA.KVL03622)
+                          .Button("Busca Tipo de " + noun, "?BuscaTipoOperador", kDriverTypeButton)
+                          .Shown("@s20", "", kDriverTypeName),
+                      prompt("Area Geográfica:"),
+                      f.Entry(kArea, TOPE.KVL03644, "@n_3")
+                          .Tip("Identificador de Area Geográfica")
+                          .LookUp(Access::KVL07420, KVL07420::PKID_AREA, "BrowseKVL07420", TAGE.KVL07422)
+                          .Button("Busca Area Geográfica", "?BuscaArea", kAreaButton)
+                          .Shown("@s20", "", kAreaName),
+                      prompt("Salario Diario:"),
+                      f.Entry(kDailyWage, TOPE.KVL03634, "@n-11.2").Tip("Salario Diario"),
+                      prompt("Salario Integrado:"),
+                      f.Entry(kIntegratedWage, TOPE.KVL03635, "@n-11.2").Tip("Salario Diario Integrado"),
+                      prompt("I.S.S.S. Diario:"),
+                      f.Entry(kIsss, TOPE.KVL03662, "@n-14.2").Tip("Importe Diario de ISSS"),
+                      prompt("Crédito INFONAVIT:"),
+                      f.DropList(kCreditType, TOPE.KVL03636, {"Ninguno", "Porcentaje", "Monetaria", "Veces SMDF"})
+                          .Tip("Tipo de crédito INFONAVIT")
+                          .Accepted(Calls(&F::ApplyCredit)),
+                      prompt("Base para el calculo:"),
+                      f.Entry(kCreditBase, TOPE.KVL03637, "@n-13.4").Tip("Base para el calculo de INFONAVIT"),
+                      prompt("Numero de Crédito:"),
+                      f.Entry(kCreditNumber, TOPE.KVL03638, "@s15").Tip("Numero de Crédito"),
+                      prompt("Fecha de Inicio:"),
+                      f.Entry(kCreditStart, TOPE.KVL03639, "@d06b").Tip("Fecha de Inicio"),
+                      f.Accepted(calendar(kCreditStartButton, "?CalendarioCredito"), Calls(&F::CreditStartPressed),
+                                 WhileViewing),
+                      prompt("Saldo:"),
+                      f.Entry(kCreditBalance, TOPE.KVL03640, "@n-14.2").Tip("Saldo del Crédito INFONAVIT")})}),
+            d::Tab(kTabPaperwork, "&3) Trámites", lines.Controls([&f](ui::Control report) {
+              return f.Accepted(report, Calls(&F::PrintLines), WhileViewing);
+            })),
+            d::Tab(
+                kTabTaxi, "&4) Datos del Aval",
+                Controls(
+                    {f.Check(kSavings, "¿ Aplica Fondo de Ahorro ?", taxi.KVL20402)
+                         .Use(KVL20400::F::KVL20402)
+                         .Tip("¿ Aplica Fondo de Ahorro ?"),
+                     prompt("Fondo de Ahorro:"),
+                     f.Entry(kSavingsAmount, taxi.KVL20410, "@n-10.2")
+                         .Use(KVL20400::F::KVL20410)
+                         .Tip("Importe de Aportación de Fondo de Ahorro"),
+                     prompt("Días de Renta:"),
+                     f.Check(kSunday, "Do", taxi.KVL20403).Use(KVL20400::F::KVL20403).Tip("Domingo"),
+                     f.Check(kMonday, "Lu", taxi.KVL20404).Use(KVL20400::F::KVL20404).Tip("Lunes"),
+                     f.Check(kTuesday, "Ma", taxi.KVL20405).Use(KVL20400::F::KVL20405).Tip("Martes"),
+                     f.Check(kWednesday, "Mi", taxi.KVL20406).Use(KVL20400::F::KVL20406).Tip("Miércoles"),
+                     f.Check(kThursday, "Ju", taxi.KVL20407).Use(KVL20400::F::KVL20407).Tip("Jueves"),
+                     f.Check(kFriday, "Vi", taxi.KVL20408).Use(KVL20400::F::KVL20408).Tip("Viernes"),
+                     f.Check(kSaturday, "Sa", taxi.KVL20409).Use(KVL20400::F::KVL20409).Tip("Sábado"),
+                     prompt("Renta Diaria:"),
+                     f.Entry(kRent, taxi.KVL20411, "@n-14.2").Use(KVL20400::F::KVL20411).Tip("Importe de Renta Diaria"),
+                     prompt("Faltas:"),
+                     f.Entry(kAbsences, taxi.KVL20425, "@n_3").Use(KVL20400::F::KVL20425).Tip("Días de Faltas"),
+                     group(
+                         "Datos del Aval",
+                         {prompt("Nombre:"),
+                          f.Entry(kGuarantor, taxi.KVL20412, "@s60").Use(KVL20400::F::KVL20412).Tip("Nombre del Aval"),
                           prompt("Calle y Número:"),
-                          f.Entry(kGuarantorStreet, taxi.KVL20413, "@s40").Use(KVL20400::F::KVL20413).Tip("Dirección (Calle y Número)"),
+                          f.Entry(kGuarantorStreet, taxi.KVL20413, "@s40")
+                              .Use(KVL20400::F::KVL20413)
+                              .Tip("Dirección (Calle y Número)"),
                           prompt("Entre Calles:"),
-                          f.Entry(kGuarantorBetween, taxi.KVL20414, "@s40").Use(KVL20400::F::KVL20414).Tip("Dirección (Entre Calles)"),
+                          f.Entry(kGuarantorBetween, taxi.KVL20414, "@s40")
+                              .Use(KVL20400::F::KVL20414)
+                              .Tip("Dirección (Entre Calles)"),
                           prompt("Colonia:"),
-                          f.Entry(kGuarantorNeighbourhood, taxi.KVL20415, "@s40").Use(KVL20400::F::KVL20415).Tip("Dirección (Colonia)"),
+                          f.Entry(kGuarantorNeighbourhood, taxi.KVL20415, "@s40")
+                              .Use(KVL20400::F::KVL20415)
+                              .Tip("Dirección (Colonia)"),
                           prompt("Ciudad:"),
-                          f.Entry(kGuarantorCity, taxi.KVL20416, "@n_3").Use(KVL20400::F::KVL20416)
+                          f.Entry(kGuarantorCity, taxi.KVL20416, "@n_3")
+                              .Use(KVL20400::F::KVL20416)
                               .Tip("Identificador de Ciudad")
                               .LookUp(Access::KVL01200, KVL01200::PKID_CIUDAD, "BrowseKVL01200", CCIU.KVL01202)
                               .Button("Busca Ciudad", "?BuscaCiudadAval", kGuarantorCityButton)
                               .Shown("@s20", "", kGuarantorCityName)
                               .WhenCancelled(WhenCancelled::Clear),
                           prompt("Estado:"),
-                          f.Entry(kGuarantorState, taxi.KVL20417, "@n3").Use(KVL20400::F::KVL20417)
+                          f.Entry(kGuarantorState, taxi.KVL20417, "@n3")
+                              .Use(KVL20400::F::KVL20417)
                               .Tip("Identificador de Estado")
                               .LookUp(Access::KVL01300, KVL01300::PKID_ESTADO, "BrowseKVL01300", CEST.KVL01302)
                               .Button("Busca Estado", "?BuscaEstadoAval", kGuarantorStateButton)
                               .Shown("@s20", "", kGuarantorStateName)
                               .WhenCancelled(WhenCancelled::Clear),
                           prompt("Código Postal:"),
-                          f.Entry(kGuarantorPostalCode, taxi.KVL20418, "@n05b").Use(KVL20400::F::KVL20418).Tip("Código Postal"),
+                          f.Entry(kGuarantorPostalCode, taxi.KVL20418, "@n05b")
+                              .Use(KVL20400::F::KVL20418)
+                              .Tip("Código Postal"),
                           prompt("Teléfono:"),
-                          f.Entry(kGuarantorLada, taxi.KVL20419, ladaPicture).Use(KVL20400::F::KVL20419).Tip("Clave de Larga Distancia"),
-                          f.Entry(kGuarantorPhone, taxi.KVL20420, "@P<<##-##-##Pb").Use(KVL20400::F::KVL20420).Tip("Teléfono"),
+                          f.Entry(kGuarantorLada, taxi.KVL20419, ladaPicture)
+                              .Use(KVL20400::F::KVL20419)
+                              .Tip("Clave de Larga Distancia"),
+                          f.Entry(kGuarantorPhone, taxi.KVL20420, "@P<<##-##-##Pb")
+                              .Use(KVL20400::F::KVL20420)
+                              .Tip("Teléfono"),
                           prompt("Reg. Fed. Cont.:"),
-                          f.Entry(kGuarantorRfc, taxi.KVL20421, "@s15").Use(KVL20400::F::KVL20421).Tip("Reg. Fed. Cont.").Upper(),
-                          prompt("C.U.R.P.:"), f.Entry(kGuarantorCurp, taxi.KVL2022, "@s20").Use("DAOPE:KVL2022").Tip("C.U.R.P.").Upper(),
+                          f.Entry(kGuarantorRfc, taxi.KVL20421, "@s15")
+                              .Use(KVL20400::F::KVL20421)
+                              .Tip("Reg. Fed. Cont.")
+                              .Upper(),
+                          prompt("C.U.R.P.:"),
+                          f.Entry(kGuarantorCurp, taxi.KVL2022, "@s20").Use("DAOPE:KVL2022").Tip("C.U.R.P.").Upper(),
                           prompt("Documento:"),
-                          f.Entry(kGuarantorDocument, taxi.KVL20423, "@s40").Use(KVL20400::F::KVL20423).Tip("Documento en Garantía"),
-                          prompt("Referencia:"), f.Entry(kGuarantorReference, taxi.KVL20424, "@s40").Use(KVL20400::F::KVL20424).Tip("Referencia")})})),
-           d::Tab(kTabNotes, "5) Observaciones",
-                  Controls({prompt("Observaciones:"), f.Text(kNotes, TOPE.KVL03633), prompt("Fotografía:"),
-                            f.String(kPhotoPath, TOPE.KVL03632, "@s30"),
-                            d::Finder(kPhotoButton, "?BuscaFotografia", "Busca Fotografía"), photo}))}),
-      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
+                          f.Entry(kGuarantorDocument, taxi.KVL20423, "@s40")
+                              .Use(KVL20400::F::KVL20423)
+                              .Tip("Documento en Garantía"),
+                          prompt("Referencia:"),
+                          f.Entry(kGuarantorReference, taxi.KVL20424, "@s40")
+                              .Use(KVL20400::F::KVL20424)
+                              .Tip("Referencia")})})),
+            d::Tab(kTabNotes, "5) Observaciones",
+                   Controls({prompt("Observaciones:"), f.Text(kNotes, TOPE.KVL03633), prompt("Fotografía:"),
+                             f.String(kPhotoPath, TOPE.KVL03632, "@s30"),
+                             f.Accepted(d::Finder(kPhotoButton, "?BuscaFotografia", "Busca Fotografía"),
+                                        Calls(&F::ChoosePhoto), WhileViewing),
+                             photo}))}),
+       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
   return m;
 }
 

@@ -49,7 +49,13 @@ enum : ui::ControlId {
   kUnnamed = 600,  // prompts and groups are numbered from here
 };
 
+ui::WindowModel TrailerWindow(FormFields& f, depreciation::DepreciationTab& depreciation,
+                              paperwork::PaperworkLines& lines);
+
 class TrailerForm : public DocumentForm {
+  friend ui::WindowModel TrailerWindow(FormFields& f, depreciation::DepreciationTab& depreciation,
+                                       paperwork::PaperworkLines& lines);
+
  public:
   TrailerForm(const DocumentTables& tables, FormFields& fields, depreciation::DepreciationTab& depreciation,
               paperwork::PaperworkLines& lines)
@@ -78,24 +84,17 @@ class TrailerForm : public DocumentForm {
     return Level::Benign;
   }
 
+  // The depreciation tab's own controls answer first; the others declare
+  // their steps (TrailerWindow).
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (depreciation_.TakeAccepted(*this, field)) return Level::Notify;
-    switch (field) {
-      case kExpiryButton: AskFormDate(*this, REM.KVL03322); return Level::Notify;
-      case kWriteOffButton:
-        if (AskFormDate(*this, REM.KVL03324)) ApplyWriteOff(true);
-        return Level::Notify;
-      default: break;
-    }
-    const int level = DocumentForm::TakeAccepted();
-    if (Request == Request::View) return level;
-    switch (field) {
-      case kPolicy: ApplyPolicy(true); break;
-      case kWriteOff: ApplyWriteOff(true); break;
-      default: break;
-    }
-    return level;
+    if (depreciation_.TakeAccepted(*this, Field())) return Level::Notify;
+    return DocumentForm::TakeAccepted();
+  }
+
+  // The calendars run while viewing too.
+  void ExpiryPressed() { AskFormDate(*this, REM.KVL03322); }
+  void WriteOffPressed() {
+    if (AskFormDate(*this, REM.KVL03324)) ApplyWriteOff(true);
   }
 
   int TakeCompleted() override {
@@ -161,20 +160,23 @@ class TrailerForm : public DocumentForm {
 
 ui::WindowModel TrailerWindow(FormFields& f, depreciation::DepreciationTab& depreciation,
                               paperwork::PaperworkLines& lines) {
+  using F = TrailerForm;
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
   const auto group = [&f](const char* text, std::initializer_list<Piece> children) { return f.Group(text, children); };
   const auto calendar = [](ui::ControlId id, const char* name) { return d::Finder(id, name, "Calendario"); };
   const std::string trailer = Noun(2), partner = Noun(4);
 
   std::vector<ui::Control> depreciationTab = depreciation.Controls(f);
-  for (ui::Control& c :
-       Controls({prompt("Fecha de Baja:"), f.Entry(kWriteOff, REM.KVL03324, "@d06b").Tip("Fecha de Baja"),
-                 calendar(kWriteOffButton, "?CalendarioBaja"), prompt("Motivo de Baja:"),
-                 f.Entry(kReason, REM.KVL03325, "@n_3")
-                     .Tip("Identificador del Motivo de Baja")
-                     .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500", MOT.KVL00502)
-                     .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
-                     .Shown("@s30", "", kReasonName)}))
+  for (ui::Control& c : Controls(
+           {prompt("Fecha de Baja:"),
+            f.Entry(kWriteOff, REM.KVL03324, "@d06b").Tip("Fecha de Baja").Accepted(Calls(&F::ApplyWriteOff, true)),
+            f.Accepted(calendar(kWriteOffButton, "?CalendarioBaja"), Calls(&F::WriteOffPressed), WhileViewing),
+            prompt("Motivo de Baja:"),
+            f.Entry(kReason, REM.KVL03325, "@n_3")
+                .Tip("Identificador del Motivo de Baja")
+                .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500", MOT.KVL00502)
+                .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
+                .Shown("@s30", "", kReasonName)}))
     depreciationTab.push_back(std::move(c));
   std::vector<ui::Control> paperworkTab = lines.Controls();
   for (ui::Control& c : Controls({prompt("Observaciones:"), f.Text(kNotes, REM.KVL03327)}))
@@ -182,53 +184,63 @@ ui::WindowModel TrailerWindow(FormFields& f, depreciation::DepreciationTab& depr
 
   ui::WindowModel m;
   m.title = "UpdateKVL03310";
-  m.controls = Controls({
-      d::Sheet(
-          kSheet,
-          {d::Tab(kTabGeneral, "&1) Datos Generales",
-                  Controls({prompt("Identificador:"),
-                            f.Entry(kId, REM.KVL03311, "@n_6").Tip("Identificador de " + trailer).ReadOnly().NoCheck(),
-                            prompt("Número económico:"),
-                            f.Entry(kEconomic, REM.KVL03312, "@s10").Tip("Número Económico").Required(),
-                            prompt("Tipo de " + trailer + ":"),
-                            f.Entry(kType, REM.KVL03314, "@n_3")
-                                .Tip("Identificador del Tipo de " + trailer)
-                                .LookUp(Access::KVL03300, KVL03300::PKID_TREMOLQUE, "BrowseKVL03300", TREM.KVL03302)
-                                .Button("Busca Tipo de " + trailer, "?BuscaTipo", kTypeButton)
-                                .Shown("@s30", "", kTypeName),
-                            prompt("Placas:"), f.Entry(kPlates, REM.KVL03313, "@s7").Tip("Placas"),
-                            prompt("Marca:"), f.Entry(kMake, REM.KVL03315, "@s20").Tip("Marca"),
-                            prompt("Número de Serie:"), f.Entry(kSerial, REM.KVL03316, "@s20").Tip("Número de Serie"),
-                            prompt("Capacidad:"), f.Entry(kCapacity, REM.KVL03318, "@s20").Tip("Capacidad"),
-                            prompt("Centro de Costo:"),
-                            f.Entry(kCostCentre, REM.KVL03330, "@s6").Tip("Centro de Costo"),
-                            prompt(partner + ":"),
-                            f.Entry(kPartner, REM.KVL03317, "@n_3")
-                                .Tip("Identificador de " + partner)
-                                .LookUp(Access::KVL03100, KVL03100::PKID_SOCIO, "BrowseKVL03100", SOC.KVL03102)
-                                .Button("Busca " + partner, "?BuscaSocio", kPartnerButton)
-                                .Shown("@s50", "", kPartnerName),
-                            prompt("Horas Acumuladas:"),
-                            f.Entry(kHours, REM.KVL03328, "@n_6").Tip("Horas Acumuladas"), prompt(":"),
-                            f.Entry(kMinutes, REM.KVL03329, "@n02").Tip("Minutos Acumulados"),
-                            group("Datos del Seguro",
-                                  {prompt("Póliza:"), f.Entry(kPolicy, REM.KVL03320, "@s20").Tip("Número de Póliza"),
-                                   prompt("Tipo de Póliza:"),
-                                   f.Entry(kPolicyType, REM.KVL03321, "@s20").Tip("Tipo de Póliza"),
-                                   prompt("F. Vencimiento:"),
-                                   f.Entry(kExpiry, REM.KVL03322, "@d06b").Tip("Fecha de vencimiento"),
-                                   calendar(kExpiryButton, "?CalendarioVencimiento"), prompt("Aseguradora:"),
-                                   f.Entry(kInsurer, REM.KVL03319, "@n_3")
-                                       .Tip("Identificador de la Aseguradora")
-                                       .LookUp(Access::KVL03500, KVL03500::PKID_ASEGURADORA, "BrowseKVL03500",
-                                               ASEG.KVL03502)
-                                       .Button("Busca Aseguradora", "?BuscaAseguradora", kInsurerButton)
-                                       .Shown("@s40", "", kInsurerName),
-                                   prompt("Costo:"),
-                                   f.Entry(kPolicyCost, REM.KVL03323, "@n-14.2").Tip("Costo de la Póliza")})})),
-           d::Tab(kTabDepreciation, "&2) Datos de Depreciación", depreciationTab),
-           d::Tab(kTabPaperwork, "&3) Trámites", paperworkTab)}),
-      d::Tip(d::Button(kOk, "&Acepta", true), "Acepta"), d::Tip(d::Button(kCancel, "&Cancela"), "Cancela")});
+  m.controls = Controls(
+      {d::Sheet(
+           kSheet,
+           {d::Tab(
+                kTabGeneral, "&1) Datos Generales",
+                Controls(
+                    {prompt("Identificador:"),
+                     f.Entry(kId, REM.KVL03311, "@n_6").Tip("Identificador de " + trailer).ReadOnly().NoCheck(),
+                     prompt("Número económico:"),
+                     f.Entry(kEconomic, REM.KVL03312, "@s10").Tip("Número Económico").Required(),
+                     prompt("Tipo de " + trailer + ":"),
+                     f.Entry(kType, REM.KVL03314, "@n_3")
+                         .Tip("Identificador del Tipo de " + trailer)
+                         .LookUp(Access::KVL03300, KVL03300::PKID_TREMOLQUE, "BrowseKVL03300", TREM.KVL03302)
+                         .Button("Busca Tipo de " + trailer, "?BuscaTipo", kTypeButton)
+                         .Shown("@s30", "", kTypeName),
+                     prompt("Placas:"),
+                     f.Entry(kPlates, REM.KVL03313, "@s7").Tip("Placas"),
+                     prompt("Marca:"),
+                     f.Entry(kMake, REM.KVL03315, "@s20").Tip("Marca"),
+                     prompt("Número de Serie:"),
+                     f.Entry(kSerial, REM.KVL03316, "@s20").Tip("Número de Serie"),
+                     prompt("Capacidad:"),
+                     f.Entry(kCapacity, REM.KVL03318, "@s20").Tip("Capacidad"),
+                     prompt("Centro de Costo:"),
+                     f.Entry(kCostCentre, REM.KVL03330, "@s6").Tip("Centro de Costo"),
+                     prompt(partner + ":"),
+                     f.Entry(kPartner, REM.KVL03317, "@n_3")
+                         .Tip("Identificador de " + partner)
+                         .LookUp(Access::KVL03100, KVL03100::PKID_SOCIO, "BrowseKVL03100", SOC.KVL03102)
+                         .Button("Busca " + partner, "?BuscaSocio", kPartnerButton)
+                         .Shown("@s50", "", kPartnerName),
+                     prompt("Horas Acumuladas:"),
+                     f.Entry(kHours, REM.KVL03328, "@n_6").Tip("Horas Acumuladas"),
+                     prompt(":"),
+                     f.Entry(kMinutes, REM.KVL03329, "@n02").Tip("Minutos Acumulados"),
+                     group("Datos del Seguro",
+                           {prompt("Póliza:"),
+                            f.Entry(kPolicy, REM.KVL03320, "@s20")
+                                .Tip("Número de Póliza")
+                                .Accepted(Calls(&F::ApplyPolicy, true)),
+                            prompt("Tipo de Póliza:"),
+                            f.Entry(kPolicyType, REM.KVL03321, "@s20").Tip("Tipo de Póliza"), prompt("F. Vencimiento:"),
+                            f.Entry(kExpiry, REM.KVL03322, "@d06b").Tip("Fecha de vencimiento"),
+                            f.Accepted(calendar(kExpiryButton, "?CalendarioVencimiento"), Calls(&F::ExpiryPressed),
+                                       WhileViewing),
+                            prompt("Aseguradora:"),
+                            f.Entry(kInsurer, REM.KVL03319, "@n_3")
+                                .Tip("Identificador de la Aseguradora")
+                                .LookUp(Access::KVL03500, KVL03500::PKID_ASEGURADORA, "BrowseKVL03500", ASEG.KVL03502)
+                                .Button("Busca Aseguradora", "?BuscaAseguradora", kInsurerButton)
+                                .Shown("@s40", "", kInsurerName),
+                            prompt("Costo:"),
+                            f.Entry(kPolicyCost, REM.KVL03323, "@n-14.2").Tip("Costo de la Póliza")})})),
+            d::Tab(kTabDepreciation, "&2) Datos de Depreciación", depreciationTab),
+            d::Tab(kTabPaperwork, "&3) Trámites", paperworkTab)}),
+       d::Tip(d::Button(kOk, "&Acepta", true), "Acepta"), d::Tip(d::Button(kCancel, "&Cancela"), "Cancela")});
   return m;
 }
 

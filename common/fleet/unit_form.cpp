@@ -116,7 +116,14 @@ enum : ui::ControlId {
 
 constexpr const char* kNotice = "A V I S O";
 
+class UnitForm;
+ui::WindowModel UnitWindow(FormFields& f, depreciation::DepreciationTab& depreciation, paperwork::PaperworkLines& lines,
+                           KVL20100& taxi, UnitForm*& form);
+
 class UnitForm : public DocumentForm {
+  friend ui::WindowModel UnitWindow(FormFields& f, depreciation::DepreciationTab& depreciation,
+                                    paperwork::PaperworkLines& lines, KVL20100& taxi, UnitForm*& form);
+
  public:
   UnitForm(const DocumentTables& tables, FormFields& fields, depreciation::DepreciationTab& depreciation,
            paperwork::PaperworkLines& lines, KVL20100& taxi)
@@ -159,29 +166,11 @@ class UnitForm : public DocumentForm {
     return level;
   }
 
+  // The depreciation tab's own controls answer first; the others declare
+  // their steps (UnitWindow).
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    switch (field) {
-      case kExpiryButton: AskFormDate(*this, UNI.KVL03229); return Level::Notify;
-      case kWriteOffButton:
-        if (AskFormDate(*this, UNI.KVL03232)) ApplyWriteOff(true);
-        return Level::Notify;
-      default: break;
-    }
-    if (field == lines_.ReportButton()) {
-      PrintLines();
-      return Level::Notify;
-    }
-    if (depreciation_.TakeAccepted(*this, field)) return Level::Notify;
-    const int level = DocumentForm::TakeAccepted();
-    if (Request == Request::View) return level;
-    switch (field) {
-      case kPolicy: ApplyPolicy(true); break;
-      case kTrailers: ApplyTrailers(true); break;
-      case kWriteOff: ApplyWriteOff(true); break;
-      default: break;
-    }
-    return level;
+    if (depreciation_.TakeAccepted(*this, Field())) return Level::Notify;
+    return DocumentForm::TakeAccepted();
   }
 
   int TakeCompleted() override {
@@ -333,6 +322,12 @@ class UnitForm : public DocumentForm {
   }
 
   // The relation of the lines as they are in the form, saved or not.
+  // The calendars and the paperwork's report run while viewing too.
+  void ExpiryPressed() { AskFormDate(*this, UNI.KVL03229); }
+  void WriteOffPressed() {
+    if (AskFormDate(*this, UNI.KVL03232)) ApplyWriteOff(true);
+  }
+
   void PrintLines() {
     const ui::Procedure report = ui::FindProcedure("ReporteKVL03240");
     if (!report) return;
@@ -357,6 +352,7 @@ class UnitForm : public DocumentForm {
 
 ui::WindowModel UnitWindow(FormFields& f, depreciation::DepreciationTab& depreciation,
                            paperwork::PaperworkLines& lines, KVL20100& taxi, UnitForm*& form) {
+  using F = UnitForm;
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
   const auto group = [&f](const std::string& text, std::initializer_list<Piece> children) {
     return f.Group(text, children);
@@ -377,128 +373,166 @@ ui::WindowModel UnitWindow(FormFields& f, depreciation::DepreciationTab& depreci
 
   // The depreciation data, and the write-off below them.
   std::vector<ui::Control> depreciationTab = depreciation.Controls(f);
-  for (ui::Control& c : Controls({prompt("Fecha de Baja:"),
-                                   f.Entry(kWriteOff, UNI.KVL03232, "@d06b").Tip("Fecha de Baja"),
-                                   calendar(kWriteOffButton, "?CalendarioBaja"), prompt("Motivo de Baja:"),
-                                   f.Entry(kReason, UNI.KVL03233, "@n_3")
-                                       .Tip("Identificador del Motivo de Baja")
-                                       .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500",
-                                               MOT.KVL00502)
-                                       .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
-                                       .Shown("@s30", "", kReasonName)}))
+  for (ui::Control& c : Controls(
+           {prompt("Fecha de Baja:"),
+            f.Entry(kWriteOff, UNI.KVL03232, "@d06b").Tip("Fecha de Baja").Accepted(Calls(&F::ApplyWriteOff, true)),
+            f.Accepted(calendar(kWriteOffButton, "?CalendarioBaja"), Calls(&F::WriteOffPressed), WhileViewing),
+            prompt("Motivo de Baja:"),
+            f.Entry(kReason, UNI.KVL03233, "@n_3")
+                .Tip("Identificador del Motivo de Baja")
+                .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500", MOT.KVL00502)
+                .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
+                .Shown("@s30", "", kReasonName)}))
     depreciationTab.push_back(std::move(c));
 
   ui::WindowModel m;
   m.title = "Actualiza KVL03210";
   m.at.w = 548;  // room for three groups side by side
-  m.controls = Controls({
-      d::Sheet(
-          kSheet,
-          {d::Tab(kTabGeneral, "&1) Datos Generales",
-                  Controls({// Two rows of three groups side by side.
-                   d::Sized(group("Datos Generales",
-                         {prompt("Identificador:"),
-                          f.Entry(kId, UNI.KVL03211, "@n_6").Tip("Identificador de " + unit).ReadOnly().NoHistory(),
-                          prompt("Número económico:"),
-                          f.Entry(kEconomic, UNI.KVL03212, "@s10").Tip("Número económico").Required(),
-                          prompt("Tipo de " + unit + ":"),
-                          f.Entry(kType, UNI.KVL03213, "@n_3")
-                              .Tip("Identificador del Tipo de " + unit)
-                              .Required()
-                              .LookUp(Access::KVL03200, KVL03200::PKID_TUNIDAD, "BrowseKVL03200", TUNI.KVL03202)
-                              .KeyRequired()
-                              .Button("Busca Tipo de " + unit, "?BuscaTipoUnidad", kTypeButton)
-                              .Shown("@s20", "", kTypeName)
-                              .Then([&form] {
-                                if (form) form->TypeTaken();
-                              }),
-                          prompt("Año:"), f.Spin(kYear, UNI.KVL03214, 1900, 2100, "@n04").Tip("Año"),
-                          prompt("Placas:"), f.Entry(kPlates, UNI.KVL03217, "@s7").Tip("Placas").Required().Upper(),
-                          prompt("Marca:"), f.Entry(kMake, UNI.KVL03215, "@s30").Tip("Marca"),
-                          prompt("Modelo:"), f.Entry(kModel, UNI.KVL03216, "@s20").Tip("Modelo"),
-                          prompt("Centro de Costo:"),
-                          f.Entry(kCostCentre, UNI.KVL03241, "@s6").Tip("Centro de Costo"),
-                          prompt(partner + ":"),
-                          f.Entry(kPartner, UNI.KVL03219, "@n_3")
-                              .Tip("Identificador de " + partner)
-                              .LookUp(Access::KVL03100, KVL03100::PKID_SOCIO, "BrowseKVL03100", SOC.KVL03102)
-                              .Button("Busca " + partner, "?BuscaSocio", kPartnerButton)
-                              .Shown("@s20", "", kPartnerName),
-                          prompt(driver + ":"),
-                          f.Entry(kDriver, UNI.KVL03220, "@n_6")
-                              .Tip("Identificador de " + driver)
-                              .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
-                              .Button("Busca " + driver, "?BuscaOperador", kDriverButton)
-                              .Shown("@s20", "", kDriverName)
-                              .Then([&form] {
-                                if (form) form->DriverTaken();
-                              })}), 195),
-                   d::Sized(group(NounPlural(trailer),
-                         {f.Check(kTrailers, "¿Requiere " + trailer + "?", UNI.KVL03234).Tip("¿Requiere " + trailer + "?"),
-                          prompt(trailer + " Uno"),
-                          trailerEntry(kTrailerOne, UNI.KVL03235, "Uno", kTrailerOneButton, kTrailerOneName,
-                                       "?BuscaRemolqueUno"),
-                          prompt(trailer + " Enlace"),
-                          trailerEntry(kTrailerLink, UNI.KVL03236, "Enlace", kTrailerLinkButton, kTrailerLinkName,
-                                       "?BuscaRemolqueEnlace"),
-                          prompt(trailer + " Dos"),
-                          trailerEntry(kTrailerTwo, UNI.KVL03237, "Dos", kTrailerTwoButton, kTrailerTwoName,
-                                       "?BuscaRemolqueDos")}), 150),
-                   d::Sized(group("Datos Técnicos",
-                         {prompt("Número de Serie:"), f.Entry(kSerial, UNI.KVL03218, "@s20").Tip("Número de Serie"),
-                          prompt("Tipo de Motor:"), f.Entry(kEngine, UNI.KVL03221, "@s20").Tip("Tipo de Motor"),
-                          prompt("Capacidad de Carga:"),
-                          f.Entry(kLoad, UNI.KVL03225, "@s20").Tip("Capacidad de Carga"),
-                          prompt("Tipo de Combustible:"),
-                          f.Entry(kFuel, UNI.KVL03222, "@n1")
-                              .Tip("Tipo de Combustible")
-                              .LookUp(Access::KVL03820, KVL03820::PKID_COMBUSTIBLE, "BrowseKVL03820", TCOM.KVL03822)
-                              .Button("Busca Tipo de Combustible", "?BuscaCombustible", kFuelButton)
-                              .Shown("@s12", "", kFuelName),
-                          prompt("Cap. de Combustible:"),
-                          f.Entry(kFuelCapacity, UNI.KVL03223, "@n10").Tip("Capacidad de Combustible"),
-                          prompt("Rendimiento:"), f.Entry(kYield, UNI.KVL03224, "@n-13.4").Tip("Rendimiento"),
-                          prompt("Horas Acum.:"), f.Entry(kHours, UNI.KVL03239, "@n_6").Tip("Horas Acumuladas"),
-                          prompt(":"), f.Entry(kMinutes, UNI.KVL03240, "@n02").Tip("Minutos Acumulados"),
-                          prompt("U. Kilometraje:"),
-                          f.Entry(kOdometer, UNI.KVL03238, "@n13").Tip("Ultimo Kilometraje Registrado")}), 170),
-                   d::Sized(group("Datos del Seguro",
-                         {prompt("Póliza:"), f.Entry(kPolicy, UNI.KVL03227, "@s20").Tip("Número de Póliza"),
-                          prompt("Tipo de Póliza:"), f.Entry(kPolicyType, UNI.KVL03228, "@s20").Tip("Tipo de Póliza"),
-                          prompt("F. Vencimiento:"),
-                          f.Entry(kExpiry, UNI.KVL03229, "@d06b").Tip("Fecha de vencimiento"),
-                          calendar(kExpiryButton, "?CalendarioVencimiento"), prompt("Aseguradora:"),
-                          f.Entry(kInsurer, UNI.KVL03226, "@n_3")
-                              .Tip("Identificador de la Aseguradora")
-                              .LookUp(Access::KVL03500, KVL03500::PKID_ASEGURADORA, "BrowseKVL03500", ASEG.KVL03502)
-                              .Button("Busca Aseguradora", "?BuscaAseguradora", kInsurerButton)
-                              .Shown("@s20", "", kInsurerName),
-                          prompt("Costo:"), f.Entry(kPolicyCost, UNI.KVL03230, "@n-14.2").Tip("Costo de la Póliza")}), 195),
-                   d::Sized(group("Datos de Taxi",
-                         {prompt("Renta Diaria:"),
-                          f.Entry(kRent, taxi.KVL20102, "@n-10.2").Use(KVL20100::F::KVL20102).Tip("Importe de Renta Diaria"),
-                          prompt("Taximetro:"),
-                          f.Entry(kTaximeter, taxi.KVL20103, "@n_3")
-                              .Use(KVL20100::F::KVL20103)
-                              .Tip("Identificador del Taximetro")
-                              .LookUp(Access::KVL20200, KVL20200::PKID_TAXIMETRO, "BrowseKVL20200", TTAX.KVL20202)
-                              .Button("Busca Taximetro", "?BuscaTaximetro", kTaximeterButton)
-                              .Shown("@s20", "", kTaximeterName)
-                              .WhenCancelled(WhenCancelled::Clear),
-                          prompt("Frecuencia:"),
-                          f.Entry(kFrequency, taxi.KVL20104, "@n_3")
-                              .Use(KVL20100::F::KVL20104)
-                              .Tip("Identificador de la Frecuencia")
-                              .LookUp(Access::KVL20300, KVL20300::PKID_FRECUENCIA, "BrowseKVL20300", TFRE.KVL20302)
-                              .Button("Busca Frecuencia", "?BuscaFrecuencia", kFrequencyButton)
-                              .Shown("@s20", "", kFrequencyName)
-                              .WhenCancelled(WhenCancelled::Clear),
-                          prompt("F.Asignación:"), f.String(kAssigned, taxi.KVL20105, "@d06b").Use(KVL20100::F::KVL20105),
-                          prompt("F.Entrega:"), f.String(kDelivered, taxi.KVL20106, "@d06b").Use(KVL20100::F::KVL20106)}), 150),
-                   d::Sized(group("Observaciones", {f.Text(kNotes, UNI.KVL03231)}), 175)})),
-           d::Tab(kTabDepreciation, "&2) Datos de Depreciación", depreciationTab),
-           d::Tab(kTabPaperwork, "&3) Trámites", lines.Controls())}),
-      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
+  m.controls = Controls(
+      {d::Sheet(
+           kSheet,
+           {d::Tab(
+                kTabGeneral, "&1) Datos Generales",
+                Controls(
+                    {// Two rows of three groups side by side.
+                     d::Sized(
+                         group("Datos Generales",
+                               {prompt("Identificador:"),
+                                f.Entry(kId, UNI.KVL03211, "@n_6")
+                                    .Tip("Identificador de " + unit)
+                                    .ReadOnly()
+                                    .NoHistory(),
+                                prompt("Número económico:"),
+                                f.Entry(kEconomic, UNI.KVL03212, "@s10")
+                                    .Tip("Número económico")
+                                    .Required(),
+                                prompt("Tipo de " + unit + ":"),
+                                f.Entry(kType, UNI.KVL03213, "@n_3")
+                                    .Tip("Identificador del Tipo de " + unit)
+                                    .Required()
+                                    .LookUp(Access::KVL03200, KVL03200::PKID_TUNIDAD, "BrowseKVL03200", TUNI.KVL03202)
+                                    .KeyRequired()
+                                    .Button("Busca Tipo de " + unit, "?BuscaTipoUnidad", kTypeButton)
+                                    .Shown("@s20", "", kTypeName)
+                                    .Then([&form] {
+                                      if (form) form->TypeTaken();
+                                    }),
+                                prompt("Año:"),
+                                f.Spin(kYear, UNI.KVL03214, 1900, 2100, "@n04").Tip("Año"),
+                                prompt("Placas:"),
+                                f.Entry(kPlates, UNI.KVL03217, "@s7").Tip("Placas").Required().Upper(),
+                                prompt("Marca:"),
+                                f.Entry(kMake, UNI.KVL03215, "@s30").Tip("Marca"),
+                                prompt("Modelo:"),
+                                f.Entry(kModel, UNI.KVL03216, "@s20").Tip("Modelo"),
+                                prompt("Centro de Costo:"),
+                                f.Entry(kCostCentre, UNI.KVL03241, "@s6").Tip("Centro de Costo"),
+                                prompt(partner + ":"),
+                                f.Entry(kPartner, UNI.KVL03219, "@n_3")
+                                    .Tip("Identificador de " + partner)
+                                    .LookUp(Access::KVL03100, KVL03100::PKID_SOCIO, "BrowseKVL03100", SOC.KVL03102)
+                                    .Button("Busca " + partner, "?BuscaSocio", kPartnerButton)
+                                    .Shown("@s20", "", kPartnerName),
+                                prompt(driver + ":"),
+                                f.Entry(kDriver, UNI.KVL03220, "@n_6")
+                                    .Tip("Identificador de " + driver)
+                                    .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
+                                    .Button("Busca " + driver, "?BuscaOperador", kDriverButton)
+                                    .Shown("@s20", "", kDriverName)
+                                    .Then([&form] {
+                                      if (form) form->DriverTaken();
+                                    })}),
+                         195),
+                     d::Sized(group(NounPlural(trailer),
+                                    {f.Check(kTrailers, "¿Requiere " + trailer + "?", UNI.KVL03234)
+                                         .Tip("¿Requiere " + trailer + "?")
+                                         .Accepted(Calls(&F::ApplyTrailers, true)),
+                                     prompt(trailer + " Uno"),
+                                     trailerEntry(kTrailerOne, UNI.KVL03235, "Uno", kTrailerOneButton, kTrailerOneName,
+                                                  "?BuscaRemolqueUno"),
+                                     prompt(trailer + " Enlace"),
+                                     trailerEntry(kTrailerLink, UNI.KVL03236, "Enlace", kTrailerLinkButton,
+                                                  kTrailerLinkName, "?BuscaRemolqueEnlace"),
+                                     prompt(trailer + " Dos"),
+                                     trailerEntry(kTrailerTwo, UNI.KVL03237, "Dos", kTrailerTwoButton, kTrailerTwoName,
+                                                  "?BuscaRemolqueDos")}),
+                              150),
+                     d::Sized(
+                         group(
+                             "Datos Técnicos",
+                             {prompt("Número de Serie:"), f.Entry(kSerial, UNI.KVL03218, "@s20").Tip("Número de Serie"),
+                              prompt("Tipo de Motor:"), f.Entry(kEngine, UNI.KVL03221, "@s20").Tip("Tipo de Motor"),
+                              prompt("Capacidad de Carga:"),
+                              f.Entry(kLoad, UNI.KVL03225, "@s20").Tip("Capacidad de Carga"),
+                              prompt("Tipo de Combustible:"),
+                              f.Entry(kFuel, UNI.KVL03222, "@n1")
+                                  .Tip("Tipo de Combustible")
+                                  .LookUp(Access::KVL03820, KVL03820::PKID_COMBUSTIBLE, "BrowseKVL03820", TCOM.KVL03822)
+                                  .Button("Busca Tipo de Combustible", "?BuscaCombustible", kFuelButton)
+                                  .Shown("@s12", "", kFuelName),
+                              prompt("Cap. de Combustible:"),
+                              f.Entry(kFuelCapacity, UNI.KVL03223, "@n10").Tip("Capacidad de Combustible"),
+                              prompt("Rendimiento:"), f.Entry(kYield, UNI.KVL03224, "@n-13.4").Tip("Rendimiento"),
+                              prompt("Horas Acum.:"), f.Entry(kHours, UNI.KVL03239, "@n_6").Tip("Horas Acumuladas"),
+                              prompt(":"), f.Entry(kMinutes, UNI.KVL03240, "@n02").Tip("Minutos Acumulados"),
+                              prompt("U. Kilometraje:"),
+                              f.Entry(kOdometer, UNI.KVL03238, "@n13").Tip("Ultimo Kilometraje Registrado")}),
+                         170),
+                     d::Sized(group("Datos del Seguro",
+                                    {prompt("Póliza:"),
+                                     f.Entry(kPolicy, UNI.KVL03227, "@s20")
+                                         .Tip("Número de Póliza")
+                                         .Accepted(Calls(&F::ApplyPolicy, true)),
+                                     prompt("Tipo de Póliza:"),
+                                     f.Entry(kPolicyType, UNI.KVL03228, "@s20").Tip("Tipo de Póliza"),
+                                     prompt("F. Vencimiento:"),
+                                     f.Entry(kExpiry, UNI.KVL03229, "@d06b").Tip("Fecha de vencimiento"),
+                                     f.Accepted(calendar(kExpiryButton, "?CalendarioVencimiento"),
+                                                Calls(&F::ExpiryPressed), WhileViewing),
+                                     prompt("Aseguradora:"),
+                                     f.Entry(kInsurer, UNI.KVL03226, "@n_3")
+                                         .Tip("Identificador de la Aseguradora")
+                                         .LookUp(Access::KVL03500, KVL03500::PKID_ASEGURADORA, "BrowseKVL03500",
+                                                 ASEG.KVL03502)
+                                         .Button("Busca Aseguradora", "?BuscaAseguradora", kInsurerButton)
+                                         .Shown("@s20", "", kInsurerName),
+                                     prompt("Costo:"),
+                                     f.Entry(kPolicyCost, UNI.KVL03230, "@n-14.2").Tip("Costo de la Póliza")}),
+                              195),
+                     d::Sized(
+                         group(
+                             "Datos de Taxi",
+                             {prompt("Renta Diaria:"),
+                              f.Entry(kRent, taxi.KVL20102, "@n-10.2")
+                                  .Use(KVL20100::F::KVL20102)
+                                  .Tip("Importe de Renta Diaria"),
+                              prompt("Taximetro:"),
+                              f.Entry(kTaximeter, taxi.KVL20103, "@n_3")
+                                  .Use(KVL20100::F::KVL20103)
+                                  .Tip("Identificador del Taximetro")
+                                  .LookUp(Access::KVL20200, KVL20200::PKID_TAXIMETRO, "BrowseKVL20200", TTAX.KVL20202)
+                                  .Button("Busca Taximetro", "?BuscaTaximetro", kTaximeterButton)
+                                  .Shown("@s20", "", kTaximeterName)
+                                  .WhenCancelled(WhenCancelled::Clear),
+                              prompt("Frecuencia:"),
+                              f.Entry(kFrequency, taxi.KVL20104, "@n_3")
+                                  .Use(KVL20100::F::KVL20104)
+                                  .Tip("Identificador de la Frecuencia")
+                                  .LookUp(Access::KVL20300, KVL20300::PKID_FRECUENCIA, "BrowseKVL20300", TFRE.KVL20302)
+                                  .Button("Busca Frecuencia", "?BuscaFrecuencia", kFrequencyButton)
+                                  .Shown("@s20", "", kFrequencyName)
+                                  .WhenCancelled(WhenCancelled::Clear),
+                              prompt("F.Asignación:"),
+                              f.String(kAssigned, taxi.KVL20105, "@d06b").Use(KVL20100::F::KVL20105),
+                              prompt("F.Entrega:"),
+                              f.String(kDelivered, taxi.KVL20106, "@d06b").Use(KVL20100::F::KVL20106)}),
+                         150),
+                     d::Sized(group("Observaciones", {f.Text(kNotes, UNI.KVL03231)}), 175)})),
+            d::Tab(kTabDepreciation, "&2) Datos de Depreciación", depreciationTab),
+            d::Tab(kTabPaperwork, "&3) Trámites", lines.Controls([&f](ui::Control report) {
+              return f.Accepted(report, Calls(&F::PrintLines), WhileViewing);
+            }))}),
+       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
   return m;
 }
 

@@ -1,10 +1,12 @@
 #include "common/journals/generator_window.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 
 #include "common/journals/journal_period.h"
 #include "runtime/abc/windows/dialogs.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/ui/declare.h"
 
 namespace kvl::journals {
@@ -13,7 +15,7 @@ namespace {
 
 namespace d = ui::declare;
 
-struct GeneratorWindow : WindowManager {
+struct GeneratorWindow : HandledWindow {
   explicit GeneratorWindow(const GeneratorOptions& options) : o(options) {}
 
   const GeneratorOptions& o;
@@ -70,46 +72,51 @@ struct GeneratorWindow : WindowManager {
     Win->Close();
   }
 
+  // The generator's own controls answer through its options (their ids are
+  // theirs); the dates and the button declare their steps (Model).
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    switch (field) {
-      case kFirst:
-        Win->Update(kFirst);
-        FirstTaken();
-        return Level::Notify;
-      case kFirstCalendar:
-        if (PickDate(*Win, kFirst, fechaInicial)) FirstTaken();
-        Win->Select(kFirst);
-        return Level::Notify;
-      case kLast:
-        Win->Update(kLast);
-        LastTaken();
-        return Level::Notify;
-      case kLastCalendar:
-        if (PickDate(*Win, kLast, fechaFinal)) LastTaken();
-        Win->Select(kLast);
-        return Level::Notify;
-      case kGenerate:
-        Generate();
-        return Level::Notify;
-      default:
-        if (o.accepted && o.accepted(field, *Win)) return Level::Notify;
-        return WindowManager::TakeAccepted();
-    }
+    if (o.accepted && o.accepted(Field(), *Win)) return Level::Notify;
+    return HandledWindow::TakeAccepted();
   }
 };
 
-ui::WindowModel Model(const GeneratorOptions& o) {
+ui::WindowModel Model(GeneratorWindow& w, const GeneratorOptions& o) {
   ui::WindowModel m;
   m.title = o.title;
   m.icon = "~Vorn.ico";
   // Dialog units: the dates, the generator's own row, the box, the buttons.
   const int more = o.ownHeight;
   m.at = {0, 0, 236, 112 + more};
-  m.controls = PeriodControls(kFirstPrompt, true);
+  const std::map<ui::ControlId, std::function<void()>> period = {{kFirst,
+                                                                  [&w] {
+                                                                    w.Win->Update(kFirst);
+                                                                    w.FirstTaken();
+                                                                  }},
+                                                                 {kFirstCalendar,
+                                                                  [&w] {
+                                                                    if (PickDate(*w.Win, kFirst, w.fechaInicial))
+                                                                      w.FirstTaken();
+                                                                    w.Win->Select(kFirst);
+                                                                  }},
+                                                                 {kLast,
+                                                                  [&w] {
+                                                                    w.Win->Update(kLast);
+                                                                    w.LastTaken();
+                                                                  }},
+                                                                 {kLastCalendar, [&w] {
+                                                                    if (PickDate(*w.Win, kLast, w.fechaFinal))
+                                                                      w.LastTaken();
+                                                                    w.Win->Select(kLast);
+                                                                  }}};
+  for (ui::Control& c : PeriodControls(kFirstPrompt, true)) {
+    const auto step = period.find(c.id);
+    m.controls.push_back(step == period.end() ? std::move(c) : w.Accepted(std::move(c), step->second));
+  }
   m.controls.insert(m.controls.end(), o.own.begin(), o.own.end());
   m.controls.push_back(d::At(d::Check(kDelete, "¿ Borra Pólizas ?", "LOC:BORRA"), 76, 60 + more, 100, 12));
-  m.controls.push_back(d::At(d::Tip(d::Button(kGenerate, "&Genera", true), "Genera Pólizas"), 116, 88 + more, 52, 14));
+  m.controls.push_back(
+      w.Accepted(d::At(d::Tip(d::Button(kGenerate, "&Genera", true), "Genera Pólizas"), 116, 88 + more, 52, 14),
+                 [&w] { w.Generate(); }));
   m.controls.push_back(d::At(d::Tip(d::Button(kCloseWindow, "&Cierra"), "Cierra la Ventana"), 174, 88 + more, 52, 14));
   return m;
 }
@@ -153,7 +160,7 @@ void RunGenerator(const GeneratorOptions& options) {
   wm.Errors = options.errors;
   wm.CancelControl = kCloseWindow;
   wm.FirstField = kFirst;
-  ui::Window window(Model(options));
+  ui::Window window(Model(wm, options));
   window.Use(kFirst, ui::Bind(wm.fechaInicial));
   window.Use(kLast, ui::Bind(wm.fechaFinal));
   if (options.bind) options.bind(window);

@@ -3,6 +3,8 @@
 // product and marked transferred; "Copiar Información": the file of the run
 // copied into a folder the user picks.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@
 #include "tables/sales.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/path.h"
@@ -84,7 +86,7 @@ std::vector<std::string> MovementList(std::string_view origin) {
   return list;
 }
 
-struct TransferWindow : WindowManager {
+struct TransferWindow : HandledWindow {
   Str<20> origen;      // LOC:ORIGEN
   Str<30> tmovto;      // LOC:TMOVTO
   ULONG numeroInicial = 0, numeroFinal = 0;
@@ -183,84 +185,83 @@ struct TransferWindow : WindowManager {
     Win->Close();
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kOrigin:
-        Win->Update(kOrigin);
-        SetMovements();
-        return Level::Notify;
-      case kFirstNumber:
-        Win->Update(kFirstNumber);
-        if (numeroInicial != 0) Win->Hide(kFirstLabel);
-        return Level::Notify;
-      case kLastNumber:
-        Win->Update(kLastNumber);
-        if (numeroFinal != 0 && numeroFinal < numeroInicial) {
-          numeroFinal = 0;
-          Win->Display(kLastNumber);
-        }
-        if (numeroFinal != 0) Win->Hide(kLastLabel);
-        return Level::Notify;
-      case kFirstDate:
-        Win->Update(kFirstDate);
-        FirstDateTaken();
-        return Level::Notify;
-      case kFirstCalendar:
-        if (PickDate(*Win, kFirstDate, fechaInicial)) FirstDateTaken();
-        return Level::Notify;
-      case kLastDate:
-        Win->Update(kLastDate);
-        LastDateTaken();
-        return Level::Notify;
-      case kLastCalendar:
-        if (PickDate(*Win, kLastDate, fechaFinal)) LastDateTaken();
-        return Level::Notify;
-      case kFormat:
-        Win->Update(kFormat);
-        EnableOutside();
-        return Level::Notify;
-      case kAccept:
-        Transfer();
-        return Level::Notify;
-      default:
-        return WindowManager::TakeAccepted();
+  // The steps the controls declare (TransferModel).
+  void FirstNumberTaken() {
+    Win->Update(kFirstNumber);
+    if (numeroInicial != 0) Win->Hide(kFirstLabel);
+  }
+  void LastNumberTaken() {
+    Win->Update(kLastNumber);
+    if (numeroFinal != 0 && numeroFinal < numeroInicial) {
+      numeroFinal = 0;
+      Win->Display(kLastNumber);
     }
+    if (numeroFinal != 0) Win->Hide(kLastLabel);
   }
 };
 
-ui::WindowModel TransferModel() {
+ui::WindowModel TransferModel(TransferWindow& w) {
   ui::WindowModel m;
   m.title = "Transferencia de Pólizas";
   m.controls = {
       d::Prompt(kOriginPrompt, "Origen de Pólizas:"),
-      d::DropList(kOrigin, "LOC:ORIGEN", {"Todos", "Cuentas por Cobrar", "Tráfico", "Documentos"}),
+      w.Accepted(d::DropList(kOrigin, "LOC:ORIGEN", {"Todos", "Cuentas por Cobrar", "Tráfico", "Documentos"}),
+                 [&w] {
+                   w.Win->Update(kOrigin);
+                   w.SetMovements();
+                 }),
       d::Prompt(kMovementPrompt, "Tipo de Movimiento:"),
       d::DropList(kMovement, "LOC:TMOVTO", {"Todos"}),
       d::Prompt(kFirstNumberPrompt, "Número Inicial:"),
-      d::Entry(kFirstNumber, "LOC:NUMEROINICIAL", "@n6"),
+      w.Accepted(d::Entry(kFirstNumber, "LOC:NUMEROINICIAL", "@n6"), [&w] { w.FirstNumberTaken(); }),
       d::String(kFirstLabel, "Inicial"),
       d::Prompt(kLastNumberPrompt, "Número Final:"),
-      d::Entry(kLastNumber, "LOC:NUMEROFINAL", "@n6"),
+      w.Accepted(d::Entry(kLastNumber, "LOC:NUMEROFINAL", "@n6"), [&w] { w.LastNumberTaken(); }),
       d::String(kLastLabel, "Final"),
   };
-  for (ui::Control& c : PeriodControls(kFirstDatePrompt, false)) m.controls.push_back(std::move(c));
-  for (ui::Control c : {
-      d::Prompt(kFormatPrompt, "Formato del Archivo:"),
-      d::DropList(kFormat, "LOC:FORMATO", {"VORN", "OLVANIX"}),
-      d::Prompt(kCompanyPrompt, "Empresa:"),
-      d::Tip(d::Entry(kCompany, "LOC:EMPRESA", "@s5"), "Identificador de la Empresa"),
-      d::Prompt(kUserPrompt, "Usuario:"),
-      d::Tip(d::Entry(kUser, "LOC:USUARIO", "@n4"), "Usuario OLVANIX"),
-      d::Hidden(d::Progress(kProgress, 0, 100), "?Avance"),
-      d::Tip(d::Button(kAccept, "&Acepta", true), "Transfiere Pólizas"),
-      d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel)})
+  const std::map<ui::ControlId, std::function<void()>> period = {{kFirstDate,
+                                                                  [&w] {
+                                                                    w.Win->Update(kFirstDate);
+                                                                    w.FirstDateTaken();
+                                                                  }},
+                                                                 {kFirstCalendar,
+                                                                  [&w] {
+                                                                    if (PickDate(*w.Win, kFirstDate, w.fechaInicial))
+                                                                      w.FirstDateTaken();
+                                                                  }},
+                                                                 {kLastDate,
+                                                                  [&w] {
+                                                                    w.Win->Update(kLastDate);
+                                                                    w.LastDateTaken();
+                                                                  }},
+                                                                 {kLastCalendar, [&w] {
+                                                                    if (PickDate(*w.Win, kLastDate, w.fechaFinal))
+                                                                      w.LastDateTaken();
+                                                                  }}};
+  for (ui::Control& c : PeriodControls(kFirstDatePrompt, false)) {
+    const auto handler = period.find(c.id);
+    m.controls.push_back(handler == period.end() ? std::move(c) : w.Accepted(std::move(c), handler->second));
+  }
+  for (ui::Control c :
+       {d::Prompt(kFormatPrompt, "Formato del Archivo:"),
+        w.Accepted(d::DropList(kFormat, "LOC:FORMATO", {"VORN", "OLVANIX"}),
+                   [&w] {
+                     w.Win->Update(kFormat);
+                     w.EnableOutside();
+                   }),
+        d::Prompt(kCompanyPrompt, "Empresa:"),
+        d::Tip(d::Entry(kCompany, "LOC:EMPRESA", "@s5"), "Identificador de la Empresa"),
+        d::Prompt(kUserPrompt, "Usuario:"), d::Tip(d::Entry(kUser, "LOC:USUARIO", "@n4"), "Usuario OLVANIX"),
+        d::Hidden(d::Progress(kProgress, 0, 100), "?Avance"),
+        w.Accepted(d::Tip(d::Button(kAccept, "&Acepta", true), "Transfiere Pólizas"), [&w] { w.Transfer(); }),
+        d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel)})
     m.controls.push_back(std::move(c));
   return m;
 }
 
 enum : ui::ControlId { cFilePrompt = 1, cFile, cFind, cPathPrompt, cPath, cAccept, cCancel };
 
-struct CopyWindow : WindowManager {
+struct CopyWindow : HandledWindow {
   std::string archivo;  // LOC:ARCHIVO
   std::string ruta2;    // LOC:RUTA2: the whole folder, however long
   std::string source;
@@ -285,25 +286,16 @@ struct CopyWindow : WindowManager {
     Win->Display(cPath);
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case cFind:
-        FindFolder();
-        return Level::Notify;
-      case cAccept:
-        Win->Update();
-        if (text::Clipped(ruta2).empty()) {
-          Win->Select(cFind);
-          return Level::Notify;
-        }
-        if (!CopyTransferFile(source, ruta2, archivo))
-          ui::MESSAGE("No se pudo copiar el archivo ...", kNotice, ui::MessageIcon::Exclamation);
-        SetResponse(Response::Completed);
-        Win->Close();
-        return Level::Notify;
-      default:
-        return WindowManager::TakeAccepted();
+  void Accept() {
+    Win->Update();
+    if (text::Clipped(ruta2).empty()) {
+      Win->Select(cFind);
+      return;
     }
+    if (!CopyTransferFile(source, ruta2, archivo))
+      ui::MESSAGE("No se pudo copiar el archivo ...", kNotice, ui::MessageIcon::Exclamation);
+    SetResponse(Response::Completed);
+    Win->Close();
   }
 };
 
@@ -312,8 +304,8 @@ const ui::ProcedureRegistration reg("TransfierePolizas", TransfierePolizas);
 }  // namespace
 
 void TransfierePolizas() {
-  ui::Window window(TransferModel());
   TransferWindow w;
+  ui::Window window(TransferModel(w));
   window.Use(kOrigin, ui::Bind(w.origen));
   window.Use(kMovement, ui::Bind(w.tmovto));
   window.Use(kFirstNumber, ui::Bind(w.numeroInicial));
@@ -334,17 +326,17 @@ void TransfierePolizas() {
 }
 
 void CopiaLigas() {
+  CopyWindow w;
   ui::WindowModel m;
   m.title = "Copiar Información";
   m.controls = {d::Prompt(cFilePrompt, "Archivo:"),
                 d::String(cFile, "", "LOC:ARCHIVO"),
-                d::Button(cFind, "Busca Ruta"),
+                w.Accepted(d::Button(cFind, "Busca Ruta"), [&w] { w.FindFolder(); }),
                 d::Prompt(cPathPrompt, "Ruta:"),
                 d::Entry(cPath, "LOC:RUTA2", "@s255"),
-                d::Tip(d::Button(cAccept, "&Acepta", true), "Copia Archivo"),
+                w.Accepted(d::Tip(d::Button(cAccept, "&Acepta", true), "Copia Archivo"), [&w] { w.Accept(); }),
                 d::Button(cCancel, "&Cancela", false, ui::StdAction::Cancel)};
   ui::Window window(m);
-  CopyWindow w;
   w.source = lastPath;
   w.archivo = lastName;
   w.ruta2 = WorkingFolder();

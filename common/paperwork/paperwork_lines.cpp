@@ -232,6 +232,13 @@ void PaperworkLines::SetValues(void* record, const LineValues& v) const {
   at(49).setText(record, v.notes);
 }
 
+std::vector<ui::Control> PaperworkLines::Controls(const std::function<ui::Control(ui::Control)>& report) const {
+  std::vector<ui::Control> controls = Controls();
+  for (ui::Control& c : controls)
+    if (c.id == ReportButton()) c = report(std::move(c));
+  return controls;
+}
+
 std::vector<ui::Control> PaperworkLines::Controls() const {
   ui::Control list = d::List(first_,
                              {d::Col("Trámite", 0, "n_6"), d::Col("Trámite", 30, "n_3", ui::Align::Right),

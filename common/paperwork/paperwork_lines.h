@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,9 @@ class PaperworkLines {
   // The list, its buttons "&Reporte", "&Agrega", "&Modifica", "&Elimina"
   // and the hidden cell editors.
   std::vector<ui::Control> Controls() const;
+  // The same, the report button passed through report (which declares what
+  // it does: FormFields::Accepted).
+  std::vector<ui::Control> Controls(const std::function<ui::Control(ui::Control)>& report) const;
   ui::ControlId List() const { return first_; }
   ui::ControlId ReportButton() const { return first_ + 1; }
   // Joins list `list` of the form: columns, styles, editors and buttons.

@@ -98,7 +98,11 @@ std::vector<storage::LinkDesc> TariffLinks() {
           {Access::KVL00100->FieldNumber(KVL00100::F::KVL00101A) - 1, Access::KVL00160->FieldNumber(KVL00160::F::KVL00161A) - 1}};
 }
 
+ui::WindowModel ClientWindow(FormFields& f, ClientTerms& terms);
+
 class ClientForm : public DocumentForm {
+  friend ui::WindowModel ClientWindow(FormFields& f, ClientTerms& terms);
+
  public:
   explicit ClientForm(ClientTerms& terms)
       : DocumentForm(*Relate::KVL00100, *Relate::KVL00160, KVL00160::PKID_CLIENTE, TariffLinks()), terms_(terms) {
@@ -161,48 +165,6 @@ class ClientForm : public DocumentForm {
   int TakeNewSelection() override {
     if (Field() == kSheet) PaintTabs();
     return DocumentForm::TakeNewSelection();
-  }
-
-  int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    switch (field) {
-      case kFullName:
-        CTE.KVL00102 = terms_.fullName.View();
-        Win->Display();
-        return Level::Benign;
-      case kRegisteredButton:
-        AskFormDate(*this, CTE.KVL00116);
-        return Level::Notify;
-      case kDeregistered:
-        ApplyDeregistration(true);
-        return DocumentForm::TakeAccepted();
-      case kDeregisteredButton:
-        if (AskFormDate(*this, CTE.KVL00120)) ApplyDeregistration(true);
-        return Level::Notify;
-      case kLinkAdd: OpenChild(true, Request::Insert); return Level::Notify;
-      case kLinkChange: OpenChild(true, Request::Change); return Level::Notify;
-      case kLinkDelete: OpenChild(true, Request::Delete); return Level::Notify;
-      case kClassAdd: OpenChild(false, Request::Insert); return Level::Notify;
-      case kClassChange: OpenChild(false, Request::Change); return Level::Notify;
-      case kClassDelete: OpenChild(false, Request::Delete); return Level::Notify;
-      case kTariffAdd:
-      case kTariffChange:
-      case kTariffDelete: {
-        if (Request == Request::View) return Level::Notify;
-        Win->Update();
-        const int row = Win->Selected(kTariffs);
-        if (field == kTariffAdd) EditLine(0);
-        else if (row > 0 && field == kTariffChange) EditLine(row);
-        else if (row > 0) DeleteLine(row);
-        PaintTariffs();
-        return Level::Notify;
-      }
-      case kLogoButton:
-        ChooseLogo();
-        return Level::Notify;
-      default:
-        return DocumentForm::TakeAccepted();
-    }
   }
 
   int TakeCompleted() override {
@@ -279,6 +241,29 @@ class ClientForm : public DocumentForm {
       ui::MESSAGE("Fecha de Baja incorrecta ...", kNotice, ui::MessageIcon::Exclamation);
       Win->Select(kDeregistered);
     }
+  }
+
+  // --- The steps the controls declare (ClientWindow) ------------------------------
+
+  void FullNameTaken() {
+    CTE.KVL00102 = terms_.fullName.View();
+    Win->Display();
+  }
+  void RegisteredPressed() { AskFormDate(*this, CTE.KVL00116); }
+  void DeregisteredPressed() {
+    if (AskFormDate(*this, CTE.KVL00120)) ApplyDeregistration(true);
+  }
+  void TariffPressed(ui::ControlId button) {
+    if (Request == Request::View) return;
+    Win->Update();
+    const int row = Win->Selected(kTariffs);
+    if (button == kTariffAdd)
+      EditLine(0);
+    else if (row > 0 && button == kTariffChange)
+      EditLine(row);
+    else if (row > 0)
+      DeleteLine(row);
+    PaintTariffs();
   }
 
   // --- Contact links and classifier lines ---------------------------------------
@@ -456,6 +441,7 @@ class ClientForm : public DocumentForm {
 };
 
 ui::WindowModel ClientWindow(FormFields& f, ClientTerms& terms) {
+  using F = ClientForm;
   auto prompt = [&f](const char* text) { return f.Prompt(text); };
   auto group = [&f](const char* text, std::initializer_list<Piece> children) { return f.Group(text, children); };
   ui::Control logo = d::Sized(d::Image(kLogoImage, ""), 195, 127);
@@ -477,117 +463,142 @@ ui::WindowModel ClientWindow(FormFields& f, ClientTerms& terms) {
   m.title = "UpdateKVL00100";
   // As wide as the first tab's three groups side by side (dialog units).
   m.at = {0, 0, 680, 0};
-  m.controls = Controls({
-      d::Sheet(
-          kSheet,
-          {d::Tab(kTabGeneral, "&1) Datos Generales",
-                  // The general data, the address and the dates side by side.
-                  {d::Sized(group("Datos Generales",
-                         {prompt("Cliente:"), f.Entry(kNumber, CTE.KVL00101, "@n_6").NoHistory(),
-                          f.Entry(kAlpha, CTE.KVL00101A, "@s6").NoHistory(), prompt("Nombre del Cliente:"),
-                          f.Entry(kFullName, terms.fullName, "@s70").Use("LOC:NombreCompleto"),
-                          prompt("Denominación:"), f.Entry(kShortName, CTE.KVL00104, "@s20"),
-                          prompt("Grupo Empresarial:"), f.Entry(kBusinessGroup, CTE.KVL00105, "@s30"), prompt("GLN:"),
-                          f.Entry(kGln, CTE.KVL00125, "@s13"), prompt("Tipo de Cliente:"),
-                          f.DropList(kPersonType, CTE.KVL00103, {"Persona Física", "Persona Moral"}),
-                          prompt("Reg. Fed. Cont.:"), f.Entry(kRfc, CTE.KVL00113, "@s15"), prompt("C.U.R.P.:"),
-                          f.Entry(kCurp, CTE.KVL00122, "@s20")}), 250),
-                   d::Sized(group("Dirección",
-                         {prompt("Calle:"), f.Entry(kStreet, CTE.KVL00106, "@s40"), prompt("Número:"),
-                          prompt("Exterior:"), f.Entry(kExterior, CTE.KVL00126, "@n_6"), prompt("Interior:"),
-                          f.Entry(kInterior, CTE.KVL00127, "@s6"), prompt("Entre calles:"),
-                          f.Entry(kBetween, CTE.KVL00107, "@s40"), prompt("Colonia:"),
-                          f.Entry(kNeighbourhood, CTE.KVL00108, "@s40"), prompt("Localidad:"),
-                          f.Entry(kLocality, CTE.KVL00128, "@s40"), prompt("Ciudad:"),
-                          // A city fills a state not given yet.
-                          f.Entry(kCity, CTE.KVL00109, "@n4")
-                              .LookUp(Access::KVL01200, KVL01200::PKID_CIUDAD, "BrowseKVL01200", CCIU.KVL01202)
-                              .Button("Busca Ciudad", "?BuscaCiudad", kCityButton)
-                              .Then([] {
-                                if (CTE.KVL00109 != 0 && CTE.KVL00110 == 0) CTE.KVL00110 = CCIU.KVL01204;
-                              }),
-                          prompt("Estado:"),
-                          f.Entry(kState, CTE.KVL00110, "@n3")
-                              .LookUp(Access::KVL01300, KVL01300::PKID_ESTADO, "BrowseKVL01300", CEST.KVL01302)
-                              .Button("Busca Estado", "?BuscaEstado", kStateButton),
-                          prompt("País:"),
-                          f.Entry(kCountry, CTE.KVL00111, "@n_3")
-                              .LookUp(Access::KVL01400, KVL01400::PKID_PAIS, "BrowseKVL01400", PAIS.KVL01402)
-                              .Button("Busca País", "?BuscaPais", kCountryButton)
-                              .Shown("@s30"),
-                          prompt("Código Postal:"), f.Entry(kPostalCode, CTE.KVL00112, "@n05")}), 230),
-                   d::Sized(group("Fechas",
-                         {prompt("Fecha de Alta:"), f.Entry(kRegistered, CTE.KVL00116, "@d06b"),
-                          d::Finder(kRegisteredButton, "?CalendarioAlta", "Selecciona Fecha"),
-                          prompt("Fecha de Ultimo Cambio:"), f.Entry(kLastChange, CTE.KVL00117, "@d06b").ReadOnly(),
-                          prompt("Fecha de Ultimo Cargo:"), f.Entry(kLastCharge, CTE.KVL00118, "@d06b").ReadOnly(),
-                          prompt("Fecha de Ultimo Crédito:"), f.Entry(kLastCredit, CTE.KVL00119, "@d06b").ReadOnly(),
-                          prompt("Fecha de Baja:"), f.Entry(kDeregistered, CTE.KVL00120, "@d06b"),
-                          d::Finder(kDeregisteredButton, "?CalendarioBaja", "Selecciona Fecha"),
-                          prompt("Motivo de Baja:"),
-                          f.Entry(kReason, CTE.KVL00121, "@n_3")
-                              .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500", MOT.KVL00502)
-                              .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)}), 170)}),
-           d::Tab(kTabLinks, "&2) Clasificadores y Enlaces",
-                  Controls({d::List(kLinks,
-                                    {d::Col("Iden.", 20, "n_3"), d::Col("Tipo de Enlace", 80, "s30"),
-                                     d::Col("Teléfono", 50, "P<<##-##-##Pb"), d::Col("e-mail", 100, "s50")},
-                                    "?Enlaces"),
-                            d::Named(d::Button(kLinkAdd, "&Agrega"), "?AgregaEnlace"),
-                            d::Named(d::Button(kLinkChange, "&Modifica"), "?ModificaEnlace"),
-                            d::Named(d::Button(kLinkDelete, "&Elimina"), "?EliminaEnlace"), prompt("http:"),
-                            f.Entry(kWeb, CTE.KVL00115, "@s50"),
-                            d::List(kClasses,
-                                    {d::Col("Tipo de Clasificador", 100, "s30"), d::Col("Descripción", 100, "s30")},
-                                    "?Clasificadores"),
-                            d::Named(d::Button(kClassAdd, "&Agrega"), "?AgregaClasificador"),
-                            d::Named(d::Button(kClassChange, "&Modifica"), "?ModificaClasificador"),
-                            d::Named(d::Button(kClassDelete, "&Elimina"), "?EliminaClasificador")})),
-           d::Tab(kTabTerms, "&3) Ventas y Cobranza",
-                  {group("Datos de Ventas",
-                         {prompt("Número de Proveedor:"), f.Entry(kSupplierNumber, CTE.KVL00124, "@s8"),
-                          prompt("Tipo de Addenda:"),
-                          term(f.Entry(kAddenda, terms.addenda, "@n_6").Use("LOC:TipoAddenda"), Access::KVL02510,
-                               KVL02510::PKID_TADDENDA, "BrowseKVL02510", ETADD.KVL02512, "?BuscaAddenda",
-                               "Busca Tipo de Addenda", "LOC:DescripcionAddenda"),
-                          prompt("Días de Crédito:"), f.Entry(kCreditDays, terms.creditDays, "@n6").Use("LOC:DiasCredito"),
-                          prompt("Limite de Crédito:"),
-                          f.Entry(kCreditLimit, terms.creditLimit, "@n-15.2").Use("LOC:LimiteCredito"),
-                          prompt("Colaborador:"),
-                          term(f.Entry(kSalesCollab, terms.salesCollaborator, "@n_3").Use("LOC:ColaboradorVentas"),
-                               Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602,
-                               "?BuscaVentas", "Busca colaborador de ventas", "LOC:NombreVentas"),
-                          prompt("Tipo de Descuento:"),
-                          term(f.Entry(kDiscount, terms.discount, "@n_3").Use("LOC:TipoDescuento"), Access::KVL00300,
-                               KVL00300::PKID_TIPODESCUENTO, "BrowseKVL00300", DCTO.KVL00302, "?BuscaDescuento",
-                               "Busca tipo de descuento", "LOC:DescripcionDescuento"),
-                          f.Check(kCpac, "¿ Aplica CPAC ?", terms.cpac).Use("LOC:CPAC"), prompt("Saldo Actual"),
-                          f.Entry(kBalance, terms.balance, "@n-15.2").Use("LOC:Saldo").ReadOnly()}),
-                   group("Datos de Cobranza",
-                         {prompt("Colaborador:"),
-                          term(f.Entry(kCollectCollab, terms.collectionCollaborator, "@n_3").Use("LOC:ColaboradorCobranza"),
-                               Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602,
-                               "?BuscaCobranza", "Busca colaborador de cobranza", "LOC:NombreCobranza"),
-                          f.Check(kLateInterest, "¿ Calcula Int. Mor. ?", terms.lateInterest).Use("LOC:InteresMoratorio")}),
-                   d::Group(kTariffGroup, "",
-                            {d::List(kTariffs,
-                                     {d::Col("Ruta", 30, "n_6"), d::Col("Descripción", 120, "s60"), tonSingle,
-                                      tripSingle, tonFull, tripFull},
-                                     "?Tarifas"),
-                             d::Named(d::Button(kTariffAdd, "&Agrega"), "?AgregaTarifa"),
-                             d::Named(d::Button(kTariffChange, "&Modifica"), "?ModificaTarifa"),
-                             d::Named(d::Button(kTariffDelete, "&Elimina"), "?EliminaTarifa"),
-                             d::Hidden(d::Entry(kEdRoute, "", "@n_6"), "?EdRuta"),
-                             d::Hidden(d::Button(kEdRouteButton, "..."), "?EdBuscaRuta"),
-                             d::Hidden(d::Entry(kEdTonSingle, "", "@n-10.2"), "?EdTonSencillo"),
-                             d::Hidden(d::Entry(kEdTripSingle, "", "@n-14.2"), "?EdViajeSencillo"),
-                             d::Hidden(d::Entry(kEdTonFull, "", "@n-10.2"), "?EdTonFull"),
-                             d::Hidden(d::Entry(kEdTripFull, "", "@n-14.2"), "?EdViajeFull")})}),
-           d::Tab(kTabNotes, "&4) Observaciones y Logotipo",
-                  Controls({prompt("Observaciones:"), f.Text(kNotes, CTE.KVL00123), prompt("Logo de Empresa:"),
-                            f.Entry(kLogo, CTE.KVL00114, "@s80").ReadOnly(),
-                            d::Finder(kLogoButton, "?BuscaLogo", "Busca Archivo de Logotipo"), logo}))}),
-      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
+  m.controls = Controls(
+      {d::Sheet(
+           kSheet,
+           {d::Tab(
+                kTabGeneral, "&1) Datos Generales",
+                // The general data, the address and the dates side by side.
+                {d::Sized(group("Datos Generales",
+                                {prompt("Cliente:"), f.Entry(kNumber, CTE.KVL00101, "@n_6").NoHistory(),
+                                 f.Entry(kAlpha, CTE.KVL00101A, "@s6").NoHistory(), prompt("Nombre del Cliente:"),
+                                 f.Entry(kFullName, terms.fullName, "@s70")
+                                     .Use("LOC:NombreCompleto")
+                                     .Accepted(Calls(&F::FullNameTaken)),
+                                 prompt("Denominación:"), f.Entry(kShortName, CTE.KVL00104, "@s20"),
+                                 prompt("Grupo Empresarial:"), f.Entry(kBusinessGroup, CTE.KVL00105, "@s30"),
+                                 prompt("GLN:"), f.Entry(kGln, CTE.KVL00125, "@s13"), prompt("Tipo de Cliente:"),
+                                 f.DropList(kPersonType, CTE.KVL00103, {"Persona Física", "Persona Moral"}),
+                                 prompt("Reg. Fed. Cont.:"), f.Entry(kRfc, CTE.KVL00113, "@s15"), prompt("C.U.R.P.:"),
+                                 f.Entry(kCurp, CTE.KVL00122, "@s20")}),
+                          250),
+                 d::Sized(group("Dirección",
+                                {prompt("Calle:"), f.Entry(kStreet, CTE.KVL00106, "@s40"), prompt("Número:"),
+                                 prompt("Exterior:"), f.Entry(kExterior, CTE.KVL00126, "@n_6"), prompt("Interior:"),
+                                 f.Entry(kInterior, CTE.KVL00127, "@s6"), prompt("Entre calles:"),
+                                 f.Entry(kBetween, CTE.KVL00107, "@s40"), prompt("Colonia:"),
+                                 f.Entry(kNeighbourhood, CTE.KVL00108, "@s40"), prompt("Localidad:"),
+                                 f.Entry(kLocality, CTE.KVL00128, "@s40"), prompt("Ciudad:"),
+                                 // A city fills a state not given yet.
+                                 f.Entry(kCity, CTE.KVL00109, "@n4")
+                                     .LookUp(Access::KVL01200, KVL01200::PKID_CIUDAD, "BrowseKVL01200", CCIU.KVL01202)
+                                     .Button("Busca Ciudad", "?BuscaCiudad", kCityButton)
+                                     .Then([] {
+                                       if (CTE.KVL00109 != 0 && CTE.KVL00110 == 0) CTE.KVL00110 = CCIU.KVL01204;
+                                     }),
+                                 prompt("Estado:"),
+                                 f.Entry(kState, CTE.KVL00110, "@n3")
+                                     .LookUp(Access::KVL01300, KVL01300::PKID_ESTADO, "BrowseKVL01300", CEST.KVL01302)
+                                     .Button("Busca Estado", "?BuscaEstado", kStateButton),
+                                 prompt("País:"),
+                                 f.Entry(kCountry, CTE.KVL00111, "@n_3")
+                                     .LookUp(Access::KVL01400, KVL01400::PKID_PAIS, "BrowseKVL01400", PAIS.KVL01402)
+                                     .Button("Busca País", "?BuscaPais", kCountryButton)
+                                     .Shown("@s30"),
+                                 prompt("Código Postal:"), f.Entry(kPostalCode, CTE.KVL00112, "@n05")}),
+                          230),
+                 d::Sized(
+                     group("Fechas",
+                           {prompt("Fecha de Alta:"), f.Entry(kRegistered, CTE.KVL00116, "@d06b"),
+                            f.Accepted(d::Finder(kRegisteredButton, "?CalendarioAlta", "Selecciona Fecha"),
+                                       Calls(&F::RegisteredPressed), WhileViewing),
+                            prompt("Fecha de Ultimo Cambio:"), f.Entry(kLastChange, CTE.KVL00117, "@d06b").ReadOnly(),
+                            prompt("Fecha de Ultimo Cargo:"), f.Entry(kLastCharge, CTE.KVL00118, "@d06b").ReadOnly(),
+                            prompt("Fecha de Ultimo Crédito:"), f.Entry(kLastCredit, CTE.KVL00119, "@d06b").ReadOnly(),
+                            prompt("Fecha de Baja:"),
+                            f.Entry(kDeregistered, CTE.KVL00120, "@d06b")
+                                .Accepted(Calls(&F::ApplyDeregistration, true)),
+                            f.Accepted(d::Finder(kDeregisteredButton, "?CalendarioBaja", "Selecciona Fecha"),
+                                       Calls(&F::DeregisteredPressed), WhileViewing),
+                            prompt("Motivo de Baja:"),
+                            f.Entry(kReason, CTE.KVL00121, "@n_3")
+                                .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500", MOT.KVL00502)
+                                .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)}),
+                     170)}),
+            d::Tab(kTabLinks, "&2) Clasificadores y Enlaces",
+                   Controls({d::List(kLinks,
+                                     {d::Col("Iden.", 20, "n_3"), d::Col("Tipo de Enlace", 80, "s30"),
+                                      d::Col("Teléfono", 50, "P<<##-##-##Pb"), d::Col("e-mail", 100, "s50")},
+                                     "?Enlaces"),
+                             f.Accepted(d::Named(d::Button(kLinkAdd, "&Agrega"), "?AgregaEnlace"),
+                                        Calls(&F::OpenChild, true, Request::Insert), WhileViewing),
+                             f.Accepted(d::Named(d::Button(kLinkChange, "&Modifica"), "?ModificaEnlace"),
+                                        Calls(&F::OpenChild, true, Request::Change), WhileViewing),
+                             f.Accepted(d::Named(d::Button(kLinkDelete, "&Elimina"), "?EliminaEnlace"),
+                                        Calls(&F::OpenChild, true, Request::Delete), WhileViewing),
+                             prompt("http:"), f.Entry(kWeb, CTE.KVL00115, "@s50"),
+                             d::List(kClasses,
+                                     {d::Col("Tipo de Clasificador", 100, "s30"), d::Col("Descripción", 100, "s30")},
+                                     "?Clasificadores"),
+                             f.Accepted(d::Named(d::Button(kClassAdd, "&Agrega"), "?AgregaClasificador"),
+                                        Calls(&F::OpenChild, false, Request::Insert), WhileViewing),
+                             f.Accepted(d::Named(d::Button(kClassChange, "&Modifica"), "?ModificaClasificador"),
+                                        Calls(&F::OpenChild, false, Request::Change), WhileViewing),
+                             f.Accepted(d::Named(d::Button(kClassDelete, "&Elimina"), "?EliminaClasificador"),
+                                        Calls(&F::OpenChild, false, Request::Delete), WhileViewing)})),
+            d::Tab(
+                kTabTerms, "&3) Ventas y Cobranza",
+                {group(
+                     "Datos de Ventas",
+                     {prompt("Número de Proveedor:"), f.Entry(kSupplierNumber, CTE.KVL00124, "@s8"),
+                      prompt("Tipo de Addenda:"),
+                      term(f.Entry(kAddenda, terms.addenda, "@n_6").Use("LOC:TipoAddenda"), Access::KVL02510,
+                           KVL02510::PKID_TADDENDA, "BrowseKVL02510", ETADD.KVL02512, "?BuscaAddenda",
+                           "Busca Tipo de Addenda", "LOC:DescripcionAddenda"),
+                      prompt("Días de Crédito:"), f.Entry(kCreditDays, terms.creditDays, "@n6").Use("LOC:DiasCredito"),
+                      prompt("Limite de Crédito:"),
+                      f.Entry(kCreditLimit, terms.creditLimit, "@n-15.2").Use("LOC:LimiteCredito"),
+                      prompt("Colaborador:"),
+                      term(f.Entry(kSalesCollab, terms.salesCollaborator, "@n_3").Use("LOC:ColaboradorVentas"),
+                           Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602, "?BuscaVentas",
+                           "Busca colaborador de ventas", "LOC:NombreVentas"),
+                      prompt("Tipo de Descuento:"),
+                      term(f.Entry(kDiscount, terms.discount, "@n_3").Use("LOC:TipoDescuento"), Access::KVL00300,
+                           KVL00300::PKID_TIPODESCUENTO, "BrowseKVL00300", DCTO.KVL00302, "?BuscaDescuento",
+                           "Busca tipo de descuento", "LOC:DescripcionDescuento"),
+                      f.Check(kCpac, "¿ Aplica CPAC ?", terms.cpac).Use("LOC:CPAC"), prompt("Saldo Actual"),
+                      f.Entry(kBalance, terms.balance, "@n-15.2").Use("LOC:Saldo").ReadOnly()}),
+                 group(
+                     "Datos de Cobranza",
+                     {prompt("Colaborador:"),
+                      term(f.Entry(kCollectCollab, terms.collectionCollaborator, "@n_3").Use("LOC:ColaboradorCobranza"),
+                           Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602,
+                           "?BuscaCobranza", "Busca colaborador de cobranza", "LOC:NombreCobranza"),
+                      f.Check(kLateInterest, "¿ Calcula Int. Mor. ?", terms.lateInterest).Use("LOC:InteresMoratorio")}),
+                 d::Group(kTariffGroup, "",
+                          {d::List(kTariffs,
+                                   {d::Col("Ruta", 30, "n_6"), d::Col("Descripción", 120, "s60"), tonSingle, tripSingle,
+                                    tonFull, tripFull},
+                                   "?Tarifas"),
+                           f.Accepted(d::Named(d::Button(kTariffAdd, "&Agrega"), "?AgregaTarifa"),
+                                      Calls(&F::TariffPressed, kTariffAdd), WhileViewing),
+                           f.Accepted(d::Named(d::Button(kTariffChange, "&Modifica"), "?ModificaTarifa"),
+                                      Calls(&F::TariffPressed, kTariffChange), WhileViewing),
+                           f.Accepted(d::Named(d::Button(kTariffDelete, "&Elimina"), "?EliminaTarifa"),
+                                      Calls(&F::TariffPressed, kTariffDelete), WhileViewing),
+                           d::Hidden(d::Entry(kEdRoute, "", "@n_6"), "?EdRuta"),
+                           d::Hidden(d::Button(kEdRouteButton, "..."), "?EdBuscaRuta"),
+                           d::Hidden(d::Entry(kEdTonSingle, "", "@n-10.2"), "?EdTonSencillo"),
+                           d::Hidden(d::Entry(kEdTripSingle, "", "@n-14.2"), "?EdViajeSencillo"),
+                           d::Hidden(d::Entry(kEdTonFull, "", "@n-10.2"), "?EdTonFull"),
+                           d::Hidden(d::Entry(kEdTripFull, "", "@n-14.2"), "?EdViajeFull")})}),
+            d::Tab(kTabNotes, "&4) Observaciones y Logotipo",
+                   Controls({prompt("Observaciones:"), f.Text(kNotes, CTE.KVL00123), prompt("Logo de Empresa:"),
+                             f.Entry(kLogo, CTE.KVL00114, "@s80").ReadOnly(),
+                             f.Accepted(d::Finder(kLogoButton, "?BuscaLogo", "Busca Archivo de Logotipo"),
+                                        Calls(&F::ChooseLogo), WhileViewing),
+                             logo}))}),
+       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
   return m;
 }
 

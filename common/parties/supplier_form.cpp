@@ -206,39 +206,14 @@ class SupplierForm : public FormManager {
     return level;
   }
 
-  int TakeAccepted() override {
-    if (Request != Request::View) {
-      switch (Field()) {
-        case kNumber:
-        case kKey: {
-          // The link list follows the supplier's key.
-          const int level = FormManager::TakeAccepted();
-          Reset(false);
-          return level;
-        }
-        case kPersonType: {
-          const int level = FormManager::TakeAccepted();
-          ApplyPersonType();
-          return level;
-        }
-        case kLeft:
-          Reset(true);
-          break;
-        case kRegisteredButton:
-          AskDate(PRO.KVL00416);
-          return Level::Notify;
-        case kLeftButton:
-          AskDate(PRO.KVL00420);
-          return Level::Notify;
-        case kLogoButton:
-          ChooseLogo();
-          return Level::Notify;
-        default:
-          break;
-      }
-    }
-    return FormManager::TakeAccepted();
-  }
+  // The steps the controls declare (UpdateKVL00400).
+  // The link list follows the supplier's key.
+  void KeyTaken() { Reset(false); }
+  void PersonTypeTaken() { ApplyPersonType(); }
+  void LeftTaken() { Reset(true); }
+  void RegisteredPressed() { AskDate(PRO.KVL00416); }
+  void LeftPressed() { AskDate(PRO.KVL00420); }
+  void LogoPressed() { ChooseLogo(); }
 
   // The supplier, its terms and the number counter: all or nothing.
   int SaveRecord() override {
@@ -366,6 +341,7 @@ void UpdateKVL00400() {
   Terms terms;
 
   FormFields f(kPrompts);
+  using F = SupplierForm;
   auto P = [&f](const char* text) { return f.Prompt(text); };
   ui::Control links = d::Named(
       d::List(kLinks, {d::Col("Tipo de Enlace", 80), d::Col("Teléfono", 80), d::Col("e-mail", 120)}), "?Enlaces");
@@ -376,78 +352,92 @@ void UpdateKVL00400() {
   m.title = "UpdateKVL00400";
   // Ctrl+H never copies another supplier's key; the city and state checks
   // run with their messages once their look-up is done.
-  m.controls = Controls({
-      d::Sheet(kSheet,
-               Controls(
-                   {d::Tab(kTabGeneral, "&1) Datos Generales",
-                           Controls({d::Group(kGroupGeneral, "Datos Generales",
-                                              Controls({P("Proveedor:"), f.Entry(kNumber, PRO.KVL00401, "@n_6").NoHistory(),
-                                                        f.Entry(kKey, PRO.KVL00401A, "@s6").NoHistory(),
-                                                        P("Denominación:"), f.Entry(kShortName, PRO.KVL00404, "@s20"),
-                                                        P("Nombre del Proveedor:"), f.Entry(kName, PRO.KVL00402, "@s50"),
-                                                        P("Grupo Empresarial:"),
-                                                        f.Entry(kBusinessGroup, PRO.KVL00405, "@s30"),
-                                                        P("Tipo de Proveedor:"),
-                                                        f.DropList(kPersonType, PRO.KVL00403, {kPersonFisica, kPersonMoral}),
-                                                        P("Reg. Fed. Cont.:"), f.Entry(kRfc, PRO.KVL00413, "@s15"),
-                                                        P("C.U.R.P.:"), f.Entry(kCurp, PRO.KVL00422, "@s20")})),
-                                     // The address and the dates side by side.
-                                     d::Sized(d::Group(kGroupAddress, "Dirección",
-                                              Controls({P("Calle y Numero:"), f.Entry(kStreet, PRO.KVL00406, "@s40"),
-                                                        P("Entre calles:"), f.Entry(kBetween, PRO.KVL00407, "@s40"),
-                                                        P("Colonia:"), f.Entry(kNeighbourhood, PRO.KVL00408, "@s40"),
-                                                        P("Ciudad:"),
-                                                        f.Entry(kCity, PRO.KVL00409, "@n3")
-                                                            .LookUp(Access::KVL06200, KVL06200::PKID_CIUDAD,
-                                                                    "BrowseKVL06200", PCIU.KVL06202)
-                                                            .Button("Busca Ciudad", "?BuscaCiudad", kCityButton)
-                                                            .Shown("", "", kCityName)
-                                                            .CheckAfterLookUp(),
-                                                        P("Estado:"),
-                                                        f.Entry(kState, PRO.KVL00410, "@n3")
-                                                            .LookUp(Access::KVL06300, KVL06300::PKID_ESTADO,
-                                                                    "BrowseKVL06300", PEST.KVL06302)
-                                                            .Button("Busca Estado", "?BuscaEstado", kStateButton)
-                                                            .Shown("", "", kStateName)
-                                                            .CheckAfterLookUp(),
-                                                        P("País:"),
-                                                        f.Entry(kCountry, PRO.KVL00411, "@n_3")
-                                                            .LookUp(Access::KVL06400, KVL06400::PKID_PAIS,
-                                                                    "BrowseKVL06400", PPAIS.KVL06402)
-                                                            .Button("Busca País", "?BuscaPais", kCountryButton)
-                                                            .Shown("", "", kCountryName),
-                                                        P("Código Postal:"), f.Entry(kPostalCode, PRO.KVL00412, "@n05")})), 230),
-                                     d::Sized(d::Group(kGroupDates, "Fechas",
-                                              Controls({P("Fecha de Alta:"), f.Entry(kRegistered, PRO.KVL00416, "@d06b"),
-                                                        d::Finder(kRegisteredButton, "?CalendarioAlta", "Calendario"),
-                                                        P("Fecha de Ultimo Cambio:"),
-                                                        f.Entry(kChanged, PRO.KVL00417, "@d06b").ReadOnly().NoCheck().NoHistory(),
-                                                        P("Fecha de Baja:"), f.Entry(kLeft, PRO.KVL00420, "@d06b"),
-                                                        d::Finder(kLeftButton, "?CalendarioBaja", "Calendario"),
-                                                        P("Motivo de Baja:"),
-                                                        f.Entry(kReason, PRO.KVL00421, "@n_3")
-                                                            .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA,
-                                                                    "BrowseKVL00500", MOT.KVL00502)
-                                                            .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
-                                                            .Shown("", "", kReasonName)})), 200)})),
-                    d::Tab(kTabLinks, "&2) Enlaces y Compras",
-                           Controls({P("http:"), f.Entry(kWeb, PRO.KVL00415, "@s50"), links, d::Button(kLinkAdd, "&Agrega"),
-                                     d::Button(kLinkChange, "&Modifica"), d::Button(kLinkDelete, "&Elimina"),
-                                     d::Group(kGroupPurchases, "Datos de Compras",
-                                              Controls({P("Días de Crédito:"),
-                                                        f.Entry(kCreditDays, terms.creditDays, "@n6").Use("LOC:DiasCredito"),
-                                                        P("Tipo de I.V.A.:"),
-                                                        f.Entry(kVat, PRO.KVL00426, "@n_3")
-                                                            .LookUp(Access::KVL00600, KVL00600::PKID_IVA, "BrowseKVL00600",
-                                                                    IVA.KVL00602)
-                                                            .Button("Busca Tipo de I.V.A.", "?BuscaIVA", kVatButton)
-                                                            .Shown("@s20", "", kVatName)}))})),
-                    d::Tab(kTabNotes, "&3) Observaciones y Logotipo",
-                           Controls({P("Observaciones:"), f.Text(kNotes, PRO.KVL00423), P("Logo de Empresa:"),
-                                     f.Entry(kLogo, PRO.KVL00414, "@s80").ReadOnly(),
-                                     d::Named(d::Button(kLogoButton, "Busca Archivo de Logotipo"), "?BuscaLogo"),
-                                     logo}))})),
-      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
+  m.controls = Controls(
+      {d::Sheet(
+           kSheet,
+           Controls(
+               {d::Tab(
+                    kTabGeneral, "&1) Datos Generales",
+                    Controls(
+                        {d::Group(
+                             kGroupGeneral, "Datos Generales",
+                             Controls({P("Proveedor:"),
+                                       f.Entry(kNumber, PRO.KVL00401, "@n_6").NoHistory().Accepted(Calls(&F::KeyTaken)),
+                                       f.Entry(kKey, PRO.KVL00401A, "@s6").NoHistory().Accepted(Calls(&F::KeyTaken)),
+                                       P("Denominación:"), f.Entry(kShortName, PRO.KVL00404, "@s20"),
+                                       P("Nombre del Proveedor:"), f.Entry(kName, PRO.KVL00402, "@s50"),
+                                       P("Grupo Empresarial:"), f.Entry(kBusinessGroup, PRO.KVL00405, "@s30"),
+                                       P("Tipo de Proveedor:"),
+                                       f.DropList(kPersonType, PRO.KVL00403, {kPersonFisica, kPersonMoral})
+                                           .Accepted(Calls(&F::PersonTypeTaken)),
+                                       P("Reg. Fed. Cont.:"), f.Entry(kRfc, PRO.KVL00413, "@s15"), P("C.U.R.P.:"),
+                                       f.Entry(kCurp, PRO.KVL00422, "@s20")})),
+                         // The address and the dates side by side.
+                         d::Sized(d::Group(kGroupAddress, "Dirección",
+                                           Controls({P("Calle y Numero:"), f.Entry(kStreet, PRO.KVL00406, "@s40"),
+                                                     P("Entre calles:"), f.Entry(kBetween, PRO.KVL00407, "@s40"),
+                                                     P("Colonia:"), f.Entry(kNeighbourhood, PRO.KVL00408, "@s40"),
+                                                     P("Ciudad:"),
+                                                     f.Entry(kCity, PRO.KVL00409, "@n3")
+                                                         .LookUp(Access::KVL06200, KVL06200::PKID_CIUDAD,
+                                                                 "BrowseKVL06200", PCIU.KVL06202)
+                                                         .Button("Busca Ciudad", "?BuscaCiudad", kCityButton)
+                                                         .Shown("", "", kCityName)
+                                                         .CheckAfterLookUp(),
+                                                     P("Estado:"),
+                                                     f.Entry(kState, PRO.KVL00410, "@n3")
+                                                         .LookUp(Access::KVL06300, KVL06300::PKID_ESTADO,
+                                                                 "BrowseKVL06300", PEST.KVL06302)
+                                                         .Button("Busca Estado", "?BuscaEstado", kStateButton)
+                                                         .Shown("", "", kStateName)
+                                                         .CheckAfterLookUp(),
+                                                     P("País:"),
+                                                     f.Entry(kCountry, PRO.KVL00411, "@n_3")
+                                                         .LookUp(Access::KVL06400, KVL06400::PKID_PAIS,
+                                                                 "BrowseKVL06400", PPAIS.KVL06402)
+                                                         .Button("Busca País", "?BuscaPais", kCountryButton)
+                                                         .Shown("", "", kCountryName),
+                                                     P("Código Postal:"), f.Entry(kPostalCode, PRO.KVL00412, "@n05")})),
+                                  230),
+                         d::Sized(
+                             d::Group(
+                                 kGroupDates, "Fechas",
+                                 Controls({P("Fecha de Alta:"), f.Entry(kRegistered, PRO.KVL00416, "@d06b"),
+                                           f.Accepted(d::Finder(kRegisteredButton, "?CalendarioAlta", "Calendario"),
+                                                      Calls(&F::RegisteredPressed)),
+                                           P("Fecha de Ultimo Cambio:"),
+                                           f.Entry(kChanged, PRO.KVL00417, "@d06b").ReadOnly().NoCheck().NoHistory(),
+                                           P("Fecha de Baja:"),
+                                           f.Entry(kLeft, PRO.KVL00420, "@d06b").Accepted(Calls(&F::LeftTaken)),
+                                           f.Accepted(d::Finder(kLeftButton, "?CalendarioBaja", "Calendario"),
+                                                      Calls(&F::LeftPressed)),
+                                           P("Motivo de Baja:"),
+                                           f.Entry(kReason, PRO.KVL00421, "@n_3")
+                                               .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500",
+                                                       MOT.KVL00502)
+                                               .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
+                                               .Shown("", "", kReasonName)})),
+                             200)})),
+                d::Tab(
+                    kTabLinks, "&2) Enlaces y Compras",
+                    Controls({P("http:"), f.Entry(kWeb, PRO.KVL00415, "@s50"), links, d::Button(kLinkAdd, "&Agrega"),
+                              d::Button(kLinkChange, "&Modifica"), d::Button(kLinkDelete, "&Elimina"),
+                              d::Group(kGroupPurchases, "Datos de Compras",
+                                       Controls({P("Días de Crédito:"),
+                                                 f.Entry(kCreditDays, terms.creditDays, "@n6").Use("LOC:DiasCredito"),
+                                                 P("Tipo de I.V.A.:"),
+                                                 f.Entry(kVat, PRO.KVL00426, "@n_3")
+                                                     .LookUp(Access::KVL00600, KVL00600::PKID_IVA, "BrowseKVL00600",
+                                                             IVA.KVL00602)
+                                                     .Button("Busca Tipo de I.V.A.", "?BuscaIVA", kVatButton)
+                                                     .Shown("@s20", "", kVatName)}))})),
+                d::Tab(kTabNotes, "&3) Observaciones y Logotipo",
+                       Controls({P("Observaciones:"), f.Text(kNotes, PRO.KVL00423), P("Logo de Empresa:"),
+                                 f.Entry(kLogo, PRO.KVL00414, "@s80").ReadOnly(),
+                                 f.Accepted(d::Named(d::Button(kLogoButton, "Busca Archivo de Logotipo"), "?BuscaLogo"),
+                                            Calls(&F::LogoPressed)),
+                                 logo}))})),
+       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
 
   ui::Window window(m);
   SupplierForm form(settings, terms);

@@ -11,7 +11,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/windows/file_drop.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "tables/sales.h"
@@ -86,7 +86,7 @@ std::vector<FileDropClass::Row> TypeRows(const std::function<bool(const KVL02100
   return rows;
 }
 
-struct RangeWindow : WindowManager {
+struct RangeWindow : HandledWindow {
   const Dialog* dialog = nullptr;
   DocumentRange range;
   FileDropClass types;
@@ -241,27 +241,20 @@ struct RangeWindow : WindowManager {
     }
   }
 
+  void RunPressed() {
+    Win->Update();
+    if (!RunChecks()) return;
+    const bool close = dialog->run && dialog->run(range, *Win);
+    SetResponse(Response::Completed);
+    if (close) Win->Close();
+  }
+
+  // An id filter's controls and the dialog's own extras answer through the
+  // dialog (their ids are theirs); the range's controls declare their steps.
   int TakeAccepted() override {
-    switch (Field()) {
-      case kFolioFrom: Onward(!dialog->checkFoliosOnLeaving || CheckFolios(End::From)); return Level::Notify;
-      case kFolioTo: Onward(!dialog->checkFoliosOnLeaving || CheckFolios(End::To)); return Level::Notify;
-      case kDateFrom: Onward(!dialog->checkDatesOnLeaving || CheckDates(End::From)); return Level::Notify;
-      case kDateTo: Onward(!dialog->checkDatesOnLeaving || CheckDates(End::To)); return Level::Notify;
-      case kDateFromCalendar: Calendar(End::From); return Level::Notify;
-      case kDateToCalendar: Calendar(End::To); return Level::Notify;
-      case kRun: {
-        Win->Update();
-        if (!RunChecks()) return Level::Notify;
-        const bool close = dialog->run && dialog->run(range, *Win);
-        SetResponse(Response::Completed);
-        if (close) Win->Close();
-        return Level::Notify;
-      }
-      default:
-        if (TakeId(Field())) return Level::Notify;
-        if (dialog->accepted && dialog->accepted(Field(), *Win)) return Level::Notify;
-        return WindowManager::TakeAccepted();
-    }
+    if (TakeId(Field())) return Level::Notify;
+    if (dialog->accepted && dialog->accepted(Field(), *Win)) return Level::Notify;
+    return HandledWindow::TakeAccepted();
   }
 };
 
@@ -279,37 +272,56 @@ bool RowsToPrint(ui::Window& w, const std::function<std::size_t()>& fill, const 
 void RunDialog(const Dialog& dialog) {
   GLOBALREQUEST = 0;
   GLOBALRESPONSE = 0;
+  RangeWindow w;
+  w.dialog = &dialog;
   ui::WindowModel m;
   m.title = dialog.title;
   if (dialog.typeAndFolios)
-    m.controls = {d::Prompt(kTypePrompt, "Tipo de Documento:"),
-                  d::Tip(d::DropList(kType, "LOC:TDOCTO", {}), "Descripción"),
-                  d::Prompt(kFolioFromPrompt, dialog.folioFromPrompt),
-                  d::Entry(kFolioFrom, "LOC:FOLIOINI", dialog.folioPicture),
-                  d::Prompt(kFolioToPrompt, dialog.folioToPrompt),
-                  d::Entry(kFolioTo, "LOC:FOLIOFIN", dialog.folioPicture)};
+    m.controls = {
+        d::Prompt(kTypePrompt, "Tipo de Documento:"),
+        d::Tip(d::DropList(kType, "LOC:TDOCTO", {}), "Descripción"),
+        d::Prompt(kFolioFromPrompt, dialog.folioFromPrompt),
+        w.Accepted(d::Entry(kFolioFrom, "LOC:FOLIOINI", dialog.folioPicture),
+                   [&w] { w.Onward(!w.dialog->checkFoliosOnLeaving || w.CheckFolios(End::From)); }),
+        d::Prompt(kFolioToPrompt, dialog.folioToPrompt),
+        w.Accepted(d::Entry(kFolioTo, "LOC:FOLIOFIN", dialog.folioPicture),
+                   [&w] { w.Onward(!w.dialog->checkFoliosOnLeaving || w.CheckFolios(End::To)); })};
   for (const ui::Control& c : dialog.leading) m.controls.push_back(c);
   if (!dialog.typeAndFolios && dialog.foliosAlone)
-    for (ui::Control c : {d::Prompt(kFolioFromPrompt, dialog.folioFromPrompt),
-                          d::Entry(kFolioFrom, "LOC:FOLIOINI", dialog.folioPicture),
-                          d::Prompt(kFolioToPrompt, dialog.folioToPrompt), d::Entry(kFolioTo, "LOC:FOLIOFIN", dialog.folioPicture)})
+    for (ui::Control c :
+         {d::Prompt(kFolioFromPrompt, dialog.folioFromPrompt),
+          w.Accepted(d::Entry(kFolioFrom, "LOC:FOLIOINI", dialog.folioPicture),
+                     [&w] { w.Onward(!w.dialog->checkFoliosOnLeaving || w.CheckFolios(End::From)); }),
+          d::Prompt(kFolioToPrompt, dialog.folioToPrompt),
+          w.Accepted(d::Entry(kFolioTo, "LOC:FOLIOFIN", dialog.folioPicture),
+                     [&w] { w.Onward(!w.dialog->checkFoliosOnLeaving || w.CheckFolios(End::To)); })})
       m.controls.push_back(std::move(c));
   if (dialog.dates && dialog.singleDate)
-    for (ui::Control c : {d::Prompt(kDateFromPrompt, dialog.dateFromPrompt), d::Entry(kDateFrom, "LOC:FECHA", "@d06b"),
-                          d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?Calendario"), "Calendario")})
+    for (ui::Control c :
+         {d::Prompt(kDateFromPrompt, dialog.dateFromPrompt),
+          w.Accepted(d::Entry(kDateFrom, "LOC:FECHA", "@d06b"),
+                     [&w] { w.Onward(!w.dialog->checkDatesOnLeaving || w.CheckDates(End::From)); }),
+          w.Accepted(d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?Calendario"), "Calendario"),
+                     [&w] { w.Calendar(End::From); })})
       m.controls.push_back(std::move(c));
   else if (dialog.dates)
-    for (ui::Control c : {d::Prompt(kDateFromPrompt, dialog.dateFromPrompt), d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
-                          d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?CalendarioInicial"), "Calendario"),
-                          d::Prompt(kDateToPrompt, dialog.dateToPrompt), d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
-                          d::Tip(d::Named(d::Button(kDateToCalendar, "..."), "?CalendarioFinal"), "Calendario")})
+    for (ui::Control c :
+         {d::Prompt(kDateFromPrompt, dialog.dateFromPrompt),
+          w.Accepted(d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
+                     [&w] { w.Onward(!w.dialog->checkDatesOnLeaving || w.CheckDates(End::From)); }),
+          w.Accepted(d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?CalendarioInicial"), "Calendario"),
+                     [&w] { w.Calendar(End::From); }),
+          d::Prompt(kDateToPrompt, dialog.dateToPrompt),
+          w.Accepted(d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
+                     [&w] { w.Onward(!w.dialog->checkDatesOnLeaving || w.CheckDates(End::To)); }),
+          w.Accepted(d::Tip(d::Named(d::Button(kDateToCalendar, "..."), "?CalendarioFinal"), "Calendario"),
+                     [&w] { w.Calendar(End::To); })})
       m.controls.push_back(std::move(c));
   for (const ui::Control& c : dialog.extras) m.controls.push_back(c);
-  m.controls.push_back(d::Tip(d::Button(kRun, dialog.runText, !dialog.enterMovesOn), dialog.runTip));
+  m.controls.push_back(w.Accepted(d::Tip(d::Button(kRun, dialog.runText, !dialog.enterMovesOn), dialog.runTip),
+                                  [&w] { w.RunPressed(); }));
   m.controls.push_back(d::Tip(d::Button(kClose, dialog.closeText, false, ui::StdAction::Cancel), dialog.closeTip));
   ui::Window window(m);
-  RangeWindow w;
-  w.dialog = &dialog;
   for (const ui::Control& c : m.controls)
     if (c.kind != ui::ControlKind::Prompt && c.id != kClose) w.order.push_back(c.id);
   w.range.dateFrom = w.range.dateTo = dialog.startDate.value_or(GLO.VENFECHA);

@@ -44,7 +44,11 @@ enum : ui::ControlId {
   kUnnamed = 400,
 };
 
+ui::WindowModel Window(FormFields& f, accounting::HeaderValues& h);
+
 class MovementTypeForm : public DocumentForm {
+  friend ui::WindowModel Window(FormFields& f, accounting::HeaderValues& h);
+
  public:
   explicit MovementTypeForm(accounting::HeaderValues& header)
       : DocumentForm(receivables::MovementTypeTables()), header_(header) {
@@ -83,44 +87,43 @@ class MovementTypeForm : public DocumentForm {
     return Level::Benign;
   }
 
-  int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View && field != kOk && field != kCancel) return DocumentForm::TakeAccepted();
-    switch (field) {
-      case kNature:
-        Update();
-        if (Nature() == "Cargo") {
-          TMCAR.KVL01706 = 0;
-          Win->Disable(kMonetary);
-        } else {
-          Win->Enable(kMonetary);
-        }
-        UseLocks();
-        Win->Display();
-        return Level::Benign;
-      case kVat: Update(); VatRules(); UseLocks(); Win->Display(); return Level::Benign;
-      case kSales:
-        Update();
-        if (TMCAR.KVL01707) {
-          Win->Enable(kCost);
-        } else {
-          TMCAR.KVL01708 = 0;
-          Win->Disable(kCost);
-        }
-        Win->Display();
-        return Level::Benign;
-      case kConsecutive: Update(); ConsecutiveRules(); Win->Display(); return Level::Benign;
-      case kPerMovement:
-      case kPerDay:
-      case kAutoDescription: Update(); HeaderRules(); Win->Display(); return Level::Benign;
-      case kLineAdd: Child(kDefinitionLines, Request::Insert); return Level::Notify;
-      case kLineChange: Child(kDefinitionLines, Request::Change); return Level::Notify;
-      case kLineDelete: Child(kDefinitionLines, Request::Delete); return Level::Notify;
-      case kParameterAdd: Child(kParameterAccounts, Request::Insert); return Level::Notify;
-      case kParameterChange: Child(kParameterAccounts, Request::Change); return Level::Notify;
-      case kParameterDelete: Child(kParameterAccounts, Request::Delete); return Level::Notify;
-      default: return DocumentForm::TakeAccepted();
+  // The steps the controls declare (Window).
+  void NatureTaken() {
+    Update();
+    if (Nature() == "Cargo") {
+      TMCAR.KVL01706 = 0;
+      Win->Disable(kMonetary);
+    } else {
+      Win->Enable(kMonetary);
     }
+    UseLocks();
+    Win->Display();
+  }
+  void VatTaken() {
+    Update();
+    VatRules();
+    UseLocks();
+    Win->Display();
+  }
+  void SalesTaken() {
+    Update();
+    if (TMCAR.KVL01707) {
+      Win->Enable(kCost);
+    } else {
+      TMCAR.KVL01708 = 0;
+      Win->Disable(kCost);
+    }
+    Win->Display();
+  }
+  void ConsecutiveTaken() {
+    Update();
+    ConsecutiveRules();
+    Win->Display();
+  }
+  void HeaderSwitchTaken() {
+    Update();
+    HeaderRules();
+    Win->Display();
   }
 
   int TakeCloseEvent() override {
@@ -234,6 +237,7 @@ class MovementTypeForm : public DocumentForm {
 };
 
 ui::WindowModel Window(FormFields& f, accounting::HeaderValues& h) {
+  using F = MovementTypeForm;
   auto prompt = [&f](const char* text) { return f.Prompt(text); };
   std::vector<ui::Column> lineColumns = {d::Col("Identificador", 0, "n_3"), d::Col("Partida", 30, "n_3", ui::Align::Right),
                                          d::Col("Naturaleza", 40, "s10"), d::Col("Tipo de Importe", 70, "s20")};
@@ -247,41 +251,58 @@ ui::WindowModel Window(FormFields& f, accounting::HeaderValues& h) {
 
   ui::WindowModel m;
   m.title = "UpdateKVL01700";
-  m.controls = Controls({
-      d::Sheet(
-          kSheet,
-          {d::Tab(kTabGeneral, "&1) Datos Generales",
-                  Controls({prompt("Identificador:"), f.Entry(kId, TMCAR.KVL01701, "@n_3").ReadOnly().NoCheck(),
-                            prompt("Nombre:"), f.Entry(kName, TMCAR.KVL01702, "@s30"),
-                            prompt("Tipo de Movimiento:"), f.DropList(kNature, TMCAR.KVL01703, {"Cargo", "Crédito"}),
-                            f.Check(kParent, "¿Es Movimiento Padre?", TMCAR.KVL01704),
-                            f.Check(kVat, "¿Aplica I.V.A.?", TMCAR.KVL01705),
-                            f.Check(kRetention, "¿Aplica Retención de I.V.A.?", TMCAR.KVL01713),
-                            f.Check(kMonetary, "¿Es Crédito Monetario?", TMCAR.KVL01706),
-                            f.Check(kSales, "¿Afecta Estadisticas de Ventas?", TMCAR.KVL01707),
-                            f.Check(kCost, "¿Afecta Est. Costo de Vtas. Net.?", TMCAR.KVL01708),
-                            f.Check(kControlsVat, "¿Controla IVA?", TMCAR.KVL01709),
-                            f.Check(kDollars, "¿Movimento en Dólares?", TMCAR.KVL01710),
-                            f.Check(kConsecutive, "¿Desea Folio Consecutivo?", TMCAR.KVL01711),
-                            prompt("Ultimo Folio Consecutivo:"), f.Entry(kLastFolio, TMCAR.KVL01712, "@n_6")})),
-           d::Tab(kTabAccounting, "&2) Definición Contable",
-                  Controls({f.Check(kPerMovement, "¿ Póliza por Movimiento ?", h.perMovement).Use("LOC:KVL01722"),
-                            f.Check(kPerDay, "¿ Póliza por Día ?", h.perDay).Use("LOC:KVL01723"),
-                            prompt("Tipo de Póliza:"), f.Entry(kJournalType, h.registerType, "@s2").Use("LOC:KVL01724"),
-                            prompt("Tipo de Consecutivo:"),
-                            f.DropList(kNumbering, h.numbering, {"Contable", "Concepo+Mes", "Mes+Concepto"}).Use("LOC:KVL01725"),
-                            f.Check(kAutoDescription, "¿ Descripción Automática ?", h.autoDescription).Use("LOC:KVL01726"),
-                            prompt("Descripción:"), f.Entry(kDescription, h.description, "@s40").Use("LOC:KVL01727"),
-                            d::List(kLines, lineColumns, "?Partidas"),
-                            d::Named(d::Button(kLineAdd, "&Agrega"), "?AgregaPartida"),
-                            d::Named(d::Button(kLineChange, "&Modifica"), "?ModificaPartida"),
-                            d::Named(d::Button(kLineDelete, "&Elimina"), "?EliminaPartida")})),
-           d::Tab(kTabParameters, "&3) Cuentas por Parámetro",
-                  Controls({d::List(kParameters, parameterColumns, "?Parametros"),
-                            d::Named(d::Button(kParameterAdd, "&Agrega"), "?AgregaParametro"),
-                            d::Named(d::Button(kParameterChange, "&Modifica"), "?ModificaParametro"),
-                            d::Named(d::Button(kParameterDelete, "&Elimina"), "?EliminaParametro")}))}),
-      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
+  m.controls = Controls(
+      {d::Sheet(
+           kSheet,
+           {d::Tab(
+                kTabGeneral, "&1) Datos Generales",
+                Controls(
+                    {prompt("Identificador:"), f.Entry(kId, TMCAR.KVL01701, "@n_3").ReadOnly().NoCheck(),
+                     prompt("Nombre:"), f.Entry(kName, TMCAR.KVL01702, "@s30"), prompt("Tipo de Movimiento:"),
+                     f.DropList(kNature, TMCAR.KVL01703, {"Cargo", "Crédito"}).Accepted(Calls(&F::NatureTaken)),
+                     f.Check(kParent, "¿Es Movimiento Padre?", TMCAR.KVL01704),
+                     f.Check(kVat, "¿Aplica I.V.A.?", TMCAR.KVL01705).Accepted(Calls(&F::VatTaken)),
+                     f.Check(kRetention, "¿Aplica Retención de I.V.A.?", TMCAR.KVL01713),
+                     f.Check(kMonetary, "¿Es Crédito Monetario?", TMCAR.KVL01706),
+                     f.Check(kSales, "¿Afecta Estadisticas de Ventas?", TMCAR.KVL01707).Accepted(Calls(&F::SalesTaken)),
+                     f.Check(kCost, "¿Afecta Est. Costo de Vtas. Net.?", TMCAR.KVL01708),
+                     f.Check(kControlsVat, "¿Controla IVA?", TMCAR.KVL01709),
+                     f.Check(kDollars, "¿Movimento en Dólares?", TMCAR.KVL01710),
+                     f.Check(kConsecutive, "¿Desea Folio Consecutivo?", TMCAR.KVL01711)
+                         .Accepted(Calls(&F::ConsecutiveTaken)),
+                     prompt("Ultimo Folio Consecutivo:"), f.Entry(kLastFolio, TMCAR.KVL01712, "@n_6")})),
+            d::Tab(
+                kTabAccounting, "&2) Definición Contable",
+                Controls({f.Check(kPerMovement, "¿ Póliza por Movimiento ?", h.perMovement)
+                              .Use("LOC:KVL01722")
+                              .Accepted(Calls(&F::HeaderSwitchTaken)),
+                          f.Check(kPerDay, "¿ Póliza por Día ?", h.perDay)
+                              .Use("LOC:KVL01723")
+                              .Accepted(Calls(&F::HeaderSwitchTaken)),
+                          prompt("Tipo de Póliza:"), f.Entry(kJournalType, h.registerType, "@s2").Use("LOC:KVL01724"),
+                          prompt("Tipo de Consecutivo:"),
+                          f.DropList(kNumbering, h.numbering, {"Contable", "Concepo+Mes", "Mes+Concepto"})
+                              .Use("LOC:KVL01725"),
+                          f.Check(kAutoDescription, "¿ Descripción Automática ?", h.autoDescription)
+                              .Use("LOC:KVL01726")
+                              .Accepted(Calls(&F::HeaderSwitchTaken)),
+                          prompt("Descripción:"), f.Entry(kDescription, h.description, "@s40").Use("LOC:KVL01727"),
+                          d::List(kLines, lineColumns, "?Partidas"),
+                          f.Accepted(d::Named(d::Button(kLineAdd, "&Agrega"), "?AgregaPartida"),
+                                     Calls(&F::Child, kDefinitionLines, Request::Insert)),
+                          f.Accepted(d::Named(d::Button(kLineChange, "&Modifica"), "?ModificaPartida"),
+                                     Calls(&F::Child, kDefinitionLines, Request::Change)),
+                          f.Accepted(d::Named(d::Button(kLineDelete, "&Elimina"), "?EliminaPartida"),
+                                     Calls(&F::Child, kDefinitionLines, Request::Delete))})),
+            d::Tab(kTabParameters, "&3) Cuentas por Parámetro",
+                   Controls({d::List(kParameters, parameterColumns, "?Parametros"),
+                             f.Accepted(d::Named(d::Button(kParameterAdd, "&Agrega"), "?AgregaParametro"),
+                                        Calls(&F::Child, kParameterAccounts, Request::Insert)),
+                             f.Accepted(d::Named(d::Button(kParameterChange, "&Modifica"), "?ModificaParametro"),
+                                        Calls(&F::Child, kParameterAccounts, Request::Change)),
+                             f.Accepted(d::Named(d::Button(kParameterDelete, "&Elimina"), "?EliminaParametro"),
+                                        Calls(&F::Child, kParameterAccounts, Request::Delete))}))}),
+       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
   return m;
 }
 

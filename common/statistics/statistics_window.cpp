@@ -1,5 +1,7 @@
 #include "common/statistics/statistics_window.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,7 @@
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/chart_area.h"
@@ -117,34 +119,6 @@ ui::Control ControlOf(const PanelControl& c, const WindowDeclaration& decl,
   return d::At(std::move(control), a.x, a.y, a.w, a.h);
 }
 
-ui::WindowModel Model(const WindowDeclaration& decl, const std::vector<SelectionChoice>& selections) {
-  ui::WindowModel m;
-  m.title = decl.title;
-  m.at = {0, 0, decl.width, decl.height};
-  ui::ControlId prompt = kFirstPrompt;
-  for (const PanelControl& c : decl.panel) {
-    if (!c.prompt.empty())
-      m.controls.push_back(
-          d::At(d::Prompt(prompt++, c.prompt), c.promptAt.x, c.promptAt.y, c.promptAt.w, c.promptAt.h));
-    m.controls.push_back(ControlOf(c, decl, selections));
-  }
-  const Place& ch = decl.chartAt;
-  m.controls.push_back(report::ChartArea::Declare(kChart, ch.x, ch.y, ch.w, ch.h));
-  if (!decl.list.empty()) {
-    std::vector<ui::Column> columns;
-    for (const ListColumn& c : decl.list) columns.push_back(c.column);
-    const Place& l = decl.listAt;
-    m.controls.push_back(d::At(d::List(kList, columns, "?Lista"), l.x, l.y, l.w, l.h));
-  }
-  const auto button = [&](ui::ControlId id, const char* text, const char* tip, const Place& p) {
-    m.controls.push_back(d::At(d::Tip(d::Button(id, text), tip), p.x, p.y, p.w, p.h));
-  };
-  button(kBuild, "Gráfica", "Actualiza Gráfica", decl.buildAt);
-  button(kReport, "&Reporte", "Imprime Reporte", decl.reportAt);
-  button(kClose, "Cierra", "Cierra la ventana", decl.closeAt);
-  return m;
-}
-
 // The chart shown; a drill-down draws it again from the same rows.
 class DrawnChart : public report::GraphClass {
  public:
@@ -154,7 +128,7 @@ class DrawnChart : public report::GraphClass {
   }
 };
 
-struct StatisticsWindow : WindowManager {
+struct StatisticsWindow : HandledWindow {
   explicit StatisticsWindow(const WindowDeclaration& d, std::vector<SelectionChoice> s)
       : decl(d), selections(std::move(s)) {}
 
@@ -343,47 +317,65 @@ struct StatisticsWindow : WindowManager {
     area.Refresh();
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kPeriod:
-        Win->Update(kPeriod);
-        PeriodTaken();
-        break;
-      case kSelection:
-        Win->Update(kSelection);
-        SelectionTaken();
-        break;
-      case kParameter:
-        Win->Update(kParameter);
-        ParameterTaken();
-        break;
-      case kAlphaParameter:
-        Win->Update(kAlphaParameter);
-        AlphaParameterTaken();
-        break;
-      case kFind:
-        FindTaken();
-        break;
-      case kBuild:
-        Win->Update();
-        BuildStatistics();
-        break;
-      case kReport:
-        Win->Update();
-        decl.startReport(stats);
-        break;
-      case kChart:
-        area.TakeEvent(Win->Current());
-        break;
-      default:
-        return WindowManager::TakeAccepted();
-    }
-    Win->Display();
-    return Level::Notify;
-  }
-
   std::string shownChart;
 };
+
+// Each control's step ends with the window shown again.
+ui::WindowModel Model(StatisticsWindow& w, const WindowDeclaration& decl,
+                      const std::vector<SelectionChoice>& selections) {
+  const auto shown = [&w](std::function<void()> step) {
+    return [&w, step] {
+      step();
+      w.Win->Display();
+    };
+  };
+  const auto typed = [&w, &shown](ui::ControlId id, void (StatisticsWindow::*taken)()) {
+    return shown([&w, id, taken] {
+      w.Win->Update(id);
+      (w.*taken)();
+    });
+  };
+  const std::map<ui::ControlId, std::function<void()>> steps = {
+      {kPeriod, typed(kPeriod, &StatisticsWindow::PeriodTaken)},
+      {kSelection, typed(kSelection, &StatisticsWindow::SelectionTaken)},
+      {kParameter, typed(kParameter, &StatisticsWindow::ParameterTaken)},
+      {kAlphaParameter, typed(kAlphaParameter, &StatisticsWindow::AlphaParameterTaken)},
+      {kFind, shown([&w] { w.FindTaken(); })}};
+  ui::WindowModel m;
+  m.title = decl.title;
+  m.at = {0, 0, decl.width, decl.height};
+  ui::ControlId prompt = kFirstPrompt;
+  for (const PanelControl& c : decl.panel) {
+    if (!c.prompt.empty())
+      m.controls.push_back(
+          d::At(d::Prompt(prompt++, c.prompt), c.promptAt.x, c.promptAt.y, c.promptAt.w, c.promptAt.h));
+    ui::Control control = ControlOf(c, decl, selections);
+    const auto step = steps.find(control.id);
+    m.controls.push_back(step == steps.end() ? std::move(control) : w.Accepted(std::move(control), step->second));
+  }
+  const Place& ch = decl.chartAt;
+  m.controls.push_back(w.Accepted(report::ChartArea::Declare(kChart, ch.x, ch.y, ch.w, ch.h),
+                                  shown([&w] { w.area.TakeEvent(w.Win->Current()); })));
+  if (!decl.list.empty()) {
+    std::vector<ui::Column> columns;
+    for (const ListColumn& c : decl.list) columns.push_back(c.column);
+    const Place& l = decl.listAt;
+    m.controls.push_back(d::At(d::List(kList, columns, "?Lista"), l.x, l.y, l.w, l.h));
+  }
+  const auto button = [&](ui::ControlId id, const char* text, const char* tip, const Place& p) {
+    return d::At(d::Tip(d::Button(id, text), tip), p.x, p.y, p.w, p.h);
+  };
+  m.controls.push_back(w.Accepted(button(kBuild, "Gráfica", "Actualiza Gráfica", decl.buildAt), shown([&w] {
+                                    w.Win->Update();
+                                    w.BuildStatistics();
+                                  })));
+  m.controls.push_back(w.Accepted(button(kReport, "&Reporte", "Imprime Reporte", decl.reportAt), shown([&w] {
+                                    w.Win->Update();
+                                    w.decl.startReport(w.stats);
+                                  })));
+  m.controls.push_back(button(kClose, "Cierra", "Cierra la ventana", decl.closeAt));
+  return m;
+}
 
 }  // namespace
 
@@ -395,8 +387,8 @@ const Chart& ChartOf(const WindowDeclaration& d, const std::string& choice) {
 
 void RunWindow(const WindowDeclaration& decl) {
   std::vector<SelectionChoice> selections = decl.selections ? decl.selections() : std::vector<SelectionChoice>{};
-  ui::Window window(Model(decl, selections));
   StatisticsWindow w(decl, std::move(selections));
+  ui::Window window(Model(w, decl, w.selections));
   for (const PanelControl& c : decl.panel)
     if (c.role == Role::Chart) window.Use(kChartChoice, ui::Bind(w.mtto));
   window.Use(kPeriod, ui::Bind(w.periodo));

@@ -102,7 +102,11 @@ LineListForm ConceptLines() {
   return l;
 }
 
+ui::WindowModel AgreementWindow(FormFields& f, Shown& s, const DeclaredLines& lines);
+
 class AgreementForm : public DocumentForm {
+  friend ui::WindowModel AgreementWindow(FormFields& f, Shown& s, const DeclaredLines& lines);
+
  public:
   AgreementForm(const DocumentTables& tables, FormFields& fields, Shown& shown)
       : DocumentForm(tables), fields_(fields), s_(shown) {
@@ -131,28 +135,6 @@ class AgreementForm : public DocumentForm {
     Reset(true);
     Win->Display();
     return Level::Benign;
-  }
-
-  int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View) return DocumentForm::TakeAccepted();
-    switch (field) {
-      case kClientButton: LookUpClient(true); return Level::Notify;
-      case kRouteButton: LookUpRoute(true); return Level::Notify;
-      case kFromButton: AskDate(MCCTE.KVL02707); return Level::Notify;
-      case kToButton: AskDate(MCCTE.KVL02708); return Level::Notify;
-      default: break;
-    }
-    const int level = DocumentForm::TakeAccepted();
-    switch (field) {
-      case kClient:
-      case kClientKey: LookUpClient(false); break;
-      case kRoute: LookUpRoute(false); break;
-      case kPercent:
-      case kPerThousand: DiscountRules(field, true); break;
-      default: break;
-    }
-    return level;
   }
 
  private:
@@ -247,6 +229,8 @@ class AgreementForm : public DocumentForm {
     if (given) Win->Select(conceptEntry);
   }
 
+  void FromPressed() { AskDate(MCCTE.KVL02707); }
+  void ToPressed() { AskDate(MCCTE.KVL02708); }
   template <class Date>
   void AskDate(Date& date) {
     Update();
@@ -264,6 +248,7 @@ class AgreementForm : public DocumentForm {
 };
 
 ui::WindowModel AgreementWindow(FormFields& f, Shown& s, const DeclaredLines& lines) {
+  using F = AgreementForm;
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
   const auto group = [&f](const char* text, std::initializer_list<Piece> children) { return f.Group(text, children); };
   const auto conceptEntry = [&f](ui::ControlId id, ULONG& field, const char* name, ui::ControlId button,
@@ -283,59 +268,97 @@ ui::WindowModel AgreementWindow(FormFields& f, Shown& s, const DeclaredLines& li
   // Two columns of groups: the agreement and its parties, its discounts
   // and representative; then the quotas and the realised counts.
   m.controls = Controls({
-      d::Sized(group("",
-            {prompt("Convenio:"), f.Entry(kId, MCCTE.KVL02701, "@n_6").Tip("Identificador del Convenio").ReadOnly().NoHistory(),
-             prompt("Referencia:"), f.Entry(kReference, MCCTE.KVL02702, "@s30").Tip("Referencia"),
-             prompt("Numero de Relación:"), f.Entry(kPrefix, MCCTE.KVL02718, "@s10").Tip("Prefijo de Relación"),
-             f.Entry(kRelation, MCCTE.KVL02717, "@n_5").Tip("Número de Relación").Named("?Relacion"),
-             prompt("Cliente:"), f.Entry(kClient, MCCTE.KVL02703, "@n_6").Tip("Cliente").Named("?Cliente"),
-             f.Entry(kClientKey, MCCTE.KVL02703A, "@s6").Tip("Cliente").Upper().Named("?ClienteAlfa"),
-             d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente"),
-             f.String(kClientName, s.clientName, "@s30").Use(KVL00100::F::KVL00102),
-             prompt("Ruta:"), f.Entry(kRoute, MCCTE.KVL02704, "@n_3").Tip("Ruta").Named("?Ruta"),
-             d::Finder(kRouteButton, "?BuscaRuta", "Busca Ruta"),
-             f.String(kRouteName, s.routeName, "@s30").Use("LOC:Ruta"),
-             prompt("Origen:"),
-             f.Entry(kOrigin, MCCTE.KVL02705, "@n_4")
-                 .Tip("Ciudad de Origen")
-                 .Named("?Origen")
-                 .LookUp(Access::KVL01200, KVL01200::PKID_CIUDAD, "BrowseKVL01200", CCIU.KVL01202)
-                 .Button("Busca Origen", "?BuscaOrigen", kOriginButton)
-                 .Shown("@s30", "", kOriginName),
-             prompt("Destino:"),
-             f.Entry(kDestination, MCCTE.KVL02706, "@n_4")
-                 .Tip("Ciudad de Destino")
-                 .Named("?Destino")
-                 .LookUp(Access::KVL01210, KVL01210::PKID_CIUDAD, "BrowseKVL01210", ACCIU.KVL01202)
-                 .Button("Busca Destino", "?BuscaDestino", kDestinationButton)
-                 .Shown("@s30", "", kDestinationName),
-             prompt("Fecha Inicial:"), f.Entry(kFrom, MCCTE.KVL02707, "@d06b").Tip("Fecha Inicial").Named("?FechaInicial"),
-             d::Finder(kFromButton, "?CalendarioInicial", "Selecciona Fecha"),
-             prompt("Fecha Final:"), f.Entry(kTo, MCCTE.KVL02708, "@d06b").Tip("Fecha Final").Named("?FechaFinal"),
-             d::Finder(kToButton, "?CalendarioFinal", "Selecciona Fecha")}), 250),
-      d::Sized(group("",
-            {prompt("Porcentaje de Descuento:"),
-             f.Entry(kPercent, MCCTE.KVL02721, "@N7.2~%~").Tip("Porcentaje de Descuento").Named("?Porcentaje"),
-             prompt("Concepto:"), conceptEntry(kPercentConcept, MCCTE.KVL02722, "?ConceptoPorcentaje", kPercentConceptButton,
-                                          kPercentConceptName),
-             prompt("Descuento al Millar:"),
-             f.Entry(kPerThousand, MCCTE.KVL02723, "@n_2").Tip("Descuento al Millar").Named("?Millar"),
-             prompt("Concepto:"), conceptEntry(kThousandConcept, MCCTE.KVL02724, "?ConceptoMillar", kThousandConceptButton,
-                                          kThousandConceptName),
-             prompt("Representante:"), f.Entry(kAgent, MCCTE.KVL02719, "@s30").Tip("Representante"),
-             prompt("Cédula:"), f.Entry(kAgentId, MCCTE.KVL02720, "@s10").Tip("Cédula del Representante"),
-             prompt("Comisión:"), f.Entry(kCommission, MCCTE.KVL02716, "@n-14.2").Tip("Comisión a Operadores")}), 230),
-      d::Sized(group("= = = CUOTAS = = =",
-            {prompt("Embarques"), f.Entry(kShipments, MCCTE.KVL02709, "@n_6").Tip("Embarques Convenidos").Named("?Embarques"),
-             prompt("Toneladas"), f.Entry(kTons, MCCTE.KVL02711, "@n_6").Tip("Toneladas Convenidas").Named("?Toneladas"),
-             prompt("Afirma que Contiene"), f.Entry(kContents, MCCTE.KVL02713, "@s50").Tip("Afirma que Contiene").Named("?Contiene"),
-             prompt("Flete"), f.Entry(kFreight, MCCTE.KVL02714, "@n-14.2").Tip("Cuota por Flete").Named("?Flete"),
-             prompt("Tonelada"), f.Entry(kPerTon, MCCTE.KVL02715, "@n-14.2").Tip("Cuota por Tonelada").Named("?Tonelada")}), 250),
-      d::Sized(group("Embarques Realizados",
-            {prompt("Cantidad de Toneladas:"),
-             f.Entry(kTonsDone, MCCTE.KVL02712, "@n_6").Tip("Toneladas Realizadas").Named("?ToneladasRealizadas"),
-             prompt("Cantidad de Embarques:"),
-             f.Entry(kShipmentsDone, MCCTE.KVL02710, "@n_6").Tip("Embarques Realizados").Named("?EmbarquesRealizados")}), 230),
+      d::Sized(
+          group("",
+                {prompt("Convenio:"),
+                 f.Entry(kId, MCCTE.KVL02701, "@n_6").Tip("Identificador del Convenio").ReadOnly().NoHistory(),
+                 prompt("Referencia:"),
+                 f.Entry(kReference, MCCTE.KVL02702, "@s30").Tip("Referencia"),
+                 prompt("Numero de Relación:"),
+                 f.Entry(kPrefix, MCCTE.KVL02718, "@s10").Tip("Prefijo de Relación"),
+                 f.Entry(kRelation, MCCTE.KVL02717, "@n_5").Tip("Número de Relación").Named("?Relacion"),
+                 prompt("Cliente:"),
+                 f.Entry(kClient, MCCTE.KVL02703, "@n_6")
+                     .Tip("Cliente")
+                     .Named("?Cliente")
+                     .Accepted(Calls(&F::LookUpClient, false)),
+                 f.Entry(kClientKey, MCCTE.KVL02703A, "@s6")
+                     .Tip("Cliente")
+                     .Upper()
+                     .Named("?ClienteAlfa")
+                     .Accepted(Calls(&F::LookUpClient, false)),
+                 f.Accepted(d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente"), Calls(&F::LookUpClient, true)),
+                 f.String(kClientName, s.clientName, "@s30").Use(KVL00100::F::KVL00102),
+                 prompt("Ruta:"),
+                 f.Entry(kRoute, MCCTE.KVL02704, "@n_3")
+                     .Tip("Ruta")
+                     .Named("?Ruta")
+                     .Accepted(Calls(&F::LookUpRoute, false)),
+                 f.Accepted(d::Finder(kRouteButton, "?BuscaRuta", "Busca Ruta"), Calls(&F::LookUpRoute, true)),
+                 f.String(kRouteName, s.routeName, "@s30").Use("LOC:Ruta"),
+                 prompt("Origen:"),
+                 f.Entry(kOrigin, MCCTE.KVL02705, "@n_4")
+                     .Tip("Ciudad de Origen")
+                     .Named("?Origen")
+                     .LookUp(Access::KVL01200, KVL01200::PKID_CIUDAD, "BrowseKVL01200", CCIU.KVL01202)
+                     .Button("Busca Origen", "?BuscaOrigen", kOriginButton)
+                     .Shown("@s30", "", kOriginName),
+                 prompt("Destino:"),
+                 f.Entry(kDestination, MCCTE.KVL02706, "@n_4")
+                     .Tip("Ciudad de Destino")
+                     .Named("?Destino")
+                     .LookUp(Access::KVL01210, KVL01210::PKID_CIUDAD, "BrowseKVL01210", ACCIU.KVL01202)
+                     .Button("Busca Destino", "?BuscaDestino", kDestinationButton)
+                     .Shown("@s30", "", kDestinationName),
+                 prompt("Fecha Inicial:"),
+                 f.Entry(kFrom, MCCTE.KVL02707, "@d06b").Tip("Fecha Inicial").Named("?FechaInicial"),
+                 f.Accepted(d::Finder(kFromButton, "?CalendarioInicial", "Selecciona Fecha"), Calls(&F::FromPressed)),
+                 prompt("Fecha Final:"),
+                 f.Entry(kTo, MCCTE.KVL02708, "@d06b").Tip("Fecha Final").Named("?FechaFinal"),
+                 f.Accepted(d::Finder(kToButton, "?CalendarioFinal", "Selecciona Fecha"), Calls(&F::ToPressed))}),
+          250),
+      d::Sized(group("", {prompt("Porcentaje de Descuento:"),
+                          f.Entry(kPercent, MCCTE.KVL02721, "@N7.2~%~")
+                              .Tip("Porcentaje de Descuento")
+                              .Named("?Porcentaje")
+                              .Accepted(Calls(&F::DiscountRules, kPercent, true)),
+                          prompt("Concepto:"),
+                          conceptEntry(kPercentConcept, MCCTE.KVL02722, "?ConceptoPorcentaje", kPercentConceptButton,
+                                       kPercentConceptName),
+                          prompt("Descuento al Millar:"),
+                          f.Entry(kPerThousand, MCCTE.KVL02723, "@n_2")
+                              .Tip("Descuento al Millar")
+                              .Named("?Millar")
+                              .Accepted(Calls(&F::DiscountRules, kPerThousand, true)),
+                          prompt("Concepto:"),
+                          conceptEntry(kThousandConcept, MCCTE.KVL02724, "?ConceptoMillar", kThousandConceptButton,
+                                       kThousandConceptName),
+                          prompt("Representante:"), f.Entry(kAgent, MCCTE.KVL02719, "@s30").Tip("Representante"),
+                          prompt("Cédula:"), f.Entry(kAgentId, MCCTE.KVL02720, "@s10").Tip("Cédula del Representante"),
+                          prompt("Comisión:"),
+                          f.Entry(kCommission, MCCTE.KVL02716, "@n-14.2").Tip("Comisión a Operadores")}),
+               230),
+      d::Sized(
+          group("= = = CUOTAS = = =",
+                {prompt("Embarques"),
+                 f.Entry(kShipments, MCCTE.KVL02709, "@n_6").Tip("Embarques Convenidos").Named("?Embarques"),
+                 prompt("Toneladas"),
+                 f.Entry(kTons, MCCTE.KVL02711, "@n_6").Tip("Toneladas Convenidas").Named("?Toneladas"),
+                 prompt("Afirma que Contiene"),
+                 f.Entry(kContents, MCCTE.KVL02713, "@s50").Tip("Afirma que Contiene").Named("?Contiene"),
+                 prompt("Flete"), f.Entry(kFreight, MCCTE.KVL02714, "@n-14.2").Tip("Cuota por Flete").Named("?Flete"),
+                 prompt("Tonelada"),
+                 f.Entry(kPerTon, MCCTE.KVL02715, "@n-14.2").Tip("Cuota por Tonelada").Named("?Tonelada")}),
+          250),
+      d::Sized(
+          group("Embarques Realizados",
+                {prompt("Cantidad de Toneladas:"),
+                 f.Entry(kTonsDone, MCCTE.KVL02712, "@n_6").Tip("Toneladas Realizadas").Named("?ToneladasRealizadas"),
+                 prompt("Cantidad de Embarques:"),
+                 f.Entry(kShipmentsDone, MCCTE.KVL02710, "@n_6")
+                     .Tip("Embarques Realizados")
+                     .Named("?EmbarquesRealizados")}),
+          230),
   });
   lines.Declare(m);
   m.controls.push_back(d::Button(kOk, "&Acepta", true));

@@ -21,7 +21,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
@@ -87,7 +87,7 @@ std::vector<std::string> TypeCodes() {
   return codes;
 }
 
-struct CancelWindow : WindowManager {
+struct CancelWindow : HandledWindow {
   bool sibling = false;
   ModValues* mod = nullptr;
   Values loc;
@@ -244,28 +244,12 @@ struct CancelWindow : WindowManager {
     return level;
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kClient:
-      case kClientAlpha: TakeClient(false); return Level::Notify;
-      case kClientLookup: TakeClient(true); return Level::Notify;
-      case kMovement: TakeMovement(false); return Level::Notify;
-      case kMovementLookup: TakeMovement(true); return Level::Notify;
-      case kStock: TakeStock(false); return Level::Notify;
-      case kStockLookup: TakeStock(true); return Level::Notify;
-      case kSubstitute: SubstitutionChanged(); return Level::Notify;
-      case kNewType: Win->Update(kNewType); Propose(); return Level::Notify;
-      case kCalendar: {
-        Win->Update(kDate);
-        CalendarClass calendar;
-        if (calendar.Ask("Selecciona Fecha", mod->FECHA)) {
-          mod->FECHA = calendar.SelectedDate;
-          Win->Display(kDate);
-        }
-        return Level::Notify;
-      }
-      case kAccept: Accept(); return Level::Notify;
-      default: return WindowManager::TakeAccepted();
+  void CalendarPressed() {
+    Win->Update(kDate);
+    CalendarClass calendar;
+    if (calendar.Ask("Selecciona Fecha", mod->FECHA)) {
+      mod->FECHA = calendar.SelectedDate;
+      Win->Display(kDate);
     }
   }
 };
@@ -318,37 +302,47 @@ void RunCancellation(bool sibling) {
 
   ui::WindowModel m;
   m.title = kTitle;
-  m.controls = {
-      d::Prompt(kDocPrompt, "Documento:"),
-      d::Tip(d::ReadOnly(d::Entry(kDocType, "MOD:TDOCTO", "@s4")), "Tipo de Documento"),
-      d::Tip(d::ReadOnly(d::Entry(kDocFolio, "MOD:FOLIO", "@n_6")), "Folio del Documento"),
-      d::Prompt(kClientPrompt, "Cliente:"),
-      d::Entry(kClient, "LOC:CCAN", "@n_6"),
-      d::Entry(kClientAlpha, "LOC:CCANALFA", "@s6"),
-      d::Tip(d::Named(d::Button(kClientLookup, "..."), "?BuscaCliente"), "Busca Cliente"),
-      d::ReadOnly(d::Entry(kClientName, "LOC:TXTCTE", "@s40")),
-      d::Prompt(kDatePrompt, "Fecha de Operación:"),
-      d::Entry(kDate, "MOD:FECHA", "@d06b"),
-      d::Tip(d::Named(d::Button(kCalendar, "..."), "?Calendario"), "Calendario"),
-      d::Prompt(kMovementPrompt, "Cuentas por Cobrar:"),
-      d::Tip(d::Entry(kMovement, "MOD:CTMOV", "@n_3"), "Tipo de Movimiento de Cuentas por Cobrar"),
-      d::Tip(d::Named(d::Button(kMovementLookup, "..."), "?BuscaMovimiento"),
-             "Busca Tipo de Movimiento de Cuentas por Cobrar"),
-      d::ReadOnly(d::Entry(kMovementName, "LOC:TXTCTMOV", "@s20"))};
+  m.controls = {d::Prompt(kDocPrompt, "Documento:"),
+                d::Tip(d::ReadOnly(d::Entry(kDocType, "MOD:TDOCTO", "@s4")), "Tipo de Documento"),
+                d::Tip(d::ReadOnly(d::Entry(kDocFolio, "MOD:FOLIO", "@n_6")), "Folio del Documento"),
+                d::Prompt(kClientPrompt, "Cliente:"),
+                w.Accepted(d::Entry(kClient, "LOC:CCAN", "@n_6"), [&w] { w.TakeClient(false); }),
+                w.Accepted(d::Entry(kClientAlpha, "LOC:CCANALFA", "@s6"), [&w] { w.TakeClient(false); }),
+                w.Accepted(d::Tip(d::Named(d::Button(kClientLookup, "..."), "?BuscaCliente"), "Busca Cliente"),
+                           [&w] { w.TakeClient(true); }),
+                d::ReadOnly(d::Entry(kClientName, "LOC:TXTCTE", "@s40")),
+                d::Prompt(kDatePrompt, "Fecha de Operación:"),
+                d::Entry(kDate, "MOD:FECHA", "@d06b"),
+                w.Accepted(d::Tip(d::Named(d::Button(kCalendar, "..."), "?Calendario"), "Calendario"),
+                           [&w] { w.CalendarPressed(); }),
+                d::Prompt(kMovementPrompt, "Cuentas por Cobrar:"),
+                w.Accepted(d::Tip(d::Entry(kMovement, "MOD:CTMOV", "@n_3"), "Tipo de Movimiento de Cuentas por Cobrar"),
+                           [&w] { w.TakeMovement(false); }),
+                w.Accepted(d::Tip(d::Named(d::Button(kMovementLookup, "..."), "?BuscaMovimiento"),
+                                  "Busca Tipo de Movimiento de Cuentas por Cobrar"),
+                           [&w] { w.TakeMovement(true); }),
+                d::ReadOnly(d::Entry(kMovementName, "LOC:TXTCTMOV", "@s20"))};
   if (!sibling) {
-    m.controls.push_back(d::Check(kSubstitute, "¿ Sustituye ?", "LOC:SUSTITUYE"));
+    m.controls.push_back(
+        w.Accepted(d::Check(kSubstitute, "¿ Sustituye ?", "LOC:SUSTITUYE"), [&w] { w.SubstitutionChanged(); }));
     m.controls.push_back(d::Prompt(kNewPrompt, "Documento Nuevo:"));
-    m.controls.push_back(d::DropList(kNewType, "LOC:SERIE", TypeCodes()));
+    m.controls.push_back(w.Accepted(d::DropList(kNewType, "LOC:SERIE", TypeCodes()), [&w] {
+      w.Win->Update(kNewType);
+      w.Propose();
+    }));
     m.controls.push_back(d::Entry(kNewFolio, "LOC:FOLIO", "@n_6"));
     m.controls.push_back(d::Prompt(kReasonPrompt, "Motivo de Cancelación:"));
     m.controls.push_back(d::Text(kReason, "MOD:MOTIVO"));
   }
   for (ui::Control c :
-       {d::Prompt(kStockPrompt, "Almacén:"), d::Tip(d::Entry(kStock, "MOD:ATMOV", "@n_3"), "Tipo de Movimiento de Almacén"),
-        d::Tip(d::Named(d::Button(kStockLookup, "..."), "?BuscaAlmacen"),
-               "Busca Tipo de Movimiento de Cuentas por Cobrar"),
+       {d::Prompt(kStockPrompt, "Almacén:"),
+        w.Accepted(d::Tip(d::Entry(kStock, "MOD:ATMOV", "@n_3"), "Tipo de Movimiento de Almacén"),
+                   [&w] { w.TakeStock(false); }),
+        w.Accepted(d::Tip(d::Named(d::Button(kStockLookup, "..."), "?BuscaAlmacen"),
+                          "Busca Tipo de Movimiento de Cuentas por Cobrar"),
+                   [&w] { w.TakeStock(true); }),
         d::ReadOnly(d::Entry(kStockName, "LOC:TXTATMOV", "@s20")),
-        d::Tip(d::Button(kAccept, "Acepta", true), "Cancelación de Documentos"),
+        w.Accepted(d::Tip(d::Button(kAccept, "Acepta", true), "Cancelación de Documentos"), [&w] { w.Accept(); }),
         d::Tip(d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel), "Cierra la Ventana")})
     m.controls.push_back(c);
   ui::Window window(m);

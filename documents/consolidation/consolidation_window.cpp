@@ -28,7 +28,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/picture.h"
@@ -130,7 +130,7 @@ bool NamedFormat(std::string_view f) {
 std::string Money(const Decimal<11, 2>& v) { return Format(v, "n-13.2"); }
 std::string Day(LONG date) { return Format(date, "@d06b"); }
 
-struct ConsolidationWindow : WindowManager {
+struct ConsolidationWindow : HandledWindow {
   // filter
   ULONG srcClientN = 0;
   std::string srcClientA, srcClientName;
@@ -646,45 +646,14 @@ struct ConsolidationWindow : WindowManager {
     Win->Close();
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kSrcClientN: case kSrcClientA: LookUpClient(true, false); break;
-      case kSrcClientFind: Win->Update(); LookUpClient(true, true); break;
-      case kClientN: case kClientA: LookUpClient(false, false); break;
-      case kClientFind: Win->Update(); LookUpClient(false, true); break;
-      case kFromCalendar: Calendar(dateFrom); break;
-      case kToCalendar: Calendar(dateTo); break;
-      case kDateCalendar: Calendar(date); break;
-      case kSrcType: LookUpSourceType(false); break;
-      case kSrcTypeFind: Win->Update(); LookUpSourceType(true); break;
-      case kSrcUnit: LookUpFilter(true, false); break;
-      case kSrcUnitFind: Win->Update(); LookUpFilter(true, true); break;
-      case kSrcRoute: LookUpFilter(false, false); break;
-      case kSrcRouteFind: Win->Update(); LookUpFilter(false, true); break;
-      case kType: LookUpTargetType(false); break;
-      case kTypeFind: Win->Update(); LookUpTargetType(true); break;
-      case kFolio: Merge(); break;
-      case kBackup: LookUpBackup(false); break;
-      case kBackupFind: Win->Update(); LookUpBackup(true); break;
-      case kUnit: CheckUnit(false); break;
-      case kUnitFind: Win->Update(); CheckUnit(true); break;
-      case kDriver: if (driver != 0) CheckDriver(true); else CheckDriver(false); break;
-      case kDriverFind: Win->Update(); CheckDriver(true); break;
-      case kRoute: CheckRoute(); break;
-      case kRouteFind: Win->Update(); CheckRoute(); break;
-      case kList: Win->Update(); ListCandidates(); break;
-      case kCancel:
-        candidates.clear();
-        chosen.clear();
-        staged.clear();
-        ShowCandidates();
-        ShowChosen();
-        EnableFilter(true);
-        break;
-      case kGenerate: Generate(); break;
-      default: return WindowManager::TakeAccepted();
-    }
-    return Level::Notify;
+  // The lists emptied, the filter open again.
+  void CancelConsolidation() {
+    candidates.clear();
+    chosen.clear();
+    staged.clear();
+    ShowCandidates();
+    ShowChosen();
+    EnableFilter(true);
   }
 };
 
@@ -699,7 +668,7 @@ ui::Control Shown(ui::ControlId id, const char* use, int x, int y, int w) {
 }
 ui::Control Label(ui::ControlId id, const char* text, int x, int y) { return d::At(d::Prompt(id, text), x, y + 1, 50, 10); }
 
-ui::WindowModel Model(const std::string& unitNoun, const std::string& driverNoun) {
+ui::WindowModel Model(ConsolidationWindow& w, const std::string& unitNoun, const std::string& driverNoun) {
   ui::WindowModel m;
   m.title = kTitle;
   m.at = {0, 0, 470, 330};
@@ -709,30 +678,53 @@ ui::WindowModel Model(const std::string& unitNoun, const std::string& driverNoun
   // The documents to consolidate.
   std::vector<ui::Control> c;
   c.push_back(d::Tip(Label(kSrcClientPrompt, "Cliente:", 10, 14), "Clave de Cliente"));
-  c.push_back(d::Tip(Field(kSrcClientN, "LOC:CLIENTEN", "@n-6", 62, 14, 34), "Clave de Cliente"));
-  c.push_back(d::Tip(Field(kSrcClientA, "LOC:CLIENTEA", "@s6", 62, 14, 34), "Clave de Cliente"));
-  c.push_back(Finder(kSrcClientFind, "?BuscaClienteOrigen", "Busca Cliente", 98, 14));
+  c.push_back(w.Accepted(d::Tip(Field(kSrcClientN, "LOC:CLIENTEN", "@n-6", 62, 14, 34), "Clave de Cliente"),
+                         [&w] { w.LookUpClient(true, false); }));
+  c.push_back(w.Accepted(d::Tip(Field(kSrcClientA, "LOC:CLIENTEA", "@s6", 62, 14, 34), "Clave de Cliente"),
+                         [&w] { w.LookUpClient(true, false); }));
+  c.push_back(w.Accepted(Finder(kSrcClientFind, "?BuscaClienteOrigen", "Busca Cliente", 98, 14), [&w] {
+    w.Win->Update();
+    w.LookUpClient(true, true);
+  }));
   // A client's name, up to 50 characters, takes the group's width on a row of its own.
   c.push_back(Shown(kSrcClientName, "LOC:NOMBREORIGEN", 10, 28, 192));
   c.push_back(Label(kFromPrompt, "Fecha Inicial:", 10, 44));
   c.push_back(Field(kFrom, "LOC:FECHAINI", "@d06b", 62, 44, 50));
-  c.push_back(Finder(kFromCalendar, "?CalendarioInicial", "Calendario", 114, 44));
+  c.push_back(
+      w.Accepted(Finder(kFromCalendar, "?CalendarioInicial", "Calendario", 114, 44), [&w] { w.Calendar(w.dateFrom); }));
   c.push_back(Label(kToPrompt, "Fecha Final:", 10, 60));
   c.push_back(Field(kTo, "LOC:FECHAFIN", "@d06b", 62, 60, 50));
-  c.push_back(Finder(kToCalendar, "?CalendarioFinal", "Calendario", 114, 60));
+  c.push_back(
+      w.Accepted(Finder(kToCalendar, "?CalendarioFinal", "Calendario", 114, 60), [&w] { w.Calendar(w.dateTo); }));
   c.push_back(Label(kSrcTypePrompt, "Tipo de Docto.:", 10, 76));
-  c.push_back(d::Tip(Field(kSrcType, "LOC:TIPOORIGEN", "@s4", 62, 76, 24), "Tipo de Documento"));
-  c.push_back(Finder(kSrcTypeFind, "?BuscaTipoOrigen", "Busca Tipo de Documento", 88, 76));
+  c.push_back(w.Accepted(d::Tip(Field(kSrcType, "LOC:TIPOORIGEN", "@s4", 62, 76, 24), "Tipo de Documento"),
+                         [&w] { w.LookUpSourceType(false); }));
+  c.push_back(w.Accepted(Finder(kSrcTypeFind, "?BuscaTipoOrigen", "Busca Tipo de Documento", 88, 76), [&w] {
+    w.Win->Update();
+    w.LookUpSourceType(true);
+  }));
   c.push_back(Shown(kSrcTypeName, "LOC:DESCTIPOORIGEN", 102, 76, 100));
   c.push_back(Label(kSrcUnitPrompt, unitPrompt.c_str(), 10, 92));
-  c.push_back(d::Tip(Field(kSrcUnit, "LOC:UNIDADORIGEN", "@n_3", 62, 92, 24), unitTip));
-  c.push_back(Finder(kSrcUnitFind, "?BuscaUnidadOrigen", "Busca " + unitNoun, 88, 92));
+  c.push_back(w.Accepted(d::Tip(Field(kSrcUnit, "LOC:UNIDADORIGEN", "@n_3", 62, 92, 24), unitTip),
+                         [&w] { w.LookUpFilter(true, false); }));
+  c.push_back(w.Accepted(Finder(kSrcUnitFind, "?BuscaUnidadOrigen", "Busca " + unitNoun, 88, 92), [&w] {
+    w.Win->Update();
+    w.LookUpFilter(true, true);
+  }));
   c.push_back(Shown(kSrcUnitName, "LOC:ECONOMICO", 102, 92, 100));
   c.push_back(Label(kSrcRoutePrompt, "Ruta:", 10, 108));
-  c.push_back(d::Tip(Field(kSrcRoute, "LOC:RUTAORIGEN", "@n_3", 62, 108, 24), "Identificador de Ruta"));
-  c.push_back(Finder(kSrcRouteFind, "?BuscaRutaOrigen", "Busca Ruta", 88, 108));
+  c.push_back(w.Accepted(d::Tip(Field(kSrcRoute, "LOC:RUTAORIGEN", "@n_3", 62, 108, 24), "Identificador de Ruta"),
+                         [&w] { w.LookUpFilter(false, false); }));
+  c.push_back(w.Accepted(Finder(kSrcRouteFind, "?BuscaRutaOrigen", "Busca Ruta", 88, 108), [&w] {
+    w.Win->Update();
+    w.LookUpFilter(false, true);
+  }));
   c.push_back(Shown(kSrcRouteName, "LOC:DESCRUTAORIGEN", 102, 108, 100));
-  c.push_back(d::Tip(d::At(d::Button(kList, "Documentos"), 10, 124, 60, 14), "Documentos sin Consolidar"));
+  c.push_back(
+      w.Accepted(d::Tip(d::At(d::Button(kList, "Documentos"), 10, 124, 60, 14), "Documentos sin Consolidar"), [&w] {
+        w.Win->Update();
+        w.ListCandidates();
+      }));
   {
     ui::Control list = d::Named(d::List(kCandidates, {d::Col("Documento", 50), d::Col("Fecha Oper.", 45),
                                                       d::Col("Total", 60, "", ui::Align::Right),
@@ -747,35 +739,59 @@ ui::WindowModel Model(const std::string& unitNoun, const std::string& driverNoun
   // The consolidated document.
   c.clear();
   c.push_back(Label(kClientPrompt, "Cliente:", 250, 14));
-  c.push_back(Field(kClientN, "LOC:CLIENTE", "@n_6", 302, 14, 34));
-  c.push_back(Field(kClientA, "LOC:CLIENTEALFA", "@s6", 302, 14, 34));
-  c.push_back(Finder(kClientFind, "?BuscaCliente", "Busca Cliente", 338, 14));
+  c.push_back(w.Accepted(Field(kClientN, "LOC:CLIENTE", "@n_6", 302, 14, 34), [&w] { w.LookUpClient(false, false); }));
+  c.push_back(
+      w.Accepted(Field(kClientA, "LOC:CLIENTEALFA", "@s6", 302, 14, 34), [&w] { w.LookUpClient(false, false); }));
+  c.push_back(w.Accepted(Finder(kClientFind, "?BuscaCliente", "Busca Cliente", 338, 14), [&w] {
+    w.Win->Update();
+    w.LookUpClient(false, true);
+  }));
   c.push_back(Shown(kClientName, "LOC:NOMBRE", 250, 28, 212));
   c.push_back(Label(kTypePrompt, "Documento:", 250, 44));
-  c.push_back(d::Tip(Field(kType, "LOC:TIPODOCTO", "@s4", 302, 44, 24), "Tipo de Documento"));
-  c.push_back(d::Tip(Field(kFolio, "LOC:FOLIO", "@n_6", 328, 44, 34), "Folio"));
-  c.push_back(Finder(kTypeFind, "?BuscaTipo", "Busca Tipo de Documento", 364, 44));
+  c.push_back(w.Accepted(d::Tip(Field(kType, "LOC:TIPODOCTO", "@s4", 302, 44, 24), "Tipo de Documento"),
+                         [&w] { w.LookUpTargetType(false); }));
+  c.push_back(w.Accepted(d::Tip(Field(kFolio, "LOC:FOLIO", "@n_6", 328, 44, 34), "Folio"), [&w] { w.Merge(); }));
+  c.push_back(w.Accepted(Finder(kTypeFind, "?BuscaTipo", "Busca Tipo de Documento", 364, 44), [&w] {
+    w.Win->Update();
+    w.LookUpTargetType(true);
+  }));
   c.push_back(Shown(kTypeName, "LOC:DESCTIPO", 378, 44, 84));
   c.push_back(Label(kDatePrompt, "F.Operación", 250, 60));
   c.push_back(Field(kDate, "LOC:FECHA", "@d06b", 302, 60, 50));
-  c.push_back(Finder(kDateCalendar, "?Calendario", "Calendario", 354, 60));
+  c.push_back(w.Accepted(Finder(kDateCalendar, "?Calendario", "Calendario", 354, 60), [&w] { w.Calendar(w.date); }));
   c.push_back(Label(kBackupPrompt, "D. Duplicado:", 250, 76));
-  c.push_back(d::Tip(Field(kBackup, "LOC:RESPALDO", "@s4", 302, 76, 24), "Tipo de Documento de Respaldo"));
+  c.push_back(w.Accepted(d::Tip(Field(kBackup, "LOC:RESPALDO", "@s4", 302, 76, 24), "Tipo de Documento de Respaldo"),
+                         [&w] { w.LookUpBackup(false); }));
   c.push_back(d::Tip(Field(kBackupFolio, "LOC:FOLIORESPALDO", "@n_6", 328, 76, 34), "Folio Inicial"));
-  c.push_back(Finder(kBackupFind, "?BuscaRespaldo", "Busca Tipo de Documento", 364, 76));
+  c.push_back(w.Accepted(Finder(kBackupFind, "?BuscaRespaldo", "Busca Tipo de Documento", 364, 76), [&w] {
+    w.Win->Update();
+    w.LookUpBackup(true);
+  }));
   c.push_back(Label(kDescriptionPrompt, "Descripción:", 250, 92));
   c.push_back(Field(kDescription, "LOC:DESCRIPCION", "@s50", 302, 92, 160));
   c.push_back(Label(kUnitPrompt, unitPrompt.c_str(), 250, 108));
-  c.push_back(d::Tip(Field(kUnit, "LOC:UNIDAD", "@n_3", 302, 108, 24), unitTip));
-  c.push_back(Finder(kUnitFind, "?BuscaUnidad", "Busca " + unitNoun, 328, 108));
+  c.push_back(
+      w.Accepted(d::Tip(Field(kUnit, "LOC:UNIDAD", "@n_3", 302, 108, 24), unitTip), [&w] { w.CheckUnit(false); }));
+  c.push_back(w.Accepted(Finder(kUnitFind, "?BuscaUnidad", "Busca " + unitNoun, 328, 108), [&w] {
+    w.Win->Update();
+    w.CheckUnit(true);
+  }));
   c.push_back(Shown(kUnitName, "LOC:DESCUNIDAD", 342, 108, 100));
   c.push_back(Label(kDriverPrompt, "Operador:", 250, 124));
-  c.push_back(d::Tip(Field(kDriver, "LOC:OPERADOR", "@n_3", 302, 124, 24), driverTip));
-  c.push_back(Finder(kDriverFind, "?BuscaOperador", "Busca " + driverNoun, 328, 124));
+  c.push_back(w.Accepted(d::Tip(Field(kDriver, "LOC:OPERADOR", "@n_3", 302, 124, 24), driverTip),
+                         [&w] { w.CheckDriver(w.driver != 0); }));
+  c.push_back(w.Accepted(Finder(kDriverFind, "?BuscaOperador", "Busca " + driverNoun, 328, 124), [&w] {
+    w.Win->Update();
+    w.CheckDriver(true);
+  }));
   c.push_back(Shown(kDriverName, "LOC:NOMBREOPERADOR", 342, 124, 100));
   c.push_back(Label(kRoutePrompt, "Ruta:", 250, 140));
-  c.push_back(d::Tip(Field(kRoute, "LOC:RUTA", "@n_3", 302, 140, 24), "Identificador de Ruta"));
-  c.push_back(Finder(kRouteFind, "?BuscaRuta", "Busca Ruta", 328, 140));
+  c.push_back(w.Accepted(d::Tip(Field(kRoute, "LOC:RUTA", "@n_3", 302, 140, 24), "Identificador de Ruta"),
+                         [&w] { w.CheckRoute(); }));
+  c.push_back(w.Accepted(Finder(kRouteFind, "?BuscaRuta", "Busca Ruta", 328, 140), [&w] {
+    w.Win->Update();
+    w.CheckRoute();
+  }));
   c.push_back(Shown(kRouteName, "LOC:DESCRUTA", 342, 140, 100));
   {
     ui::Control list = d::Named(
@@ -788,9 +804,10 @@ ui::WindowModel Model(const std::string& unitNoun, const std::string& driverNoun
   }
   m.controls.push_back(d::At(d::Group(kTargetGroup, "Documento Consolidado", std::move(c)), 244, 2, 222, 300));
   std::vector<ui::Control>& b = m.controls;
-  b.push_back(d::Tip(d::Named(d::At(d::Button(kGenerate, "Genera"), 250, 306, 50, 16), "?GeneraDocumento"),
-                     "Genera Documento"));
-  b.push_back(d::At(d::Button(kCancel, "Cancela"), 306, 306, 50, 16));
+  b.push_back(w.Accepted(
+      d::Tip(d::Named(d::At(d::Button(kGenerate, "Genera"), 250, 306, 50, 16), "?GeneraDocumento"), "Genera Documento"),
+      [&w] { w.Generate(); }));
+  b.push_back(w.Accepted(d::At(d::Button(kCancel, "Cancela"), 306, 306, 50, 16), [&w] { w.CancelConsolidation(); }));
   b.push_back(d::Tip(d::At(d::Button(kClose, "Cierra", false, ui::StdAction::Close), 412, 306, 50, 16),
                      "Cierra la Ventana"));
   pickers::Declare(m, kPicker);
@@ -806,8 +823,8 @@ void ConsolidaDoctos() {
                          Access::KVL02000, Access::KVL03000, Access::KVL03210, Access::KVL03600, Access::KVL03400,
                          Access::KVL09110, Access::KVL09100, Access::KVL09410, Access::KVL09400, Access::KVL09800});
   const std::string unitNoun = text::Clipped(GLO.NOMBRES[1].View()), driverNoun = text::Clipped(GLO.NOMBRES[3].View());
-  ui::Window window(Model(unitNoun, driverNoun));
   ConsolidationWindow w;
+  ui::Window window(Model(w, unitNoun, driverNoun));
   Access::KVL01000->Set();
   if (Access::KVL01000->TryNext() != Level::Benign) Access::KVL01000->ClearBuffer();
   w.numericKeys = text::Clipped(CCAR.KVL01001.View()) == "Numérica";

@@ -4,7 +4,7 @@
 #include "common/services/lookup.h"
 #include "tables/catalogs.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/str.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
@@ -31,7 +31,7 @@ struct Values {
   Str<30> cityName, stateName, countryName;
 };
 
-class AddressDialog : public WindowManager {
+class AddressDialog : public HandledWindow {
  public:
   explicit AddressDialog(Values& v) : v_(v) {}
 
@@ -41,18 +41,14 @@ class AddressDialog : public WindowManager {
     return level;
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kCity: Typed(v_.city, "KVL01200"); return Level::Benign;
-      case kState: Typed(v_.state, "KVL01300"); return Level::Benign;
-      case kCountry: Typed(v_.country, "KVL01400"); return Level::Benign;
-      case kCityButton: Pick(v_.city, "KVL01200", 0); return Level::Notify;
-      case kCountryButton: Pick(v_.country, "KVL01400", 0); return Level::Notify;
-      // The state's list opens only for a state that is 0 or missing.
-      case kStateButton: Pick(v_.state, "KVL01300", v_.state); return Level::Notify;
-      default: return WindowManager::TakeAccepted();
-    }
-  }
+  // The steps the controls declare (Capture).
+  void CityTaken() { Typed(v_.city, "KVL01200"); }
+  void StateTaken() { Typed(v_.state, "KVL01300"); }
+  void CountryTaken() { Typed(v_.country, "KVL01400"); }
+  void CityPicked() { Pick(v_.city, "KVL01200", 0); }
+  void CountryPicked() { Pick(v_.country, "KVL01400", 0); }
+  // The state's list opens only for a state that is 0 or missing.
+  void StatePicked() { Pick(v_.state, "KVL01300", v_.state); }
 
   int TakeCompleted() override {
     Update();
@@ -97,25 +93,40 @@ void Capture(const char* title, const char* procedure, doctypes::Address& area) 
   v.country = area.country;
   v.postalCode = area.postalCode;
 
+  AddressDialog dialog(v);
   ui::ControlId next = kPrompts;
   const auto prompt = [&next](const char* text) { return d::Prompt(next++, text); };
   const auto tip = [](ui::Control c, const char* t) { return d::Tip(std::move(c), t); };
   ui::WindowModel m;
   m.title = title;
-  m.controls = {prompt("Calle:"), tip(d::Entry(kStreet, "LOC:Calle", "@s40"), "Dirección Uno"),
-                prompt("Número:"), d::Entry(kExterior, "LOC:Numero", "@n_6"),
-                prompt("Interior:"), d::Entry(kInterior, "LOC:Interior", "@s6"),
-                prompt("Colonia:"), tip(d::Entry(kColony, "LOC:Colonia", "@s40"), "Dirección Dos"),
-                prompt("Localidad:"), tip(d::Entry(kLocality, "LOC:Localidad", "@s40"), "Dirección (Localidad)"),
-                prompt("Ciudad:"), tip(d::Entry(kCity, "LOC:Ciudad", "@n_4"), "Clave Ciudad"),
-                d::Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"), d::String(kCityName, "", "LOC:NombreCiudad", "@s30"),
-                prompt("Estado:"), tip(d::Entry(kState, "LOC:Estado", "@n_3"), "Clave Estado"),
-                d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"), d::String(kStateName, "", "LOC:NombreEstado", "@s30"),
-                prompt("País:"), tip(d::Entry(kCountry, "LOC:Pais", "@n_3"), "Identificador del País"),
-                d::Finder(kCountryButton, "?BuscaPais", "Busca País"),
-                d::String(kCountryName, "", "LOC:NombrePais", "@s30"),
-                prompt("C.P."), tip(d::Entry(kPostalCode, "LOC:CodigoPostal", "@n05"), "Código postal"),
-                d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
+  m.controls = {
+      prompt("Calle:"),
+      tip(d::Entry(kStreet, "LOC:Calle", "@s40"), "Dirección Uno"),
+      prompt("Número:"),
+      d::Entry(kExterior, "LOC:Numero", "@n_6"),
+      prompt("Interior:"),
+      d::Entry(kInterior, "LOC:Interior", "@s6"),
+      prompt("Colonia:"),
+      tip(d::Entry(kColony, "LOC:Colonia", "@s40"), "Dirección Dos"),
+      prompt("Localidad:"),
+      tip(d::Entry(kLocality, "LOC:Localidad", "@s40"), "Dirección (Localidad)"),
+      prompt("Ciudad:"),
+      dialog.Accepted(tip(d::Entry(kCity, "LOC:Ciudad", "@n_4"), "Clave Ciudad"), [&dialog] { dialog.CityTaken(); }),
+      dialog.Accepted(d::Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"), [&dialog] { dialog.CityPicked(); }),
+      d::String(kCityName, "", "LOC:NombreCiudad", "@s30"),
+      prompt("Estado:"),
+      dialog.Accepted(tip(d::Entry(kState, "LOC:Estado", "@n_3"), "Clave Estado"), [&dialog] { dialog.StateTaken(); }),
+      dialog.Accepted(d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"), [&dialog] { dialog.StatePicked(); }),
+      d::String(kStateName, "", "LOC:NombreEstado", "@s30"),
+      prompt("País:"),
+      dialog.Accepted(tip(d::Entry(kCountry, "LOC:Pais", "@n_3"), "Identificador del País"),
+                      [&dialog] { dialog.CountryTaken(); }),
+      dialog.Accepted(d::Finder(kCountryButton, "?BuscaPais", "Busca País"), [&dialog] { dialog.CountryPicked(); }),
+      d::String(kCountryName, "", "LOC:NombrePais", "@s30"),
+      prompt("C.P."),
+      tip(d::Entry(kPostalCode, "LOC:CodigoPostal", "@n05"), "Código postal"),
+      d::Button(kOk, "&Acepta", true),
+      d::Button(kCancel, "&Cancela")};
   ui::Window window(m);
   window.Use(kStreet, ui::Bind(v.street));
   window.Use(kExterior, ui::Bind(v.exterior));
@@ -130,7 +141,6 @@ void Capture(const char* title, const char* procedure, doctypes::Address& area) 
   window.Use(kCountryName, ui::Bind(v.countryName));
   window.Use(kPostalCode, ui::Bind(v.postalCode));
   OpenTables open({&*Access::KVL01200, &*Access::KVL01300, &*Access::KVL01400});
-  AddressDialog dialog(v);
   dialog.Win = &window;
   dialog.Errors = KvlComLoad().GlobalErrors();
   dialog.ProcedureName = procedure;

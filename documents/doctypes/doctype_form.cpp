@@ -175,7 +175,11 @@ std::vector<ui::Column> ParameterColumns() {
   return columns;
 }
 
+ui::WindowModel Window(FormFields& f, Shown& s);
+
 class DocumentTypeForm : public DocumentForm {
+  friend ui::WindowModel Window(FormFields& f, Shown& s);
+
  public:
   explicit DocumentTypeForm(Shown& shown) : DocumentForm(doctypes::DocumentTypeTables()), s_(shown) {
     AsksForLines = true;
@@ -227,54 +231,6 @@ class DocumentTypeForm : public DocumentForm {
     PaintConcepts();
     Win->Display();
     return Level::Benign;
-  }
-
-  int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View && field != kOk && field != kCancel) return DocumentForm::TakeAccepted();
-    switch (field) {
-      case kPesos: TypedMovement(TDOC.KVL02110); return Level::Benign;
-      case kDollars: TypedMovement(TDOC.KVL02152); return Level::Benign;
-      case kPesosButton: PickedMovement(TDOC.KVL02110); return Level::Notify;
-      case kDollarsButton: PickedMovement(TDOC.KVL02152); return Level::Notify;
-      case kRaises: {
-        Update();
-        doctypes::MovementValues v = Movements();
-        doctypes::SetRaisesBalance(v, TDOC.KVL02114 != 0);
-        SetMovements(v);
-        MovementRules();
-        return Level::Benign;
-      }
-      case kCertificate: Update(); CertificateRules(true); Win->Display(); return Level::Benign;
-      case kCertificateButton:
-        if (ChooseFile(TDOC.KVL02121, "*.cer")) {
-          CertificateRules(true);
-          Win->Display();
-        }
-        return Level::Notify;
-      case kKeyButton: ChooseFile(TDOC.KVL02122, "*.Key"); return Level::Notify;
-      case kPasswordButton: ChooseFile(TDOC.KVL02123, "*.Txt"); return Level::Notify;
-      case kStoreButton: ChooseFolder(); return Level::Notify;
-      case kStartButton: AskDate(TDOC.KVL02126); return Level::Notify;
-      case kEndButton: AskDate(TDOC.KVL02127); return Level::Notify;
-      case kWarns: Update(); ExpiryRules(); Win->Display(); return Level::Benign;
-      case kParameters: Import(); return Level::Notify;
-      case kFiscalButton: Address(true); return Level::Notify;
-      case kIssueButton: Address(false); return Level::Notify;
-      case kPerMovement:
-      case kPerDay:
-      case kAutoDescription: Update(); HeaderRules(); Win->Display(); return Level::Benign;
-      case kConceptAdd:
-      case kConceptChange:
-      case kConceptDelete: Concept(field); return Level::Notify;
-      case kLineAdd: Child(kAccountingLines, Request::Insert); return Level::Notify;
-      case kLineChange: Child(kAccountingLines, Request::Change); return Level::Notify;
-      case kLineDelete: Child(kAccountingLines, Request::Delete); return Level::Notify;
-      case kParameterAdd: Child(kParameterAccounts, Request::Insert); return Level::Notify;
-      case kParameterChange: Child(kParameterAccounts, Request::Change); return Level::Notify;
-      case kParameterDelete: Child(kParameterAccounts, Request::Delete); return Level::Notify;
-      default: return DocumentForm::TakeAccepted();
-    }
   }
 
   int TakeEvent() override {
@@ -657,6 +613,45 @@ class DocumentTypeForm : public DocumentForm {
     ShowAccounting();
   }
 
+  // --- The steps the controls declare (Window) ------------------------------------------------
+
+  void PesosTyped() { TypedMovement(TDOC.KVL02110); }
+  void DollarsTyped() { TypedMovement(TDOC.KVL02152); }
+  void PesosPicked() { PickedMovement(TDOC.KVL02110); }
+  void DollarsPicked() { PickedMovement(TDOC.KVL02152); }
+  void RaisesTaken() {
+    Update();
+    doctypes::MovementValues v = Movements();
+    doctypes::SetRaisesBalance(v, TDOC.KVL02114 != 0);
+    SetMovements(v);
+    MovementRules();
+  }
+  void CertificateTaken() {
+    Update();
+    CertificateRules(true);
+    Win->Display();
+  }
+  void CertificatePicked() {
+    if (ChooseFile(TDOC.KVL02121, "*.cer")) {
+      CertificateRules(true);
+      Win->Display();
+    }
+  }
+  void KeyPicked() { ChooseFile(TDOC.KVL02122, "*.Key"); }
+  void PasswordPicked() { ChooseFile(TDOC.KVL02123, "*.Txt"); }
+  void StartPressed() { AskDate(TDOC.KVL02126); }
+  void EndPressed() { AskDate(TDOC.KVL02127); }
+  void WarnsTaken() {
+    Update();
+    ExpiryRules();
+    Win->Display();
+  }
+  void HeaderSwitchTaken() {
+    Update();
+    HeaderRules();
+    Win->Display();
+  }
+
   Shown& s_;
   accounting::HeaderValues loadedHeader_;
   bool headerFailed_ = false;  // the save's header write failed
@@ -664,6 +659,7 @@ class DocumentTypeForm : public DocumentForm {
 
 ui::WindowModel Window(FormFields& f, Shown& s) {
   auto prompt = [&f](const char* text) { return f.Prompt(text); };
+  using F = DocumentTypeForm;
   ui::Control key = d::Entry(kPrivateKey, "LOC:LlavePrivada", "@s5000");
   key.password = true;
 
@@ -682,112 +678,182 @@ ui::WindowModel Window(FormFields& f, Shown& s) {
     issue.push_back(d::String(static_cast<ui::ControlId>(kIssueLines + i), "", "LOC:EDIR" + std::to_string(i + 1), "@s50"));
   }
   std::vector<ui::Control> invoice = Controls(
-      {prompt("Certificado Digital:"), f.Entry(kCertificate, TDOC.KVL02121, "@s100"),
-       d::Finder(kCertificateButton, "?BuscaCertificado", "Busca archivo de certificado digital"),
-       prompt("Llave Privada:"), f.Entry(kKey, TDOC.KVL02122, "@s100"),
-       d::Finder(kKeyButton, "?BuscaLlave", "Busca archivo de llave privada"), prompt("Contraseña:"),
+      {prompt("Certificado Digital:"),
+       f.Entry(kCertificate, TDOC.KVL02121, "@s100").Accepted(Calls(&F::CertificateTaken)),
+       f.Accepted(d::Finder(kCertificateButton, "?BuscaCertificado", "Busca archivo de certificado digital"),
+                  Calls(&F::CertificatePicked)),
+       prompt("Llave Privada:"),
+       f.Entry(kKey, TDOC.KVL02122, "@s100"),
+       f.Accepted(d::Finder(kKeyButton, "?BuscaLlave", "Busca archivo de llave privada"), Calls(&F::KeyPicked)),
+       prompt("Contraseña:"),
        f.Entry(kPassword, TDOC.KVL02123, "@s100"),
-       d::Finder(kPasswordButton, "?BuscaContrasena", "Busca archivo de contraseña"),
-       prompt("Almacén de Documentos:"), f.Entry(kStore, TDOC.KVL02132, "@s100"),
-       d::Finder(kStoreButton, "?BuscaAlmacen", "Directorio de Almacén de Documentos"),
-       d::Tip(d::Button(kParameters, "Párametros"), "Actualiza Parametros de Aprobacion de Certificado Digital"),
+       f.Accepted(d::Finder(kPasswordButton, "?BuscaContrasena", "Busca archivo de contraseña"),
+                  Calls(&F::PasswordPicked)),
+       prompt("Almacén de Documentos:"),
+       f.Entry(kStore, TDOC.KVL02132, "@s100"),
+       f.Accepted(d::Finder(kStoreButton, "?BuscaAlmacen", "Directorio de Almacén de Documentos"),
+                  Calls(&F::ChooseFolder)),
+       f.Accepted(
+           d::Tip(d::Button(kParameters, "Párametros"), "Actualiza Parametros de Aprobacion de Certificado Digital"),
+           Calls(&F::Import)),
        prompt("Tipo de Comprobante:"),
        f.DropList(kVoucher, TDOC.KVL02157, {"ingreso", "egreso", "traslado"}).Tip("Tipo de Comprobante"),
-       prompt("Serie Fiscal:"), f.Entry(kSeries, TDOC.KVL02161, "@s10").Tip("Serie Fiscal"),
-       d::Sized(f.Group("Aprobación:", {prompt("Año:"), f.Entry(kYear, TDOC.KVL02124, "@n04").Tip("Año de Aprobación"),
-                               prompt("Número:"), f.Entry(kApproval, TDOC.KVL02125, "@s10").Tip("Número de Aprobación")}), 105),
-       d::Sized(f.Group("Vigencia:", {prompt("Inicio:"), f.Entry(kStart, TDOC.KVL02126, "@d06b").Tip("Fecha de inicio de Vigencia"),
-                             d::Finder(kStartButton, "?CalendarioInicio", "Calendario"), prompt("Termino:"),
-                             f.Entry(kEnd, TDOC.KVL02127, "@d06b").Tip("Fecha de Termino de Vigencia"),
-                             d::Finder(kEndButton, "?CalendarioTermino", "Calendario")}), 135),
-       d::Sized(f.Group("Folios Aprobados:", {prompt("Inicial:"), f.Entry(kFirstFolio, TDOC.KVL02128, "@n_6").Tip("Folio Inicial Aprobado"),
-                                     prompt("Final:"), f.Entry(kLastFolio, TDOC.KVL02129, "@n_6").Tip("Folio Final Aprobado")}), 105),
+       prompt("Serie Fiscal:"),
+       f.Entry(kSeries, TDOC.KVL02161, "@s10").Tip("Serie Fiscal"),
+       d::Sized(f.Group("Aprobación:",
+                        {prompt("Año:"), f.Entry(kYear, TDOC.KVL02124, "@n04").Tip("Año de Aprobación"),
+                         prompt("Número:"), f.Entry(kApproval, TDOC.KVL02125, "@s10").Tip("Número de Aprobación")}),
+                105),
+       d::Sized(
+           f.Group("Vigencia:",
+                   {prompt("Inicio:"), f.Entry(kStart, TDOC.KVL02126, "@d06b").Tip("Fecha de inicio de Vigencia"),
+                    f.Accepted(d::Finder(kStartButton, "?CalendarioInicio", "Calendario"), Calls(&F::StartPressed)),
+                    prompt("Termino:"), f.Entry(kEnd, TDOC.KVL02127, "@d06b").Tip("Fecha de Termino de Vigencia"),
+                    f.Accepted(d::Finder(kEndButton, "?CalendarioTermino", "Calendario"), Calls(&F::EndPressed))}),
+           135),
+       d::Sized(f.Group("Folios Aprobados:",
+                        {prompt("Inicial:"), f.Entry(kFirstFolio, TDOC.KVL02128, "@n_6").Tip("Folio Inicial Aprobado"),
+                         prompt("Final:"), f.Entry(kLastFolio, TDOC.KVL02129, "@n_6").Tip("Folio Final Aprobado")}),
+                105),
        d::Sized(f.Group("Ultimo Documento:",
-               {prompt("Fecha:"), f.Entry(kLastDate, TDOC.KVL02130, "@d06b").Tip("Fecha del Ultimo Documento Registrado"),
-                prompt("Hora:"), f.Entry(kLastTime, TDOC.KVL02131, "@t04b").Tip("Hora del Ultimo Documento Registrado")}), 105),
-       f.Check(kWarns, "¿ Avisa Vencimiento ?", TDOC.KVL02158).Tip("¿ Muestra aviso de vencimiento de folios ?"),
-       prompt("Días:"), f.Entry(kDays, TDOC.KVL02159, "@n_3").Tip("Días de Anticipación"), prompt("Folios:"),
+                        {prompt("Fecha:"),
+                         f.Entry(kLastDate, TDOC.KVL02130, "@d06b").Tip("Fecha del Ultimo Documento Registrado"),
+                         prompt("Hora:"),
+                         f.Entry(kLastTime, TDOC.KVL02131, "@t04b").Tip("Hora del Ultimo Documento Registrado")}),
+                105),
+       f.Check(kWarns, "¿ Avisa Vencimiento ?", TDOC.KVL02158)
+           .Tip("¿ Muestra aviso de vencimiento de folios ?")
+           .Accepted(Calls(&F::WarnsTaken)),
+       prompt("Días:"),
+       f.Entry(kDays, TDOC.KVL02159, "@n_3").Tip("Días de Anticipación"),
+       prompt("Folios:"),
        f.Entry(kFolios, TDOC.KVL02160, "@n_6").Tip("Folios de Anticipación"),
-       d::Tip(d::Button(kFiscalButton, "Dirección Fiscal"), "Captura Dirección Fiscal"),
-       d::Tip(d::Button(kIssueButton, "Lugar de Expedición"), "Captura Lugar de Expedición")});
+       f.Accepted(d::Tip(d::Button(kFiscalButton, "Dirección Fiscal"), "Captura Dirección Fiscal"),
+                  Calls(&F::Address, true)),
+       f.Accepted(d::Tip(d::Button(kIssueButton, "Lugar de Expedición"), "Captura Lugar de Expedición"),
+                  Calls(&F::Address, false))});
   invoice.push_back(d::Sized(d::Group(f.NextId(), "Dirección Fiscal", fiscal), 250));
   invoice.push_back(d::Sized(d::Group(f.NextId(), "Lugar de Expedición", issue), 250));
 
   ui::WindowModel m;
   m.title = "UpdateKVL02100";
-  m.controls = Controls({
-      d::Sheet(
-          kSheet,
-          {d::Tab(kTabGeneral, "&1) Datos Generales",
-                  Controls({prompt("Tipo de Documento:"), f.Entry(kCode, TDOC.KVL02101, "@s4").Tip("Tipo de Documento"),
-                            prompt("Descripción:"), f.Entry(kDescription, TDOC.KVL02102, "@s30").Tip("Descripción"),
-                            f.Check(kGeneralCounter, "¿ Usa consecutivo general ?", TDOC.KVL02104),
-                            prompt("Consecutivo:"), f.Entry(kCounter, TDOC.KVL02105, "@n_6").Tip("Consecutivo"),
-                            f.Check(kWaybill, "¿ Es Carta Porte ?", TDOC.KVL02112),
-                            f.Check(kLegs, "¿ Controla Tramos por Documento ?", TDOC.KVL02117),
-                            f.Check(kPosting, "¿ Afectación en Linea ?", TDOC.KVL02109),
-                            prompt("Cuenta por Cobrar en Pesos:"),
-                            f.Entry(kPesos, TDOC.KVL02110, "@n_3").Tip("Tipo de Movimiento de Cuentas por Cobrar en Pesos"),
-                            d::Finder(kPesosButton, "?BuscaPesos", "Busca Tipo de Movimiento"),
-                            f.String(kPesosName, s.pesosName, "@s20").Use("LOC:TXTTMOV"),
-                            prompt("Cuenta por Cobrar en Dólares:"),
-                            f.Entry(kDollars, TDOC.KVL02152, "@n_3").Tip("Tipo de Movimiento de Cuentas por Cobrar en Dólares"),
-                            d::Finder(kDollarsButton, "?BuscaDolares", "Busca Tipo de Movimiento"),
-                            f.String(kDollarsName, s.dollarsName, "@s20").Use("LOC:TXTTMOVDLLS"),
-                            f.Check(kRaises, "¿ Incrementa Saldo del Cliente ?", TDOC.KVL02114),
-                            d::List(kConcepts,
-                                    {d::Col("Tipo de Documento", 40, "s4"), d::Col("Concepto", 30, "n_3", ui::Align::Right),
-                                     d::Col("Descripción", 120, "s30")},
-                                    "?Conceptos"),
-                            d::Named(d::Button(kConceptAdd, "&Agrega"), "?AgregaConcepto"),
-                            d::Named(d::Button(kConceptChange, "&Modifica"), "?ModificaConcepto"),
-                            d::Named(d::Button(kConceptDelete, "&Elimina"), "?EliminaConcepto"),
-                            d::Hidden(d::Entry(kEdConcept, "", "@n_3"), "?EdConcepto"),
-                            d::Hidden(d::Button(kEdConceptButton, "..."), "?EdBuscaConcepto")})),
-           d::Tab(kTabPrint, "&2) Configuración de Impresión",
-                  Controls({prompt("Renglones por documento:"),
-                            f.Entry(kLines, TDOC.KVL02103, "@n02").Tip("Número de renglones por documento"),
-                            f.Check(kPrintOnSave, "¿ Impresión en Linea ?", TDOC.KVL02108).Tip("¿ Impresión de Documento en Linea ?"),
-                            f.Check(kRequiresPrint, "¿ Requiere Impresión ?", TDOC.KVL02113).Tip("¿ Requiere Impresión del Documento ?"),
-                            prompt("Tipo de Formato:"),
-                            f.DropList(kFormat, TDOC.KVL02116, {"Factura", "Remisión", "Pedido", "Cotización", "Nota de Crédito"})
-                                .Tip("Tipo de Formato"),
-                            f.Check(kSalesListing, "¿ Relación de Ventas ?", TDOC.KVL02118).Tip("¿ Se incluye en Relación de Ventas ?"),
-                            f.Check(kSummary, "¿ Concentrado de Documentos ?", TDOC.KVL02119),
-                            f.Check(kTripReports, "¿ Informes de Viaje ?", TDOC.KVL02120).Tip("¿ Se incluye en informes de viaje ?"),
-                            prompt("Puerto de Impresión:"), f.Text(kPort, TDOC.KVL02151)})),
-           d::Tab(kTabInvoice, "&3) Facturación Electrónica", invoice),
-           d::Tab(kTabKeys, "&4) Certificado y Llaves",
-                  Controls({prompt("Número de Serie:"), f.Entry(kSerial, TDOC.KVL02154, "@s255").Tip("Número de Serie del Certificado Digital"),
-                            prompt("Certificado Digital:"), f.Text(kCertificateText, TDOC.KVL02153),
-                            prompt("Llave Pública:"), f.Text(kPublicKey, TDOC.KVL02155), prompt("Llave Privada:"),
-                            f.Bound(key, s.typedKey).NoHistory(),
-                            f.String(kPrivateKeyState, s.keyState, "@s30").Use("LOC:EstadoLlave")})),
-           d::Tab(kTabAccounting, "&5) Definición Contable",
-                  Controls({f.Check(kPerMovement, "¿ Pôliza por movimiento ?", s.header.perMovement)
-                                .Tip("¿ Genera Pòliza por Movimiento ?").Use("LOC:PolizaMovimiento"),
-                            f.Check(kPerDay, "¿ Genera una Póliza por Día ?", s.header.perDay).Use("LOC:PolizaDia"),
-                            f.Group("Tipo de Póliza:",
-                                    {prompt("Registro:"),
-                                     f.Entry(kRegisterType, s.header.registerType, "@s2").Tip("Tipo de Póliza").Use("LOC:TipoRegistro"),
-                                     prompt("Cancelación:"),
-                                     f.Entry(kCancelType, s.header.cancelType, "@s2").Tip("Tipo de Póliza").Use("LOC:TipoCancelacion")}),
-                            prompt("Tipo de Consecutivo:"),
-                            f.DropList(kNumbering, s.header.numbering, {"Contable", "Año+Mes", "Mes+Año"}).Use("LOC:Consecutivo"),
-                            f.Check(kAutoDescription, "¿ Descripción General Automática ?", s.header.autoDescription)
-                                .Tip("¿ Aplica Descripción General Automática ?").Use("LOC:DescripcionAutomatica"),
-                            prompt("Descripción:"),
-                            f.Entry(kGeneralDescription, s.header.description, "@s40").Tip("Descripción General").Use("LOC:DescripcionGeneral"),
-                            d::List(kAccountLines, lineColumns, "?Partidas"),
-                            d::Tip(d::Named(d::Button(kLineAdd, "&Agrega"), "?AgregaPartida"), "Agrega Registro"),
-                            d::Tip(d::Named(d::Button(kLineChange, "&Modifica"), "?ModificaPartida"), "Modifica Registro"),
-                            d::Tip(d::Named(d::Button(kLineDelete, "&Elimina"), "?EliminaPartida"), "Elimina Registro")})),
-           d::Tab(kTabParameters, "&6) Cuentas por Párametro",
-                  Controls({d::List(kParameterList, parameterColumns, "?Parametros"),
-                            d::Tip(d::Named(d::Button(kParameterAdd, "&Agrega"), "?AgregaParametro"), "Agrega Registro"),
-                            d::Tip(d::Named(d::Button(kParameterChange, "&Modifica"), "?ModificaParametro"), "Modifica Registro"),
-                            d::Tip(d::Named(d::Button(kParameterDelete, "&Elimina"), "?EliminaParametro"), "Elimina Registro")}))}),
-      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
+  m.controls = Controls(
+      {d::Sheet(
+           kSheet,
+           {d::Tab(
+                kTabGeneral, "&1) Datos Generales",
+                Controls({prompt("Tipo de Documento:"),
+                          f.Entry(kCode, TDOC.KVL02101, "@s4").Tip("Tipo de Documento"),
+                          prompt("Descripción:"),
+                          f.Entry(kDescription, TDOC.KVL02102, "@s30").Tip("Descripción"),
+                          f.Check(kGeneralCounter, "¿ Usa consecutivo general ?", TDOC.KVL02104),
+                          prompt("Consecutivo:"),
+                          f.Entry(kCounter, TDOC.KVL02105, "@n_6").Tip("Consecutivo"),
+                          f.Check(kWaybill, "¿ Es Carta Porte ?", TDOC.KVL02112),
+                          f.Check(kLegs, "¿ Controla Tramos por Documento ?", TDOC.KVL02117),
+                          f.Check(kPosting, "¿ Afectación en Linea ?", TDOC.KVL02109),
+                          prompt("Cuenta por Cobrar en Pesos:"),
+                          f.Entry(kPesos, TDOC.KVL02110, "@n_3")
+                              .Tip("Tipo de Movimiento de Cuentas por Cobrar en Pesos")
+                              .Accepted(Calls(&F::PesosTyped)),
+                          f.Accepted(d::Finder(kPesosButton, "?BuscaPesos", "Busca Tipo de Movimiento"),
+                                     Calls(&F::PesosPicked)),
+                          f.String(kPesosName, s.pesosName, "@s20").Use("LOC:TXTTMOV"),
+                          prompt("Cuenta por Cobrar en Dólares:"),
+                          f.Entry(kDollars, TDOC.KVL02152, "@n_3")
+                              .Tip("Tipo de Movimiento de Cuentas por Cobrar en Dólares")
+                              .Accepted(Calls(&F::DollarsTyped)),
+                          f.Accepted(d::Finder(kDollarsButton, "?BuscaDolares", "Busca Tipo de Movimiento"),
+                                     Calls(&F::DollarsPicked)),
+                          f.String(kDollarsName, s.dollarsName, "@s20").Use("LOC:TXTTMOVDLLS"),
+                          f.Check(kRaises, "¿ Incrementa Saldo del Cliente ?", TDOC.KVL02114)
+                              .Accepted(Calls(&F::RaisesTaken)),
+                          d::List(kConcepts,
+                                  {d::Col("Tipo de Documento", 40, "s4"),
+                                   d::Col("Concepto", 30, "n_3", ui::Align::Right), d::Col("Descripción", 120, "s30")},
+                                  "?Conceptos"),
+                          f.Accepted(d::Named(d::Button(kConceptAdd, "&Agrega"), "?AgregaConcepto"),
+                                     Calls(&F::Concept, kConceptAdd)),
+                          f.Accepted(d::Named(d::Button(kConceptChange, "&Modifica"), "?ModificaConcepto"),
+                                     Calls(&F::Concept, kConceptChange)),
+                          f.Accepted(d::Named(d::Button(kConceptDelete, "&Elimina"), "?EliminaConcepto"),
+                                     Calls(&F::Concept, kConceptDelete)),
+                          d::Hidden(d::Entry(kEdConcept, "", "@n_3"), "?EdConcepto"),
+                          d::Hidden(d::Button(kEdConceptButton, "..."), "?EdBuscaConcepto")})),
+            d::Tab(kTabPrint, "&2) Configuración de Impresión",
+                   Controls({prompt("Renglones por documento:"),
+                             f.Entry(kLines, TDOC.KVL02103, "@n02").Tip("Número de renglones por documento"),
+                             f.Check(kPrintOnSave, "¿ Impresión en Linea ?", TDOC.KVL02108)
+                                 .Tip("¿ Impresión de Documento en Linea ?"),
+                             f.Check(kRequiresPrint, "¿ Requiere Impresión ?", TDOC.KVL02113)
+                                 .Tip("¿ Requiere Impresión del Documento ?"),
+                             prompt("Tipo de Formato:"),
+                             f.DropList(kFormat, TDOC.KVL02116,
+                                        {"Factura", "Remisión", "Pedido", "Cotización", "Nota de Crédito"})
+                                 .Tip("Tipo de Formato"),
+                             f.Check(kSalesListing, "¿ Relación de Ventas ?", TDOC.KVL02118)
+                                 .Tip("¿ Se incluye en Relación de Ventas ?"),
+                             f.Check(kSummary, "¿ Concentrado de Documentos ?", TDOC.KVL02119),
+                             f.Check(kTripReports, "¿ Informes de Viaje ?", TDOC.KVL02120)
+                                 .Tip("¿ Se incluye en informes de viaje ?"),
+                             prompt("Puerto de Impresión:"), f.Text(kPort, TDOC.KVL02151)})),
+            d::Tab(kTabInvoice, "&3) Facturación Electrónica", invoice),
+            d::Tab(kTabKeys, "&4) Certificado y Llaves",
+                   Controls({prompt("Número de Serie:"),
+                             f.Entry(kSerial, TDOC.KVL02154, "@s255").Tip("Número de Serie del Certificado Digital"),
+                             prompt("Certificado Digital:"), f.Text(kCertificateText, TDOC.KVL02153),
+                             prompt("Llave Pública:"), f.Text(kPublicKey, TDOC.KVL02155), prompt("Llave Privada:"),
+                             f.Bound(key, s.typedKey).NoHistory(),
+                             f.String(kPrivateKeyState, s.keyState, "@s30").Use("LOC:EstadoLlave")})),
+            d::Tab(kTabAccounting, "&5) Definición Contable",
+                   Controls({f.Check(kPerMovement, "¿ Pôliza por movimiento ?", s.header.perMovement)
+                                 .Tip("¿ Genera Pòliza por Movimiento ?")
+                                 .Use("LOC:PolizaMovimiento")
+                                 .Accepted(Calls(&F::HeaderSwitchTaken)),
+                             f.Check(kPerDay, "¿ Genera una Póliza por Día ?", s.header.perDay)
+                                 .Use("LOC:PolizaDia")
+                                 .Accepted(Calls(&F::HeaderSwitchTaken)),
+                             f.Group("Tipo de Póliza:", {prompt("Registro:"),
+                                                         f.Entry(kRegisterType, s.header.registerType, "@s2")
+                                                             .Tip("Tipo de Póliza")
+                                                             .Use("LOC:TipoRegistro"),
+                                                         prompt("Cancelación:"),
+                                                         f.Entry(kCancelType, s.header.cancelType, "@s2")
+                                                             .Tip("Tipo de Póliza")
+                                                             .Use("LOC:TipoCancelacion")}),
+                             prompt("Tipo de Consecutivo:"),
+                             f.DropList(kNumbering, s.header.numbering, {"Contable", "Año+Mes", "Mes+Año"})
+                                 .Use("LOC:Consecutivo"),
+                             f.Check(kAutoDescription, "¿ Descripción General Automática ?", s.header.autoDescription)
+                                 .Tip("¿ Aplica Descripción General Automática ?")
+                                 .Use("LOC:DescripcionAutomatica")
+                                 .Accepted(Calls(&F::HeaderSwitchTaken)),
+                             prompt("Descripción:"),
+                             f.Entry(kGeneralDescription, s.header.description, "@s40")
+                                 .Tip("Descripción General")
+                                 .Use("LOC:DescripcionGeneral"),
+                             d::List(kAccountLines, lineColumns, "?Partidas"),
+                             f.Accepted(
+                                 d::Tip(d::Named(d::Button(kLineAdd, "&Agrega"), "?AgregaPartida"), "Agrega Registro"),
+                                 Calls(&F::Child, kAccountingLines, Request::Insert)),
+                             f.Accepted(d::Tip(d::Named(d::Button(kLineChange, "&Modifica"), "?ModificaPartida"),
+                                               "Modifica Registro"),
+                                        Calls(&F::Child, kAccountingLines, Request::Change)),
+                             f.Accepted(d::Tip(d::Named(d::Button(kLineDelete, "&Elimina"), "?EliminaPartida"),
+                                               "Elimina Registro"),
+                                        Calls(&F::Child, kAccountingLines, Request::Delete))})),
+            d::Tab(kTabParameters, "&6) Cuentas por Párametro",
+                   Controls({d::List(kParameterList, parameterColumns, "?Parametros"),
+                             f.Accepted(d::Tip(d::Named(d::Button(kParameterAdd, "&Agrega"), "?AgregaParametro"),
+                                               "Agrega Registro"),
+                                        Calls(&F::Child, kParameterAccounts, Request::Insert)),
+                             f.Accepted(d::Tip(d::Named(d::Button(kParameterChange, "&Modifica"), "?ModificaParametro"),
+                                               "Modifica Registro"),
+                                        Calls(&F::Child, kParameterAccounts, Request::Change)),
+                             f.Accepted(d::Tip(d::Named(d::Button(kParameterDelete, "&Elimina"), "?EliminaParametro"),
+                                               "Elimina Registro"),
+                                        Calls(&F::Child, kParameterAccounts, Request::Delete))}))}),
+       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
   return m;
 }
 

@@ -171,22 +171,14 @@ class ReviewForm : public FormManager {
     return FormManager::TakeEvent();
   }
 
-  int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View) return FormManager::TakeAccepted();
-    switch (field) {
-      case kClientButton: LookUpClient(true); return Level::Notify;
-      case kDateButton: AskDate(); return Level::Notify;
-      case kSearch: Search(); return Level::Notify;
-      case kReport: Summary(); return Level::Notify;
-      case kHeader: ui::START(EncabezadoConcentrado, 25000); return Level::Notify;
-      case kFooter: ui::START(PieConcentrado, 25000); return Level::Notify;
-      default: break;
-    }
-    const int level = FormManager::TakeAccepted();
-    if (field == kClient || field == kClientKey) LookUpClient(false);
-    return level;
-  }
+  // The steps the controls declare (UpdateKVL02870).
+  void ClientTyped() { LookUpClient(false); }
+  void ClientPicked() { LookUpClient(true); }
+  void DatePressed() { AskDate(); }
+  void SearchPressed() { Search(); }
+  void ReportPressed() { Summary(); }
+  static void HeaderPressed() { ui::START(EncabezadoConcentrado, 25000); }
+  static void FooterPressed() { ui::START(PieConcentrado, 25000); }
 
   int TakeCompleted() override {
     const BYTE request = Request;
@@ -314,6 +306,7 @@ void UpdateKVL02870() {
   if (GLOBALREQUEST == Request::Insert) EDREV.KVL02872 = GLO.VENFECHA;
   Shown shown;
   FormFields f(kUnnamed);
+  using F = ReviewForm;
   const auto prompt = [&f](const char* text) { return f.Prompt(text); };
   ui::WindowModel m;
   m.title = kTitle;
@@ -324,28 +317,35 @@ void UpdateKVL02870() {
                                  "?Lineas");
   lineList.styles = {{1, ui::Rgb(0, 0, 160), ui::None, ui::None, ui::Rgb(0, 0, 160), 400},
                      {2, ui::Rgb(192, 192, 192), ui::None, ui::None, ui::Rgb(192, 192, 192), 400}};
-  m.controls = Controls({
-      prompt("Iden:"), f.Entry(kId, EDREV.KVL02871, "@n_6").Tip("Identificador de Revisión").ReadOnly().Named("?Iden"),
-      prompt("Fecha:"), f.Entry(kDate, EDREV.KVL02872, "@d06b").Tip("Fecha de Operación").Named("?Fecha"),
-      d::Finder(kDateButton, "?Calendario", "Calendario"),
-      prompt("Referencia:"), f.Entry(kReference, EDREV.KVL02873, "@s15").Tip("Referencia").Named("?Referencia"),
-      prompt("Cliente:"), f.Entry(kClient, EDREV.KVL02874, "@n_6").Tip("Cliente").Named("?Cliente"),
-      f.Entry(kClientKey, EDREV.KVL02874A, "@s6").Tip("Cliente").Upper().Named("?ClienteAlfa"),
-      d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente"),
-      f.String(kClientName, shown.clientName, "@s40").Use(KVL00100::F::KVL00102),
-      prompt("Días de Crédito:"), f.Entry(kCreditDays, EDREV.KVL02875, "@n6").Tip("Días de Crédito").Named("?Dias"),
-      d::Tip(d::Button(kSearch, "&Documentos"), "Busca Documentos")});
+  m.controls = Controls(
+      {prompt("Iden:"), f.Entry(kId, EDREV.KVL02871, "@n_6").Tip("Identificador de Revisión").ReadOnly().Named("?Iden"),
+       prompt("Fecha:"), f.Entry(kDate, EDREV.KVL02872, "@d06b").Tip("Fecha de Operación").Named("?Fecha"),
+       f.Accepted(d::Finder(kDateButton, "?Calendario", "Calendario"), Calls(&F::DatePressed)), prompt("Referencia:"),
+       f.Entry(kReference, EDREV.KVL02873, "@s15").Tip("Referencia").Named("?Referencia"), prompt("Cliente:"),
+       f.Entry(kClient, EDREV.KVL02874, "@n_6").Tip("Cliente").Named("?Cliente").Accepted(Calls(&F::ClientTyped)),
+       f.Entry(kClientKey, EDREV.KVL02874A, "@s6")
+           .Tip("Cliente")
+           .Upper()
+           .Named("?ClienteAlfa")
+           .Accepted(Calls(&F::ClientTyped)),
+       f.Accepted(d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente"), Calls(&F::ClientPicked)),
+       f.String(kClientName, shown.clientName, "@s40").Use(KVL00100::F::KVL00102), prompt("Días de Crédito:"),
+       f.Entry(kCreditDays, EDREV.KVL02875, "@n6").Tip("Días de Crédito").Named("?Dias"),
+       f.Accepted(d::Tip(d::Button(kSearch, "&Documentos"), "Busca Documentos"), Calls(&F::SearchPressed))});
   // The candidates, the picker's column and the lines side by side.
   m.controls.push_back(d::At(
       d::List(kCandidates, {d::Col("Documento", 60, "@s12"), d::Col("F.Operación", 44, "@d06b")}, "?Candidatos"), 4,
       130, 160, 120));
   pickers::Append(m.controls, kPicker, 172, 135);
   m.controls.push_back(d::At(lineList, 210, 130, 200, 120));
-  for (ui::Control c : {d::Button(kLineAdd, "&Agrega"), d::Button(kLineChange, "&Modifica"),
-                        d::Button(kLineDelete, "&Elimina"), d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte"),
-                        d::Tip(d::Button(kHeader, "Encab."), "Modifica Encabezado de Página"),
-                        d::Tip(d::Button(kFooter, "Pie"), "Modifica Pie de Página"),
-                        d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")})
+  for (ui::Control c :
+       {d::Button(kLineAdd, "&Agrega"), d::Button(kLineChange, "&Modifica"), d::Button(kLineDelete, "&Elimina"),
+        f.Accepted(d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte"), Calls(&F::ReportPressed)),
+        f.Accepted(d::Tip(d::Button(kHeader, "Encab."), "Modifica Encabezado de Página"),
+                   [](FormManager&) { F::HeaderPressed(); }),
+        f.Accepted(d::Tip(d::Button(kFooter, "Pie"), "Modifica Pie de Página"),
+                   [](FormManager&) { F::FooterPressed(); }),
+        d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")})
     m.controls.push_back(std::move(c));
   pickers::Declare(m, kPicker);
 

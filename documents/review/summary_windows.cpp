@@ -16,7 +16,7 @@
 #include "tables/sales.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
@@ -33,7 +33,7 @@ namespace d = ui::declare;
 
 enum : ui::ControlId { kTextField = 1, kAccept, kLeave };
 
-struct TextWindow : WindowManager {
+struct TextWindow : HandledWindow {
   storage::FieldId field{};
   std::string value;
 
@@ -42,23 +42,18 @@ struct TextWindow : WindowManager {
     if (level == Level::Benign) Win->Display();
     return level;
   }
-  int TakeAccepted() override {
-    if (Field() == kAccept) {
-      Update();
-      if (!summary::SaveText(field, value)) {
-        ui::MESSAGE(summary::kTextNotSaved, summary::kNotice, ui::MessageIcon::Exclamation);
-        return Level::Notify;
-      }
-      SetResponse(Response::Completed);
-      Win->Post(ui::EventKind::CloseWindow);
-      return Level::Notify;
+  void Accept() {
+    Update();
+    if (!summary::SaveText(field, value)) {
+      ui::MESSAGE(summary::kTextNotSaved, summary::kNotice, ui::MessageIcon::Exclamation);
+      return;
     }
-    if (Field() == kLeave) {
-      SetResponse(Response::Cancelled);
-      Win->Post(ui::EventKind::CloseWindow);
-      return Level::Notify;
-    }
-    return WindowManager::TakeAccepted();
+    SetResponse(Response::Completed);
+    Win->Post(ui::EventKind::CloseWindow);
+  }
+  void Leave() {
+    SetResponse(Response::Cancelled);
+    Win->Post(ui::EventKind::CloseWindow);
   }
 };
 
@@ -74,8 +69,8 @@ void EditText(const char* title, const char* procedure, storage::FieldId field, 
   ui::WindowModel m;
   m.title = title;
   m.controls = {d::Sized(d::Text(kTextField, FieldRef(field).Use()), 300, 150),
-                d::Tip(d::Button(kAccept, "Acepta", true), "Acepta"),
-                d::Button(kLeave, leave, false, ui::StdAction::Cancel)};
+                w.Accepted(d::Tip(d::Button(kAccept, "Acepta", true), "Acepta"), [&w] { w.Accept(); }),
+                w.Accepted(d::Button(kLeave, leave, false, ui::StdAction::Cancel), [&w] { w.Leave(); })};
   ui::Window window(m);
   window.Use(kTextField, ui::Bind(w.value));
   w.Win = &window;

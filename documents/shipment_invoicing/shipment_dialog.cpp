@@ -16,7 +16,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -85,7 +85,7 @@ std::string DocumentName(const Str<4>& type, ULONG folio) {
   return std::string(text::Clip(type.View())) + " " + Format(folio, Picture::Of("@n_6"));
 }
 
-struct ShipmentWindow : WindowManager {
+struct ShipmentWindow : HandledWindow {
   Values v;
   Plan plan;
   QIMPRIME print;
@@ -273,50 +273,38 @@ struct ShipmentWindow : WindowManager {
     Win->Select(kFolio);
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kType:
-        Win->Update(kType);
-        v.FOLIO = NextFolioOf(v.TDOCTO.View());
-        Win->Display(kFolio);
-        return Level::Notify;
-      case kClientNumber:
-        Win->Update(kClientNumber);
-        if (v.NCLIENTE != 0) TakeClientKey(ValidaCliente(v.NCLIENTE, ""));
-        ClientNamed();
-        return Level::Notify;
-      case kClientKey:
-        Win->Update(kClientKey);
-        if (!v.ACLIENTE.Blank()) TakeClientKey(ValidaCliente(0, v.ACLIENTE.View()));
-        ClientNamed();
-        return Level::Notify;
-      case kClientFind:
-        TakeClientKey(ValidaCliente(0, ""));
-        ClientNamed();
-        return Level::Notify;
-      case kUnit: Win->Update(kUnit); TakeUnit(false); return Level::Notify;
-      case kUnitFind: TakeUnit(true); return Level::Notify;
-      case kRouteId: Win->Update(kRouteId); TakeRoute(false); return Level::Notify;
-      case kRouteFind: TakeRoute(true); return Level::Notify;
-      case kDays:
-      case kDate:
-        Win->Update(Field());
-        if (Field() == kDays) v.FVEN = v.FECHA + static_cast<LONG>(v.DIAS);
-        Win->Display(kDue);
-        return Level::Notify;
-      case kTolls: Win->Update(kTolls); EnableToll(); return Level::Notify;
-      case kTollConcept: Win->Update(kTollConcept); TakeTollConcept(false); return Level::Notify;
-      case kTollFind: TakeTollConcept(true); return Level::Notify;
-      case kFromCalendar: Win->Update(); Calendar(v.FECHAINI, kFrom); return Level::Notify;
-      case kToCalendar: Win->Update(); Calendar(v.FECHAFIN, kTo); return Level::Notify;
-      case kSearch: Search(); return Level::Notify;
-      case kDocuments:
-        if (Win->Keycode() == ui::key::MouseLeft2) EditDiscount();
-        return Level::Notify;
-      case kReport: Win->Update(); Report(); return Level::Notify;
-      case kGenerate: Win->Update(); Generate(); return Level::Notify;
-      default: return WindowManager::TakeAccepted();
-    }
+  // The steps the controls declare (GeneraDocumentos).
+  void TypeChosen() {
+    Win->Update(kType);
+    v.FOLIO = NextFolioOf(v.TDOCTO.View());
+    Win->Display(kFolio);
+  }
+  void ClientNumberTaken() {
+    Win->Update(kClientNumber);
+    if (v.NCLIENTE != 0) TakeClientKey(ValidaCliente(v.NCLIENTE, ""));
+    ClientNamed();
+  }
+  void ClientKeyTaken() {
+    Win->Update(kClientKey);
+    if (!v.ACLIENTE.Blank()) TakeClientKey(ValidaCliente(0, v.ACLIENTE.View()));
+    ClientNamed();
+  }
+  void ClientPicked() {
+    TakeClientKey(ValidaCliente(0, ""));
+    ClientNamed();
+  }
+  void DaysTaken() {
+    Win->Update(kDays);
+    v.FVEN = v.FECHA + static_cast<LONG>(v.DIAS);
+    Win->Display(kDue);
+  }
+  void DateTaken() {
+    Win->Update(kDate);
+    Win->Display(kDue);
+  }
+  // A double click on a document edits its discount.
+  void DocumentAccepted() {
+    if (Win->Keycode() == ui::key::MouseLeft2) EditDiscount();
   }
 };
 
@@ -344,17 +332,22 @@ void GeneraDocumentos() {
   const auto at = [](ui::Control c, int x, int y, int w, int h = 10) { return d::At(std::move(c), x, y, w, h); };
   m.controls = {
       at(d::Prompt(kTypePrompt, "Documento Inicial:"), 4, 6, 66),
-      at(Labelled(d::DropList(kType, "LOC:TDOCTO", types), "Tipo de Documento"), 72, 4, 44, 12),
+      w.Accepted(at(Labelled(d::DropList(kType, "LOC:TDOCTO", types), "Tipo de Documento"), 72, 4, 44, 12),
+                 [&w] { w.TypeChosen(); }),
       at(d::Prompt(kFolioPrompt, "Folio del Documento"), 124, 6, 70),
       at(Labelled(d::Entry(kFolio, "LOC:FOLIO", "@n_7"), "Folio del Documento"), 196, 4, 40, 12),
       at(d::Prompt(kDatePrompt, "F.Oper.:"), 246, 6, 32),
-      at(Labelled(d::Entry(kDate, "LOC:FECHA", "@d06b"), "Fecha de Operación"), 280, 4, 48, 12),
+      w.Accepted(at(Labelled(d::Entry(kDate, "LOC:FECHA", "@d06b"), "Fecha de Operación"), 280, 4, 48, 12),
+                 [&w] { w.DateTaken(); }),
       at(d::Prompt(kDuePrompt, "F.Ven.:"), 338, 6, 30),
       at(d::ReadOnly(d::Entry(kDue, "LOC:FVEN", "@d06b")), 370, 4, 48, 12),
       at(d::Prompt(kClientPrompt, "Cliente:"), 4, 20, 66),
-      at(Labelled(d::Entry(kClientNumber, "LOC:NCLIENTE", "@n_6"), "Número de Cliente"), 72, 18, 40, 12),
-      at(Labelled(d::Entry(kClientKey, "LOC:ACLIENTE", "@s6"), "Clave de Cliente"), 72, 18, 40, 12),
-      at(d::Finder(kClientFind, "?BuscaCliente", "Busca Cliente"), 114, 18, 12, 12),
+      w.Accepted(at(Labelled(d::Entry(kClientNumber, "LOC:NCLIENTE", "@n_6"), "Número de Cliente"), 72, 18, 40, 12),
+                 [&w] { w.ClientNumberTaken(); }),
+      w.Accepted(at(Labelled(d::Entry(kClientKey, "LOC:ACLIENTE", "@s6"), "Clave de Cliente"), 72, 18, 40, 12),
+                 [&w] { w.ClientKeyTaken(); }),
+      w.Accepted(at(d::Finder(kClientFind, "?BuscaCliente", "Busca Cliente"), 114, 18, 12, 12),
+                 [&w] { w.ClientPicked(); }),
       at(d::String(kClientName, "", "LOC:TXTCLIENTE", "@s50"), 130, 20, 190),
       at(d::Prompt(kAgreementPrompt, "Convenio:"), 326, 20, 40),
       at(d::ReadOnly(d::Entry(kAgreement, "LOC:CONVENIO", "@s30")), 370, 18, 140, 12),
@@ -367,46 +360,84 @@ void GeneraDocumentos() {
       at(d::Prompt(kGroupingPrompt, "Documentación"), 4, 48, 66),
       at(Labelled(d::Entry(kGrouping, "LOC:DOCUMENTO", "@n3"), "Documentación"), 72, 46, 24, 12),
       at(d::Prompt(kDaysPrompt, "Días de Crédito"), 104, 48, 56),
-      at(Labelled(d::Entry(kDays, "LOC:DIAS", "@n3"), "Días de Crédito"), 162, 46, 24, 12),
+      w.Accepted(at(Labelled(d::Entry(kDays, "LOC:DIAS", "@n3"), "Días de Crédito"), 162, 46, 24, 12),
+                 [&w] { w.DaysTaken(); }),
       at(d::Prompt(kKindPrompt, "Clasificación:"), 194, 48, 50),
-      at(Labelled(d::DropList(kKind, "LOC:TIPO", {w.noun, shipments::kRoute}), "Clasificación de Embarques"), 246,
-         46, 70, 12),
+      at(Labelled(d::DropList(kKind, "LOC:TIPO", {w.noun, shipments::kRoute}), "Clasificación de Embarques"), 246, 46,
+         70, 12),
       at(d::Prompt(kVatPrompt, "Porcentaje de I.V.A."), 326, 48, 72),
       at(Labelled(d::Entry(kVat, "LOC:IVA", "@n3"), "Porcentaje de I.V.A."), 400, 46, 24, 12),
       at(d::Prompt(kFromPrompt, "Fecha Inicial"), 4, 62, 66),
       at(Labelled(d::Entry(kFrom, "LOC:FECHAINI", "@d06b"), "Fecha Inicial"), 72, 60, 48, 12),
-      at(d::Tip(d::Named(d::Button(kFromCalendar, "..."), "?CalendarioInicial"), "Calendario"), 122, 60, 12, 12),
+      w.Accepted(
+          at(d::Tip(d::Named(d::Button(kFromCalendar, "..."), "?CalendarioInicial"), "Calendario"), 122, 60, 12, 12),
+          [&w] {
+            w.Win->Update();
+            w.Calendar(w.v.FECHAINI, kFrom);
+          }),
       at(d::Prompt(kToPrompt, "Fecha Final"), 140, 62, 44),
       at(Labelled(d::Entry(kTo, "LOC:FECHAFIN", "@d06b"), "Fecha Final"), 186, 60, 48, 12),
-      at(d::Tip(d::Named(d::Button(kToCalendar, "..."), "?CalendarioFinal"), "Calendario"), 236, 60, 12, 12),
+      w.Accepted(at(d::Tip(d::Named(d::Button(kToCalendar, "..."), "?CalendarioFinal"), "Calendario"), 236, 60, 12, 12),
+                 [&w] {
+                   w.Win->Update();
+                   w.Calendar(w.v.FECHAFIN, kTo);
+                 }),
       at(d::Prompt(kUnitPrompt, w.noun + ":"), 256, 62, 40),
-      at(Labelled(d::Entry(kUnit, "LOC:UNIDAD", "@n_6"), "Identificador de " + w.noun), 298, 60, 36, 12),
-      at(d::Finder(kUnitFind, "?BuscaUnidad", "Busca " + w.noun), 336, 60, 12, 12),
+      w.Accepted(at(Labelled(d::Entry(kUnit, "LOC:UNIDAD", "@n_6"), "Identificador de " + w.noun), 298, 60, 36, 12),
+                 [&w] {
+                   w.Win->Update(kUnit);
+                   w.TakeUnit(false);
+                 }),
+      w.Accepted(at(d::Finder(kUnitFind, "?BuscaUnidad", "Busca " + w.noun), 336, 60, 12, 12),
+                 [&w] { w.TakeUnit(true); }),
       at(d::String(kUnitName, "", "LOC:TXTUNIDAD", "@s20"), 352, 62, 90),
       at(d::Check(kApplyDiscounts, "¿ Aplica Descuentos ?", "LOC:DESCUENTO"), 4, 76, 90),
       at(d::Prompt(kPercentPrompt, "Porcentaje de Descuento"), 98, 76, 84),
       at(Labelled(d::Entry(kPercent, "LOC:PDESCTO", "@n6.2"), "Porcentaje de Descuento"), 184, 74, 32, 12),
       at(d::Prompt(kRoutePrompt, "Ruta:"), 256, 76, 40),
-      at(Labelled(d::Entry(kRouteId, "LOC:RUTA", "@n_6"), "Identificador de Ruta"), 298, 74, 36, 12),
-      at(d::Finder(kRouteFind, "?BuscaRuta", "Busca Ruta"), 336, 74, 12, 12),
+      w.Accepted(at(Labelled(d::Entry(kRouteId, "LOC:RUTA", "@n_6"), "Identificador de Ruta"), 298, 74, 36, 12),
+                 [&w] {
+                   w.Win->Update(kRouteId);
+                   w.TakeRoute(false);
+                 }),
+      w.Accepted(at(d::Finder(kRouteFind, "?BuscaRuta", "Busca Ruta"), 336, 74, 12, 12), [&w] { w.TakeRoute(true); }),
       at(d::String(kRouteName, "", "LOC:TXTRUTA", "@s20"), 352, 76, 90),
       at(d::Check(kReinvoice, "¿ Re Facturación ?", "LOC:REFACTURA"), 4, 90, 90),
       at(d::Prompt(kThousandPrompt, "Descuento al Millar"), 98, 90, 84),
       at(Labelled(d::Entry(kThousand, "LOC:MDESCTO", "@n5"), "Descuento al Millar"), 184, 88, 32, 12),
-      at(d::Check(kTolls, "¿ Incluye Peaje ?", "LOC:APEAJE"), 256, 90, 76),
+      w.Accepted(at(d::Check(kTolls, "¿ Incluye Peaje ?", "LOC:APEAJE"), 256, 90, 76),
+                 [&w] {
+                   w.Win->Update(kTolls);
+                   w.EnableToll();
+                 }),
       at(d::Prompt(kTollPrompt, "Concepto de Peaje"), 4, 104, 66),
-      at(Labelled(d::Entry(kTollConcept, "LOC:CPEAJE", "@n_6"), "Concepto de Peaje"), 72, 102, 36, 12),
-      at(d::Finder(kTollFind, "?BuscaPeaje", "Busca Concepto de Peaje"), 110, 102, 12, 12),
+      w.Accepted(at(Labelled(d::Entry(kTollConcept, "LOC:CPEAJE", "@n_6"), "Concepto de Peaje"), 72, 102, 36, 12),
+                 [&w] {
+                   w.Win->Update(kTollConcept);
+                   w.TakeTollConcept(false);
+                 }),
+      w.Accepted(at(d::Finder(kTollFind, "?BuscaPeaje", "Busca Concepto de Peaje"), 110, 102, 12, 12),
+                 [&w] { w.TakeTollConcept(true); }),
       at(d::String(kTollName, "", "LOC:TXTPEAJE", "@s20"), 126, 104, 90),
-      at(d::Tip(d::Button(kSearch, "&Embarques"), "Busca Embarques"), 450, 100, 60, 14),
-      at(d::Sheet(kSheet,
-                  {d::Tab(kDocumentsTab, "&1) Facturas",
-                          {at(d::List(kDocuments, DocumentColumns(), "?Facturas"), 8, 136, 498, 110)}),
-                   d::Tab(kShipmentsTab, "&2) Embarques",
-                          {at(d::List(kShipments, ShipmentColumns(), "?Embarques"), 8, 136, 498, 110)})}),
+      w.Accepted(at(d::Tip(d::Button(kSearch, "&Embarques"), "Busca Embarques"), 450, 100, 60, 14),
+                 [&w] { w.Search(); }),
+      at(d::Sheet(kSheet, {d::Tab(kDocumentsTab, "&1) Facturas",
+                                  {w.Accepted(at(d::List(kDocuments, DocumentColumns(), "?Facturas"), 8, 136, 498, 110),
+                                              [&w] { w.DocumentAccepted(); })}),
+                           d::Tab(kShipmentsTab, "&2) Embarques",
+                                  {at(d::List(kShipments, ShipmentColumns(), "?Embarques"), 8, 136, 498, 110)})}),
          4, 120, 506, 130),
-      at(d::Tip(d::Button(kReport, "&Reporte"), "Imprime Relacion de Embarques por Documento"), 330, 254, 56, 14),
-      at(d::Tip(d::Button(kGenerate, "&Genera"), "Genera Documentos"), 392, 254, 56, 14),
+      w.Accepted(
+          at(d::Tip(d::Button(kReport, "&Reporte"), "Imprime Relacion de Embarques por Documento"), 330, 254, 56, 14),
+          [&w] {
+            w.Win->Update();
+            w.Report();
+          }),
+      w.Accepted(at(d::Tip(d::Button(kGenerate, "&Genera"), "Genera Documentos"), 392, 254, 56, 14),
+                 [&w] {
+                   w.Win->Update();
+                   w.Generate();
+                 }),
       at(d::Tip(d::Button(kClose, "&Cierra", false, ui::StdAction::Close), "Cierra la Ventana"), 454, 254, 56, 14)};
   ui::Window window(m);
   window.Use(kFolio, ui::Bind(w.v.FOLIO));
@@ -451,26 +482,22 @@ void ModificaDescuentos() {
   GLOBALRESPONSE = 0;
   enum : ui::ControlId { kPrompt = 1, kValue, kAccept, kCancel };
   DiscountValues& exchange = DiscountExchange();
+  struct DiscountWindow : HandledWindow {
+    bool accepted = false;
+    void Closed(bool accept) {
+      Win->Update();
+      accepted = accept;
+      SetResponse(accept ? Response::Completed : Response::Cancelled);
+      Win->Close();
+    }
+  } w;
   ui::WindowModel m;
   m.title = "Descuentos";
   m.controls = {d::Prompt(kPrompt, "Descuento:"), d::Entry(kValue, "MOD:DESCUENTOS", "@n-14.2"),
-                d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"),
-                d::Tip(d::Button(kCancel, "&Cancela"), "Cancela")};
+                w.Accepted(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"), [&w] { w.Closed(true); }),
+                w.Accepted(d::Tip(d::Button(kCancel, "&Cancela"), "Cancela"), [&w] { w.Closed(false); })};
   ui::Window window(m);
   window.Use(kValue, ui::Bind(exchange.DESCUENTOS));
-  struct DiscountWindow : WindowManager {
-    bool accepted = false;
-    int TakeAccepted() override {
-      if (Field() == kAccept || Field() == kCancel) {
-        Win->Update();
-        accepted = Field() == kAccept;
-        SetResponse(Field() == kAccept ? Response::Completed : Response::Cancelled);
-        Win->Close();
-        return Level::Notify;
-      }
-      return WindowManager::TakeAccepted();
-    }
-  } w;
   w.Win = &window;
   w.Errors = KvlDocLoad().GlobalErrors();
   w.ProcedureName = "ModificaDescuentos";

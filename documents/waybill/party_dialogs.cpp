@@ -14,7 +14,7 @@
 #include "tables/clients.h"
 #include "tables/receivables.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/either_entry.h"
@@ -109,7 +109,9 @@ ULONG KeyNumber(std::string_view key) {
 
 std::string Describe(ULONG id, const char* label) { return id == 0 ? std::string() : BuscaDescripcion(id, label); }
 
-class PartyDialog : public WindowManager {
+class PartyDialog : public HandledWindow {
+  friend void Run(const DialogKind& kind, ModVariables& mod);
+
  public:
   PartyDialog(const DialogKind& kind, const PartyFields& f, bool numeric) : kind_(kind), f_(f), numeric_(numeric) {}
 
@@ -120,22 +122,6 @@ class PartyDialog : public WindowManager {
       ui::ShowEitherEntry(*Win, numeric_ ? kNumber : kAlpha, numeric_ ? kAlpha : kNumber, kind_.keyRequired, true);
     }
     return level;
-  }
-
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kNumber:
-      case kAlpha: OtherClient(false); return Level::Benign;
-      case kClientButton: OtherClient(true); return Level::Notify;
-      case kCity: Typed(*f_.city); return Level::Benign;
-      case kState: Typed(*f_.state); return Level::Benign;
-      case kRouteCity: Typed(*f_.routeCity); return Level::Benign;
-      case kCityButton: Pick(*f_.city, kCities, 0); return Level::Notify;
-      case kRouteButton: Pick(*f_.routeCity, kCities, 0); return Level::Notify;
-      case kStateButton: Pick(*f_.state, kStates, kind_.stateAlwaysPicks ? 0 : *f_.state); return Level::Notify;
-      case kCancel: Win->Update(); return WindowManager::TakeAccepted();
-      default: return WindowManager::TakeAccepted();
-    }
   }
 
  private:
@@ -201,12 +187,16 @@ void Run(const DialogKind& kind, ModVariables& mod) {
   ui::ControlId next = kPrompts;
   const auto prompt = [&next](const char* text) { return d::Prompt(next++, text); };
   const auto tip = [](ui::Control c, const char* t) { return d::Tip(std::move(c), t); };
+  const bool numeric = kind.key && catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
+  PartyDialog w(kind, f, numeric);
   ui::WindowModel m;
   m.title = kind.title;
   if (kind.key)
-    m.controls = {prompt("Cliente:"), tip(d::Entry(kNumber, use.number, "@n_6"), "Cliente"),
-                  tip(d::Entry(kAlpha, use.alpha, "@s6"), "Cliente"),
-                  d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente")};
+    m.controls = {
+        prompt("Cliente:"),
+        w.Accepted(tip(d::Entry(kNumber, use.number, "@n_6"), "Cliente"), [&w] { w.OtherClient(false); }),
+        w.Accepted(tip(d::Entry(kAlpha, use.alpha, "@s6"), "Cliente"), [&w] { w.OtherClient(false); }),
+        w.Accepted(d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente"), [&w] { w.OtherClient(true); })};
   const auto add = [&m](std::initializer_list<ui::Control> controls) {
     m.controls.insert(m.controls.end(), controls.begin(), controls.end());
   };
@@ -214,35 +204,42 @@ void Run(const DialogKind& kind, ModVariables& mod) {
        prompt("Calle:"), tip(d::Entry(kStreet, use.street, "@s40"), "Dirección Uno")});
   if (!client) add({prompt("Número:")});
   const std::vector<ui::Control> fields = {
-      prompt("Exterior:"), tip(d::Entry(kExterior, use.exterior, "@n_6"), "Número Exterior"),
-      prompt("Interior:"), tip(d::Entry(kInterior, use.interior, "@s6"), "Número Interior"),
-      prompt("Entre Calles:"), d::Entry(kBetween, use.between, "@s40"),
-      prompt("Colonia:"), tip(d::Entry(kColony, use.colony, "@s40"), "Dirección Dos"),
-      prompt("Localidad:"), tip(d::Entry(kLocality, use.locality, "@s40"), "Localidad"),
+      prompt("Exterior:"), tip(d::Entry(kExterior, use.exterior, "@n_6"), "Número Exterior"), prompt("Interior:"),
+      tip(d::Entry(kInterior, use.interior, "@s6"), "Número Interior"), prompt("Entre Calles:"),
+      d::Entry(kBetween, use.between, "@s40"), prompt("Colonia:"),
+      tip(d::Entry(kColony, use.colony, "@s40"), "Dirección Dos"), prompt("Localidad:"),
+      tip(d::Entry(kLocality, use.locality, "@s40"), "Localidad"),
       // City ids run to four digits.
-      prompt("Ciudad:"), tip(d::Entry(kCity, use.city, "@n_4"), "Clave Ciudad"),
-      d::Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"), d::String(kCityName, "", use.cityName, "@s30"),
-      prompt("Estado:"), tip(d::Entry(kState, use.state, "@n_3"), "Clave Estado"),
-      d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"), d::String(kStateName, "", use.stateName, "@s30"),
-      prompt("R.F.C."), tip(d::Entry(kRfc, use.rfc, "@s15"), "Registro Federal de Contribuyentes"),
-      prompt("Tipo de Cliente:"),
-      tip(d::DropList(kPerson, use.person, {"Persona Física", "Persona Moral"}), "Tipo de Cliente"),
-      prompt("C.P."), tip(d::Entry(kPostalCode, use.postalCode, "@n05"), "Código postal"),
-      prompt("Teléfono:"),
+      prompt("Ciudad:"),
+      w.Accepted(tip(d::Entry(kCity, use.city, "@n_4"), "Clave Ciudad"), [&w] { w.Typed(*w.f_.city); }),
+      w.Accepted(d::Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"), [&w] { w.Pick(*w.f_.city, kCities, 0); }),
+      d::String(kCityName, "", use.cityName, "@s30"), prompt("Estado:"),
+      w.Accepted(tip(d::Entry(kState, use.state, "@n_3"), "Clave Estado"), [&w] { w.Typed(*w.f_.state); }),
+      w.Accepted(d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"),
+                 [&w] { w.Pick(*w.f_.state, kStates, w.kind_.stateAlwaysPicks ? 0 : *w.f_.state); }),
+      d::String(kStateName, "", use.stateName, "@s30"), prompt("R.F.C."),
+      tip(d::Entry(kRfc, use.rfc, "@s15"), "Registro Federal de Contribuyentes"), prompt("Tipo de Cliente:"),
+      tip(d::DropList(kPerson, use.person, {"Persona Física", "Persona Moral"}), "Tipo de Cliente"), prompt("C.P."),
+      tip(d::Entry(kPostalCode, use.postalCode, "@n05"), "Código postal"), prompt("Teléfono:"),
       tip(d::Entry(kPhone, use.phone, client ? "@P<<##-##-##Pb" : "@P<<<<#-##-##PB"), "Teléfono")};
   m.controls.insert(m.controls.end(), fields.begin(), fields.end());
   if (!client) {
     const bool shipper = kind.party == Party::Shipper;
     const std::vector<ui::Control> route = {
-        prompt(shipper ? "Origen:" : "Destino:"), tip(d::Entry(kRouteCity, use.routeCity, "@n_4"), "Origen"),
-        d::Finder(kRouteButton, "?BuscaOrigen", "Busca Origen"),
+        prompt(shipper ? "Origen:" : "Destino:"),
+        w.Accepted(tip(d::Entry(kRouteCity, use.routeCity, "@n_4"), "Origen"), [&w] { w.Typed(*w.f_.routeCity); }),
+        w.Accepted(d::Finder(kRouteButton, "?BuscaOrigen", "Busca Origen"),
+                   [&w] { w.Pick(*w.f_.routeCity, kCities, 0); }),
         d::String(kRouteCityName, "", use.routeCityName, "@s30"),
         prompt(shipper ? "Recoger en:" : "Entregar en:"),
         tip(d::Entry(kPlace, use.place, "@s40"), shipper ? "Recoger en" : "Entregar en")};
     m.controls.insert(m.controls.end(), route.begin(), route.end());
   }
   m.controls.push_back(tip(d::Button(kOk, "&Acepta", true), "Acepta"));
-  m.controls.push_back(tip(d::Button(kCancel, "&Cancela"), "Cancela"));
+  m.controls.push_back(w.Ends(tip(d::Button(kCancel, "&Cancela"), "Cancela"), [&w] {
+    w.Win->Update();
+    return w.WindowManager::TakeAccepted();
+  }));
 
   ui::Window window(m);
   if (kind.key) {
@@ -270,23 +267,21 @@ void Run(const DialogKind& kind, ModVariables& mod) {
     window.Use(kPlace, ui::Bind(*f.place));
   }
 
-  const bool numeric = kind.key && catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
   std::vector<FileManager*> tables{&*Access::KVL01200, &*Access::KVL01300};
   if (kind.key) {
     tables.push_back(&*Access::KVL00100);
     tables.push_back(&*Access::KVL00150);
   }
   OpenTables open(tables);
-  PartyDialog dialog(kind, f, numeric);
-  dialog.Win = &window;
-  dialog.Errors = KvlComLoad().GlobalErrors();
-  dialog.ProcedureName = kind.procedure;
-  dialog.OkControl = kOk;
-  dialog.CancelControl = kCancel;
-  dialog.FirstField = kind.key ? (numeric ? kNumber : kAlpha) : kName;
-  dialog.Run();
+  w.Win = &window;
+  w.Errors = KvlComLoad().GlobalErrors();
+  w.ProcedureName = kind.procedure;
+  w.OkControl = kOk;
+  w.CancelControl = kCancel;
+  w.FirstField = kind.key ? (numeric ? kNumber : kAlpha) : kName;
+  w.Run();
 
-  if (dialog.Response == Response::Completed) {
+  if (w.Response == Response::Completed) {
     *f.postalLine = PostalLine(*f.postalCode, f.cityName->View(), f.stateName->View());
     return;
   }

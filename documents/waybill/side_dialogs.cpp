@@ -13,7 +13,7 @@
 #include "tables/sales.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 
@@ -30,7 +30,7 @@ constexpr const char* kPickDate = "Selecciona Fecha";
 
 // A dialog whose "&Acepta" and "&Cancela" both take what the user typed into
 // the variables first; "&Acepta" closes only when Accept allows it.
-class SideDialog : public WindowManager {
+class SideDialog : public HandledWindow {
  public:
   bool accepted = false;
 
@@ -45,23 +45,19 @@ class SideDialog : public WindowManager {
   // Called after the variables were taken; true closes the window accepted.
   virtual bool Accept() { return true; }
 
-  int TakeAccepted() override {
-    if (Field() == kAccept) {
-      Update();
-      if (Accept()) {
-        accepted = true;
-        SetResponse(Response::Completed);
-        Win->Post(ui::EventKind::CloseWindow);
-      }
-      return Level::Notify;
-    }
-    if (Field() == kCancel) {
-      Update();
-      SetResponse(Response::Cancelled);
+ public:
+  void AcceptPressed() {
+    Update();
+    if (Accept()) {
+      accepted = true;
+      SetResponse(Response::Completed);
       Win->Post(ui::EventKind::CloseWindow);
-      return Level::Notify;
     }
-    return WindowManager::TakeAccepted();
+  }
+  void CancelPressed() {
+    Update();
+    SetResponse(Response::Cancelled);
+    Win->Post(ui::EventKind::CloseWindow);
   }
 };
 
@@ -69,8 +65,10 @@ class SideDialog : public WindowManager {
 // at the end) and bound by `bind`.
 void RunDialog(SideDialog& dialog, const char* title, const char* procedure, std::vector<ui::Control> controls,
                const std::function<void(ui::Window&)>& bind, ui::ControlId first) {
-  controls.push_back(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"));
-  controls.push_back(d::Tip(d::Button(kCancel, "&Cancela", false, ui::StdAction::Cancel), "Cancela"));
+  controls.push_back(
+      dialog.Accepted(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"), [&dialog] { dialog.AcceptPressed(); }));
+  controls.push_back(dialog.Accepted(d::Tip(d::Button(kCancel, "&Cancela", false, ui::StdAction::Cancel), "Cancela"),
+                                     [&dialog] { dialog.CancelPressed(); }));
   ui::WindowModel m;
   m.title = title;
   m.controls = std::move(controls);
@@ -136,34 +134,29 @@ class ParametersDialog : public SideDialog {
     return level;
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kDate:
-      case kCreditDays:
-        Update();
-        DueDate();
-        return Level::Notify;
-      case kDateCalendar:
-        if (PickDate(mod_.FECHA)) DueDate();
-        return Level::Notify;
-      case kCancelCalendar: PickDate(mod_.FCANCELA); return Level::Notify;
-      case kReceptionCalendar: PickDate(mod_.RECEPCION); return Level::Notify;
-      case kCancelled:
-        Update();
-        EnableCancellation();
-        return Level::Notify;
-      case kMovement:
-        Update();
-        if (mod_.CCAR != 0) mod_.CCAR = static_cast<ULONG>(ValidaClave(mod_.CCAR, kMovementTypes, "Cargo", 1));
-        Describe();
-        return Level::Notify;
-      case kMovementButton:
-        Update();
-        mod_.CCAR = static_cast<ULONG>(ValidaClave(0, kMovementTypes, "Cargo", 1));
-        Describe();
-        return Level::Notify;
-      default: return SideDialog::TakeAccepted();
-    }
+  // The steps the controls declare (MParametros).
+  void DateTaken() {
+    Update();
+    DueDate();
+  }
+  void DateCalendarPressed() {
+    if (PickDate(mod_.FECHA)) DueDate();
+  }
+  void CancelCalendarPressed() { PickDate(mod_.FCANCELA); }
+  void ReceptionCalendarPressed() { PickDate(mod_.RECEPCION); }
+  void CancelledTaken() {
+    Update();
+    EnableCancellation();
+  }
+  void MovementTaken() {
+    Update();
+    if (mod_.CCAR != 0) mod_.CCAR = static_cast<ULONG>(ValidaClave(mod_.CCAR, kMovementTypes, "Cargo", 1));
+    Describe();
+  }
+  void MovementPicked() {
+    Update();
+    mod_.CCAR = static_cast<ULONG>(ValidaClave(0, kMovementTypes, "Cargo", 1));
+    Describe();
   }
 
  protected:
@@ -230,26 +223,40 @@ void MParametros(ModVariables& mod) {
   const auto calendar = [](ui::ControlId id, const char* name) { return d::Finder(id, name, "Calendario"); };
   RunDialog(
       dialog, "Parámetros del Documento", "MParametros",
-      {d::Prompt(kDatePrompt, "Fecha de Operación:"), d::Entry(kDate, "MOD:FECHA", "@d06b"),
-       calendar(kDateCalendar, "?CalendarioOperacion"),
-       d::Prompt(kCreditPrompt, "Días de Crédito:"), d::Entry(kCreditDays, "MOD:DCREDITO", "@n_3"),
-       d::Prompt(kDuePrompt, "Fecha de Vencimiento:"), d::Entry(kDueDate, "MOD:VFECHA", "@d06B"),
+      {d::Prompt(kDatePrompt, "Fecha de Operación:"),
+       dialog.Accepted(d::Entry(kDate, "MOD:FECHA", "@d06b"), [&dialog] { dialog.DateTaken(); }),
+       dialog.Accepted(calendar(kDateCalendar, "?CalendarioOperacion"), [&dialog] { dialog.DateCalendarPressed(); }),
+       d::Prompt(kCreditPrompt, "Días de Crédito:"),
+       dialog.Accepted(d::Entry(kCreditDays, "MOD:DCREDITO", "@n_3"), [&dialog] { dialog.DateTaken(); }),
+       d::Prompt(kDuePrompt, "Fecha de Vencimiento:"),
+       d::Entry(kDueDate, "MOD:VFECHA", "@d06B"),
        d::Check(kPrinted, "¿ Documento Impreso ?", "MOD:IMPRESO"),
-       d::Check(kCancelled, "¿ Documento Cancelado ?", "MOD:CANCELA"),
-       d::Prompt(kCancelDatePrompt, "Fecha de Cancelación:"), d::Entry(kCancelDate, "MOD:FCANCELA", "@d06b"),
-       calendar(kCancelCalendar, "?CalendarioCancelacion"),
-       d::Prompt(kTimePrompt, "Hora:"), d::Entry(kCancelTime, "MOD:HCANCELA", "@t04b"),
-       d::Prompt(kReasonPrompt, "Motivo:"), d::Text(kCancelReason, "MOD:MCANCELA"),
+       dialog.Accepted(d::Check(kCancelled, "¿ Documento Cancelado ?", "MOD:CANCELA"),
+                       [&dialog] { dialog.CancelledTaken(); }),
+       d::Prompt(kCancelDatePrompt, "Fecha de Cancelación:"),
+       d::Entry(kCancelDate, "MOD:FCANCELA", "@d06b"),
+       dialog.Accepted(calendar(kCancelCalendar, "?CalendarioCancelacion"),
+                       [&dialog] { dialog.CancelCalendarPressed(); }),
+       d::Prompt(kTimePrompt, "Hora:"),
+       d::Entry(kCancelTime, "MOD:HCANCELA", "@t04b"),
+       d::Prompt(kReasonPrompt, "Motivo:"),
+       d::Text(kCancelReason, "MOD:MCANCELA"),
        d::Prompt(kMovementPrompt, "Cuentas por Cobrar:"),
-       d::Tip(d::Entry(kMovement, "MOD:CCAR", "@n_3"), "Concepto de Afectación a Cuentas por Cobrar"),
-       d::Finder(kMovementButton, "?BuscaMovimiento", "Busca Tipo de Movimiento"),
+       dialog.Accepted(d::Tip(d::Entry(kMovement, "MOD:CCAR", "@n_3"), "Concepto de Afectación a Cuentas por Cobrar"),
+                       [&dialog] { dialog.MovementTaken(); }),
+       dialog.Accepted(d::Finder(kMovementButton, "?BuscaMovimiento", "Busca Tipo de Movimiento"),
+                       [&dialog] { dialog.MovementPicked(); }),
        d::String(kMovementName, "", "LOC:DESCRIPCION", "@s30"),
-       d::Prompt(kReferencePrompt, "Referencia:"), d::Sized(d::Entry(kReferenceType, "MOD:TREFER", "@s4"), 30),
+       d::Prompt(kReferencePrompt, "Referencia:"),
+       d::Sized(d::Entry(kReferenceType, "MOD:TREFER", "@s4"), 30),
        d::Sized(d::Entry(kReferenceFolio, "MOD:FREFER", "@n_6"), 40),
-       d::Prompt(kTripPrompt, "Informe de Viaje:"), d::Sized(d::Entry(kTripOffice, "MOD:TINFORME", "@s4"), 30),
+       d::Prompt(kTripPrompt, "Informe de Viaje:"),
+       d::Sized(d::Entry(kTripOffice, "MOD:TINFORME", "@s4"), 30),
        d::Sized(d::Entry(kTripFolio, "MOD:FINFORME", "@n_6"), 40),
-       d::Prompt(kReceptionPrompt, "Fecha de Recepción:"), d::Entry(kReception, "MOD:RECEPCION", "@d06b"),
-       calendar(kReceptionCalendar, "?CalendarioRecepcion")},
+       d::Prompt(kReceptionPrompt, "Fecha de Recepción:"),
+       d::Entry(kReception, "MOD:RECEPCION", "@d06b"),
+       dialog.Accepted(calendar(kReceptionCalendar, "?CalendarioRecepcion"),
+                       [&dialog] { dialog.ReceptionCalendarPressed(); })},
       [&mod, &dialog](ui::Window& w) {
         w.Use(kDate, ui::Bind(mod.FECHA));
         w.Use(kCreditDays, ui::Bind(mod.DCREDITO));

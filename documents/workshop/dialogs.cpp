@@ -9,7 +9,7 @@
 #include "documents/kvldoc.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -44,7 +44,7 @@ std::string Describe(ULONG id, const char* label) { return id == 0 ? std::string
 // A dialog whose buttons both take the screen's values first; "&Acepta"
 // closes only when Accept allows it, "&Cancela" and the close box give the
 // values back through Restore.
-class ExchangeDialog : public WindowManager {
+class ExchangeDialog : public HandledWindow {
  public:
   bool accepted = false;
 
@@ -54,21 +54,14 @@ class ExchangeDialog : public WindowManager {
     return level;
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kAccept:
-        Update();
-        if (Accept()) {
-          accepted = true;
-          Win->Post(ui::EventKind::CloseWindow);
-        }
-        return Level::Notify;
-      case kCancel:
-        Win->Post(ui::EventKind::CloseWindow);
-        return Level::Notify;
-      default: return WindowManager::TakeAccepted();
+  void AcceptPressed() {
+    Update();
+    if (Accept()) {
+      accepted = true;
+      Win->Post(ui::EventKind::CloseWindow);
     }
   }
+  void CancelPressed() { Win->Post(ui::EventKind::CloseWindow); }
 
  protected:
   virtual bool Accept() { return true; }
@@ -81,8 +74,10 @@ void RunDialog(ExchangeDialog& dialog, const char* title, const char* procedure,
                const std::function<void(ui::Window&)>& bind, ui::ControlId first) {
   GLOBALREQUEST = 0;
   GLOBALRESPONSE = 0;
-  controls.push_back(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"));
-  controls.push_back(d::Tip(d::Button(kCancel, "&Cancela", false, ui::StdAction::Cancel), "Cancela"));
+  controls.push_back(
+      dialog.Accepted(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"), [&dialog] { dialog.AcceptPressed(); }));
+  controls.push_back(dialog.Accepted(d::Tip(d::Button(kCancel, "&Cancela", false, ui::StdAction::Cancel), "Cancela"),
+                                     [&dialog] { dialog.CancelPressed(); }));
   ui::WindowModel m;
   m.title = title;
   m.controls = std::move(controls);
@@ -126,15 +121,11 @@ class CashClientDialog : public ExchangeDialog {
  public:
   explicit CashClientDialog(ModVariables& mod) : mod_(mod) {}
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kCity: Typed(mod_.CLAVECD, kCities); return Level::Benign;
-      case kState: Typed(mod_.CLAVEEDO, kStates); return Level::Benign;
-      case kCityButton: Pick(mod_.CLAVECD, kCities); return Level::Notify;
-      case kStateButton: Pick(mod_.CLAVEEDO, kStates); return Level::Notify;
-      default: return ExchangeDialog::TakeAccepted();
-    }
-  }
+  // The steps the controls declare (CapturaCteContado).
+  void CityTaken() { Typed(mod_.CLAVECD, kCities); }
+  void StateTaken() { Typed(mod_.CLAVEEDO, kStates); }
+  void CityPicked() { Pick(mod_.CLAVECD, kCities); }
+  void StatePicked() { Pick(mod_.CLAVEEDO, kStates); }
 
  protected:
   bool Accept() override {
@@ -229,17 +220,21 @@ void CapturaCteContado(ModVariables& mod) {
   const char* consignee = "Datos de Consignatario";
   RunDialog(
       dialog, "Captura Datos de Cliente de Contado", "CapturaCteContado",
-      {prompt("Razón Social:"), tip(d::Entry(kName, "MOD:RAZON", "@s50"), "Razón Social"),
-       prompt("Calle y Número:"), tip(d::Entry(kStreet, "MOD:DIRECCION1", "@s40"), "Dirección Uno"),
-       prompt("Colonia:"), tip(d::Entry(kColony, "MOD:DIRECCION2", "@s40"), "Dirección Dos"),
+      {prompt("Razón Social:"), tip(d::Entry(kName, "MOD:RAZON", "@s50"), "Razón Social"), prompt("Calle y Número:"),
+       tip(d::Entry(kStreet, "MOD:DIRECCION1", "@s40"), "Dirección Uno"), prompt("Colonia:"),
+       tip(d::Entry(kColony, "MOD:DIRECCION2", "@s40"), "Dirección Dos"),
        // City ids run to four digits.
-       prompt("Ciudad:"), tip(d::Entry(kCity, "MOD:CLAVECD", "@n_4"), "Clave Ciudad"),
-       d::Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"), d::String(kCityName, "", "MOD:CIUDAD", "@s40"),
-       prompt("Estado:"), tip(d::Entry(kState, "MOD:CLAVEEDO", "@n3"), "Clave Estado"),
-       d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"), d::String(kStateName, "", "MOD:ESTADO", "@s30"),
-       prompt("R.F.C."), tip(d::Entry(kRfc, "MOD:RFC", "@s15"), "Registro Federal de Contribuyentes"),
-       prompt("C.P."), tip(d::Entry(kPostal, "MOD:CP", "@n05"), "Código postal"),
-       prompt("Teléfono:"), tip(d::Entry(kPhone, "MOD:TELEFONO1", "@P<<<<#-##-##PB"), "Teléfono"),
+       prompt("Ciudad:"),
+       dialog.Accepted(tip(d::Entry(kCity, "MOD:CLAVECD", "@n_4"), "Clave Ciudad"), [&dialog] { dialog.CityTaken(); }),
+       dialog.Accepted(d::Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"), [&dialog] { dialog.CityPicked(); }),
+       d::String(kCityName, "", "MOD:CIUDAD", "@s40"), prompt("Estado:"),
+       dialog.Accepted(tip(d::Entry(kState, "MOD:CLAVEEDO", "@n3"), "Clave Estado"),
+                       [&dialog] { dialog.StateTaken(); }),
+       dialog.Accepted(d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"), [&dialog] { dialog.StatePicked(); }),
+       d::String(kStateName, "", "MOD:ESTADO", "@s30"), prompt("R.F.C."),
+       tip(d::Entry(kRfc, "MOD:RFC", "@s15"), "Registro Federal de Contribuyentes"), prompt("C.P."),
+       tip(d::Entry(kPostal, "MOD:CP", "@n05"), "Código postal"), prompt("Teléfono:"),
+       tip(d::Entry(kPhone, "MOD:TELEFONO1", "@P<<<<#-##-##PB"), "Teléfono"),
        d::Group(kConsignee, "Consignatario",
                 {prompt("Razón Social:"), tip(d::Entry(kConsigneeName, "MOD:NOMBRE", "@s40"), consignee),
                  prompt("Calle y Número:"), tip(d::Entry(kConsigneeStreet, "MOD:DIREC1", "@s40"), consignee),

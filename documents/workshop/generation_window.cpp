@@ -29,7 +29,7 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/picture.h"
@@ -86,7 +86,7 @@ std::string Described(ULONG key, const char* label, std::size_t width) {
   return key == 0 ? std::string() : text::Clipped(text::Truncate(BuscaDescripcion(key, label), width));
 }
 
-struct GenerationWindow : WindowManager {
+struct GenerationWindow : HandledWindow {
   // selection
   std::string kind;
   ULONG equipment = 0;
@@ -420,28 +420,6 @@ struct GenerationWindow : WindowManager {
     ShowChosen();
     EnableSelection(true);
   }
-
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kKind: Win->Update(); KindChosen(); break;
-      case kEquip: CheckEquipment(false); break;
-      case kEquipFind: Win->Update(); CheckEquipment(true); break;
-      case kPartner: CheckPartner(false); break;
-      case kPartnerFind: Win->Update(); CheckPartner(true); break;
-      case kFromCalendar: Calendar(dateFrom); break;
-      case kToCalendar: Calendar(dateTo); break;
-      case kDateCalendar: Calendar(date); break;
-      case kClientN: case kClientA: LookUpClient(false); break;
-      case kClientFind: Win->Update(); LookUpClient(true); break;
-      case kType: LookUpType(false); break;
-      case kTypeFind: Win->Update(); LookUpType(true); break;
-      case kLoad: Win->Update(); Load(); break;
-      case kCancel: CancelGeneration(); break;
-      case kGenerate: Generate(); break;
-      default: return WindowManager::TakeAccepted();
-    }
-    return Level::Notify;
-  }
 };
 
 ui::Control Finder(ui::ControlId id, const char* name, const std::string& tip, int x, int y) {
@@ -463,30 +441,50 @@ std::vector<ui::Column> DocumentColumns() {
           d::Col("¿ Documento en Dolares ?", 40), d::Col("Subtotal", 50, "", ui::Align::Right)};
 }
 
-ui::WindowModel Model(const std::string& unitNoun, const std::string& trailerNoun, const std::string& partnerNoun) {
+ui::WindowModel Model(GenerationWindow& w, const std::string& unitNoun, const std::string& trailerNoun,
+                      const std::string& partnerNoun) {
   ui::WindowModel m;
   m.title = kTitle;
   m.at = {0, 0, 470, 330};
   m.icon = "~Vorn.ico";
+  auto on = [&w](ui::Control control, std::function<void()> handler) {
+    return w.Accepted(control, std::move(handler));
+  };
   std::vector<ui::Control> c;
   c.push_back(Label(kKindPrompt, "Tipo de Equipo:", 10, 14));
-  c.push_back(d::At(d::DropList(kKind, "LOC:TEQUIPO", {kAll, unitNoun, trailerNoun}), 62, 14, 70, 11));
+  c.push_back(on(d::At(d::DropList(kKind, "LOC:TEQUIPO", {kAll, unitNoun, trailerNoun}), 62, 14, 70, 11), [&w] {
+    w.Win->Update();
+    w.KindChosen();
+  }));
   c.push_back(Label(kEquipPrompt, "Equipo:", 10, 30));
-  c.push_back(d::Tip(Field(kEquip, "LOC:UNIDAD", "@n_3", 62, 30, 24), "Identificador del Equipo"));
-  c.push_back(Finder(kEquipFind, "?BuscaEquipo", "Busca Equipo", 88, 30));
+  c.push_back(on(d::Tip(Field(kEquip, "LOC:UNIDAD", "@n_3", 62, 30, 24), "Identificador del Equipo"),
+                 [&w] { w.CheckEquipment(false); }));
+  c.push_back(on(Finder(kEquipFind, "?BuscaEquipo", "Busca Equipo", 88, 30), [&w] {
+    w.Win->Update();
+    w.CheckEquipment(true);
+  }));
   c.push_back(Shown(kEquipName, "LOC:DESUNIDAD", 102, 30, 100));
   c.push_back(Label(kPartnerPrompt, partnerNoun + ":", 10, 46));
-  c.push_back(d::Tip(Field(kPartner, "LOC:CVENUM", "@n-6", 62, 46, 34), "Identificador de " + partnerNoun));
-  c.push_back(Finder(kPartnerFind, "?BuscaSocio", "Busca " + partnerNoun, 98, 46));
+  c.push_back(on(d::Tip(Field(kPartner, "LOC:CVENUM", "@n-6", 62, 46, 34), "Identificador de " + partnerNoun),
+                 [&w] { w.CheckPartner(false); }));
+  c.push_back(on(Finder(kPartnerFind, "?BuscaSocio", "Busca " + partnerNoun, 98, 46), [&w] {
+    w.Win->Update();
+    w.CheckPartner(true);
+  }));
   c.push_back(Shown(kPartnerName, "LOC:NOMBRE", 10, 60, 192));
   c.push_back(Label(kFromPrompt, "Fecha Inicial:", 10, 76));
   c.push_back(Field(kFrom, "LOC:FECHAINI", "@d06b", 62, 76, 50));
-  c.push_back(Finder(kFromCalendar, "?CalendarioInicial", "Selecciona Fecha", 114, 76));
+  c.push_back(
+      on(Finder(kFromCalendar, "?CalendarioInicial", "Selecciona Fecha", 114, 76), [&w] { w.Calendar(w.dateFrom); }));
   c.push_back(Label(kToPrompt, "Fecha Final:", 10, 92));
   c.push_back(Field(kTo, "LOC:FECHAFIN", "@d06b", 62, 92, 50));
-  c.push_back(Finder(kToCalendar, "?CalendarioFinal", "Selecciona Fecha", 114, 92));
-  c.push_back(d::Tip(d::Named(d::At(d::Button(kLoad, "Mantenimientos"), 10, 108, 70, 14), "?CargaMantenimientos"),
-                     "Mantenimientos Pendientes de Documentar"));
+  c.push_back(on(Finder(kToCalendar, "?CalendarioFinal", "Selecciona Fecha", 114, 92), [&w] { w.Calendar(w.dateTo); }));
+  c.push_back(on(d::Tip(d::Named(d::At(d::Button(kLoad, "Mantenimientos"), 10, 108, 70, 14), "?CargaMantenimientos"),
+                        "Mantenimientos Pendientes de Documentar"),
+                 [&w] {
+                   w.Win->Update();
+                   w.Load();
+                 }));
   {
     std::vector<ui::Column> cols = DocumentColumns();
     for (const char* h : {"Equipo", "N.Económico", "Colaborador", "Tipo"}) cols.push_back(d::Col(h, 45));
@@ -499,17 +497,26 @@ ui::WindowModel Model(const std::string& unitNoun, const std::string& trailerNou
   pickers::Append(m.controls, kPicker, 210, 140);
   c.clear();
   c.push_back(Label(kClientPrompt, "Cliente:", 250, 14));
-  c.push_back(d::Tip(Field(kClientN, "LOC:CLAVEFACNUM", "@n_6", 302, 14, 34), "Clave de Cliente"));
-  c.push_back(d::Tip(Field(kClientA, "LOC:CLAVEFACALFA", "@s6", 302, 14, 34), "Clave de Cliente"));
-  c.push_back(Finder(kClientFind, "?BuscaCliente", "Busca Cliente", 338, 14));
+  c.push_back(on(d::Tip(Field(kClientN, "LOC:CLAVEFACNUM", "@n_6", 302, 14, 34), "Clave de Cliente"),
+                 [&w] { w.LookUpClient(false); }));
+  c.push_back(on(d::Tip(Field(kClientA, "LOC:CLAVEFACALFA", "@s6", 302, 14, 34), "Clave de Cliente"),
+                 [&w] { w.LookUpClient(false); }));
+  c.push_back(on(Finder(kClientFind, "?BuscaCliente", "Busca Cliente", 338, 14), [&w] {
+    w.Win->Update();
+    w.LookUpClient(true);
+  }));
   c.push_back(Shown(kClientName, "LOC:NOMBREFAC", 250, 28, 212));
   c.push_back(Label(kTypePrompt, "Documento:", 250, 44));
-  c.push_back(d::Tip(Field(kType, "LOC:SERIEFAC", "@s4", 302, 44, 24), "Tipo de Documento"));
+  c.push_back(
+      on(d::Tip(Field(kType, "LOC:SERIEFAC", "@s4", 302, 44, 24), "Tipo de Documento"), [&w] { w.LookUpType(false); }));
   c.push_back(d::Tip(Field(kFolio, "LOC:FOLIOFAC", "@n_6", 328, 44, 34), "Folio"));
-  c.push_back(Finder(kTypeFind, "?BuscaTipo", "Busca Tipo de Documento", 364, 44));
+  c.push_back(on(Finder(kTypeFind, "?BuscaTipo", "Busca Tipo de Documento", 364, 44), [&w] {
+    w.Win->Update();
+    w.LookUpType(true);
+  }));
   c.push_back(Label(kDatePrompt, "Fecha:", 250, 60));
   c.push_back(Field(kDate, "LOC:FECOPERFAC", "@d06b", 302, 60, 50));
-  c.push_back(Finder(kDateCalendar, "?Calendario", "Selecciona Fecha", 354, 60));
+  c.push_back(on(Finder(kDateCalendar, "?Calendario", "Selecciona Fecha", 354, 60), [&w] { w.Calendar(w.date); }));
   c.push_back(Label(kDescriptionPrompt, "Descripción:", 250, 76));
   c.push_back(Field(kDescription, "LOC:DESCRIPCION", "@s40", 302, 76, 160));
   {
@@ -519,8 +526,9 @@ ui::WindowModel Model(const std::string& unitNoun, const std::string& trailerNou
   }
   m.controls.push_back(d::At(d::Group(kDocsGroup, "Documento Consolidado", std::move(c)), 244, 2, 222, 300));
   std::vector<ui::Control>& b = m.controls;
-  b.push_back(d::At(d::Button(kGenerate, "Generar Documentos"), 170, 306, 84, 16));
-  b.push_back(d::At(d::Button(kCancel, "Cancelar Generación de Documentos"), 260, 306, 146, 16));
+  b.push_back(on(d::At(d::Button(kGenerate, "Generar Documentos"), 170, 306, 84, 16), [&w] { w.Generate(); }));
+  b.push_back(on(d::At(d::Button(kCancel, "Cancelar Generación de Documentos"), 260, 306, 146, 16),
+                 [&w] { w.CancelGeneration(); }));
   b.push_back(d::Tip(d::At(d::Button(kClose, "&Cierra", false, ui::StdAction::Close), 412, 306, 50, 16),
                      "Cierra la Ventana"));
   pickers::Declare(m, kPicker);
@@ -537,8 +545,8 @@ void ConsolidaMtto() {
   const std::string unitNoun = text::Clipped(GLO.NOMBRES[1].View());
   const std::string trailerNoun = text::Clipped(GLO.NOMBRES[2].View());
   const std::string partnerNoun = text::Clipped(GLO.NOMBRES[4].View());
-  ui::Window window(Model(unitNoun, trailerNoun, partnerNoun));
   GenerationWindow w;
+  ui::Window window(Model(w, unitNoun, trailerNoun, partnerNoun));
   // The kind held as the stored word, shown as the noun.
   w.kind = fleet::StoredWord(fleet::EquipmentKind::Unit);
   Access::KVL01000->Set();

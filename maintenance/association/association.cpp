@@ -21,7 +21,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/text.h"
@@ -61,7 +61,7 @@ std::string EconomicNumber(bool units, ULONG id) {
   return Fetch(KVL03310::PKID_REMOLQUE, id) ? std::string(REM.KVL03312.Clip()) : std::string();
 }
 
-struct AssociationWindow : WindowManager {
+struct AssociationWindow : HandledWindow {
   Queue<AssociationRow> rows;
   QueueSource<AssociationRow> source{rows};
   BrowseClass* list = nullptr;
@@ -100,21 +100,6 @@ struct AssociationWindow : WindowManager {
     Refresh();
     Win->Display();
     return Level::Benign;
-  }
-
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kPlan: TakePlan(false); return Level::Notify;
-      case kFind: TakePlan(true); return Level::Notify;
-      case kAdd: Edit(true); return Level::Notify;
-      case kChange: Edit(false); return Level::Notify;
-      case kDelete: Delete(); return Level::Notify;
-      case kReport: Report(); return Level::Notify;
-      case kAccept: Accept(); return Level::Notify;
-      case kCancel: Cancel(); return Level::Notify;
-      default: break;
-    }
-    return WindowManager::TakeAccepted();
   }
 
   int TakeEvent() override {
@@ -363,9 +348,12 @@ void AsociacionPlanes() {
   m.at = {0, 0, 420, 250};
   m.controls = {
       d::At(d::Prompt(kUnnamed, "Plan de Mantenimiento:"), 8, 9, 80, 10),
-      d::At(d::Tip(d::Named(d::Entry(kPlan, "LOC:PLAN", "@n_3b"), "?Plan"), "Identificador del Plan de Mantenimiento"),
+      d::At(wm.Accepted(d::Tip(d::Named(d::Entry(kPlan, "LOC:PLAN", "@n_3b"), "?Plan"),
+                               "Identificador del Plan de Mantenimiento"),
+                        [&wm] { wm.TakePlan(false); }),
             90, 8, 24, 12),
-      d::At(d::Finder(kFind, "?BuscaPlan", "Busca Plan de Mantenimiento"), 116, 7, 14, 14),
+      d::At(wm.Accepted(d::Finder(kFind, "?BuscaPlan", "Busca Plan de Mantenimiento"), [&wm] { wm.TakePlan(true); }),
+            116, 7, 14, 14),
       d::At(d::Named(d::String(kPlanName, "", "LOC:TXTPLAN", "@s80"), "?Descripcion"), 134, 9, 278, 10),
       d::At(d::Prompt(kUnnamed + 1, "Equipo:"), 8, 25, 80, 10),
       d::At(d::Named(d::String(kKind, "", "LOC:EQUIPO", "@s15"), "?Equipo"), 90, 25, 80, 10),
@@ -377,12 +365,16 @@ void AsociacionPlanes() {
       editor(kEdDate, "@d06b", "?EdFecha"),
       editor(kEdKilometres, "@n_9b", "?EdKilometraje"),
       editor(kEdHours, "@n_9b", "?EdHoras"),
-      d::At(d::Tip(d::Button(kAdd, "&Agrega"), "Agrega Registro"), 8, 208, 50, 14),
-      d::At(d::Tip(d::Button(kChange, "&Modifica"), "Modifica Registro"), 62, 208, 50, 14),
-      d::At(d::Tip(d::Button(kDelete, "&Elimina"), "Elimina Registro"), 116, 208, 50, 14),
-      d::At(d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte"), 8, 230, 50, 14),
-      d::At(d::Button(kAccept, "Acepta"), 306, 230, 50, 14),
-      d::At(d::Button(kCancel, "&Cancela"), 362, 230, 50, 14)};
+      d::At(wm.Accepted(d::Tip(d::Button(kAdd, "&Agrega"), "Agrega Registro"), [&wm] { wm.Edit(true); }), 8, 208,
+            50, 14),
+      d::At(wm.Accepted(d::Tip(d::Button(kChange, "&Modifica"), "Modifica Registro"), [&wm] { wm.Edit(false); }), 62,
+            208, 50, 14),
+      d::At(wm.Accepted(d::Tip(d::Button(kDelete, "&Elimina"), "Elimina Registro"), [&wm] { wm.Delete(); }), 116,
+            208, 50, 14),
+      d::At(wm.Accepted(d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte"), [&wm] { wm.Report(); }), 8, 230,
+            50, 14),
+      d::At(wm.Accepted(d::Button(kAccept, "Acepta"), [&wm] { wm.Accept(); }), 306, 230, 50, 14),
+      d::At(wm.Accepted(d::Button(kCancel, "&Cancela"), [&wm] { wm.Cancel(); }), 362, 230, 50, 14)};
   ui::Window window(m);
   window.Use(kPlan, ui::Bind(wm.plan));
   window.Use(kPlanName, ui::Bind(wm.planName));

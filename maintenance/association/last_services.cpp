@@ -23,7 +23,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/text.h"
@@ -83,7 +83,7 @@ struct RegisterList {
   BrowseClass* browse = nullptr;
 };
 
-struct RegisterWindow : WindowManager {
+struct RegisterWindow : HandledWindow {
   RegisterList units{RowTable::UnitServices, kUnits, kUnitAdd, kUnitChange, kUnitDelete};
   RegisterList trailers{RowTable::TrailerServices, kTrailers, kTrailerAdd, kTrailerChange, kTrailerDelete};
   std::vector<std::string> nouns;
@@ -129,22 +129,6 @@ struct RegisterWindow : WindowManager {
     ShowKind();
     Refresh();
     return Level::Benign;
-  }
-
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kKind: ChangeKind(); return Level::Notify;
-      case kEquipment: TakeEquipment(false); return Level::Notify;
-      case kFind: TakeEquipment(true); return Level::Notify;
-      case kUnitAdd: case kTrailerAdd: Edit(true); return Level::Notify;
-      case kUnitChange: case kTrailerChange: Edit(false); return Level::Notify;
-      case kUnitDelete: case kTrailerDelete: Delete(); return Level::Notify;
-      case kReport: Report(); return Level::Notify;
-      case kAccept: Accept(); return Level::Notify;
-      case kCancel: Cancel(); return Level::Notify;
-      default: break;
-    }
-    return WindowManager::TakeAccepted();
   }
 
   int TakeEvent() override {
@@ -416,14 +400,18 @@ void UltimosMantenimientos() {
     c.hidden = true;
     return c;
   };
-  const auto buttons = [](ui::ControlId add, ui::ControlId change, ui::ControlId del, const char* list) {
+  const auto buttons = [&wm](ui::ControlId add, ui::ControlId change, ui::ControlId del, const char* list) {
     const std::string at(list);
     return std::vector<ui::Control>{
-        d::At(d::Tip(d::Named(d::Button(add, "&Agrega"), "?" + at + ":Agrega"), "Agrega Registro"), 8, 214, 50, 14),
-        d::At(d::Tip(d::Named(d::Button(change, "&Modifica"), "?" + at + ":Modifica"), "Modifica Registro"), 62, 214,
-              50, 14),
-        d::At(d::Tip(d::Named(d::Button(del, "&Elimina"), "?" + at + ":Elimina"), "Elimina Registro"), 116, 214, 50,
-              14)};
+        d::At(wm.Accepted(d::Tip(d::Named(d::Button(add, "&Agrega"), "?" + at + ":Agrega"), "Agrega Registro"),
+                          [&wm] { wm.Edit(true); }),
+              8, 214, 50, 14),
+        d::At(wm.Accepted(d::Tip(d::Named(d::Button(change, "&Modifica"), "?" + at + ":Modifica"), "Modifica Registro"),
+                          [&wm] { wm.Edit(false); }),
+              62, 214, 50, 14),
+        d::At(wm.Accepted(d::Tip(d::Named(d::Button(del, "&Elimina"), "?" + at + ":Elimina"), "Elimina Registro"),
+                          [&wm] { wm.Delete(); }),
+              116, 214, 50, 14)};
   };
 
   ui::WindowModel m;
@@ -431,11 +419,16 @@ void UltimosMantenimientos() {
   m.at = {0, 0, 380, 262};
   m.controls = {
       d::At(d::Prompt(kUnnamed, "Tipo de Equipo:"), 8, 9, 60, 10),
-      d::At(d::Tip(d::Named(d::DropList(kKind, "", {}), "?TipoEquipo"), "Tipo de Equipo"), 70, 8, 80, 12),
+      d::At(wm.Accepted(d::Tip(d::Named(d::DropList(kKind, "", {}), "?TipoEquipo"), "Tipo de Equipo"),
+                        [&wm] { wm.ChangeKind(); }),
+            70, 8, 80, 12),
       d::At(d::Prompt(kUnnamed + 1, "Equipo:"), 8, 25, 60, 10),
-      d::At(d::Tip(d::Named(d::Entry(kEquipment, "LOC:EQUIPO", "@n_6b"), "?Equipo"), "Identificador del Equipo"), 70,
-            24, 36, 12),
-      d::At(d::Finder(kFind, "?BuscaEquipo", "Busca Equipo"), 108, 23, 14, 14),
+      d::At(wm.Accepted(d::Tip(d::Named(d::Entry(kEquipment, "LOC:EQUIPO", "@n_6b"), "?Equipo"),
+                               "Identificador del Equipo"),
+                        [&wm] { wm.TakeEquipment(false); }),
+            70, 24, 36, 12),
+      d::At(wm.Accepted(d::Finder(kFind, "?BuscaEquipo", "Busca Equipo"), [&wm] { wm.TakeEquipment(true); }), 108, 23,
+            14, 14),
       d::At(d::Named(d::String(kNumber, "", "LOC:TXTEQUIPO", "@s10"), "?TxtEquipo"), 126, 25, 80, 10),
       d::At(d::List(kUnits, columns(true), "?Unidades"), 8, 44, 364, 164),
       d::At(d::List(kTrailers, columns(false), "?Remolques"), 8, 44, 364, 164),
@@ -443,9 +436,10 @@ void UltimosMantenimientos() {
       editor(kEdDate, "@d06b", "?EdFecha"),
       editor(kEdKilometres, "@n_9b", "?EdKilometraje"),
       editor(kEdHours, "@n_9b", "?EdHoras"),
-      d::At(d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte"), 8, 240, 50, 14),
-      d::At(d::Button(kAccept, "&Acepta"), 266, 240, 50, 14),
-      d::At(d::Button(kCancel, "&Cancela"), 322, 240, 50, 14)};
+      d::At(wm.Accepted(d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte"), [&wm] { wm.Report(); }), 8, 240,
+            50, 14),
+      d::At(wm.Accepted(d::Button(kAccept, "&Acepta"), [&wm] { wm.Accept(); }), 266, 240, 50, 14),
+      d::At(wm.Accepted(d::Button(kCancel, "&Cancela"), [&wm] { wm.Cancel(); }), 322, 240, 50, 14)};
   for (const auto& b : {buttons(kUnitAdd, kUnitChange, kUnitDelete, "Unidades"),
                         buttons(kTrailerAdd, kTrailerChange, kTrailerDelete, "Remolques")})
     m.controls.insert(m.controls.end(), b.begin(), b.end());

@@ -113,25 +113,21 @@ class ClosingForm : public DocumentForm {
     return Level::Benign;
   }
 
-  int TakeAccepted() override {
-    if (Request != Request::View) {
-      switch (Field()) {
-        case kDeliveryButton: AskFormDate(*this, EMAN.KVL09804); break;
-        case kDocDateButton: AskFormDate(*this, EMAN.KVL09812); return Level::Notify;
-        case kDueDateButton: AskFormDate(*this, EMAN.KVL09813); return Level::Notify;
-        default: break;
-      }
-      if (Field() == kDelivery || Field() == kDeliveryButton) {
-        Update();
-        if (EMAN.KVL09804 != 0 && EMAN.KVL09804 < EMAN.KVL09802) {
-          ui::MESSAGE(kEarlyDelivery, kNotice, ui::MessageIcon::Exclamation);
-          Win->Select(kDelivery);
-          return Level::Notify;
-        }
-      }
+  // The steps the controls declare (ClosingWindow).
+  // A delivery before the order's date is told, the focus back on it.
+  void DeliveryTaken() {
+    Update();
+    if (EMAN.KVL09804 != 0 && EMAN.KVL09804 < EMAN.KVL09802) {
+      ui::MESSAGE(kEarlyDelivery, kNotice, ui::MessageIcon::Exclamation);
+      Win->Select(kDelivery);
     }
-    return DocumentForm::TakeAccepted();
   }
+  void DeliveryPressed() {
+    AskFormDate(*this, EMAN.KVL09804);
+    DeliveryTaken();
+  }
+  void DocDatePressed() { AskFormDate(*this, EMAN.KVL09812); }
+  void DueDatePressed() { AskFormDate(*this, EMAN.KVL09813); }
 
   int TakeEvent() override {
     const int level = DocumentForm::TakeEvent();
@@ -271,15 +267,19 @@ ui::WindowModel ClosingWindow(FormFields& f, Shown& s) {
               .Button("Busca Proveedor", "?BuscaProveedorAlfa", kSupplierKeyButton)
               .Shown("@s50", "", kSupplierKeyName)}), 300),
       d::Sized(f.Group("", {
-          prompt("Fecha de Entrega:"), f.Entry(kDelivery, EMAN.KVL09804, "@d06b").Tip("Fecha de Entrega"),
-          d::Finder(kDeliveryButton, "?CalendarioEntrega", "Selecciona Fecha"),
+          prompt("Fecha de Entrega:"),
+          f.Entry(kDelivery, EMAN.KVL09804, "@d06b").Tip("Fecha de Entrega").Accepted(Calls(&ClosingForm::DeliveryTaken)),
+          f.Accepted(d::Finder(kDeliveryButton, "?CalendarioEntrega", "Selecciona Fecha"),
+                     Calls(&ClosingForm::DeliveryPressed)),
           prompt("Documento:"), f.Entry(kSeries, EMAN.KVL09810, "@s4").Tip("Serie del Documento").Upper(),
           f.Entry(kFolio, EMAN.KVL09811, "@n_6").Tip("Folio del Documento"),
           prompt("Fecha de Operación:"), f.Entry(kDocDate, EMAN.KVL09812, "@d06b").Tip("Fecha de Operación del Documento"),
-          d::Finder(kDocDateButton, "?CalendarioDocumento", "Selecciona Fecha"),
+          f.Accepted(d::Finder(kDocDateButton, "?CalendarioDocumento", "Selecciona Fecha"),
+                     Calls(&ClosingForm::DocDatePressed)),
           prompt("Fecha de Vencimiento:"),
           f.Entry(kDueDate, EMAN.KVL09813, "@d06b").Tip("Fecha de Vencimiento del Documento"),
-          d::Finder(kDueDateButton, "?CalendarioVencimiento", "Selecciona Fecha"),
+          f.Accepted(d::Finder(kDueDateButton, "?CalendarioVencimiento", "Selecciona Fecha"),
+                     Calls(&ClosingForm::DueDatePressed)),
           prompt("Costo de Mano de Obra:"), f.String(kLabour, s.labour, "@n-14.2").Use("LOC:MOBRA"),
           prompt("Costo de Refacciones:"), f.String(kParts, s.parts, "@n-14.2").Use("LOC:REFACCIONES"),
           prompt("Importe de la Orden:"), f.Entry(kAmount, EMAN.KVL09814, "@n-14.2").ReadOnly().NoHistory()}), 230),

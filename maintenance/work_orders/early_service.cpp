@@ -7,7 +7,7 @@
 #include "runtime/abc/files/kept_buffer.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/password.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -73,7 +73,7 @@ namespace d = ui::declare;
 
 enum : ui::ControlId { kUser = 2, kPassword = 4, kName = 5, kNote = 7, kAccept = 8, kClose = 9 };
 
-struct AuthorisationWindow : WindowManager {
+struct AuthorisationWindow : HandledWindow {
   std::string user, typed, name, note;
   ULONG supervisor = 0;
   ULONG authoriser = 0;
@@ -101,19 +101,12 @@ struct AuthorisationWindow : WindowManager {
     Win->Display();
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kUser:
-      case kPassword: Check(); return Level::Notify;
-      case kAccept:
-        Win->Update();
-        if (authoriser == 0) return Level::Notify;
-        accepted = true;
-        SetResponse(Response::Completed);
-        Win->Close();
-        return Level::Notify;
-      default: return WindowManager::TakeAccepted();
-    }
+  void Accept() {
+    Win->Update();
+    if (authoriser == 0) return;
+    accepted = true;
+    SetResponse(Response::Completed);
+    Win->Close();
   }
 };
 
@@ -130,20 +123,22 @@ ULONG MaintenanceSupervisor() {
 }  // namespace
 
 std::optional<Consent> AutorizaMtto() {
+  AuthorisationWindow w;
+  const auto check = [&w] { w.Check(); };
   ui::WindowModel m;
   m.title = "Autoriza Mantenimiento";
-  m.controls = {d::Prompt(1, "Usuario:"), d::Entry(kUser, "?Usuario", "@s10"),
-                d::Prompt(3, "Password:"), d::Entry(kPassword, "?Password", "@s10"),
+  m.controls = {d::Prompt(1, "Usuario:"), w.Accepted(d::Entry(kUser, "?Usuario", "@s10"), check),
+                d::Prompt(3, "Password:"), w.Accepted(d::Entry(kPassword, "?Password", "@s10"), check),
                 d::String(kName, "", "?Nombre", "@s30"),
                 d::Prompt(6, "Observaciones:"), d::Sized(d::Text(kNote, "?Observaciones"), 200, 60),
-                d::Button(kAccept, "&Acepta"), d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel)};
+                w.Accepted(d::Button(kAccept, "&Acepta"), [&w] { w.Accept(); }),
+                d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel)};
   ui::FindControl(m.controls, kUser)->tip = "Usuario";
   ui::FindControl(m.controls, kPassword)->tip = "Password de Autorización";
   ui::FindControl(m.controls, kPassword)->password = true;
   ui::FindControl(m.controls, kAccept)->tip = "Autoriza Mantenimiento";
   ui::FindControl(m.controls, kClose)->tip = "Cierra la ventana";
   ui::Window window(m);
-  AuthorisationWindow w;
   window.Use(kUser, ui::Bind(w.user));
   window.Use(kPassword, ui::Bind(w.typed));
   window.Use(kName, ui::Bind(w.name));

@@ -103,7 +103,11 @@ void ShowEquipment(Shown& s) {
   }
 }
 
+ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view);
+
 class OrderForm : public DocumentForm {
+  friend ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view);
+
  public:
   OrderForm(Shown& shown) : DocumentForm(OrderTables()), s_(shown) {
     AsksForLines = true;
@@ -144,31 +148,6 @@ class OrderForm : public DocumentForm {
     Refresh();
     Win->Select(Request == Request::View ? kTasks : kOperation);
     return Level::Benign;
-  }
-
-  int TakeAccepted() override {
-    if (Request != Request::View) {
-      switch (Field()) {
-        case kCalendar:
-          AskFormDate(*this, EMAN.KVL09803);
-          PromiseBefore();
-          return Level::Notify;
-        case kEquipmentButton: EquipmentPicked(); return Level::Notify;
-        case kReceptionButton: ReceptionPicked(); return Level::Notify;
-        case kPlanButton: PlanPicked(); return Level::Notify;
-        default: break;
-      }
-    }
-    const int level = DocumentForm::TakeAccepted();
-    if (Request == Request::View || level != Level::Benign) return level;
-    switch (Field()) {
-      case kPromised: PromiseBefore(); break;
-      case kKind: KindChanged(true); break;
-      case kEquipment: EquipmentTyped(); break;
-      case kPlan: PlanTyped(); break;
-      default: break;
-    }
-    return level;
   }
 
   int TakeEvent() override {
@@ -283,6 +262,14 @@ class OrderForm : public DocumentForm {
     Win->Select(kTasks);
   }
 
+  void CalendarPressed() {
+    AskFormDate(*this, EMAN.KVL09803);
+    PromiseBefore();
+  }
+  void PromiseTaken() { PromiseBefore(); }
+
+  // The reception's button picks with the reception's own list, its lines
+  // loaded into the order.
   void ReceptionPicked() {
     Update();
     OpenTables open({&*Access::KVL09920});
@@ -402,6 +389,7 @@ class PromisedCell : public EditEntryClass {
 };
 
 ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view) {
+  using F = OrderForm;
   const auto prompt = [&f](const char* text) { return f.Prompt(text); };
   using ui::Align;
   // A column of width 0 is not shown.
@@ -442,55 +430,75 @@ ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view) {
   std::vector<ui::Control> notes = Controls({f.Text(kNotes, EMAN.KVL09820).Tip("Observaciones")});
   notes.front() = d::Sized(notes.front(), 220, 50);
   const std::vector<ui::Control> general = Controls({
-      d::Sized(f.Group("", {
-          prompt("Orden de Mantenimiento:"), f.Entry(kOrder, EMAN.KVL09801, "@n_9").ReadOnly().NoHistory(),
-          prompt("Fecha de Operación"), f.Entry(kOperation, EMAN.KVL09802, "@d06b").Tip("Fecha de Operación"),
-          prompt("Fecha de Promesa:"), f.Entry(kPromised, EMAN.KVL09803, "@d06b").Tip("Fecha de Promesa"),
-          d::Finder(kCalendar, "?Calendario", "Calendario"),
-          prompt("Tipo de Equipo:"),
-          f.DropList(kKind, fleet::KindShownAsNoun(FieldVar(EMAN.KVL09805)), {Noun(1), Noun(2)}).Tip("Tipo de Equipo").NoHistory(),
-          prompt("Equipo:"), f.Entry(kEquipment, EMAN.KVL09806, "@n_6").Tip("Equipo").Required(),
-          d::Finder(kEquipmentButton, "?BuscaEquipo", "Busca Equipo"),
-          f.String(kEconomic, s.economic, "@s10").Use("LOC:TXTUNIDAD"),
-          prompt("Placas:"), f.String(kPlates, s.plates, "@s7").Use("LOC:PLACAS"),
-          prompt("Marca:"), f.String(kMake, s.make, "@s30").Use("LOC:MARCA"),
-          prompt("Modelo:"), f.String(kModel, s.model, "@s20").Use("LOC:TIPO"),
-          prompt("T. de Motor:"), f.String(kEngine, s.engine, "@s20").Use("LOC:MOTOR"),
-          d::Prompt(kDriverPrompt, "Operador:"), f.String(kDriver, s.driver, "@s40").Use("LOC:OPERADOR"),
-          prompt("Kilometraje:"), f.Entry(kKilometres, EMAN.KVL09807, "@n13").Tip("Kilometraje"),
-          prompt("Lectura en Horas:"), f.Entry(kHours, EMAN.KVL09821, "@n13").Tip("Lectura en Horas de Servicio")}),
-               290),
-      d::Sized(f.Group("", {
-          prompt("Recepción:"),
-          f.Entry(kReception, EMAN.KVL09822, "@n_6")
-              .Tip("Folio de la Recepción")
-              .LookUp(Access::KVL09920, KVL09920::PKRECEPCION, "SelectKVL09920")
-              .Button("Busca Recepción de Unidad", "?BuscaRecepcion", kReceptionButton),
-          prompt("Colaborador:"),
-          f.Entry(kCollaborator, EMAN.KVL09808, "@n_3")
-              .Tip("Colaborador")
-              .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
-              .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
-              .Shown("@s30", "", kCollaboratorName),
-          prompt("Proveedor:"),
-          f.Entry(kSupplier, EMAN.KVL09809, "@n_6")
-              .Tip("Proveedor")
-              .LookUp(Access::KVL00400, KVL00400::PKID_PROVEEDOR, "BrowseKVL00400", PRO.KVL00402)
-              .Keys({EMAN.KVL09809, EMAN.KVL09809A})
-              .WhenCancelled(WhenCancelled::ClearAndRefuse)
-              .Button("Busca Proveedor", "?BuscaProveedor", kSupplierButton)
-              .Shown("@s50", "", kSupplierName),
-          f.Entry(kSupplierKey, EMAN.KVL09809A, "@s6")
-              .Tip("Proveedor")
-              .Upper()
-              .LookUp(Access::KVL00400, KVL00400::AKALFA, "BrowseKVL00400", PRO.KVL00402)
-              .Button("Busca Proveedor", "?BuscaProveedorAlfa", kSupplierKeyButton)
-              .Shown("@s50", "", kSupplierKeyName),
-          prompt("Plan de Mantenimiento:"),
-          f.Entry(kPlan, s.plan, "@n_3").Tip("Plan de Mantenimiento").Use("LOC:PLANMTTO"),
-          d::Finder(kPlanButton, "?BuscaPlan", "Busca Plan de Mantenimiento"),
-          f.String(kPlanName, s.planName, "@s50").Use("LOC:TXTPLANMTTO"),
-          prompt("Observaciones:"), notes}),
+      d::Sized(
+          f.Group(
+              "",
+              {prompt("Orden de Mantenimiento:"),
+               f.Entry(kOrder, EMAN.KVL09801, "@n_9").ReadOnly().NoHistory(),
+               prompt("Fecha de Operación"),
+               f.Entry(kOperation, EMAN.KVL09802, "@d06b").Tip("Fecha de Operación"),
+               prompt("Fecha de Promesa:"),
+               f.Entry(kPromised, EMAN.KVL09803, "@d06b").Tip("Fecha de Promesa").Accepted(Calls(&F::PromiseTaken)),
+               f.Accepted(d::Finder(kCalendar, "?Calendario", "Calendario"), Calls(&F::CalendarPressed)),
+               prompt("Tipo de Equipo:"),
+               f.DropList(kKind, fleet::KindShownAsNoun(FieldVar(EMAN.KVL09805)), {Noun(1), Noun(2)})
+                   .Tip("Tipo de Equipo")
+                   .NoHistory()
+                   .Accepted(Calls(&F::KindChanged, true)),
+               prompt("Equipo:"),
+               f.Entry(kEquipment, EMAN.KVL09806, "@n_6").Tip("Equipo").Required().Accepted(Calls(&F::EquipmentTyped)),
+               f.Accepted(d::Finder(kEquipmentButton, "?BuscaEquipo", "Busca Equipo"), Calls(&F::EquipmentPicked)),
+               f.String(kEconomic, s.economic, "@s10").Use("LOC:TXTUNIDAD"),
+               prompt("Placas:"),
+               f.String(kPlates, s.plates, "@s7").Use("LOC:PLACAS"),
+               prompt("Marca:"),
+               f.String(kMake, s.make, "@s30").Use("LOC:MARCA"),
+               prompt("Modelo:"),
+               f.String(kModel, s.model, "@s20").Use("LOC:TIPO"),
+               prompt("T. de Motor:"),
+               f.String(kEngine, s.engine, "@s20").Use("LOC:MOTOR"),
+               d::Prompt(kDriverPrompt, "Operador:"),
+               f.String(kDriver, s.driver, "@s40").Use("LOC:OPERADOR"),
+               prompt("Kilometraje:"),
+               f.Entry(kKilometres, EMAN.KVL09807, "@n13").Tip("Kilometraje"),
+               prompt("Lectura en Horas:"),
+               f.Entry(kHours, EMAN.KVL09821, "@n13").Tip("Lectura en Horas de Servicio")}),
+          290),
+      d::Sized(f.Group("", {prompt("Recepción:"),
+                            f.Entry(kReception, EMAN.KVL09822, "@n_6")
+                                .Tip("Folio de la Recepción")
+                                .LookUp(Access::KVL09920, KVL09920::PKRECEPCION, "SelectKVL09920")
+                                .Button("Busca Recepción de Unidad", "?BuscaRecepcion", kReceptionButton)
+                                .OwnPicker(Calls(&F::ReceptionPicked)),
+                            prompt("Colaborador:"),
+                            f.Entry(kCollaborator, EMAN.KVL09808, "@n_3")
+                                .Tip("Colaborador")
+                                .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
+                                .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
+                                .Shown("@s30", "", kCollaboratorName),
+                            prompt("Proveedor:"),
+                            f.Entry(kSupplier, EMAN.KVL09809, "@n_6")
+                                .Tip("Proveedor")
+                                .LookUp(Access::KVL00400, KVL00400::PKID_PROVEEDOR, "BrowseKVL00400", PRO.KVL00402)
+                                .Keys({EMAN.KVL09809, EMAN.KVL09809A})
+                                .WhenCancelled(WhenCancelled::ClearAndRefuse)
+                                .Button("Busca Proveedor", "?BuscaProveedor", kSupplierButton)
+                                .Shown("@s50", "", kSupplierName),
+                            f.Entry(kSupplierKey, EMAN.KVL09809A, "@s6")
+                                .Tip("Proveedor")
+                                .Upper()
+                                .LookUp(Access::KVL00400, KVL00400::AKALFA, "BrowseKVL00400", PRO.KVL00402)
+                                .Button("Busca Proveedor", "?BuscaProveedorAlfa", kSupplierKeyButton)
+                                .Shown("@s50", "", kSupplierKeyName),
+                            prompt("Plan de Mantenimiento:"),
+                            f.Entry(kPlan, s.plan, "@n_3")
+                                .Tip("Plan de Mantenimiento")
+                                .Use("LOC:PLANMTTO")
+                                .Accepted(Calls(&F::PlanTyped)),
+                            f.Accepted(d::Finder(kPlanButton, "?BuscaPlan", "Busca Plan de Mantenimiento"),
+                                       Calls(&F::PlanPicked)),
+                            f.String(kPlanName, s.planName, "@s50").Use("LOC:TXTPLANMTTO"), prompt("Observaciones:"),
+                            notes}),
                300),
   });
   // Only a view shows what the closing and the documents wrote.

@@ -20,7 +20,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/text.h"
@@ -74,7 +74,7 @@ class AmountEditor : public EditEntryClass {
 
 std::string Money(const Number& n) { return Format(n, Picture::Of("@n-15.2")); }
 
-struct AdvancesWindow : WindowManager {
+struct AdvancesWindow : HandledWindow {
   Queue<OpenDocument> rows;
   QueueSource<OpenDocument> source{rows};
   BrowseClass* list = nullptr;
@@ -123,21 +123,6 @@ struct AdvancesWindow : WindowManager {
     ShowClientName();
     Win->Display();
     return Level::Benign;
-  }
-
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kClient:
-      case kClientKey: TakeClient(false); return Level::Notify;
-      case kClientButton: TakeClient(true); return Level::Notify;
-      case kFolio: TakeAdvance(false); return Level::Notify;
-      case kAdvanceButton: TakeAdvance(true); return Level::Notify;
-      case kRate: Win->Update(kRate); Totals(); return Level::Notify;
-      case kSearch: Search(); return Level::Notify;
-      case kOk: Accept(); return Level::Notify;
-      default: break;
-    }
-    return WindowManager::TakeAccepted();
   }
 
   int TakeEvent() override {
@@ -449,19 +434,28 @@ void AplicaAnticipos() {
   m.at = {0, 0, 560, 300};
   m.controls = {
       d::At(d::Prompt(kUnnamed, "Cliente:"), 8, 8, 50, 10),
-      d::At(d::Named(d::Entry(kClient, "Mod:CteNum", "@n_6"), "?Cliente"), 62, 7, 36, 12),
-      d::At(d::Named(d::Entry(kClientKey, "Mod:CteAlfa", "@s6"), "?ClienteAlfa"), 62, 7, 36, 12),
-      d::At(d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente"), 100, 6, 14, 14),
+      wm.Accepted(d::At(d::Named(d::Entry(kClient, "Mod:CteNum", "@n_6"), "?Cliente"), 62, 7, 36, 12),
+                  [&wm] { wm.TakeClient(false); }),
+      wm.Accepted(d::At(d::Named(d::Entry(kClientKey, "Mod:CteAlfa", "@s6"), "?ClienteAlfa"), 62, 7, 36, 12),
+                  [&wm] { wm.TakeClient(false); }),
+      wm.Accepted(d::At(d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente"), 100, 6, 14, 14),
+                  [&wm] { wm.TakeClient(true); }),
       d::At(d::Named(d::String(kClientName, "", "LOC:CTETXT", "@s50"), "?Nombre"), 118, 8, 200, 10),
       d::At(d::Prompt(kUnnamed + 1, "Referencia:"), 8, 26, 50, 10),
       d::At(d::Named(d::Entry(kSeries, "LOC:SERIE", "@s4"), "?Serie"), 62, 25, 24, 12),
-      d::At(d::Named(d::Entry(kFolio, "LOC:FOLIO", "@n_6"), "?Folio"), 88, 25, 36, 12),
-      d::At(d::Finder(kAdvanceButton, "?BuscaAnticipo", "Busca Anticipo"), 126, 24, 14, 14),
+      wm.Accepted(d::At(d::Named(d::Entry(kFolio, "LOC:FOLIO", "@n_6"), "?Folio"), 88, 25, 36, 12),
+                  [&wm] { wm.TakeAdvance(false); }),
+      wm.Accepted(d::At(d::Finder(kAdvanceButton, "?BuscaAnticipo", "Busca Anticipo"), 126, 24, 14, 14),
+                  [&wm] { wm.TakeAdvance(true); }),
       d::At(d::Prompt(kUnnamed + 2, "Saldo:"), 150, 26, 30, 10),
       d::At(d::Named(d::String(kBalance, "", "LOC:SALDO", "@n-15.2"), "?Saldo"), 182, 26, 60, 10),
       d::At(d::Prompt(kUnnamed + 3, "C. Dolar:"), 250, 26, 36, 10),
-      d::At(d::Tip(d::Named(d::Entry(kRate, "LOC:CDOLAR", "@n-12.6"), "?CDolar"), "Cotización del Dolar"), 288,
-            25, 50, 12),
+      wm.Accepted(d::At(d::Tip(d::Named(d::Entry(kRate, "LOC:CDOLAR", "@n-12.6"), "?CDolar"), "Cotización del Dolar"),
+                        288, 25, 50, 12),
+                  [&wm] {
+                    wm.Win->Update(kRate);
+                    wm.Totals();
+                  }),
       d::At(d::Prompt(kUnnamed + 4, "Anticipo:"), 350, 8, 56, 10),
       d::At(d::Named(d::String(kAdvanceName, "", "LOC:TXTANTICIPO", "@s30"), "?TxtAnticipo"), 410, 8, 140, 10),
       d::At(d::Prompt(kUnnamed + 5, "Aplicación:"), 350, 20, 56, 10),
@@ -470,7 +464,8 @@ void AplicaAnticipos() {
       d::At(d::Named(d::String(kCreditName, "", "LOC:TXTCREDITO", "@s30"), "?TxtCredito"), 410, 32, 140, 10),
       d::At(d::Prompt(kUnnamed + 7, "F.Operación:"), 8, 44, 50, 10),
       d::At(d::Named(d::String(kDate, "", "GLO:CARFECHA", "@d06b"), "?FOperacion"), 62, 44, 50, 10),
-      d::At(d::Tip(d::Button(kSearch, "Busca Documentos"), "Busca Documentos"), 470, 44, 80, 14),
+      wm.Accepted(d::At(d::Tip(d::Button(kSearch, "Busca Documentos"), "Busca Documentos"), 470, 44, 80, 14),
+                  [&wm] { wm.Search(); }),
       d::At(d::List(kList, columns, "?Documentos"), 8, 62, 544, 170),
       amountEditor,
       d::At(d::Prompt(kUnnamed + 8, "F.Operación:"), 8, 238, 50, 10),
@@ -479,7 +474,7 @@ void AplicaAnticipos() {
       d::At(d::Named(d::String(kRowBalance, "", "", "@n-15.2"), "?SaldoRenglon"), 152, 238, 60, 10),
       d::At(d::Prompt(kUnnamed + 10, "Total Aplicado:"), 330, 238, 60, 10),
       d::At(d::Named(d::String(kApplied, "", "LOC:APLICADO", "@n-15.2"), "?Aplicado"), 392, 238, 60, 10),
-      d::At(d::Button(kOk, "&Acepta", true), 440, 276, 50, 14),
+      wm.Accepted(d::At(d::Button(kOk, "&Acepta", true), 440, 276, 50, 14), [&wm] { wm.Accept(); }),
       d::At(d::Button(kCancel, "&Cancela"), 500, 276, 50, 14)};
   ui::Window window(m);
   window.Use(kClient, ui::Bind(wm.client));

@@ -22,7 +22,7 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/field_ref.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -107,7 +107,7 @@ class AmountCell : public EditEntryClass {
   Decimal<11, 2>& value_;
 };
 
-class ApplicationWindow : public WindowManager {
+class ApplicationWindow : public HandledWindow {
  public:
   Queue<KVL01850> rows;
   QueueSource<KVL01850> source{rows};
@@ -396,25 +396,6 @@ class ApplicationWindow : public WindowManager {
     Refresh();
   }
 
-  int TakeAccepted() override {
-    const ui::ControlId f = Field();
-    switch (f) {
-      case kClientN: case kClientA: Win->Update(f); ClientEntered(false); return Level::Notify;
-      case kClientNButton: case kClientAButton: ClientEntered(true); return Level::Notify;
-      case kType: Win->Update(kType); TypeEntered(false); return Level::Notify;
-      case kTypeButton: TypeEntered(true); return Level::Notify;
-      case kAmount: Win->Update(kAmount); AmountEntered(); return Level::Notify;
-      case kFill: Win->Update(); Fill(); return Level::Notify;
-      case kChange: EditRow(*cell); return Level::Notify;
-      case kDelete: DeleteRow(); return Level::Notify;
-      case kReport: Report(); return Level::Notify;
-      case kOk: Win->Update(); return Accept();
-      case kCancel: return Cancel();
-      default: break;
-    }
-    return WindowManager::TakeAccepted();
-  }
-
   // A double click or Enter on a row edits its amount.
   int TakeEvent() override {
     const ui::EventKind kind = Event();
@@ -457,44 +438,67 @@ void AplCuenta() {
   number.group = typeName.group = series.group = folio.group = "Documento";
   ui::WindowModel m;
   m.title = "Aplicación de  Movimientos";
-  m.controls = {
-      d::Prompt(kClientPrompt, "Cliente:"),
-      d::Entry(kClientN, "LOC:CLIENTEN", "@n_6"),
-      d::Button(kClientNButton, "Busca Cliente"),
-      d::Entry(kClientA, "LOC:CLIENTEA", "@s6"),
-      d::Button(kClientAButton, "Busca Cliente"),
-      d::Entry(kName, "LOC:NOMBRE", "@s60"),
-      d::Prompt(kTypePrompt, "Tipo de Movimiento:"),
-      d::Entry(kType, "LOC:CONCEPTO", "@n3"),
-      d::Button(kTypeButton, "Busca Tipo de Movimiento"),
-      d::Entry(kTypeName, "LOC:STRCON", "@s20"),
-      d::Prompt(kRatePrompt, "Cotización del Dolar:"),
-      d::Entry(kRate, "LOC:CAMBIO", "@n12.6"),
-      d::Prompt(kAmountPrompt, "Importe:"),
-      d::Tip(d::Entry(kAmount, "LOC:IMPORTE", "@n-13.2"), "Aplicación a Cuenta"),
-      d::Prompt(kDescriptionPrompt, "Descripción:"),
-      d::Entry(kDescription, "LOC:DESCRIPCION", "@s20"),
-      d::Prompt(kDatePrompt, "Fecha de Captura"),
-      d::Entry(kDate, "LOC:FECHAPROCESO", "@d06B"),
-      d::Button(kFill, "&Busca Movimientos"),
-      d::Sized(d::List(kList,
-                       {hiddenN, hiddenA, number, typeName, series, folio, d::Col("F. Operación", 46, "", R),
-                        d::Col("F. Vencimiento", 48, "", R), d::Col("Saldo", 54, "", R), d::Col("Importe", 54, "", R),
-                        d::Col("Días Transcurridos", 70, "", R)},
-                       "?List"),
-               440, 110),
-      d::Prompt(kBalancePrompt, "Saldo del Cliente:"),
-      d::Entry(kBalance, "LOC:SALTOTAL", "@n-15.2"),
-      d::Prompt(kTotalPrompt, "Importe Aplicado:"),
-      d::Entry(kTotal, "LOC:TOTAL", "@n-15.2"),
-      d::Prompt(kRestPrompt, "R E S T O:"),
-      d::Entry(kRest, "LOC:RESTAN", "@n-15.2"),
-      d::Button(kChange, "&Modifica"),
-      d::Button(kDelete, "&Elimina"),
-      d::Button(kReport, "&Reporte"),
-      d::Button(kOk, "&Acepta"),
-      d::Button(kCancel, "&Cancela"),
-      d::Hidden(d::Entry(kEdAmount, "", "@n-15.2"), "?EdImporte")};
+  m.controls = {d::Prompt(kClientPrompt, "Cliente:"),
+                wm.Accepted(d::Entry(kClientN, "LOC:CLIENTEN", "@n_6"),
+                            [&wm] {
+                              wm.Win->Update(kClientN);
+                              wm.ClientEntered(false);
+                            }),
+                wm.Accepted(d::Button(kClientNButton, "Busca Cliente"), [&wm] { wm.ClientEntered(true); }),
+                wm.Accepted(d::Entry(kClientA, "LOC:CLIENTEA", "@s6"),
+                            [&wm] {
+                              wm.Win->Update(kClientA);
+                              wm.ClientEntered(false);
+                            }),
+                wm.Accepted(d::Button(kClientAButton, "Busca Cliente"), [&wm] { wm.ClientEntered(true); }),
+                d::Entry(kName, "LOC:NOMBRE", "@s60"),
+                d::Prompt(kTypePrompt, "Tipo de Movimiento:"),
+                wm.Accepted(d::Entry(kType, "LOC:CONCEPTO", "@n3"),
+                            [&wm] {
+                              wm.Win->Update(kType);
+                              wm.TypeEntered(false);
+                            }),
+                wm.Accepted(d::Button(kTypeButton, "Busca Tipo de Movimiento"), [&wm] { wm.TypeEntered(true); }),
+                d::Entry(kTypeName, "LOC:STRCON", "@s20"),
+                d::Prompt(kRatePrompt, "Cotización del Dolar:"),
+                d::Entry(kRate, "LOC:CAMBIO", "@n12.6"),
+                d::Prompt(kAmountPrompt, "Importe:"),
+                wm.Accepted(d::Tip(d::Entry(kAmount, "LOC:IMPORTE", "@n-13.2"), "Aplicación a Cuenta"),
+                            [&wm] {
+                              wm.Win->Update(kAmount);
+                              wm.AmountEntered();
+                            }),
+                d::Prompt(kDescriptionPrompt, "Descripción:"),
+                d::Entry(kDescription, "LOC:DESCRIPCION", "@s20"),
+                d::Prompt(kDatePrompt, "Fecha de Captura"),
+                d::Entry(kDate, "LOC:FECHAPROCESO", "@d06B"),
+                wm.Accepted(d::Button(kFill, "&Busca Movimientos"),
+                            [&wm] {
+                              wm.Win->Update();
+                              wm.Fill();
+                            }),
+                d::Sized(d::List(kList,
+                                 {hiddenN, hiddenA, number, typeName, series, folio, d::Col("F. Operación", 46, "", R),
+                                  d::Col("F. Vencimiento", 48, "", R), d::Col("Saldo", 54, "", R),
+                                  d::Col("Importe", 54, "", R), d::Col("Días Transcurridos", 70, "", R)},
+                                 "?List"),
+                         440, 110),
+                d::Prompt(kBalancePrompt, "Saldo del Cliente:"),
+                d::Entry(kBalance, "LOC:SALTOTAL", "@n-15.2"),
+                d::Prompt(kTotalPrompt, "Importe Aplicado:"),
+                d::Entry(kTotal, "LOC:TOTAL", "@n-15.2"),
+                d::Prompt(kRestPrompt, "R E S T O:"),
+                d::Entry(kRest, "LOC:RESTAN", "@n-15.2"),
+                wm.Accepted(d::Button(kChange, "&Modifica"), [&wm] { wm.EditRow(*wm.cell); }),
+                wm.Accepted(d::Button(kDelete, "&Elimina"), [&wm] { wm.DeleteRow(); }),
+                wm.Accepted(d::Button(kReport, "&Reporte"), [&wm] { wm.Report(); }),
+                wm.Ends(d::Button(kOk, "&Acepta"),
+                        [&wm] {
+                          wm.Win->Update();
+                          return wm.Accept();
+                        }),
+                wm.Ends(d::Button(kCancel, "&Cancela"), [&wm] { return wm.Cancel(); }),
+                d::Hidden(d::Entry(kEdAmount, "", "@n-15.2"), "?EdImporte")};
   for (ui::ControlId c : {kName, kTypeName, kBalance, kTotal, kRest}) ui::FindControl(m.controls, c)->readOnly = true;
   ui::Window window(m);
   window.Use(kClientN, ui::Bind(wm.clientN));

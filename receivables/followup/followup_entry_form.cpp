@@ -166,14 +166,9 @@ class EntryForm : public FormManager {
     return FormManager::TakeEvent();
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kCal1: AskDate(SEG.KVL01818); return Level::Notify;
-      case kCal2: AskDate(SEG.KVL01819); return Level::Notify;
-      default: break;
-    }
-    return FormManager::TakeAccepted();
-  }
+  // The calendars' steps (they run while viewing too).
+  void FirstCalendarPressed() { AskDate(SEG.KVL01818); }
+  void SecondCalendarPressed() { AskDate(SEG.KVL01819); }
 
   int TakeCompleted() override {
     if (Request == Request::Insert) {
@@ -244,13 +239,18 @@ void UpdateKVL01810() {
   const ParentMovement movement = HandedParentMovement();
   OpenTables reads({Access::KVL01800, Access::KVL01700, Access::KVL00100, Access::KVL01600});
   FormFields f(kUnnamed);
+  using F = EntryForm;
   std::vector<std::string> kinds(std::begin(followup::kKinds), std::end(followup::kKinds));
   ui::WindowModel m;
   for (ui::Control c : Controls(
-           {d::Prompt(kClientPrompt, "Cliente:"), f.String(kClientName, CTE.KVL00102, "@s50"),
-            d::Prompt(kTypePrompt, "Tipo de Movimiento:"), f.Entry(kType, SEG.KVL01812, "@n_4").ReadOnly(),
-            f.String(kTypeName, TMCAR.KVL01702, "@s30"), d::Prompt(kRefPrompt, "Referencia:"),
-            f.Entry(kSeries, SEG.KVL01813, "@s4").ReadOnly(), f.Entry(kFolio, SEG.KVL01814, "@n_9").ReadOnly(),
+           {d::Prompt(kClientPrompt, "Cliente:"),
+            f.String(kClientName, CTE.KVL00102, "@s50"),
+            d::Prompt(kTypePrompt, "Tipo de Movimiento:"),
+            f.Entry(kType, SEG.KVL01812, "@n_4").ReadOnly(),
+            f.String(kTypeName, TMCAR.KVL01702, "@s30"),
+            d::Prompt(kRefPrompt, "Referencia:"),
+            f.Entry(kSeries, SEG.KVL01813, "@s4").ReadOnly(),
+            f.Entry(kFolio, SEG.KVL01814, "@n_9").ReadOnly(),
             d::Prompt(kKindPrompt, "Tipo de Seguimiento:"),
             f.DropList(kKind, SEG.KVL01815, kinds).Tip("Tipo de Seguimiento").Accepted(Calls(&EntryForm::KindChosen)),
             d::Named(d::Prompt(kCollPrompt, "Colaborador:"), "?PromptColaborador"),
@@ -260,16 +260,22 @@ void UpdateKVL01810() {
                 .Button("Busca Colaborador", "?BuscaColaborador", kCollButton)
                 .Shown("@s30", "", kCollName)
                 .CheckAfterLookUp(),
-            d::Prompt(kReceiptPrompt, "Contrarecibo:"), f.Entry(kReceipt, SEG.KVL01820, "@s10").Tip("Contrarecibo"),
-            d::Named(d::Prompt(kDate1Prompt, "Fecha:"), "?PromptFecha1"), f.Entry(kDate1, SEG.KVL01818, "@d06b").Tip("Fecha"),
-            d::Finder(kCal1, "?Calendario1", "Calendario"), d::Named(d::Prompt(kDate2Prompt, "Fecha:"), "?PromptFecha2"),
-            f.Entry(kDate2, SEG.KVL01819, "@d06b").Tip("Fecha"), d::Finder(kCal2, "?Calendario2", "Calendario"),
+            d::Prompt(kReceiptPrompt, "Contrarecibo:"),
+            f.Entry(kReceipt, SEG.KVL01820, "@s10").Tip("Contrarecibo"),
+            d::Named(d::Prompt(kDate1Prompt, "Fecha:"), "?PromptFecha1"),
+            f.Entry(kDate1, SEG.KVL01818, "@d06b").Tip("Fecha"),
+            f.Accepted(d::Finder(kCal1, "?Calendario1", "Calendario"), Calls(&F::FirstCalendarPressed), WhileViewing),
+            d::Named(d::Prompt(kDate2Prompt, "Fecha:"), "?PromptFecha2"),
+            f.Entry(kDate2, SEG.KVL01819, "@d06b").Tip("Fecha"),
+            f.Accepted(d::Finder(kCal2, "?Calendario2", "Calendario"), Calls(&F::SecondCalendarPressed), WhileViewing),
             d::Prompt(kTimePrompt, "Hora para confirmar pago:"),
             f.Entry(kTime, SEG.KVL01822, "@t1b").Tip("Hora para confirmar pago"),
             d::Prompt(kHoursPrompt, "Horario para recoger pago:"),
             f.Entry(kHours, SEG.KVL01823, "@s20").Tip("Horario para recoger pago"),
-            d::Prompt(kNotesPrompt, "Observaciones:"), f.Text(kNotes, SEG.KVL01816).Tip("Observaciones"),
-            d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")}))
+            d::Prompt(kNotesPrompt, "Observaciones:"),
+            f.Text(kNotes, SEG.KVL01816).Tip("Observaciones"),
+            d::Button(kOk, "&Acepta", true),
+            d::Button(kCancel, "&Cancela")}))
     m.controls.push_back(std::move(c));
   ui::Window window(m);
   EntryForm form(movement);

@@ -119,15 +119,11 @@ class FollowupForm : public FormManager {
     return level;
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kInsert: Entry(Request::Insert); return Level::Notify;
-      case kChange: Entry(Request::Change); return Level::Notify;
-      case kDelete: Entry(Request::Delete); return Level::Notify;
-      default: break;
-    }
-    return FormManager::TakeAccepted();
-  }
+  // The entry buttons' steps (they run while viewing too; a viewed
+  // follow-up opens no entry).
+  void InsertPressed() { Entry(Request::Insert); }
+  void ChangePressed() { Entry(Request::Change); }
+  void DeletePressed() { Entry(Request::Delete); }
 
   int TakeCompleted() override {
     const int level = FormManager::TakeCompleted();
@@ -204,36 +200,53 @@ void UpdateKVL01850() {
   OpenTables reads({Access::KVL01700, Access::KVL00100, Access::KVL00110, Access::KVL00200, Access::KVL01600,
                     Access::KVL01800, Access::KVL01810});
   FormFields f(kUnnamed);
+  using F = FollowupForm;
   FollowupForm form;
   const ui::Align R = ui::Align::Right;
   ui::WindowModel m;
-  for (ui::Control c : Controls(
-           {f.Prompt("Cliente:"), f.Entry(kClient, SCOB.KVL01851, "@n_6").ReadOnly(),
-            f.String(kClientName, CTE.KVL00102, "@s50"), f.Entry(kClientAlpha, SCOB.KVL01851A, "@s6").ReadOnly(),
-            f.Prompt("Tipo de Movimiento:"), f.Entry(kType, SCOB.KVL01852, "@n_4").ReadOnly(),
-            f.String(kTypeName, TMCAR.KVL01702, "@s30"), f.Prompt("Referencia:"),
-            f.Entry(kSeries, SCOB.KVL01853, "@s4").ReadOnly(), f.Entry(kFolio, SCOB.KVL01854, "@n_9").ReadOnly(),
-            f.Prompt("F.Operación:"), f.Entry(kOper, SCOB.KVL01855, "@d06b").ReadOnly(),
-            f.Prompt("Saldo del Padre:"), f.Entry(kBalance, SCOB.KVL01861, "@n-15.2").ReadOnly(),
-            f.Prompt("F. Vencimiento:"), f.Entry(kDue, SCOB.KVL01856, "@d06b").ReadOnly(),
-            f.Prompt("Importe:"), f.Entry(kAmount, SCOB.KVL01858, "@n-15.2").ReadOnly(),
-            f.Prompt("Cotización del Dolar:"), f.Entry(kRate, SCOB.KVL01859, "@n-12.6").ReadOnly(),
-            f.Prompt("Días Transcurridos:"), f.Entry(kDays, SCOB.KVL01862, "@n-7").ReadOnly(),
-            f.Prompt("Importe en Dolares:"), f.Entry(kDollars, SCOB.KVL01860, "@n-15.2").ReadOnly(),
-            f.Check(kUncollectable, "¿Es cuenta incobrable?", form.uncollectable).Use("LOC:INCOBRABLE"),
-            f.Prompt("Enlaces:"),
-            d::Sized(d::List(kLinks, {d::Col("Tipo de Enlace", 100), d::Col("Teléfono", 60, "", R), d::Col("E-mail", 160)},
-                             "?Enlaces"),
-                     320, 35),
-            f.Prompt("Seguimientos de Cobranza:"),
-            d::Sized(d::List(kEntries,
-                             {d::Col("Tipo de Seguimiento", 100), d::Col("F.Operación", 50, "", R),
-                              d::Col("Colaborador", 160)},
-                             "?Seguimientos"),
-                     320, 45),
-            f.Bound(d::Sized(d::Text(kNotes, "LOC:OBSERVACIONES"), 320, 25), form.notes).ReadOnly(), d::Button(kInsert, "&Agrega"),
-            d::Button(kChange, "&Modifica"), d::Button(kDelete, "&Elimina"), d::Button(kOk, "&Acepta", true),
-            d::Button(kCancel, "&Cancela")}))
+  for (ui::Control c :
+       Controls({f.Prompt("Cliente:"),
+                 f.Entry(kClient, SCOB.KVL01851, "@n_6").ReadOnly(),
+                 f.String(kClientName, CTE.KVL00102, "@s50"),
+                 f.Entry(kClientAlpha, SCOB.KVL01851A, "@s6").ReadOnly(),
+                 f.Prompt("Tipo de Movimiento:"),
+                 f.Entry(kType, SCOB.KVL01852, "@n_4").ReadOnly(),
+                 f.String(kTypeName, TMCAR.KVL01702, "@s30"),
+                 f.Prompt("Referencia:"),
+                 f.Entry(kSeries, SCOB.KVL01853, "@s4").ReadOnly(),
+                 f.Entry(kFolio, SCOB.KVL01854, "@n_9").ReadOnly(),
+                 f.Prompt("F.Operación:"),
+                 f.Entry(kOper, SCOB.KVL01855, "@d06b").ReadOnly(),
+                 f.Prompt("Saldo del Padre:"),
+                 f.Entry(kBalance, SCOB.KVL01861, "@n-15.2").ReadOnly(),
+                 f.Prompt("F. Vencimiento:"),
+                 f.Entry(kDue, SCOB.KVL01856, "@d06b").ReadOnly(),
+                 f.Prompt("Importe:"),
+                 f.Entry(kAmount, SCOB.KVL01858, "@n-15.2").ReadOnly(),
+                 f.Prompt("Cotización del Dolar:"),
+                 f.Entry(kRate, SCOB.KVL01859, "@n-12.6").ReadOnly(),
+                 f.Prompt("Días Transcurridos:"),
+                 f.Entry(kDays, SCOB.KVL01862, "@n-7").ReadOnly(),
+                 f.Prompt("Importe en Dolares:"),
+                 f.Entry(kDollars, SCOB.KVL01860, "@n-15.2").ReadOnly(),
+                 f.Check(kUncollectable, "¿Es cuenta incobrable?", form.uncollectable).Use("LOC:INCOBRABLE"),
+                 f.Prompt("Enlaces:"),
+                 d::Sized(d::List(kLinks,
+                                  {d::Col("Tipo de Enlace", 100), d::Col("Teléfono", 60, "", R), d::Col("E-mail", 160)},
+                                  "?Enlaces"),
+                          320, 35),
+                 f.Prompt("Seguimientos de Cobranza:"),
+                 d::Sized(d::List(kEntries,
+                                  {d::Col("Tipo de Seguimiento", 100), d::Col("F.Operación", 50, "", R),
+                                   d::Col("Colaborador", 160)},
+                                  "?Seguimientos"),
+                          320, 45),
+                 f.Bound(d::Sized(d::Text(kNotes, "LOC:OBSERVACIONES"), 320, 25), form.notes).ReadOnly(),
+                 f.Accepted(d::Button(kInsert, "&Agrega"), Calls(&F::InsertPressed), WhileViewing),
+                 f.Accepted(d::Button(kChange, "&Modifica"), Calls(&F::ChangePressed), WhileViewing),
+                 f.Accepted(d::Button(kDelete, "&Elimina"), Calls(&F::DeletePressed), WhileViewing),
+                 d::Button(kOk, "&Acepta", true),
+                 d::Button(kCancel, "&Cancela")}))
     m.controls.push_back(std::move(c));
   ui::Window window(m);
   catalog::StartForm(form, f, window, {"UpdateKVL01850", "Registro", kOk, kCancel});

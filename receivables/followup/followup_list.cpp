@@ -28,7 +28,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -336,7 +336,7 @@ enum : ui::ControlId {
 std::string DateText(LONG date) { return date ? Format(date, Picture::Of("@d06")) : std::string(); }
 std::string Money(const Number& n) { return Format(n, Picture::Of("@n-15.2")); }
 
-class FollowupWindow : public WindowManager {
+class FollowupWindow : public HandledWindow {
  public:
   Queue<KVL01850> rows;
   QueueSource<KVL01850> source{rows};
@@ -479,20 +479,6 @@ class FollowupWindow : public WindowManager {
     return level;
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kStatus: Win->Update(kStatus); StatusChosen(); return Level::Notify;
-      case kFilter: Win->Update(kFilter); FilterChosen(); return Level::Notify;
-      case kParam:
-        Win->Update(kParam);
-        ParameterStep();
-        return Level::Notify;
-      case kChange: Change(); return Level::Notify;
-      default: break;
-    }
-    return WindowManager::TakeAccepted();
-  }
-
   // The follow-up form on the selected row; its entries read again.
   void Change() {
     if (list->Selection() < 1 || !list->FetchRow(false)) return;
@@ -526,17 +512,31 @@ void BrowseKVL01850() {
   m.title = "Seguimiento de Cobranza";
   m.controls = {
       d::Prompt(kStatusPrompt, "Estatus de los Documentos:"),
-      d::DropList(kStatus, "LOC:ESTATUS", statuses),
+      wm.Accepted(d::DropList(kStatus, "LOC:ESTATUS", statuses),
+                  [&wm] {
+                    wm.Win->Update(kStatus);
+                    wm.StatusChosen();
+                  }),
       d::Prompt(kFilterPrompt, "Filtro:"),
-      d::DropList(kFilter, "LOC:FILTRO", followup::FilterChoices()),
+      wm.Accepted(d::DropList(kFilter, "LOC:FILTRO", followup::FilterChoices()),
+                  [&wm] {
+                    wm.Win->Update(kFilter);
+                    wm.FilterChosen();
+                  }),
       d::Prompt(kParamPrompt, "Parámetro:"),
-      d::Entry(kParam, "LOC:PARAMETRO", "@n_9"),
+      wm.Accepted(d::Entry(kParam, "LOC:PARAMETRO", "@n_9"),
+                  [&wm] {
+                    wm.Win->Update(kParam);
+                    wm.ParameterStep();
+                  }),
       d::Entry(kParamText, "LOC:TXTPARAMETRO", "@s30"),
-      d::Sized(d::List(kList,
-              {wm.numeric ? d::Col("Cliente", 32, "", R) : d::Col("Cliente", 32), d::Col("Razón Social", 160),
-               d::Col("Saldo", 60, "", R), d::Col("F.Vencimiento", 50, "", R), d::Col("Tipo de Movimiento", 100),
-               d::Col("Referencia", 60), d::Col("F.Operación", 50, "", R), d::Col("Importe", 60, "", R)},
-              "?Documentos"), 420, 80),
+      d::Sized(
+          d::List(kList,
+                  {wm.numeric ? d::Col("Cliente", 32, "", R) : d::Col("Cliente", 32), d::Col("Razón Social", 160),
+                   d::Col("Saldo", 60, "", R), d::Col("F.Vencimiento", 50, "", R), d::Col("Tipo de Movimiento", 100),
+                   d::Col("Referencia", 60), d::Col("F.Operación", 50, "", R), d::Col("Importe", 60, "", R)},
+                  "?Documentos"),
+          420, 80),
       d::Prompt(kAddressPrompt, "Dirección:"),
       d::Entry(kAddress1, "LOC:DIRECCION1", "@s40"),
       d::Entry(kAddress2, "LOC:DIRECCION2", "@s40"),
@@ -547,12 +547,13 @@ void BrowseKVL01850() {
       d::Entry(kAmount, "LOC:IMPORTE", "@s20"),
       d::Prompt(kBalancePrompt, "Saldo del Cliente:"),
       d::Entry(kBalance, "LOC:SALDOCLIENTE", "@s20"),
-      d::Sized(d::List(kEntries,
-                       {d::Col("Tipo de Seguimiento", 100), d::Col("F.Operación", 50, "", R), d::Col("Colaborador", 160)},
-                       "?Seguimientos"),
-               420, 45),
+      d::Sized(
+          d::List(kEntries,
+                  {d::Col("Tipo de Seguimiento", 100), d::Col("F.Operación", 50, "", R), d::Col("Colaborador", 160)},
+                  "?Seguimientos"),
+          420, 45),
       d::Sized(d::Text(kNotes, "LOC:OBSERVACIONES"), 420, 30),
-      d::Button(kChange, "&Modifica"),
+      wm.Accepted(d::Button(kChange, "&Modifica"), [&wm] { wm.Change(); }),
       d::Button(kClose, "&Cierra", false, ui::StdAction::Close)};
   for (ui::ControlId c : {kParamText, kAddress1, kAddress2, kAddress3, kOper, kAmount, kBalance, kNotes})
     ui::FindControl(m.controls, c)->readOnly = true;

@@ -109,7 +109,11 @@ ParentMovement KeyOf(const KVL01800& parent) {
   return {parent.KVL01802, std::string(text::Clip(parent.KVL01803.View())), parent.KVL01804};
 }
 
+ui::WindowModel ChangeWindow(FormFields& f, Values& v);
+
 class ParentChangeForm : public DocumentForm {
+  friend ui::WindowModel ChangeWindow(FormFields& f, Values& v);
+
  public:
   explicit ParentChangeForm(Values& values) : DocumentForm(Tables()), v_(values) {}
 
@@ -150,15 +154,6 @@ class ParentChangeForm : public DocumentForm {
       return Level::Benign;
     }
     return DocumentForm::TakeCompleted();
-  }
-
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kClassAdd: EditClassifier(Request::Insert); return Level::Notify;
-      case kClassChange: EditClassifier(Request::Change); return Level::Notify;
-      case kClassDelete: EditClassifier(Request::Delete); return Level::Notify;
-      default: return DocumentForm::TakeAccepted();
-    }
   }
 
   void SetAlerts() override {
@@ -444,45 +439,55 @@ ui::WindowModel ChangeWindow(FormFields& f, Values& v) {
   ui::WindowModel m;
   m.title = "Modifica Registro";
   m.controls = Controls(
-      {d::Sheet(kSheet,
-                {d::Tab(kTabGeneral, "&1) Datos Generales",
-                        Controls({prompt("Cliente:"), f.Entry(kClientName, CTE.KVL00102, "@s50").ReadOnly(),
-                                  prompt("Movimiento:"),
-                                  d::Tip(d::DropList(kType, FieldRef(KVL01800::F::KVL01802).Use(), {}),
-                                         "Tipo de Movimiento"),
-                                  f.Entry(kSeries, MPCAR.KVL01803, "@s4").Tip("Serie").ReadOnly(),
-                                  f.Entry(kFolio, MPCAR.KVL01804, "@n_9").Tip("Folio").ReadOnly(),
-                                  prompt("F. Operación:"), f.Entry(kOperation, MPCAR.KVL01805, "@d06b").ReadOnly(),
-                                  prompt("F. Vencimiento:"), f.Entry(kDue, MPCAR.KVL01806, "@d06b").ReadOnly(),
-                                  prompt("Días de Crédito:"),
-                                  f.Entry(kDays, v.days, "@n3").Use("LOC:DIAS")
-                                      .Accepted(Calls(&ParentChangeForm::DaysTaken)),
-                                  prompt("Descripción:"), f.Entry(kDescription, MPCAR.KVL01807, "@s20"),
-                                  prompt("SUBTOTAL en Pesos:"),
-                                  f.Entry(kPesos, MPCAR.KVL01821, "@n-15.2").Accepted(amounts),
-                                  prompt("Cotización del Dolar:"),
-                                  f.Entry(kRate, MPCAR.KVL01809, "@n-13.6").Accepted(dollars),
-                                  prompt("SUBTOTAL en Dolares:"),
-                                  f.Entry(kDollarSubtotal, MPCAR.KVL01823, "@n-15.2").Accepted(dollars),
-                                  prompt("PESOS:"), f.Entry(kTotal, MPCAR.KVL01808, "@n-15.2").ReadOnly(),
-                                  prompt("DOLARES:"), f.Entry(kDollarTotal, MPCAR.KVL01810, "@n-15.2").ReadOnly(),
-                                  prompt("SALDO:"), f.Entry(kBalance, MPCAR.KVL01813, "@n-15.2").ReadOnly(),
-                                  prompt("I.V.A.:"),
-                                  f.Entry(kVatPercent, MPCAR.KVL01814, "@n3~%~")
-                                      .Accepted(Calls(&ParentChangeForm::VatPercentTaken)),
-                                  f.Entry(kVat, MPCAR.KVL01815, "@n-15.2").Accepted(amounts),
-                                  prompt("Importe de Retención:"),
-                                  f.Entry(kRetentionPercent, v.retention, "@n_3~%~").Use("LOC:RETENCION").ReadOnly(),
-                                  f.Entry(kRetention, MPCAR.KVL01822, "@n-15.2").Accepted(amounts),
-                                  prompt("Costo:"), f.Entry(kCost, MPCAR.KVL01811, "@n-15.2"),
-                                  prompt("Comisión:"), f.Entry(kCommission, MPCAR.KVL01812, "@n-15.2")})),
-                 d::Tab(kTabClassifiers, "&2) Clasificadores",
-                        parenttab::Controls(f))}),
-       d::List(kChildren,
-               {d::Col("Tipo de Movimiento", 110, "s30"), d::Col("Referencia", 50, "s9"),
-                d::Col("F.Operación", 50, "s8"), d::Col("Importe", 60, "s15"), d::Col("Descripción", 90, "s20"),
-                d::Col("Ingreso", 40, "s9")},
-               "?Hijos"),
+      {d::Sheet(
+           kSheet,
+           {d::Tab(
+                kTabGeneral, "&1) Datos Generales",
+                Controls({prompt("Cliente:"),
+                          f.Entry(kClientName, CTE.KVL00102, "@s50").ReadOnly(),
+                          prompt("Movimiento:"),
+                          d::Tip(d::DropList(kType, FieldRef(KVL01800::F::KVL01802).Use(), {}), "Tipo de Movimiento"),
+                          f.Entry(kSeries, MPCAR.KVL01803, "@s4").Tip("Serie").ReadOnly(),
+                          f.Entry(kFolio, MPCAR.KVL01804, "@n_9").Tip("Folio").ReadOnly(),
+                          prompt("F. Operación:"),
+                          f.Entry(kOperation, MPCAR.KVL01805, "@d06b").ReadOnly(),
+                          prompt("F. Vencimiento:"),
+                          f.Entry(kDue, MPCAR.KVL01806, "@d06b").ReadOnly(),
+                          prompt("Días de Crédito:"),
+                          f.Entry(kDays, v.days, "@n3").Use("LOC:DIAS").Accepted(Calls(&ParentChangeForm::DaysTaken)),
+                          prompt("Descripción:"),
+                          f.Entry(kDescription, MPCAR.KVL01807, "@s20"),
+                          prompt("SUBTOTAL en Pesos:"),
+                          f.Entry(kPesos, MPCAR.KVL01821, "@n-15.2").Accepted(amounts),
+                          prompt("Cotización del Dolar:"),
+                          f.Entry(kRate, MPCAR.KVL01809, "@n-13.6").Accepted(dollars),
+                          prompt("SUBTOTAL en Dolares:"),
+                          f.Entry(kDollarSubtotal, MPCAR.KVL01823, "@n-15.2").Accepted(dollars),
+                          prompt("PESOS:"),
+                          f.Entry(kTotal, MPCAR.KVL01808, "@n-15.2").ReadOnly(),
+                          prompt("DOLARES:"),
+                          f.Entry(kDollarTotal, MPCAR.KVL01810, "@n-15.2").ReadOnly(),
+                          prompt("SALDO:"),
+                          f.Entry(kBalance, MPCAR.KVL01813, "@n-15.2").ReadOnly(),
+                          prompt("I.V.A.:"),
+                          f.Entry(kVatPercent, MPCAR.KVL01814, "@n3~%~")
+                              .Accepted(Calls(&ParentChangeForm::VatPercentTaken)),
+                          f.Entry(kVat, MPCAR.KVL01815, "@n-15.2").Accepted(amounts),
+                          prompt("Importe de Retención:"),
+                          f.Entry(kRetentionPercent, v.retention, "@n_3~%~").Use("LOC:RETENCION").ReadOnly(),
+                          f.Entry(kRetention, MPCAR.KVL01822, "@n-15.2").Accepted(amounts),
+                          prompt("Costo:"),
+                          f.Entry(kCost, MPCAR.KVL01811, "@n-15.2"),
+                          prompt("Comisión:"),
+                          f.Entry(kCommission, MPCAR.KVL01812, "@n-15.2")})),
+            d::Tab(kTabClassifiers, "&2) Clasificadores",
+                   parenttab::Controls(
+                       f, [](BYTE request) { return Calls(&ParentChangeForm::EditClassifier, request); }))}),
+       d::List(
+           kChildren,
+           {d::Col("Tipo de Movimiento", 110, "s30"), d::Col("Referencia", 50, "s9"), d::Col("F.Operación", 50, "s8"),
+            d::Col("Importe", 60, "s15"), d::Col("Descripción", 90, "s20"), d::Col("Ingreso", 40, "s9")},
+           "?Hijos"),
        prompt("Total de Cargos:"), f.Entry(kCharges, v.charges, "@n-15.2").Use("LOC:TOTCAR").ReadOnly(),
        prompt("Total de Créditos:"), f.Entry(kCredits, v.credits, "@n-15.2").Use("LOC:TOTCRE").ReadOnly(),
        d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});

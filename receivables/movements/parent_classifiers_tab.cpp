@@ -9,7 +9,7 @@ namespace kvl::parenttab {
 
 namespace d = ui::declare;
 
-std::vector<ui::Control> Controls(FormFields& f) {
+std::vector<ui::Control> Controls(FormFields& f, const std::function<AcceptedHandler(BYTE request)>& editClassifier) {
   auto prompt = [&f](const char* text) { return f.Prompt(text); };
   return ::kvl::Controls(
       {prompt("Ciudad:"),
@@ -34,7 +34,9 @@ std::vector<ui::Control> Controls(FormFields& f) {
            .Shown("@s30", "", 0, "LOC:TXTCOBRANZA"),
        d::List(kClassifiers, {d::Col("Tipo de Clasificador", 120, "s30"), d::Col("Descripción", 120, "s30")},
                "?Clasificadores"),
-       d::Button(kClassAdd, "&Agrega"), d::Button(kClassChange, "&Modifica"), d::Button(kClassDelete, "&Elimina")});
+       f.Accepted(d::Button(kClassAdd, "&Agrega"), editClassifier(Request::Insert), WhileViewing),
+       f.Accepted(d::Button(kClassChange, "&Modifica"), editClassifier(Request::Change), WhileViewing),
+       f.Accepted(d::Button(kClassDelete, "&Elimina"), editClassifier(Request::Delete), WhileViewing)});
 }
 
 }  // namespace kvl::parenttab

@@ -5,6 +5,7 @@
 // Namespace kvl::parenttab.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "runtime/abc/browse/form_fields.h"
@@ -23,7 +24,9 @@ enum : ui::ControlId {
   kClassDelete,
 };
 
-// Its controls, on MPCAR and the look-ups' buffers.
-std::vector<ui::Control> Controls(FormFields& f);
+// Its controls, on MPCAR and the look-ups' buffers; the classifier buttons
+// run the form's classifier editor with their request (a viewed movement's
+// too).
+std::vector<ui::Control> Controls(FormFields& f, const std::function<AcceptedHandler(BYTE request)>& editClassifier);
 
 }  // namespace kvl::parenttab

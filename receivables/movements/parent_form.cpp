@@ -103,7 +103,11 @@ std::vector<storage::LinkDesc> ClassifierLinks() {
           link(KVL01800::F::KVL01804, KVL01840::F::KVL01843)};
 }
 
+ui::WindowModel ParentWindow(FormFields& f, Values& v);
+
 class ParentForm : public DocumentForm {
+  friend ui::WindowModel ParentWindow(FormFields& f, Values& v);
+
  public:
   explicit ParentForm(Values& values)
       : DocumentForm(*Relate::KVL01800, *Relate::KVL01840, KVL01840::PKCLASIFICADORMOVIMIENTO, ClassifierLinks()),
@@ -136,15 +140,6 @@ class ParentForm : public DocumentForm {
   int TakeCompleted() override {
     if (receivables::RefusesUndated(MPCAR.KVL01805)) return Level::Notify;
     return DocumentForm::TakeCompleted();
-  }
-
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kClassAdd: EditClassifier(Request::Insert); return Level::Notify;
-      case kClassChange: EditClassifier(Request::Change); return Level::Notify;
-      case kClassDelete: EditClassifier(Request::Delete); return Level::Notify;
-      default: return DocumentForm::TakeAccepted();
-    }
   }
 
   // The series or the folio accepted.
@@ -407,38 +402,49 @@ ui::WindowModel ParentWindow(FormFields& f, Values& v) {
   ui::WindowModel m;
   m.title = "Captura Movimiento Padre";
   m.controls = Controls(
-      {d::Sheet(kSheet,
-                {d::Tab(kTabGeneral, "&1) Datos Generales",
-                        Controls({prompt("Cliente:"),
-                                  receivables::ClientEntries(f, MPCAR.KVL01801, MPCAR.KVL01801A, kClientIds, "Busca Cliente", ClientTaken, ClientMissing),
-                                  prompt("Movimiento:"),
-                                  d::Tip(d::DropList(kType, FieldRef(KVL01800::F::KVL01802).Use(), {}),
-                                         "Tipo de Movimiento"),
-                                  f.Entry(kSeries, MPCAR.KVL01803, "@s4").Tip("Serie").Accepted(taken),
-                                  f.Entry(kFolio, MPCAR.KVL01804, "@n_9").Tip("Folio").Accepted(taken),
-                                  prompt("F. Operación:"), f.Entry(kOperation, MPCAR.KVL01805, "@d06b").ReadOnly(),
-                                  prompt("F. Vencimiento:"), f.Entry(kDue, MPCAR.KVL01806, "@d06b").ReadOnly(),
-                                  prompt("Días de Crédito:"),
-                                  f.Entry(kDays, v.days, "@n3").Use("LOC:DIAS").Accepted(Calls(&ParentForm::DaysTaken)),
-                                  prompt("Descripción:"), f.Entry(kDescription, MPCAR.KVL01807, "@s20"),
-                                  prompt("SUBTOTAL en Pesos:"),
-                                  f.Entry(kPesos, MPCAR.KVL01821, "@n-15.2").Accepted(amounts),
-                                  prompt("Cotización del Dolar:"),
-                                  f.Entry(kRate, MPCAR.KVL01809, "@n-13.6").Accepted(amounts),
-                                  prompt("SUBTOTAL en Dolares:"),
-                                  f.Entry(kDollarSubtotal, MPCAR.KVL01823, "@n-15.2").Accepted(amounts),
-                                  prompt("DOLARES:"), f.Entry(kDollarTotal, MPCAR.KVL01810, "@n-15.2").ReadOnly(),
-                                  prompt("SALDO:"), f.Entry(kBalance, MPCAR.KVL01813, "@n-15.2").ReadOnly(),
-                                  prompt("I.V.A.:"), f.Entry(kVatPercent, MPCAR.KVL01814, "@n3").Accepted(amounts),
-                                  f.Entry(kVat, MPCAR.KVL01815, "@n-15.2").Accepted(amounts),
-                                  prompt("Retención de I.V.A.:"),
-                                  f.Entry(kRetentionPercent, v.retention, "@n_3~%~").Use("LOC:RETENCION").Accepted(amounts),
-                                  f.Entry(kRetention, MPCAR.KVL01822, "@n-15.2").Accepted(amounts),
-                                  prompt("PESOS:"), f.Entry(kTotal, MPCAR.KVL01808, "@n-15.2").ReadOnly(),
-                                  prompt("Costo:"), f.Entry(kCost, MPCAR.KVL01811, "@n-15.2"),
-                                  prompt("Comisión:"), f.Entry(kCommission, MPCAR.KVL01812, "@n-15.2")})),
-                 d::Tab(kTabClassifiers, "&2) Clasificadores",
-                        parenttab::Controls(f))}),
+      {d::Sheet(
+           kSheet,
+           {d::Tab(
+                kTabGeneral, "&1) Datos Generales",
+                Controls({prompt("Cliente:"),
+                          receivables::ClientEntries(f, MPCAR.KVL01801, MPCAR.KVL01801A, kClientIds, "Busca Cliente",
+                                                     ClientTaken, ClientMissing),
+                          prompt("Movimiento:"),
+                          d::Tip(d::DropList(kType, FieldRef(KVL01800::F::KVL01802).Use(), {}), "Tipo de Movimiento"),
+                          f.Entry(kSeries, MPCAR.KVL01803, "@s4").Tip("Serie").Accepted(taken),
+                          f.Entry(kFolio, MPCAR.KVL01804, "@n_9").Tip("Folio").Accepted(taken),
+                          prompt("F. Operación:"),
+                          f.Entry(kOperation, MPCAR.KVL01805, "@d06b").ReadOnly(),
+                          prompt("F. Vencimiento:"),
+                          f.Entry(kDue, MPCAR.KVL01806, "@d06b").ReadOnly(),
+                          prompt("Días de Crédito:"),
+                          f.Entry(kDays, v.days, "@n3").Use("LOC:DIAS").Accepted(Calls(&ParentForm::DaysTaken)),
+                          prompt("Descripción:"),
+                          f.Entry(kDescription, MPCAR.KVL01807, "@s20"),
+                          prompt("SUBTOTAL en Pesos:"),
+                          f.Entry(kPesos, MPCAR.KVL01821, "@n-15.2").Accepted(amounts),
+                          prompt("Cotización del Dolar:"),
+                          f.Entry(kRate, MPCAR.KVL01809, "@n-13.6").Accepted(amounts),
+                          prompt("SUBTOTAL en Dolares:"),
+                          f.Entry(kDollarSubtotal, MPCAR.KVL01823, "@n-15.2").Accepted(amounts),
+                          prompt("DOLARES:"),
+                          f.Entry(kDollarTotal, MPCAR.KVL01810, "@n-15.2").ReadOnly(),
+                          prompt("SALDO:"),
+                          f.Entry(kBalance, MPCAR.KVL01813, "@n-15.2").ReadOnly(),
+                          prompt("I.V.A.:"),
+                          f.Entry(kVatPercent, MPCAR.KVL01814, "@n3").Accepted(amounts),
+                          f.Entry(kVat, MPCAR.KVL01815, "@n-15.2").Accepted(amounts),
+                          prompt("Retención de I.V.A.:"),
+                          f.Entry(kRetentionPercent, v.retention, "@n_3~%~").Use("LOC:RETENCION").Accepted(amounts),
+                          f.Entry(kRetention, MPCAR.KVL01822, "@n-15.2").Accepted(amounts),
+                          prompt("PESOS:"),
+                          f.Entry(kTotal, MPCAR.KVL01808, "@n-15.2").ReadOnly(),
+                          prompt("Costo:"),
+                          f.Entry(kCost, MPCAR.KVL01811, "@n-15.2"),
+                          prompt("Comisión:"),
+                          f.Entry(kCommission, MPCAR.KVL01812, "@n-15.2")})),
+            d::Tab(kTabClassifiers, "&2) Clasificadores",
+                   parenttab::Controls(f, [](BYTE request) { return Calls(&ParentForm::EditClassifier, request); }))}),
        d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
   return m;
 }

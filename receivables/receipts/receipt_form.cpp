@@ -118,7 +118,11 @@ class AmountCell : public EditEntryClass {
   bool payment_;
 };
 
+ui::WindowModel ReceiptWindow(FormFields& f);
+
 class ReceiptForm : public DocumentForm {
+  friend ui::WindowModel ReceiptWindow(FormFields& f);
+
  public:
   ReceiptForm(bool deleting)
       : DocumentForm(*Relate::KVL01900, *Relate::KVL01910, KVL01910::FKID_INGRESO, Links()), deleting_(deleting) {
@@ -160,20 +164,18 @@ class ReceiptForm : public DocumentForm {
     return level;
   }
 
+  // While deleting, OK deletes the receipt shown (a viewed record's OK
+  // would only close the form).
   int TakeAccepted() override {
-    switch (Field()) {
-      case kCalendar: AskFormDate(*this, MING.KVL01904); return Level::Notify;
-      case kSearch: Search(); return Level::Notify;
-      case kOk:
-        if (deleting_) {
-          Delete();
-          return Level::Notify;
-        }
-        break;
-      default: break;
+    if (deleting_ && Field() == OkControl) {
+      Delete();
+      return Level::Notify;
     }
     return DocumentForm::TakeAccepted();
   }
+
+  // The steps the controls declare (ReceiptWindow).
+  void CalendarPressed() { AskFormDate(*this, MING.KVL01904); }
 
   int TakeCompleted() override {
     Update();
@@ -318,6 +320,7 @@ void ClientMissing() {
 }
 
 ui::WindowModel ReceiptWindow(FormFields& f) {
+  using F = ReceiptForm;
   auto prompt = [&f](const char* text) { return f.Prompt(text); };
   ui::Column amount = d::Col("", 60, "n-14.2", ui::Align::Right);
   const auto money = [&amount](const char* header) {
@@ -345,20 +348,26 @@ ui::WindowModel ReceiptWindow(FormFields& f) {
   ui::WindowModel m;
   m.title = "Ingreso";
   m.controls = Controls(
-      {prompt("Identificador:"), f.Entry(kId, MING.KVL01901, "@n_9").ReadOnly(), prompt("Fecha de Captura"),
-       f.Entry(kCaptured, MING.KVL01902, "@d06b").ReadOnly(), prompt("Colaborador:"),
+      {prompt("Identificador:"),
+       f.Entry(kId, MING.KVL01901, "@n_9").ReadOnly(),
+       prompt("Fecha de Captura"),
+       f.Entry(kCaptured, MING.KVL01902, "@d06b").ReadOnly(),
+       prompt("Colaborador:"),
        f.Entry(kCollaborator, MING.KVL01903, "@n_4")
            .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01600", COL.KVL01602)
            .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
            .Shown("@s30"),
-       prompt("Fecha de Operación:"), f.Entry(kOperation, MING.KVL01904, "@d06b"),
-       d::Finder(kCalendar, "?Calendario", "Selecciona Fecha"), prompt("Banco:"),
+       prompt("Fecha de Operación:"),
+       f.Entry(kOperation, MING.KVL01904, "@d06b"),
+       f.Accepted(d::Finder(kCalendar, "?Calendario", "Selecciona Fecha"), Calls(&F::CalendarPressed), WhileViewing),
+       prompt("Banco:"),
        f.Entry(kBank, MING.KVL01905, "@n_4")
            .LookUp(Access::KVL03700, KVL03700::PKID_BANCO, "BrowseKVL03700", BDEP.KVL03702)
            .Button("Busca Banco", "?BuscaBanco", kBankButton)
            .Shown("@s30"),
        prompt("Cliente:"),
-       receivables::ClientEntries(f, MING.KVL01906, MING.KVL01906A, kClientIds, "Busca Cliente", ClientTaken, ClientMissing),
+       receivables::ClientEntries(f, MING.KVL01906, MING.KVL01906A, kClientIds, "Busca Cliente", ClientTaken,
+                                  ClientMissing),
        prompt("Pago:"),
        f.Entry(kPayment, MING.KVL01907, "@n_4")
            .LookUp(Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702)
@@ -369,13 +378,20 @@ ui::WindowModel ReceiptWindow(FormFields& f) {
            .LookUp(Access::KVL01710, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01710", ATMCAR.KVL01702)
            .Button("Busca Tipo de Movimiento de Nota de Crédito", "?BuscaNotaCredito", kCreditButton)
            .Shown("@s30"),
-       prompt("Referencia:"), f.Entry(kReference, MING.KVL01909, "@s20"), prompt("Ingreso:"),
-       f.Entry(kIncome, MING.KVL01910, kAmount), d::Button(kSearch, "&Busca Movimientos"), list,
-       d::Named(d::Button(kInsert, "&Agrega"), "?Agrega"), d::Named(d::Button(kChange, "&Modifica"), "?Modifica"),
-       d::Named(d::Button(kDelete, "&Elimina"), "?Elimina"), prompt("Aplicado:"),
+       prompt("Referencia:"),
+       f.Entry(kReference, MING.KVL01909, "@s20"),
+       prompt("Ingreso:"),
+       f.Entry(kIncome, MING.KVL01910, kAmount),
+       f.Accepted(d::Button(kSearch, "&Busca Movimientos"), Calls(&F::Search), WhileViewing),
+       list,
+       d::Named(d::Button(kInsert, "&Agrega"), "?Agrega"),
+       d::Named(d::Button(kChange, "&Modifica"), "?Modifica"),
+       d::Named(d::Button(kDelete, "&Elimina"), "?Elimina"),
+       prompt("Aplicado:"),
        f.Entry(kApplied, MING.KVL01911, kAmount).ReadOnly(),
        d::Hidden(d::Entry(kEdPayment, "", kAmount), "?EdPago"),
-       d::Hidden(d::Entry(kEdCredit, "", kAmount), "?EdNotaCredito"), d::Button(kOk, "&Acepta", true),
+       d::Hidden(d::Entry(kEdCredit, "", kAmount), "?EdNotaCredito"),
+       d::Button(kOk, "&Acepta", true),
        d::Button(kCancel, "&Cancela")});
   return m;
 }

@@ -1,6 +1,6 @@
 // What a form's controls do once accepted, declared with them: the handler
 // runs after the field's own check passed, for a button too, and never while
-// the record is only viewed.
+// the record is only viewed unless the button is declared to.
 #include <atomic>
 #include <string>
 #include <vector>
@@ -17,14 +17,17 @@ namespace {
 
 namespace d = ui::declare;
 
-std::atomic<int> named{0}, priced{0}, pressed{0};
+std::atomic<int> named{0}, priced{0}, pressed{0}, printed{0};
 
 struct ArticleForm : FormManager {
   using FormManager::FormManager;
-  // The button stays usable while viewing, as a form's own buttons may.
+  // The buttons stay usable while viewing, as a form's own buttons may.
   int Init() override {
     const int level = FormManager::Init();
-    if (level == Level::Benign) Win->Enable(7);
+    if (level == Level::Benign) {
+      Win->Enable(7);
+      Win->Enable(8);
+    }
     return level;
   }
   void Named() { ++named; }
@@ -38,6 +41,7 @@ void UpdateArticulo() {
                          f.Prompt("Importe:"),
                          f.Entry(4, ART.BRW00104, "@n9.2").Accepted(Calls(&ArticleForm::Priced, 10)),
                          f.Accepted(d::Button(7, "&Recalcula"), [](FormManager&) { ++pressed; }),
+                         f.Accepted(d::Button(8, "&Imprime"), [](FormManager&) { ++printed; }, WhileViewing),
                          d::Button(5, "&Acepta", true), d::Button(6, "&Cancela")});
   ui::Window window(m);
   ArticleForm form(*Relate::BRW00100);
@@ -54,7 +58,7 @@ void UpdateArticulo() {
 class AcceptedHandlerTest : public BrowseTest {
  protected:
   void Open(BYTE request, const std::string& title) {
-    named = priced = pressed = 0;
+    named = priced = pressed = printed = 0;
     ui::START([request] {
       Relate::BRW00100->Open();
       if (request == Request::Insert) Access::BRW00100->PrimeRecord();
@@ -96,6 +100,24 @@ TEST_F(AcceptedHandlerTest, TheHandlerRunsOnceTheFieldsCheckPassedAndNeverWhileV
   EXPECT_EQ(named, 0);
   KVL_OK(server->Press("View Record", "&Cancela"));
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+}
+
+// A button declared to run while viewing runs in a viewed record's form as
+// in an edited one; the others stay idle there.
+TEST_F(AcceptedHandlerTest, AButtonDeclaredForViewingRunsWhileViewing) {
+  for (const BYTE request : {Request::Insert, Request::View}) {
+    const std::string title = request == Request::View ? "View Record" : "Agrega Artículo";
+    SCOPED_TRACE(title);
+    Open(request, title);
+    KVL_OK(server->Press(title, "&Imprime"));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(server->IsOpen(title)) << "the event ends with the handler";
+    KVL_OK(server->Press(title, "&Cancela"));
+    if (server->PendingMessage()) KVL_OK(server->Answer(ui::button::Yes));
+    ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ struct Declared {
   bool required = false;     // the entry
   bool keyRequired = false;  // the look-up: no key is a missing one
   bool listInProgram = true;
+  bool ownPicker = false;  // the button runs the form's own picker
 };
 std::mutex declaredMutex;
 Declared declared;
@@ -58,8 +59,22 @@ void Picker() {
 // The request and response variables as the form's thread holds them after
 // each event (set to marks once the form is open).
 std::atomic<int> requestAfter{0}, responseAfter{0};
+// What the form's member declared with the button saw.
+std::atomic<int> pickedCalls{0};
+std::atomic<unsigned> pickedKey{0};
+// The form's own picker: takes family 2 and shows it.
+std::atomic<int> ownCalls{0};
 struct ProbeForm : FormManager {
   using FormManager::FormManager;
+  void OwnPick() {
+    ++ownCalls;
+    ART.BRW00103 = 2;
+    Win->Display();
+  }
+  void FamilyPicked() {
+    ++pickedCalls;
+    pickedKey = ART.BRW00103;
+  }
   int Init() override {
     const int level = FormManager::Init();
     GLOBALREQUEST = kRequestMark;
@@ -86,8 +101,10 @@ void UpdateArticulo() {
                      .Required(s.required)
                      .LookUp(Access::BRW00200, BRW00200::PKID, s.listInProgram ? kPicker : "SinLista", FAM.BRW00202)
                      .Button("Busca Familia", "?BuscaFamilia")
-                     .WhenCancelled(s.cancelled);
+                     .WhenCancelled(s.cancelled)
+                     .Pressed(Calls(&ProbeForm::FamilyPicked));
   if (s.keyRequired) family.KeyRequired();
+  if (s.ownPicker) family.OwnPicker(Calls(&ProbeForm::OwnPick));
   ui::WindowModel m;
   m.controls = Controls({f.Prompt("Nombre:"), f.Entry(2, ART.BRW00102, "@s40"), f.Prompt("Familia:"), family,
                          d::Button(5, "&Acepta", true), d::Button(6, "&Cancela")});
@@ -240,6 +257,84 @@ TEST_F(LookUpFieldTest, OkAsksAgainForAMissingKey) {
   ASSERT_TRUE(articles.get(BRW00100::PKID));
   EXPECT_EQ(art.BRW00103, 2u);
   EXPECT_EQ(text::Clip(art.BRW00102.View()), "ARANDELA");
+}
+
+// The form's member declared with the button runs once the button's picker
+// closed, chosen or left, on the key it left; a typed key runs nothing.
+TEST_F(LookUpFieldTest, TheFormsMemberFollowsTheButtonsPicker) {
+  struct Case {
+    const char* what;
+    bool button;
+    unsigned choose;
+    int runs;
+    unsigned key;
+  } cases[] = {
+      {"a row chosen", true, 2, 1, 2},
+      {"the list left", true, 0, 1, 1},
+      {"a missing key typed, chosen in the list", false, 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({});
+    chosen = 0;
+    KVL_OK(server->Type(kTitle, "Familia:", "1"));
+    ASSERT_TRUE(server->Settle());
+    pickedCalls = 0;
+    pickedKey = 0;
+    chosen = c.choose;
+    if (c.button) {
+      KVL_OK(server->Press(kTitle, "?BuscaFamilia"));
+    } else {
+      KVL_OK(server->Type(kTitle, "Familia:", "9"));
+    }
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(pickedCalls, c.runs);
+    EXPECT_EQ(pickedKey, c.key);
+    Close();
+  }
+}
+
+// A look-up whose form picks with its own member: the button runs the member
+// alone (the look-up's list never opens, nothing declared after its picker
+// runs); a typed key is still the look-up's.
+TEST_F(LookUpFieldTest, TheFormsOwnPickerTakesTheButton) {
+  struct Case {
+    const char* what;
+    bool button;        // the "..." button after "1" was typed
+    const char* typed;  // else this typed
+    unsigned choose;    // the look-up's list's choice
+    int opens, own, picked;
+    const char* key;
+    const char* description;
+  } cases[] = {
+      {"the button", true, "", 1, 0, 1, 0, "2", "TORNILLOS"},
+      {"a typed key on file", false, "1", 2, 0, 0, 0, "1", "TORNILLOS"},
+      {"a missing key typed, chosen in the look-up's list", false, "9", 2, 1, 0, 0, "2", "TUERCAS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({.ownPicker = true});
+    if (c.button) {
+      KVL_OK(server->Type(kTitle, "Familia:", "1"));
+      ASSERT_TRUE(server->Settle());
+    }
+    calls = 0;
+    ownCalls = 0;
+    pickedCalls = 0;
+    chosen = c.choose;
+    if (c.button) {
+      KVL_OK(server->Press(kTitle, "?BuscaFamilia"));
+    } else {
+      KVL_OK(server->Type(kTitle, "Familia:", c.typed));
+    }
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(calls, c.opens);
+    EXPECT_EQ(ownCalls, c.own);
+    EXPECT_EQ(pickedCalls, c.picked);
+    EXPECT_EQ(Shown("Familia:"), c.key);
+    EXPECT_EQ(Description(), c.description);
+    Close();
+  }
 }
 
 }  // namespace

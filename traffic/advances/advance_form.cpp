@@ -63,7 +63,11 @@ std::vector<std::string> OfficeCodes() {
   return codes;
 }
 
+ui::WindowModel AdvanceWindow(FormFields& f);
+
 class AdvanceForm : public DocumentForm {
+  friend ui::WindowModel AdvanceWindow(FormFields& f);
+
  public:
   explicit AdvanceForm(advances::AdvanceSave& save) : DocumentForm(save.Tables()), save_(save) {}
 
@@ -94,34 +98,43 @@ class AdvanceForm : public DocumentForm {
     return level;
   }
 
+  // Every accepted control of an edited advance ends in Refresh, a refused
+  // one too; a control without a step of its own stores the screen first. A
+  // button that ran on its own ends the event there.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (field == kReceipt) {
-      Receipt();
-      return Level::Notify;
-    }
-    if (Request == Request::View) return DocumentForm::TakeAccepted();
-    switch (field) {
-      case kCalendar: AskFormDate(*this, TANT.KVL03955); return Level::Notify;
-      case kFindTrip: FindTrip(); return Level::Notify;
-      default: break;
-    }
+    after_ = After::UpdateAndRefresh;
     const int level = DocumentForm::TakeAccepted();
-    Update();
-    switch (field) {
-      case kOffice:
-        if (!text::Clip(TANT.KVL03952.View()).empty() && TANT.KVL03953 != 0) ValidateTrip();
-        break;
-      case kTrip:
-        if (!text::Clip(TANT.KVL03952.View()).empty() || TANT.KVL03953 != 0) ValidateTrip();
-        break;
-      case kDriver: case kDriverButton: case kAmount:
-        if (level == Level::Benign || field == kDriverButton) DepositLimitHolds();
-        break;
-      default: break;
-    }
+    if (after_ == After::Nothing) return Level::Notify;
+    if (Request == Request::View) return level;
+    if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
+  }
+
+  // The steps the controls declare (AdvanceWindow).
+  // An entry's step, on the screen stored; Refresh follows.
+  void Then(void (AdvanceForm::*step)()) {
+    Update();
+    after_ = After::Refresh;
+    (this->*step)();
+  }
+  // A button that runs on its own.
+  void Alone(void (AdvanceForm::*step)()) {
+    (this->*step)();
+    after_ = After::Nothing;
+  }
+  void CalendarPressed() { AskFormDate(*this, TANT.KVL03955); }
+  void OfficeTaken() {
+    if (!text::Clip(TANT.KVL03952.View()).empty() && TANT.KVL03953 != 0) ValidateTrip();
+  }
+  void TripTaken() {
+    if (!text::Clip(TANT.KVL03952.View()).empty() || TANT.KVL03953 != 0) ValidateTrip();
+  }
+  void LimitTaken() { DepositLimitHolds(); }
+  // The driver's button, once its picker closed: Refresh follows.
+  void DriverPicked() {
+    DepositLimitHolds();
+    after_ = After::Refresh;
   }
 
   int TakeCompleted() override {
@@ -218,10 +231,15 @@ class AdvanceForm : public DocumentForm {
 
   advances::AdvanceSave& save_;
   bool receiptOnSave_ = false;  // the completion under way was asked by "Recibo"
+  enum class After { UpdateAndRefresh, Refresh, Nothing };
+  After after_ = After::UpdateAndRefresh;  // what the accepted control leaves to do
 };
 
 ui::WindowModel AdvanceWindow(FormFields& f) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
+  using F = AdvanceForm;
+  const auto then = [](void (F::*step)()) { return Calls(&F::Then, step); };
+  const auto alone = [](void (F::*step)()) { return Calls(&F::Alone, step); };
   ui::WindowModel m;
   m.title = kProcedure;
   m.icon = "~Vorn.ico";
@@ -234,26 +252,30 @@ ui::WindowModel AdvanceWindow(FormFields& f) {
           .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
           .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
           .Shown("@s30", "", kCollaboratorName),
-      prompt("Informe de Viaje:"), f.DropList(kOffice, TANT.KVL03952, {}).NoCheck(),
-      f.Entry(kTrip, TANT.KVL03953, "@n_6").Tip("Consecutivo de Viaje"),
-      d::Tip(d::Named(d::Button(kFindTrip, "Busca Viaje"), "?BuscaViaje"), "Busca Viaje"),
+      prompt("Informe de Viaje:"), f.DropList(kOffice, TANT.KVL03952, {}).NoCheck().Accepted(then(&F::OfficeTaken)),
+      f.Entry(kTrip, TANT.KVL03953, "@n_6").Tip("Consecutivo de Viaje").Accepted(then(&F::TripTaken)),
+      f.Accepted(d::Tip(d::Named(d::Button(kFindTrip, "Busca Viaje"), "?BuscaViaje"), "Busca Viaje"),
+                 alone(&F::FindTrip)),
       prompt("Fecha de Operación:"), f.Entry(kOperation, TANT.KVL03955, "@d06b").Tip("Fecha de Operación"),
-      d::Finder(kCalendar, "?Calendario", "Calendario"),
+      f.Accepted(d::Finder(kCalendar, "?Calendario", "Calendario"), alone(&F::CalendarPressed)),
       d::Prompt(kDriverPrompt, "Operador:"),
       f.Entry(kDriver, TANT.KVL03956, "@n_6")
           .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
           .Button("Busca Operador", "?BuscaOperador", kDriverButton)
-          .Shown("@s30", "", kDriverName),
+          .Shown("@s30", "", kDriverName)
+          .Accepted(then(&F::LimitTaken))
+          .Pressed(Calls(&F::DriverPicked)),
       d::Prompt(kUnitPrompt, "Unidad:"),
       f.Entry(kUnit, TANT.KVL03957, "@n_6")
           .LookUp(Access::KVL03210, KVL03210::PKID_UNIDAD, "BrowseKVL03210", UNI.KVL03212)
           .Button("Busca Unidad", "?BuscaUnidad", kUnitButton)
           .Shown("@s10", "", kUnitName),
-      prompt("Importe:"), f.Entry(kAmount, TANT.KVL03958, "@n-14.2").Tip("Importe"),
+      prompt("Importe:"), f.Entry(kAmount, TANT.KVL03958, "@n-14.2").Tip("Importe").Accepted(then(&F::LimitTaken)),
       prompt("Referencia:"), f.Entry(kReference, TANT.KVL03962, "@s20").Tip("Referencia"),
       prompt("Observaciones:"), f.Text(kRemarks, TANT.KVL03959).Tip("Observaciones"),
       d::Tip(d::Button(kOk, "Acepta", true), "Acepta (Alt+G)"), d::Tip(d::Button(kCancel, "Cancela"), "Cancela (Alt+X)"),
-      d::Tip(d::Button(kReceipt, "Recibo"), "Imprime Recibo de Anticipo")});
+      f.Accepted(d::Tip(d::Button(kReceipt, "Recibo"), "Imprime Recibo de Anticipo"), alone(&F::Receipt),
+                 WhileViewing)});
   // The office and the trip number side by side on their prompt's row.
   for (const auto& [id, width] : {std::pair{kOffice, 40}, std::pair{kTrip, 40}})
     if (ui::Control* c = ui::FindControl(m.controls, id)) *c = d::Sized(*c, width);

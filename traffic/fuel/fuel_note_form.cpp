@@ -91,7 +91,11 @@ struct FormValues {
   Str<40> supplierName;  // of the note's supplier
 };
 
+ui::WindowModel NoteWindow(FormFields& f, FormValues& v);
+
 class FuelNoteForm : public DocumentForm {
+  friend ui::WindowModel NoteWindow(FormFields& f, FormValues& v);
+
  public:
   FuelNoteForm(NoteSave& save, FormValues& v, FormFields& fields)
       : DocumentForm(save.Tables()), save_(save), v_(v), fields_(fields) {
@@ -150,66 +154,86 @@ class FuelNoteForm : public DocumentForm {
     return Level::Benign;
   }
 
+  // Every accepted control of an edited note ends in Refresh; a control
+  // without a step of its own stores the screen first. A button that ran on
+  // its own, or a refused supplier, ends the event there.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (field == kPrint) {
-      PrintVoucher();
-      return Level::Notify;
-    }
-    if (Request == Request::View) return DocumentForm::TakeAccepted();
-    switch (field) {
-      case kCalendar:
-        if (AskFormDate(*this, CVIA.KVL03955)) {
-          PriceInForce();
-          PreviousFromNotes();
-        }
-        Refresh();
-        return Level::Notify;
-      case kTripButton: PickTrip(); Refresh(); return Level::Notify;
-      case kImport: ImportVoucher(); Refresh(); return Level::Notify;
-      case kSupplierButton: PickSupplier(); Refresh(); return Level::Notify;
-      default: break;
-    }
+    after_ = After::UpdateAndRefresh;
     const int level = DocumentForm::TakeAccepted();
-    const bool button = field == kUnitButton || field == kDriverButton || field == kCollaboratorButton ||
-                        field == kFuelButton;
-    if ((level != Level::Benign && !button) || completing_) return level;
-    Update();
-    switch (field) {
-      case kTrip:
-        if (NamesTrip()) TakeTrip();
-        else LockCrew(false);
-        break;
-      case kOffice:
-        // Another office under the trip number names another trip.
-        if (CVIA.KVL03942 != 0) TakeTrip();
-        break;
-      case kUnit: case kUnitButton:
-        UnitChecks();
-        PriceInForce();
-        break;
-      case kFuel: case kFuelButton: PriceInForce(); break;
-      case kInternal: InternalTaken(); break;
-      case kSupplierKey: case kSupplierNumber:
-        if (!SupplierTaken()) return Level::Notify;
-        break;
-      case kFolio: CheckDuplicate(); break;
-      case kDate:
-        CheckDate();
-        PriceInForce();
-        PreviousFromNotes();
-        break;
-      case kTotal: TotalTaken(CVIA, save_.iepsPerLitre, v_.rate); break;
-      case kLitres: LitresTaken(CVIA, save_.iepsPerLitre, v_.rate); break;
-      case kPrice: PriceTaken(CVIA); break;
-      case kIeps: save_.iepsPerLitre = IepsTaken(CVIA, v_.rate); break;
-      case kRate: RateTaken(CVIA, v_.rate); break;
-      case kVat: VatTaken(CVIA); break;
-      default: break;
-    }
+    if (after_ == After::Nothing) return Level::Notify;
+    if (Request == Request::View || level != Level::Benign || completing_) return level;
+    if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
   }
+
+  // The steps the controls declare (NoteWindow).
+  // An entry's step, on the screen stored; Refresh follows.
+  void Then(void (FuelNoteForm::*step)()) {
+    if (completing_) return;
+    Update();
+    after_ = After::Refresh;
+    (this->*step)();
+  }
+  // A button's own work, the window refreshed.
+  void Button(void (FuelNoteForm::*step)()) {
+    (this->*step)();
+    Refresh();
+    after_ = After::Nothing;
+  }
+  // A look-up's button, once its picker closed.
+  void Picked(void (FuelNoteForm::*step)()) {
+    if (completing_) return;
+    (this->*step)();
+    Refresh();
+  }
+  void Nothing() {}
+  void PrintPressed() {
+    PrintVoucher();
+    after_ = After::Nothing;
+  }
+  void CalendarPressed() {
+    if (AskFormDate(*this, CVIA.KVL03955)) {
+      PriceInForce();
+      PreviousFromNotes();
+    }
+  }
+  void PickTrip() {
+    Update();
+    const ui::Procedure picker = ui::FindProcedure("SeleccionaViajeCombustible");
+    if (!picker || CallWithRequest(Request::Select, picker) != Response::Completed) return;
+    const PickedTrip& picked = PickedTripOfThread();
+    CVIA.KVL03941 = picked.office;
+    CVIA.KVL03942 = picked.number;
+    TakeTrip();
+  }
+  void TripTaken() {
+    if (NamesTrip()) TakeTrip();
+    else LockCrew(false);
+  }
+  // Another office under the trip number names another trip.
+  void OfficeTaken() {
+    if (CVIA.KVL03942 != 0) TakeTrip();
+  }
+  void UnitTaken() {
+    UnitChecks();
+    PriceInForce();
+  }
+  void SupplierTyped() {
+    if (!SupplierTaken()) after_ = After::Nothing;
+  }
+  void FolioTaken() { CheckDuplicate(); }
+  void DateTaken() {
+    CheckDate();
+    PriceInForce();
+    PreviousFromNotes();
+  }
+  void TotalTyped() { TotalTaken(CVIA, save_.iepsPerLitre, v_.rate); }
+  void LitresTyped() { LitresTaken(CVIA, save_.iepsPerLitre, v_.rate); }
+  void PriceTyped() { PriceTaken(CVIA); }
+  void IepsTyped() { save_.iepsPerLitre = IepsTaken(CVIA, v_.rate); }
+  void RateTyped() { RateTaken(CVIA, v_.rate); }
+  void VatTyped() { VatTaken(CVIA); }
 
   // The final pass: the internal flag, the supplier, the duplicate note, the
   // date and the taxes again, in window order, then the standard completion
@@ -250,16 +274,6 @@ class FuelNoteForm : public DocumentForm {
   bool NamesTrip() const { return !Blank(CVIA.KVL03941.View()) || CVIA.KVL03942 != 0; }
 
   void LockCrew(bool locked) { traffic::LockCrew(*Win, kCrew, locked); }
-
-  void PickTrip() {
-    Update();
-    const ui::Procedure picker = ui::FindProcedure("SeleccionaViajeCombustible");
-    if (!picker || CallWithRequest(Request::Select, picker) != Response::Completed) return;
-    const PickedTrip& picked = PickedTripOfThread();
-    CVIA.KVL03941 = picked.office;
-    CVIA.KVL03942 = picked.number;
-    TakeTrip();
-  }
 
   // The trip typed or picked: refused, its number becomes 0; taken, it
   // gives unit, driver, date and reading. Then the unit and the price.
@@ -504,70 +518,89 @@ class FuelNoteForm : public DocumentForm {
   KVL03940 scratch_{};
   bool numeric_ = false;
   bool completing_ = false;
+  enum class After { UpdateAndRefresh, Refresh, Nothing };
+  After after_ = After::UpdateAndRefresh;  // what the accepted control leaves to do
   std::string yieldInputs_;
 };
 
 ui::WindowModel NoteWindow(FormFields& f, FormValues& v) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
+  using F = FuelNoteForm;
+  const auto then = [](void (F::*step)()) { return Calls(&F::Then, step); };
+  const auto button = [](void (F::*step)()) { return Calls(&F::Button, step); };
   ui::WindowModel m;
   m.title = kProcedure;
   m.icon = "~Vorn.ico";
   m.controls = Controls({
       d::Prompt(kTripPrompt, "Informe de Viaje:"),
-      f.DropList(kOffice, CVIA.KVL03941, {}).NoCheck().Tip("Identificador de la Oficina"),
-      f.Entry(kTrip, CVIA.KVL03942, "@n_6").Tip("Consecutivo de Viaje"),
-      d::Finder(kTripButton, "?BuscaViaje", " Busca Viaje"),
-      d::Tip(d::Named(d::Button(kImport, "Vale"), "?ImportaVale"), "Importa Vale de Combustible"),
+      f.DropList(kOffice, CVIA.KVL03941, {}).NoCheck().Tip("Identificador de la Oficina").Accepted(then(&F::OfficeTaken)),
+      f.Entry(kTrip, CVIA.KVL03942, "@n_6").Tip("Consecutivo de Viaje").Accepted(then(&F::TripTaken)),
+      f.Accepted(d::Finder(kTripButton, "?BuscaViaje", " Busca Viaje"), button(&F::PickTrip)),
+      f.Accepted(d::Tip(d::Named(d::Button(kImport, "Vale"), "?ImportaVale"), "Importa Vale de Combustible"),
+                 button(&F::ImportVoucher)),
       prompt("Fecha de Captura"),
       f.Entry(kCapture, CVIA.KVL03943, "@d06b").Tip("Fecha de Captura"),
       d::Prompt(kUnitPrompt, "Unidad:"),
       f.Entry(kUnit, CVIA.KVL03956, "@n_6")
           .LookUp(Access::KVL03210, KVL03210::PKID_UNIDAD, "BrowseKVL03210", UNI.KVL03212)
           .Button("Busca Unidad", "?BuscaUnidad", kUnitButton)
-          .Shown("@s10", "", kUnitName),
+          .Shown("@s10", "", kUnitName)
+          .Accepted(then(&F::UnitTaken))
+          .Pressed(Calls(&F::Picked, &F::UnitTaken)),
       d::Prompt(kDriverPrompt, "Operador:"),
       f.Entry(kDriver, CVIA.KVL03957, "@n_6")
           .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
           .Button("Busca Operador", "?BuscaOperador", kDriverButton)
-          .Shown("@s30", "", kDriverName),
+          .Shown("@s30", "", kDriverName)
+          .Pressed(Calls(&F::Picked, &F::Nothing)),
       prompt("Colaborador:"),
       f.Entry(kCollaborator, CVIA.KVL03964, "@n_3")
           .Tip("Colaborador que autoriza")
           .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
           .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
-          .Shown("@s30", "", kCollaboratorName),
-      f.Check(kInternal, "¿ Combustible Interno ?", CVIA.KVL03963),
+          .Shown("@s30", "", kCollaboratorName)
+          .Pressed(Calls(&F::Picked, &F::Nothing)),
+      f.Check(kInternal, "¿ Combustible Interno ?", CVIA.KVL03963).Accepted(then(&F::InternalTaken)),
       // The supplier's entries before their button: the button and the name
       // follow the entry on its row.
       prompt("Proveedor:"),
-      f.Entry(kSupplierKey, CVIA.KVL03952, "@s6").Tip("Identificador del Proveedor").Upper().Named("?ProveedorClave"),
-      f.Entry(kSupplierNumber, CVIA.KVL03951, "@n_6").Tip("Identificador del Proveedor").Named("?ProveedorNumero"),
-      d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
+      f.Entry(kSupplierKey, CVIA.KVL03952, "@s6")
+          .Tip("Identificador del Proveedor")
+          .Upper()
+          .Named("?ProveedorClave")
+          .Accepted(then(&F::SupplierTyped)),
+      f.Entry(kSupplierNumber, CVIA.KVL03951, "@n_6")
+          .Tip("Identificador del Proveedor")
+          .Named("?ProveedorNumero")
+          .Accepted(then(&F::SupplierTyped)),
+      f.Accepted(d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"), button(&F::PickSupplier)),
       f.String(kSupplierName, v.supplierName, "@s40").Use("LOC:NombreProveedor"),
       prompt("Nota:"),
       f.Entry(kSeries, CVIA.KVL03953, "@s4").Tip("Serie de la Nota").Upper(),
-      f.Entry(kFolio, CVIA.KVL03954, "@n_6").Tip("Folio de la Nota"),
+      f.Entry(kFolio, CVIA.KVL03954, "@n_6").Tip("Folio de la Nota").Accepted(then(&F::FolioTaken)),
       // The calendar beside the date it sets.
       prompt("F. Operación:"),
-      f.Entry(kDate, CVIA.KVL03955, "@d06b").Tip("Fecha de Operación"),
-      d::Finder(kCalendar, "?Calendario", "Calendario"),
+      f.Entry(kDate, CVIA.KVL03955, "@d06b").Tip("Fecha de Operación").Accepted(then(&F::DateTaken)),
+      f.Accepted(d::Finder(kCalendar, "?Calendario", "Calendario"), button(&F::CalendarPressed)),
       prompt("Tipo de Combustible:"),
       f.Entry(kFuel, CVIA.KVL03944, "@n_3")
           .Tip("Tipo de Combustible")
           .LookUp(Access::KVL03820, KVL03820::PKID_COMBUSTIBLE, "BrowseKVL03820", TCOM.KVL03822)
           .Button("Busca Tipo de Combustible", "?BuscaCombustible", kFuelButton)
-          .Shown("@s30", "", kFuelName),
+          .Shown("@s30", "", kFuelName)
+          .Accepted(then(&F::PriceInForce))
+          .Pressed(Calls(&F::Picked, &F::PriceInForce)),
       prompt("T O T A L:"),
-      f.Entry(kTotal, CVIA.KVL03959, "@n-14.2").Tip("Total de la Nota"),
+      f.Entry(kTotal, CVIA.KVL03959, "@n-14.2").Tip("Total de la Nota").Accepted(then(&F::TotalTyped)),
       prompt("Cantidad de Litros:"),
-      f.Entry(kLitres, CVIA.KVL03945, "@n-14.3").Tip("Cantidad de Litros"),
+      f.Entry(kLitres, CVIA.KVL03945, "@n-14.3").Tip("Cantidad de Litros").Accepted(then(&F::LitresTyped)),
       prompt("Precio Unitario:"),
-      f.Entry(kPrice, CVIA.KVL03946, "@n-13.5").Tip("Precio Unitario"),
+      f.Entry(kPrice, CVIA.KVL03946, "@n-13.5").Tip("Precio Unitario").Accepted(then(&F::PriceTyped)),
       prompt("Importe de IEPS:"),
-      f.Entry(kIeps, CVIA.KVL03965, "@n-14.2").Tip("Importe de IEPS"),
+      f.Entry(kIeps, CVIA.KVL03965, "@n-14.2").Tip("Importe de IEPS").Accepted(then(&F::IepsTyped)),
       prompt("I.V.A.:"),
-      f.Entry(kRate, v.rate, "@N_3~%~").Use("LOC:PIVA").NoHistory(),
-      f.Entry(kVat, CVIA.KVL03958, "@n-14.2").Tip("Importe de I.V.A."),
+      f.Entry(kRate, v.rate, "@N_3~%~").Use("LOC:PIVA").NoHistory().Accepted(then(&F::RateTyped)),
+      f.Entry(kVat, CVIA.KVL03958, "@n-14.2").Tip("Importe de I.V.A.").Accepted(then(&F::VatTyped)),
       prompt("Forma de Pago:"),
       f.DropList(kPayment, CVIA.KVL03962, {kCash, kCredit}).Tip("Forma de Pago"),
       prompt("Kilometraje Anterior:"),
@@ -578,7 +611,8 @@ ui::WindowModel NoteWindow(FormFields& f, FormValues& v) {
       f.Entry(kYield, CVIA.KVL03950, "@n-13.4").Tip("Rendimiento"),
       d::Tip(d::Button(kOk, "&Acepta", true), "Acepta"),
       d::Tip(d::Button(kCancel, "&Cancela"), "Cancela"),
-      d::Tip(d::Named(d::Button(kPrint, "&Vale"), "?ImprimeVale"), "Imprime Vale de Combustible"),
+      f.Accepted(d::Tip(d::Named(d::Button(kPrint, "&Vale"), "?ImprimeVale"), "Imprime Vale de Combustible"),
+                 Calls(&F::PrintPressed), WhileViewing),
   });
   // Fields that share their prompt's row.
   for (const auto& [id, width] : {std::pair{kOffice, 40}, std::pair{kTrip, 40}, std::pair{kSupplierKey, 40},

@@ -68,7 +68,11 @@ struct FormValues {
   Str<50> supplierName;
 };
 
+ui::WindowModel VoucherWindow(FormFields& f, FormValues& v);
+
 class VoucherForm : public DocumentForm {
+  friend ui::WindowModel VoucherWindow(FormFields& f, FormValues& v);
+
  public:
   VoucherForm(const DocumentTables& tables, FormValues& v) : DocumentForm(tables), v_(v) { ReservesInsert = false; }
 
@@ -99,29 +103,45 @@ class VoucherForm : public DocumentForm {
     return Level::Benign;
   }
 
+  // Every accepted control of an edited voucher ends in Refresh; a control
+  // without a step of its own stores the screen first. The supplier's button,
+  // or a refused supplier, ends the event there.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View) return DocumentForm::TakeAccepted();
-    if (field == kSupplierButton) {
-      PickSupplier();
-      Refresh();
-      return Level::Notify;
-    }
+    after_ = After::UpdateAndRefresh;
     const int level = DocumentForm::TakeAccepted();
-    const bool button = field == kUnitButton || field == kCapturerButton || field == kAuthoriserButton ||
-                        field == kDriverButton;
-    if ((level != Level::Benign && !button) || completing_) return level;
-    Update();
-    switch (field) {
-      case kOffice: OfficeChosen(); break;
-      case kUnit: case kUnitButton: UnitTaken(); break;
-      case kSupplierNumber: if (!SupplierNumberTaken()) return Level::Notify; break;
-      case kSupplierKey: if (!SupplierKeyTaken()) return Level::Notify; break;
-      case kFullTank: FullTank(); break;
-      default: break;
-    }
+    if (after_ == After::Nothing) return Level::Notify;
+    if (Request == Request::View || level != Level::Benign || completing_) return level;
+    if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
+  }
+
+  // The steps the controls declare (VoucherWindow).
+  // An entry's step, on the screen stored; Refresh follows.
+  void Then(void (VoucherForm::*step)()) {
+    if (completing_) return;
+    Update();
+    after_ = After::Refresh;
+    (this->*step)();
+  }
+  // A look-up's button, once its picker closed.
+  void Picked(void (VoucherForm::*step)()) {
+    if (completing_) return;
+    (this->*step)();
+    Refresh();
+  }
+  void Nothing() {}
+  void UnitChosen() { UnitTaken(); }
+  void SupplierPressed() {
+    PickSupplier();
+    Refresh();
+    after_ = After::Nothing;
+  }
+  void SupplierNumberTyped() {
+    if (!SupplierNumberTaken()) after_ = After::Nothing;
+  }
+  void SupplierKeyTyped() {
+    if (!SupplierKeyTaken()) after_ = After::Nothing;
   }
 
   // The final pass: the supplier and the unit checked again (the unit
@@ -256,18 +276,26 @@ class VoucherForm : public DocumentForm {
   FormValues& v_;
   bool numeric_ = false;  // suppliers keyed by number
   bool completing_ = false;
+  enum class After { UpdateAndRefresh, Refresh, Nothing };
+  After after_ = After::UpdateAndRefresh;  // what the accepted control leaves to do
 };
 
 ui::WindowModel VoucherWindow(FormFields& f, FormValues& v) {
   ui::WindowModel m;
   m.title = "UpdateKVL43940";
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
+  using F = VoucherForm;
+  const auto then = [](void (F::*step)()) { return Calls(&F::Then, step); };
+  const auto picked = [](void (F::*step)()) { return Calls(&F::Picked, step); };
   m.controls = Controls({
       d::Sheet(kSheet,
                {d::Tab(kTabGeneral, "&1) Datos Generales",
                        Controls({
                            prompt("Folio del Vale:"),
-                           f.DropList(kOffice, VCOM.KVL43941, {}).NoCheck().Tip("Identificador de la Oficina"),
+                           f.DropList(kOffice, VCOM.KVL43941, {})
+                               .NoCheck()
+                               .Tip("Identificador de la Oficina")
+                               .Accepted(then(&F::OfficeChosen)),
                            f.Entry(kFolio, VCOM.KVL43942, "@n_8").Tip("Folio de Vale de Combustible").Required(),
                            prompt("Fecha de Captura"),
                            f.Entry(kCapture, VCOM.KVL43943, "@d06b").Tip("Fecha de Captura"),
@@ -276,36 +304,44 @@ ui::WindowModel VoucherWindow(FormFields& f, FormValues& v) {
                                .Tip("Colaborador que Capturó el Vale")
                                .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
                                .Button("Busca Colaborador", "?BuscaCapturo", kCapturerButton)
-                               .Shown("@s30", "", kCapturerName),
+                               .Shown("@s30", "", kCapturerName)
+                               .Pressed(picked(&F::Nothing)),
                            prompt("Autorizó:"),
                            f.Entry(kAuthoriser, VCOM.KVL43965, "@n_3")
                                .Tip("Colaborador que Autoriza el Vale")
                                .LookUp(Access::KVL01610, KVL01610::PKID_COLABORADOR, "BrowseKVL01610", ACOL.KVL01602)
                                .Button("Busca Colaborador", "?BuscaAutorizo", kAuthoriserButton)
-                               .Shown("@s30", "", kAuthoriserName),
+                               .Shown("@s30", "", kAuthoriserName)
+                               .Pressed(picked(&F::Nothing)),
                            prompt("Proveedor:"),
                            f.Entry(kSupplierNumber, VCOM.KVL43966, "@n_6")
                                .Tip("Identificador del Proveedor")
-                               .Named("?ProveedorNumero"),
+                               .Named("?ProveedorNumero")
+                               .Accepted(then(&F::SupplierNumberTyped)),
                            f.Entry(kSupplierKey, VCOM.KVL43966A, "@s6")
                                .Tip("Identificador del Proveedor")
                                .Upper()
-                               .Named("?ProveedorClave"),
-                           d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
+                               .Named("?ProveedorClave")
+                               .Accepted(then(&F::SupplierKeyTyped)),
+                           f.Accepted(d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
+                                      Calls(&F::SupplierPressed)),
                            f.String(kSupplierName, v.supplierName, "@s50").Use("LOC:NombreProveedor"),
                            prompt("Unidad:"),
                            f.Entry(kUnit, VCOM.KVL43947, "@n_6")
                                .Tip("Identificador de la Unidad")
                                .LookUp(Access::KVL03210, KVL03210::PKID_UNIDAD, "BrowseKVL03210", UNI.KVL03212)
                                .Button("Busca Unidad", "?BuscaUnidad", kUnitButton)
-                               .Shown("@s10", "", kUnitName),
+                               .Shown("@s10", "", kUnitName)
+                               .Accepted(then(&F::UnitChosen))
+                               .Pressed(picked(&F::UnitChosen)),
                            prompt("Operador:"),
                            f.Entry(kDriver, VCOM.KVL43948, "@n_3")
                                .Tip("Identificador del Operador")
                                .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
                                .Button("Busca Operador", "?BuscaOperador", kDriverButton)
-                               .Shown("@s60", "", kDriverName),
-                           f.Check(kFullTank, "¿ Tanque Lleno ?", VCOM.KVL43949),
+                               .Shown("@s60", "", kDriverName)
+                               .Pressed(picked(&F::Nothing)),
+                           f.Check(kFullTank, "¿ Tanque Lleno ?", VCOM.KVL43949).Accepted(then(&F::FullTank)),
                            prompt("Cantidad de Litros:"),
                            f.Entry(kLitres, VCOM.KVL43950, "@n-14.3").Tip("Cantidad de Litros"),
                        })),

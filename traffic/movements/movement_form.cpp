@@ -74,7 +74,11 @@ struct FormValues {
   Str<50> supplierName;  // of the supplier entered
 };
 
+ui::WindowModel MovementWindow(FormFields& f, FormValues& v);
+
 class MovementForm : public FormManager {
+  friend ui::WindowModel MovementWindow(FormFields& f, FormValues& v);
+
  public:
   explicit MovementForm(FormValues& v) : FormManager(*Relate::KVL03930), v_(v) { ReservesInsert = false; }
 
@@ -121,50 +125,64 @@ class MovementForm : public FormManager {
     return Level::Benign;
   }
 
+  // Every accepted control of an edited movement ends in Refresh; a control
+  // without a step of its own stores the screen first. A button that ran on
+  // its own, or a refused supplier, ends the event there.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View) return FormManager::TakeAccepted();
-    switch (field) {
-      case kCalendar:
-        if (AskFormDate(*this, MVIA.KVL03940)) CheckDate();
-        Refresh();
-        return Level::Notify;
-      case kTripButton: PickTrip(); Refresh(); return Level::Notify;
-      case kSupplierButton: PickSupplier(); Refresh(); return Level::Notify;
-      default: break;
-    }
+    after_ = After::UpdateAndRefresh;
     const int level = FormManager::TakeAccepted();
-    const bool button = field == kUnitButton || field == kDriverButton || field == kConceptButton || field == kBoothButton;
-    if ((level != Level::Benign && !button) || completing_) return level;
-    Update();
-    switch (field) {
-      case kTrip:
-        if (!Blank(MVIA.KVL03931.View()) || MVIA.KVL03932 != 0) LoadTrip();
-        break;
-      case kOffice:
-        // Another office under the trip number names another trip.
-        if (MVIA.KVL03932 != 0) LoadTrip();
-        break;
-      case kUnit: case kUnitButton: UnitTaken(); break;
-      case kConcept: case kConceptButton: ConceptTaken(); break;
-      case kSupplierNumber: if (!SupplierNumberTaken()) return Level::Notify; break;
-      case kSupplierKey: SupplierRate(); break;
-      case kFolio: CheckNote(); break;
-      case kDate: CheckDate(); break;
-      case kTotal:
-        TotalTaken();
-        CheckLimit();
-        break;
-      case kRate:
-        MVIA.KVL03943 = ContainedVat(MVIA.KVL03944, v_.rate);
-        MVIA.KVL03938 = Number(MVIA.KVL03944) - Number(MVIA.KVL03943);
-        break;
-      case kVat: MVIA.KVL03938 = Number(MVIA.KVL03944) - Number(MVIA.KVL03943); break;
-      default: break;
-    }
+    if (after_ == After::Nothing) return Level::Notify;
+    if (Request == Request::View || level != Level::Benign || completing_) return level;
+    if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
   }
+
+  // The steps the controls declare (MovementWindow).
+  // An entry's step, on the screen stored; Refresh follows.
+  void Then(void (MovementForm::*step)()) {
+    if (completing_) return;
+    Update();
+    after_ = After::Refresh;
+    (this->*step)();
+  }
+  // A button's own work, the window refreshed.
+  void Button(void (MovementForm::*step)()) {
+    (this->*step)();
+    Refresh();
+    after_ = After::Nothing;
+  }
+  // A look-up's button, once its picker closed.
+  void Picked(void (MovementForm::*step)()) {
+    if (completing_) return;
+    (this->*step)();
+    Refresh();
+  }
+  void Nothing() {}
+  void CalendarPressed() {
+    if (AskFormDate(*this, MVIA.KVL03940)) CheckDate();
+  }
+  void TripTaken() {
+    if (!Blank(MVIA.KVL03931.View()) || MVIA.KVL03932 != 0) LoadTrip();
+  }
+  // Another office under the trip number names another trip.
+  void OfficeTaken() {
+    if (MVIA.KVL03932 != 0) LoadTrip();
+  }
+  void SupplierNumberTyped() {
+    if (!SupplierNumberTaken()) after_ = After::Nothing;
+  }
+  void FolioTaken() { CheckNote(); }
+  void DateTaken() { CheckDate(); }
+  void TotalTyped() {
+    TotalTaken();
+    CheckLimit();
+  }
+  void RateTaken() {
+    MVIA.KVL03943 = ContainedVat(MVIA.KVL03944, v_.rate);
+    MVIA.KVL03938 = Number(MVIA.KVL03944) - Number(MVIA.KVL03943);
+  }
+  void VatTaken() { MVIA.KVL03938 = Number(MVIA.KVL03944) - Number(MVIA.KVL03943); }
 
   // The final pass: the supplier typed, the note, the date and the limit,
   // then the standard completion (look-ups, required fields, the save).
@@ -352,55 +370,74 @@ class MovementForm : public FormManager {
   KVL03910 trip_{};               // the trip loaded
   bool numeric_ = false;          // suppliers keyed by number
   bool completing_ = false;
+  enum class After { UpdateAndRefresh, Refresh, Nothing };
+  After after_ = After::UpdateAndRefresh;  // what the accepted control leaves to do
 };
 
 ui::WindowModel MovementWindow(FormFields& f, FormValues& v) {
   ui::WindowModel m;
   m.title = "UpdateKVL03930";
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
+  using F = MovementForm;
+  const auto then = [](void (F::*step)()) { return Calls(&F::Then, step); };
+  const auto button = [](void (F::*step)()) { return Calls(&F::Button, step); };
+  const auto picked = [](void (F::*step)()) { return Calls(&F::Picked, step); };
   m.controls = Controls({
       prompt("Informe de Viaje:"),
-      f.DropList(kOffice, MVIA.KVL03931, {}).NoCheck().Tip("Identificador de la Oficina"),
-      f.Entry(kTrip, MVIA.KVL03932, "@n_6").Tip("Consecutivo de Viaje"),
-      d::Finder(kTripButton, "?BuscaViaje", "Busca Viaje"),
+      f.DropList(kOffice, MVIA.KVL03931, {}).NoCheck().Tip("Identificador de la Oficina").Accepted(then(&F::OfficeTaken)),
+      f.Entry(kTrip, MVIA.KVL03932, "@n_6").Tip("Consecutivo de Viaje").Accepted(then(&F::TripTaken)),
+      f.Accepted(d::Finder(kTripButton, "?BuscaViaje", "Busca Viaje"), button(&F::PickTrip)),
       d::Prompt(kUnitPrompt, "Unidad:"),
       f.Entry(kUnit, MVIA.KVL03941, "@n_6")
           .LookUp(Access::KVL03210, KVL03210::PKID_UNIDAD, "BrowseKVL03210", UNI.KVL03212)
           .Button("Busca Unidad", "?BuscaUnidad", kUnitButton)
-          .Shown("@s10", "", kUnitName),
+          .Shown("@s10", "", kUnitName)
+          .Accepted(then(&F::UnitTaken))
+          .Pressed(picked(&F::UnitTaken)),
       d::Prompt(kDriverPrompt, "Operador:"),
       f.Entry(kDriver, MVIA.KVL03942, "@n_6")
           .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
           .Button("Busca Operador", "?BuscaOperador", kDriverButton)
-          .Shown("@s60", "", kDriverName),
+          .Shown("@s60", "", kDriverName)
+          .Pressed(picked(&F::Nothing)),
       prompt("Concepto:"),
       f.Entry(kConcept, MVIA.KVL03934, "@n_3")
           .Tip("Identificador del concepto")
           .LookUp(Access::KVL03800, KVL03800::PKID_CONCEPTO, "BrowseKVL03800", CLIQ.KVL03802)
           .Button("Busca Concepto de Liquidación", "?BuscaConcepto", kConceptButton)
-          .Shown("@s30", "", kConceptName),
+          .Shown("@s30", "", kConceptName)
+          .Accepted(then(&F::ConceptTaken))
+          .Pressed(picked(&F::ConceptTaken)),
       prompt("Proveedor:"),
-      f.Entry(kSupplierNumber, MVIA.KVL03935, "@n_6").Tip("Identificador del Proveedor").Named("?ProveedorNumero"),
-      f.Entry(kSupplierKey, MVIA.KVL03935A, "@s6").Tip("Identificador del Proveedor").Upper().Named("?ProveedorClave"),
-      d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
+      f.Entry(kSupplierNumber, MVIA.KVL03935, "@n_6")
+          .Tip("Identificador del Proveedor")
+          .Named("?ProveedorNumero")
+          .Accepted(then(&F::SupplierNumberTyped)),
+      f.Entry(kSupplierKey, MVIA.KVL03935A, "@s6")
+          .Tip("Identificador del Proveedor")
+          .Upper()
+          .Named("?ProveedorClave")
+          .Accepted(then(&F::SupplierRate)),
+      f.Accepted(d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"), button(&F::PickSupplier)),
       f.String(kSupplierName, v.supplierName, "@s50").Use("LOC:NombreProveedor"),
       prompt("Nota:"),
       f.Entry(kSeries, MVIA.KVL03936, "@s4").Tip("Serie de la Nota").Upper(),
-      f.Entry(kFolio, MVIA.KVL03937, "@n_6").Tip("Folio de la Nota"),
+      f.Entry(kFolio, MVIA.KVL03937, "@n_6").Tip("Folio de la Nota").Accepted(then(&F::FolioTaken)),
       prompt("F. Operación:"),
-      f.Entry(kDate, MVIA.KVL03940, "@d06b").Tip("Fecha de Operación"),
-      d::Finder(kCalendar, "?Calendario", "Calendario"),
+      f.Entry(kDate, MVIA.KVL03940, "@d06b").Tip("Fecha de Operación").Accepted(then(&F::DateTaken)),
+      f.Accepted(d::Finder(kCalendar, "?Calendario", "Calendario"), button(&F::CalendarPressed)),
       prompt("TOTAL:"),
-      f.Entry(kTotal, MVIA.KVL03944, "@n-14.2").Tip("Total de la Nota"),
+      f.Entry(kTotal, MVIA.KVL03944, "@n-14.2").Tip("Total de la Nota").Accepted(then(&F::TotalTyped)),
       prompt("I.V.A."),
-      f.Entry(kRate, v.rate, "@N_3~%~").Use("LOC:AIVA").NoHistory(),
-      f.Entry(kVat, MVIA.KVL03943, "@n-14.2").Tip("Importe de I.V.A."),
+      f.Entry(kRate, v.rate, "@N_3~%~").Use("LOC:AIVA").NoHistory().Accepted(then(&F::RateTaken)),
+      f.Entry(kVat, MVIA.KVL03943, "@n-14.2").Tip("Importe de I.V.A.").Accepted(then(&F::VatTaken)),
       prompt("Caseta:"),
       f.Entry(kBooth, MVIA.KVL03947, "@n_6")
           .Tip("Identificador de la Caseta de Cobro")
           .LookUp(Access::KVL43400, KVL43400::PKID_CASETA, "BrowseKVL43400", CCOB.KVL43402)
           .Button("Busca Caseta de Cobro", "?BuscaCaseta", kBoothButton)
-          .Shown("@s60", "", kBoothName),
+          .Shown("@s60", "", kBoothName)
+          .Pressed(picked(&F::Nothing)),
       prompt("Fecha de Captura"),
       f.String(kCapture, MVIA.KVL03933, "@d06b"),
       prompt("Observaciones:"),

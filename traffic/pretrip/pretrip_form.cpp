@@ -124,7 +124,12 @@ std::vector<std::string> Offices() {
   return out;
 }
 
+class PreTripForm;
+ui::WindowModel PreTripWindow(FormFields& f, Loc& s, PreTripForm*& form);
+
 class PreTripForm : public FormManager {
+  friend ui::WindowModel PreTripWindow(FormFields& f, Loc& s, PreTripForm*& form);
+
  public:
   explicit PreTripForm(Loc& loc) : FormManager(*Relate::KVL03910), s_(loc) { ReservesInsert = false; }
 
@@ -175,34 +180,48 @@ class PreTripForm : public FormManager {
     return Level::Benign;
   }
 
+  // Every accepted control of an edited trip ends in Refresh, a refused one
+  // too; a control without a step of its own stores the screen first. A
+  // button that ran on its own ends the event there.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View) return FormManager::TakeAccepted();
-    switch (field) {
-      case kDepartureButton: AskDate(TVIA.KVL03915, false); return Level::Notify;
-      case kArrivalButton: AskDate(TVIA.KVL03916, true); return Level::Notify;
-      case kLinkButton: Trailer(2, true); return Level::Notify;
-      case kReport: Letter(); return Level::Notify;
-      default: break;
-    }
-    for (int g = 0; g < 3; ++g) {
-      if (g < 2 && field == GoodsId(g, gTrailerButton)) { Trailer(g, true); return Level::Notify; }
-      if (field == GoodsId(g, gPackagingButton)) { Packaging(g, true); return Level::Notify; }
-    }
+    after_ = After::UpdateAndRefresh;
     const int level = FormManager::TakeAccepted();
-    Update();
-    if (field == kOffice) OfficeChosen();
-    else if (field == kType) TripTypeTaken();
-    else if (field == kArrival) ArrivalTaken();
-    else if (field == kLink) Trailer(2, false);
-    for (int g = 0; g < 3; ++g) {
-      if (g < 2 && field == GoodsId(g, gTrailer)) Trailer(g, false);
-      if (g < 2 && field == GoodsId(g, gSlotType)) SlotTypeTaken(false);
-      if (field == GoodsId(g, gPackaging)) Packaging(g, false);
-    }
+    if (after_ == After::Nothing) return Level::Notify;
+    if (Request == Request::View) return level;
+    if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
   }
+
+  // The steps the controls declare (PreTripWindow).
+  // An entry's step, on the screen stored; Refresh follows.
+  void Then(void (PreTripForm::*step)()) {
+    Update();
+    after_ = After::Refresh;
+    (this->*step)();
+  }
+  void ThenAt(void (PreTripForm::*step)(int), int g) {
+    Update();
+    after_ = After::Refresh;
+    (this->*step)(g);
+  }
+  // A button that runs on its own.
+  void Alone(void (PreTripForm::*step)()) {
+    (this->*step)();
+    after_ = After::Nothing;
+  }
+  void AloneAt(void (PreTripForm::*step)(int), int g) {
+    (this->*step)(g);
+    after_ = After::Nothing;
+  }
+  void DeparturePressed() { AskDate(TVIA.KVL03915, false); }
+  void ArrivalPressed() { AskDate(TVIA.KVL03916, true); }
+  void ArrivalTyped() { ArrivalTaken(); }
+  void SlotTypeTyped() { SlotTypeTaken(false); }
+  void TrailerTyped(int g) { Trailer(g, false); }
+  void TrailerPressed(int g) { Trailer(g, true); }
+  void PackagingTyped(int g) { Packaging(g, false); }
+  void PackagingPressed(int g) { Packaging(g, true); }
 
   int TakeCompleted() override {
     if (Request == Request::View) return FormManager::TakeCompleted();
@@ -665,18 +684,29 @@ class PreTripForm : public FormManager {
   bool trailers_ = false;
   ULONG offered_ = 0;  // the number offered a new trip; any other was typed
   bool completing_ = false;
+  enum class After { UpdateAndRefresh, Refresh, Nothing };
+  After after_ = After::UpdateAndRefresh;  // what the accepted control leaves to do
 };
 
 ui::WindowModel PreTripWindow(FormFields& f, Loc& s, PreTripForm*& form) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
   const std::string unit = Noun(1), trailer = Noun(2), driver = Noun(3);
+  using F = PreTripForm;
+  const auto then = [](void (F::*step)()) { return Calls(&F::Then, step); };
+  const auto alone = [](void (F::*step)()) { return Calls(&F::Alone, step); };
   const auto goodsControls = [&](int g) {
     Goods& o = s.goods[g];
     const std::string n = std::to_string(g + 1);
     return Controls({prompt("Tipo de Cuota:"),
                      f.DropList(GoodsId(g, gFeeKind), o.TCUOTA, {"Flete", "Tonelada", "Embalaje"}).Use("LOC:TCUOTA[" + n + "]"),
-                     prompt("Embalaje:"), f.Entry(GoodsId(g, gPackaging), o.EMBALAJE, "@n_6").Use("LOC:EMBALAJE[" + n + "]").NoCheck(),
-                     d::Finder(GoodsId(g, gPackagingButton), "?BuscaEmbalaje" + std::to_string(g + 1), "Busca Embalaje"),
+                     prompt("Embalaje:"),
+                     f.Entry(GoodsId(g, gPackaging), o.EMBALAJE, "@n_6")
+                         .Use("LOC:EMBALAJE[" + n + "]")
+                         .NoCheck()
+                         .Accepted(Calls(&F::ThenAt, &F::PackagingTyped, g)),
+                     f.Accepted(d::Finder(GoodsId(g, gPackagingButton), "?BuscaEmbalaje" + std::to_string(g + 1),
+                                          "Busca Embalaje"),
+                                Calls(&F::AloneAt, &F::PackagingPressed, g)),
                      f.String(GoodsId(g, gPackagingName), o.TXTEMBALAJE, "@s20").Use("LOC:TXTEMBALAJE[" + n + "]"),
                      prompt("Afirma que contiene:"),
                      f.Entry(GoodsId(g, gContents), o.AFIRMA, "@s50").Use("LOC:AFIRMA[" + n + "]").NoCheck(),
@@ -695,10 +725,18 @@ ui::WindowModel PreTripWindow(FormFields& f, Loc& s, PreTripForm*& form) {
     const std::string n = g == 0 ? "UNO" : "DOS";
     std::vector<ui::Control> c = Controls(
         {d::Prompt(GoodsId(g, gTrailerPrompt), trailer + ":"),
-         f.Entry(GoodsId(g, gTrailer), o.REM, "@n_6").Use("LOC:REM" + n).Tip("Identificador de " + trailer).NoCheck(),
-         d::Finder(GoodsId(g, gTrailerButton), "?BuscaRemolque" + std::to_string(g + 1), "Busca " + trailer),
+         f.Entry(GoodsId(g, gTrailer), o.REM, "@n_6")
+             .Use("LOC:REM" + n)
+             .Tip("Identificador de " + trailer)
+             .NoCheck()
+             .Accepted(Calls(&F::ThenAt, &F::TrailerTyped, g)),
+         f.Accepted(d::Finder(GoodsId(g, gTrailerButton), "?BuscaRemolque" + std::to_string(g + 1), "Busca " + trailer),
+                    Calls(&F::AloneAt, &F::TrailerPressed, g)),
          f.String(GoodsId(g, gTrailerName), o.TXTREM, "@s20").Use("LOC:TXTREM" + n), prompt("Tipo de Viaje:"),
-         f.DropList(GoodsId(g, gSlotType), o.TIPO, {"Cargado", "Vacio"}).Use("LOC:TIPO" + n).Named("?TipoViaje" + std::to_string(g + 1))});
+         f.DropList(GoodsId(g, gSlotType), o.TIPO, {"Cargado", "Vacio"})
+             .Use("LOC:TIPO" + n)
+             .Named("?TipoViaje" + std::to_string(g + 1))
+             .Accepted(then(&F::SlotTypeTyped))});
     for (ui::Control& x : goodsControls(g)) c.push_back(std::move(x));
     c.push_back(f.Group("", {prompt("Documento:"), f.String(GoodsId(g, gSerie), o.SERIE, "@s4").Use("LOC:SERIE" + n),
                              f.String(GoodsId(g, gFolio), o.FOLIO, "@n_6b").Use("LOC:FOLIO" + n),
@@ -712,8 +750,13 @@ ui::WindowModel PreTripWindow(FormFields& f, Loc& s, PreTripForm*& form) {
        Controls({prompt("Flete:"), f.String(kFreightTotal, TVIA.KVL03922, "@n-14.2"), prompt("Comisión:"),
                  f.String(kCommissionTotal, TVIA.KVL03923, "@n-14.2"),
                  f.Group("Enlace:", {d::Prompt(kLinkPrompt, trailer + ":"),
-                                     f.Entry(kLink, s.REMENLACE, "@n_6").Use("LOC:REMENLACE").Tip("Identificador de " + trailer).NoCheck(),
-                                     d::Finder(kLinkButton, "?BuscaEnlace", "Busca " + trailer),
+                                     f.Entry(kLink, s.REMENLACE, "@n_6")
+                                         .Use("LOC:REMENLACE")
+                                         .Tip("Identificador de " + trailer)
+                                         .NoCheck()
+                                         .Accepted(Calls(&F::ThenAt, &F::TrailerTyped, 2)),
+                                     f.Accepted(d::Finder(kLinkButton, "?BuscaEnlace", "Busca " + trailer),
+                                                Calls(&F::AloneAt, &F::TrailerPressed, 2)),
                                      f.String(kLinkName, s.TXTREMENLACE, "@s20").Use("LOC:TXTREMENLACE")})}))
     freightTab.push_back(std::move(x));
 
@@ -722,9 +765,9 @@ ui::WindowModel PreTripWindow(FormFields& f, Loc& s, PreTripForm*& form) {
   m.at = {0, 0, 520, 360};
   m.controls = Controls({
       d::Sized(f.Group("",
-               {prompt("Folio del Informe:"), f.DropList(kOffice, TVIA.KVL03911, {}),
+               {prompt("Folio del Informe:"), f.DropList(kOffice, TVIA.KVL03911, {}).Accepted(then(&F::OfficeChosen)),
                 f.Entry(kNumber, TVIA.KVL03912, "@n_6").NoHistory(), prompt("Tipo de Viaje:"),
-                f.DropList(kType, TVIA.KVL03913, {"Cargado", "Vacio", "Por Documentar"}),
+                f.DropList(kType, TVIA.KVL03913, {"Cargado", "Vacio", "Por Documentar"}).Accepted(then(&F::TripTypeTaken)),
                 d::Prompt(kUnitPrompt, unit + ":"),
                 f.Entry(kUnit, TVIA.KVL03918, "@n_6")
                     .Tip("Identificador " + unit)
@@ -757,11 +800,13 @@ ui::WindowModel PreTripWindow(FormFields& f, Loc& s, PreTripForm*& form) {
                250),
       d::Sized(f.Group("",
                {prompt("Fecha de Salida:"), f.Entry(kDeparture, TVIA.KVL03915, "@d06b"),
-                d::Finder(kDepartureButton, "?CalendarioSalida", "Selecciona Fecha"), prompt("Hora de Salida:"),
+                f.Accepted(d::Finder(kDepartureButton, "?CalendarioSalida", "Selecciona Fecha"), alone(&F::DeparturePressed)),
+                prompt("Hora de Salida:"),
                 f.Entry(kDepartureTime, TVIA.KVL03929, "@T01B"), prompt("Kilometraje de Salida:"),
                 f.Entry(kDepartureKm, TVIA.KVL03920, "@n13"), prompt("Fecha de Llegada:"),
-                f.Entry(kArrival, TVIA.KVL03916, "@d06b"),
-                d::Finder(kArrivalButton, "?CalendarioLlegada", "Selecciona Fecha"), prompt("Hora de Llegada:"),
+                f.Entry(kArrival, TVIA.KVL03916, "@d06b").Accepted(then(&F::ArrivalTyped)),
+                f.Accepted(d::Finder(kArrivalButton, "?CalendarioLlegada", "Selecciona Fecha"), alone(&F::ArrivalPressed)),
+                prompt("Hora de Llegada:"),
                 f.Entry(kArrivalTime, TVIA.KVL03930, "@T01B"), prompt("Kilometraje de Llegada:"),
                 f.Entry(kArrivalKm, TVIA.KVL03921, "@n13"), prompt("Fecha de Captura"),
                 f.String(kCapture, TVIA.KVL03914, "@d06b")}),
@@ -773,7 +818,7 @@ ui::WindowModel PreTripWindow(FormFields& f, Loc& s, PreTripForm*& form) {
                         d::Tab(kTabInstructions, "INSTRUCCIONES",
                                Controls({prompt("INSTRUCCIONES:"), f.Text(kInstructions, TVIA.KVL03928)}))}),
   });
-  ui::Control report = d::Button(kReport, "&Reporte");
+  ui::Control report = f.Accepted(d::Button(kReport, "&Reporte"), alone(&F::Letter));
   report.tip = "Imprime Reporte de Viaje";
   m.controls.push_back(report);
   m.controls.push_back(d::Button(kOk, "&Acepta", true));

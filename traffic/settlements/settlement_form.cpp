@@ -94,7 +94,11 @@ struct TripRow {
   ULONG number = 0;
 };
 
+ui::WindowModel SettlementWindow(FormFields& f, PayValues& values);
+
 class SettlementForm : public FormManager {
+  friend ui::WindowModel SettlementWindow(FormFields& f, PayValues& values);
+
  public:
   explicit SettlementForm(PayValues& values) : FormManager(*Relate::KVL03900), values_(values) {
     ReservesInsert = false;
@@ -159,39 +163,58 @@ class SettlementForm : public FormManager {
     return FormManager::TakeEvent();
   }
 
+  // Every accepted control of an edited settlement ends in Refresh; a
+  // control without a step of its own stores the screen first. A button that
+  // ran on its own ends the event there.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View) return FormManager::TakeAccepted();
-    switch (field) {
-      case kFromButton: if (AskFormDate(*this, LIQ.KVL03913)) PeriodTaken(kFrom); Refresh(); return Level::Notify;
-      case kToButton: if (AskFormDate(*this, LIQ.KVL03914)) PeriodTaken(kTo); Refresh(); return Level::Notify;
-      case kPayButton: AskFormDate(*this, LIQ.KVL03920); Refresh(); return Level::Notify;
-      case kEndButton: AskFormDate(*this, LIQ.KVL03912); Refresh(); return Level::Notify;
-      case kReport: Print(); Refresh(); return Level::Notify;
-      case kIncludeTrip: Include(SeleccionaViaje, true); return Level::Notify;
-      case kIncludeAdvance: Include(SeleccionaKVL03950, false); return Level::Notify;
-      case kIncludeMovement: Include(SeleccionaKVL03930, false); return Level::Notify;
-      case kIncludeFuel: Include(SeleccionaKVL03940, false); return Level::Notify;
-      case kExcludeTrip: ExcludeTrip(); return Level::Notify;
-      case kExcludeAdvance: ExcludeAdvance(); return Level::Notify;
-      case kExcludeMovement: ExcludeMovement(); return Level::Notify;
-      case kExcludeFuel: ExcludeFuel(); return Level::Notify;
-      default: break;
-    }
+    after_ = After::UpdateAndRefresh;
     const int level = FormManager::TakeAccepted();
-    if (completing_) return level;
-    const bool driverButton = field == kDriverButton;
-    if (level != Level::Benign && !driverButton) return level;
-    Update();
-    switch (field) {
-      case kDriver: case kDriverButton: DriverTaken(); break;
-      case kFrom: case kTo: PeriodTaken(field); break;
-      case kIsss: case kImss: case kInfonavit: Guarded("LIQUIDACION", [this] { CalculaTotales(Pay()); }); break;
-      default: break;
-    }
+    if (after_ == After::Nothing) return Level::Notify;
+    if (Request == Request::View || completing_ || level != Level::Benign) return level;
+    if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
   }
+
+  // The steps the controls declare (SettlementWindow).
+  // An entry's step, on the screen stored; Refresh follows.
+  void Then(void (SettlementForm::*step)()) {
+    if (completing_) return;
+    Update();
+    after_ = After::Refresh;
+    (this->*step)();
+  }
+  // A button's own work, the window refreshed or not.
+  void Button(void (SettlementForm::*step)()) {
+    (this->*step)();
+    Refresh();
+    after_ = After::Nothing;
+  }
+  void Alone(void (SettlementForm::*step)()) {
+    (this->*step)();
+    after_ = After::Nothing;
+  }
+  // The driver's button, once its picker closed.
+  void DriverPicked() {
+    if (completing_) return;
+    DriverTaken();
+    Refresh();
+  }
+  void FromPressed() {
+    if (AskFormDate(*this, LIQ.KVL03913)) PeriodTaken(kFrom);
+  }
+  void ToPressed() {
+    if (AskFormDate(*this, LIQ.KVL03914)) PeriodTaken(kTo);
+  }
+  void PayPressed() { AskFormDate(*this, LIQ.KVL03920); }
+  void EndPressed() { AskFormDate(*this, LIQ.KVL03912); }
+  void IncludeTrip() { Include(SeleccionaViaje, true); }
+  void IncludeAdvance() { Include(SeleccionaKVL03950, false); }
+  void IncludeMovement() { Include(SeleccionaKVL03930, false); }
+  void IncludeFuel() { Include(SeleccionaKVL03940, false); }
+  void FromTaken() { PeriodTaken(kFrom); }
+  void ToTaken() { PeriodTaken(kTo); }
+  void DeductionTaken() { Guarded("LIQUIDACION", [this] { CalculaTotales(Pay()); }); }
 
   int TakeCompleted() override {
     if (Request == Request::View) return FormManager::TakeCompleted();
@@ -542,6 +565,8 @@ class SettlementForm : public FormManager {
   std::optional<settlements::Pay> pay_;
   bool reserved_ = false;  // the new settlement's folio is taken
   bool completing_ = false;
+  enum class After { UpdateAndRefresh, Refresh, Nothing };
+  After after_ = After::UpdateAndRefresh;  // what the accepted control leaves to do
 };
 
 // --- Printing -------------------------------------------------------------------------
@@ -793,13 +818,23 @@ void SettlementForm::FillPrint() {
 ui::WindowModel SettlementWindow(FormFields& f, PayValues& values) {
   ui::WindowModel m;
   m.title = "UpdateKVL03900";
-  const auto calendar = [](ui::ControlId id) { return d::Finder(id, "", "Calendario"); };
+  using F = SettlementForm;
+  const auto then = [](void (F::*step)()) { return Calls(&F::Then, step); };
+  const auto button = [](void (F::*step)()) { return Calls(&F::Button, step); };
+  const auto alone = [](void (F::*step)()) { return Calls(&F::Alone, step); };
+  const auto calendar = [&f, button](ui::ControlId id, void (F::*step)()) {
+    return f.Accepted(d::Finder(id, "", "Calendario"), button(step));
+  };
   // Each tab's two buttons are named after its rows ("?IncluyeViajes").
-  const auto tab = [](ui::ControlId tab, const char* caption, const std::string& rows, ui::Control list,
-                      ui::ControlId include, const char* includeTip, ui::ControlId exclude, const char* excludeTip) {
+  const auto tab = [&f, alone](ui::ControlId tab, const char* caption, const std::string& rows, ui::Control list,
+                               ui::ControlId include, void (F::*includes)(), const char* includeTip,
+                               ui::ControlId exclude, void (F::*excludes)(), const char* excludeTip) {
     return d::Tab(tab, caption,
-                  {std::move(list), d::Named(d::Tip(d::Button(include, "&Incluye"), includeTip), "?Incluye" + rows),
-                   d::Named(d::Tip(d::Button(exclude, "&Excluye"), excludeTip), "?Excluye" + rows)});
+                  {std::move(list),
+                   f.Accepted(d::Named(d::Tip(d::Button(include, "&Incluye"), includeTip), "?Incluye" + rows),
+                              alone(includes)),
+                   f.Accepted(d::Named(d::Tip(d::Button(exclude, "&Excluye"), excludeTip), "?Excluye" + rows),
+                              alone(excludes))});
   };
   ui::Column hidden = d::Col("Liquidación", 0, "n_6");
   hidden.hidden = true;
@@ -812,7 +847,9 @@ ui::WindowModel SettlementWindow(FormFields& f, PayValues& values) {
       f.Entry(kDriver, LIQ.KVL03902, "@n_6")
           .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
           .Button("Busca Operador", "?BuscaOperador", kDriverButton)
-          .Shown("@s60", "", kDriverName),
+          .Shown("@s60", "", kDriverName)
+          .Accepted(then(&F::DriverTaken))
+          .Pressed(Calls(&F::DriverPicked)),
       f.Prompt("Documentó:"),
       f.Entry(kCollaborator, LIQ.KVL03918, "@n_6")
           .Tip("Colaborador que documenta")
@@ -820,17 +857,17 @@ ui::WindowModel SettlementWindow(FormFields& f, PayValues& values) {
           .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
           .Shown("@s30", "", kCollaboratorName),
       f.Prompt("Fecha Inicial:"),
-      f.Entry(kFrom, LIQ.KVL03913, "@d06b").Tip("Fecha Inicial"),
-      calendar(kFromButton),
+      f.Entry(kFrom, LIQ.KVL03913, "@d06b").Tip("Fecha Inicial").Accepted(then(&F::FromTaken)),
+      calendar(kFromButton, &F::FromPressed),
       f.Prompt("Fecha Final:"),
-      f.Entry(kTo, LIQ.KVL03914, "@d06b").Tip("Fecha Final"),
-      calendar(kToButton),
+      f.Entry(kTo, LIQ.KVL03914, "@d06b").Tip("Fecha Final").Accepted(then(&F::ToTaken)),
+      calendar(kToButton, &F::ToPressed),
       f.Prompt("Fecha de Pago:"),
       f.Entry(kPayDate, LIQ.KVL03920, "@d06b").Tip("Fecha de Pago"),
-      calendar(kPayButton),
+      calendar(kPayButton, &F::PayPressed),
       f.Prompt("F.Terminación:"),
       f.Entry(kEnd, LIQ.KVL03912, "@d06b").Tip("Fecha de Terminación"),
-      calendar(kEndButton),
+      calendar(kEndButton, &F::EndPressed),
       f.Prompt("Referencia:"),
       f.Entry(kReference, LIQ.KVL03919, "@s20").Tip("Referencia"),
       f.Prompt("Salario Base:"),
@@ -846,11 +883,17 @@ ui::WindowModel SettlementWindow(FormFields& f, PayValues& values) {
       f.Prompt("Combustible:"),
       f.String(kFuel, LIQ.KVL03908, "@n-14.2"),
       f.Prompt("ISSS:"),
-      f.Entry(kIsss, LIQ.KVL03909, "@n-14.2").Tip("Importe de ISSS <F5> Calcula ISSS"),
+      f.Entry(kIsss, LIQ.KVL03909, "@n-14.2")
+          .Tip("Importe de ISSS <F5> Calcula ISSS")
+          .Accepted(then(&F::DeductionTaken)),
       f.Prompt("IMSS:"),
-      f.Entry(kImss, LIQ.KVL03910, "@n-14.2").Tip("Importe de IMSS <F5> Calcula IMSS"),
+      f.Entry(kImss, LIQ.KVL03910, "@n-14.2")
+          .Tip("Importe de IMSS <F5> Calcula IMSS")
+          .Accepted(then(&F::DeductionTaken)),
       f.Prompt("INFONAVIT:"),
-      f.Entry(kInfonavit, LIQ.KVL03911, "@n-14.2").Tip("Importe de INFONAVIT <F5> Calcula INFONAVIT"),
+      f.Entry(kInfonavit, LIQ.KVL03911, "@n-14.2")
+          .Tip("Importe de INFONAVIT <F5> Calcula INFONAVIT")
+          .Accepted(then(&F::DeductionTaken)),
       f.Prompt("T O T A L"),
       f.String(kTotal, values.total, "@n-14.2").Use("LOC:TOTAL"),
       f.Prompt("DE LA LIQUIDACION"),
@@ -861,32 +904,33 @@ ui::WindowModel SettlementWindow(FormFields& f, PayValues& values) {
                              d::Col("Referencia", 80), d::Col("Flete", 50, "n-14.2"), d::Col("Comisión", 50, "n-14.2"),
                              d::Col("N.Económico", 40), d::Col("Ruta", 80), hidden},
                             "?ListViajes"),
-                    kIncludeTrip, "Incluye viaje en la liquidación", kExcludeTrip, "Excluye viaje de la liquidación"),
+                    kIncludeTrip, &F::IncludeTrip, "Incluye viaje en la liquidación", kExcludeTrip, &F::ExcludeTrip,
+                    "Excluye viaje de la liquidación"),
                 tab(kTabAdvances, "&2) Anticipos", "Anticipos",
                     d::List(kAdvances,
                             {d::Col("Anticipo", 30), d::Col("Informe", 50), d::Col("F.Operación", 40, "d6b"),
                              d::Col("Unidad", 30), d::Col("Num. Económico", 40), d::Col("Importe", 50, "n-14.2"),
                              d::Col("Liquidación", 30), d::Col("Referencia", 80)},
                             "?ListAnticipos"),
-                    kIncludeAdvance, "Incluye Anticipos en la liquidación", kExcludeAdvance,
-                    "Excluye Anticipo de la liquidación"),
+                    kIncludeAdvance, &F::IncludeAdvance, "Incluye Anticipos en la liquidación", kExcludeAdvance,
+                    &F::ExcludeAdvance, "Excluye Anticipo de la liquidación"),
                 tab(kTabMovements, "&3) Movimientos de Viaje", "Movimientos",
                     d::List(kMovements,
                             {d::Col("Informe", 50), d::Col("Fecha", 40, "d6b"), d::Col("Concepto", 80),
                              d::Col("Proveedor", 80), d::Col("Referencia", 50), d::Col("Importe", 50, "n-14.2"),
                              d::Col("Comisión", 50, "n-14.2")},
                             "?ListMovimientos"),
-                    kIncludeMovement, "Incluye viaje en la liquidación", kExcludeMovement,
-                    "Excluye Movimientos de viaje de la liquidación"),
+                    kIncludeMovement, &F::IncludeMovement, "Incluye viaje en la liquidación", kExcludeMovement,
+                    &F::ExcludeMovement, "Excluye Movimientos de viaje de la liquidación"),
                 tab(kTabFuel, "&4) Notas de Combustible", "Combustible",
                     d::List(kFuelNotes,
                             {d::Col("Informe", 50), d::Col("Fecha", 40, "d6b"), d::Col("Litros", 40),
                              d::Col("Precio Unitario", 40), d::Col("Kilometraje", 40), d::Col("Proveedor", 80),
                              d::Col("Referencia", 50), d::Col("Importe", 50, "n-14.2"), d::Col("Comisión", 50, "n-14.2")},
                             "?ListCombustible"),
-                    kIncludeFuel, "Incluye Notas de combustible en la liquidación", kExcludeFuel,
-                    "Excluye viaje de la liquidación")}),
-      d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte de Liquidación"),
+                    kIncludeFuel, &F::IncludeFuel, "Incluye Notas de combustible en la liquidación", kExcludeFuel,
+                    &F::ExcludeFuel, "Excluye viaje de la liquidación")}),
+      f.Accepted(d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte de Liquidación"), button(&F::Print)),
       d::Button(kOk, "&Acepta", true),
       d::Button(kCancel, "&Cancela"),
   });

@@ -96,7 +96,11 @@ DocumentTables MountTables(MountValues& values) {
   return t;
 }
 
+ui::WindowModel MountWindow(FormFields& f, MountValues& values);
+
 class MountForm : public DocumentForm {
+  friend ui::WindowModel MountWindow(FormFields& f, MountValues& values);
+
  public:
   MountForm(const DocumentTables& tables, FormFields& fields, MountValues& values)
       : DocumentForm(tables), fields_(fields), values_(values) {}
@@ -123,38 +127,37 @@ class MountForm : public DocumentForm {
     return Level::Benign;
   }
 
+  // Every accepted control ends in Refresh, a refused one too; a button
+  // that ran on its own ends the event there.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request != Request::View) {
-      switch (field) {
-        case kDateButton: AskFormDate(*this, LMON.KVL04907); return Level::Notify;
-        case kEquipmentButton:
-          Update();
-          if (values_.inserting) {
-            LMON.KVL04902 = static_cast<ULONG>(ValidaClave(0, Label(LMON.KVL04901.View()), "", 0));
-            ShowEquipment();
-            if (!Fits()) Win->Select(kEquipment);
-          }
-          Refresh();
-          return Level::Notify;
-        default: break;
-      }
-    }
+    after_ = After::Refresh;
     int level = DocumentForm::TakeAccepted();
-    if (Request != Request::View && level == Level::Benign) {
-      switch (field) {
-        case kKind: ShowEquipment(); break;
-        case kEquipment:
-          if (values_.inserting && LMON.KVL04902 != 0 && !EquipmentTaken()) level = Level::Notify;
-          break;
-        case kTyre:
-          if (!WriteOffTaken()) level = Level::Notify;
-          break;
-        default: break;
-      }
-    }
+    if (after_ == After::Nothing) return Level::Notify;
+    if (after_ == After::Refused) level = Level::Notify;
     Refresh();
     return level;
+  }
+
+  // The steps the controls declare (MountWindow).
+  void Alone(void (MountForm::*step)()) {
+    (this->*step)();
+    after_ = After::Nothing;
+  }
+  void DatePressed() { AskFormDate(*this, LMON.KVL04907); }
+  void EquipmentPressed() {
+    Update();
+    if (values_.inserting) {
+      LMON.KVL04902 = static_cast<ULONG>(ValidaClave(0, Label(LMON.KVL04901.View()), "", 0));
+      ShowEquipment();
+      if (!Fits()) Win->Select(kEquipment);
+    }
+    Refresh();
+  }
+  void EquipmentTyped() {
+    if (values_.inserting && LMON.KVL04902 != 0 && !EquipmentTaken()) after_ = After::Refused;
+  }
+  void TyreTyped() {
+    if (!WriteOffTaken()) after_ = After::Refused;
   }
 
   int TakeCompleted() override {
@@ -225,18 +228,26 @@ class MountForm : public DocumentForm {
 
   FormFields& fields_;
   MountValues& values_;
+  enum class After { Refresh, Refused, Nothing };
+  After after_ = After::Refresh;  // what the accepted control leaves to do
 };
 
 ui::WindowModel MountWindow(FormFields& f, MountValues& values) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
   const auto label = [&f](const char* text) { return d::String(f.NextId(), text); };
+  using F = MountForm;
+  const auto alone = [](void (F::*step)()) { return Calls(&F::Alone, step); };
   ui::WindowModel m;
   m.title = kProcedure;
   m.controls = Controls({
       prompt("Tipo de Equipo:"),
-      f.DropList(kKind, fleet::KindShownAsNoun(FieldVar(LMON.KVL04901)), {Noun(1), Noun(2)}).Tip("Tipo de Equipo"),
-      prompt("Equipo:"), f.Entry(kEquipment, LMON.KVL04902, "@n_6").Tip("Identificador de Equipo"),
-      d::Tip(d::Named(d::Button(kEquipmentButton, "..."), "?BuscaEquipo"), "Busca Equipo"),
+      f.DropList(kKind, fleet::KindShownAsNoun(FieldVar(LMON.KVL04901)), {Noun(1), Noun(2)})
+          .Tip("Tipo de Equipo")
+          .Accepted(Calls(&F::ShowEquipment)),
+      prompt("Equipo:"),
+      f.Entry(kEquipment, LMON.KVL04902, "@n_6").Tip("Identificador de Equipo").Accepted(Calls(&F::EquipmentTyped)),
+      f.Accepted(d::Tip(d::Named(d::Button(kEquipmentButton, "..."), "?BuscaEquipo"), "Busca Equipo"),
+                 alone(&F::EquipmentPressed)),
       f.String(kEquipmentText, values.equipmentText, "@s10").Use("LOC:TXTEQUIPO"),
       prompt("Llanta:"),
       f.Entry(kTyre, LMON.KVL04903, "@n_6")
@@ -244,12 +255,13 @@ ui::WindowModel MountWindow(FormFields& f, MountValues& values) {
           .LookUp(Access::KVL04100, KVL04100::PKID_LLANTA, "BrowseKVL04100", LLAN.KVL04103)
           .Button("Busca Llanta", "?BuscaLlanta", kTyreButton)
           .Shown("@s10", "", kTyreText)
-          .KeyRequired(),
+          .KeyRequired()
+          .Accepted(Calls(&F::TyreTyped)),
       prompt("Eje:"), f.DropList(kAxle, LMON.KVL04904, {"Delantero", "Medio", "Trasero"}).Tip("Identificador del Eje"),
       prompt("Lado:"), f.DropList(kSide, LMON.KVL04905, {"Izquierdo", "Derecho"}).Tip("Lado"),
       prompt("Posición:"), f.DropList(kPosition, LMON.KVL04906, {"Exterior", "Interior"}).Tip("Posición"),
       prompt("Fecha de Asignación:"), f.Entry(kDate, LMON.KVL04907, "@d06b").Tip("Fecha de Montaje"),
-      d::Finder(kDateButton, "?Calendario", "Calendario"),
+      f.Accepted(d::Finder(kDateButton, "?Calendario", "Calendario"), alone(&F::DatePressed)),
       prompt("Colaborador:"),
       f.Entry(kCollaborator, LMON.KVL04908, "@n_3")
           .Tip("Identificador del Colaborador")

@@ -136,7 +136,12 @@ LineListForm OrderLines(State& s) {
   return l;
 }
 
+class OrderForm;
+ui::WindowModel OrderWindow(FormFields& f, State& s, const DeclaredLines& lines, OrderForm*& form);
+
 class OrderForm : public DocumentForm {
+  friend ui::WindowModel OrderWindow(FormFields& f, State& s, const DeclaredLines& lines, OrderForm*& form);
+
  public:
   OrderForm(const DocumentTables& tables, State& s) : DocumentForm(tables), s_(s) { s_.form = this; }
 
@@ -183,22 +188,40 @@ class OrderForm : public DocumentForm {
       }
       return DocumentForm::TakeAccepted();
     }
-    switch (field) {
-      case kOperationButton: AskFormDate(*this, MMOVL.KVL04802); DatesTaken(); return Level::Notify;
-      case kPromisedButton: AskFormDate(*this, MMOVL.KVL04803); DatesTaken(); return Level::Notify;
-      case kSupplierButton: case kSupplierKeyButton: PickSupplier(); Refresh(); return Level::Notify;
-      default: break;
-    }
+    // Every other accepted control of an edited order ends in Refresh; a
+    // control without a step of its own stores the screen first. A button
+    // that ran on its own ends the event there.
+    after_ = After::UpdateAndRefresh;
     const int level = DocumentForm::TakeAccepted();
+    if (after_ == After::Nothing) return Level::Notify;
     if (level != Level::Benign || completing_) return level;
-    Update();
-    switch (field) {
-      case kSupplier: case kSupplierKey: SupplierTaken(); break;
-      case kOperation: case kPromised: DatesTaken(); break;
-      default: break;
-    }
+    if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
+  }
+
+  // The steps the controls declare (OrderWindow).
+  void Then(void (OrderForm::*step)()) {
+    if (completing_) return;
+    Update();
+    after_ = After::Refresh;
+    (this->*step)();
+  }
+  void Alone(void (OrderForm::*step)()) {
+    (this->*step)();
+    after_ = After::Nothing;
+  }
+  void OperationPressed() {
+    AskFormDate(*this, MMOVL.KVL04802);
+    DatesTaken();
+  }
+  void PromisedPressed() {
+    AskFormDate(*this, MMOVL.KVL04803);
+    DatesTaken();
+  }
+  void SupplierPressed() {
+    PickSupplier();
+    Refresh();
   }
 
   int TakeCompleted() override {
@@ -303,10 +326,15 @@ class OrderForm : public DocumentForm {
   State& s_;
   bool numeric_ = true;
   bool completing_ = false;
+  enum class After { UpdateAndRefresh, Refresh, Nothing };
+  After after_ = After::UpdateAndRefresh;  // what the accepted control leaves to do
 };
 
 ui::WindowModel OrderWindow(FormFields& f, State& s, const DeclaredLines& lines, OrderForm*& form) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
+  using F = OrderForm;
+  const auto then = [](void (F::*step)()) { return Calls(&F::Then, step); };
+  const auto alone = [](void (F::*step)()) { return Calls(&F::Alone, step); };
   ui::WindowModel m;
   m.title = "Actualiza KVL04800";
   m.controls = Controls({
@@ -326,15 +354,22 @@ ui::WindowModel OrderWindow(FormFields& f, State& s, const DeclaredLines& lines,
           .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
           .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
           .Shown("@s30", "", kCollaboratorName),
-      prompt("Proveedor:"), f.Entry(kSupplier, MMOVL.KVL04808, "@n_6").Tip("Proveedor").Named("?Proveedor"),
-      f.Entry(kSupplierKey, MMOVL.KVL04808A, "@s6").Tip("Proveedor").Upper().Named("?ProveedorClave"),
-      d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
-      d::Finder(kSupplierKeyButton, "?BuscaProveedorClave", "Busca Proveedor"),
+      prompt("Proveedor:"),
+      f.Entry(kSupplier, MMOVL.KVL04808, "@n_6").Tip("Proveedor").Named("?Proveedor").Accepted(then(&F::SupplierTaken)),
+      f.Entry(kSupplierKey, MMOVL.KVL04808A, "@s6")
+          .Tip("Proveedor")
+          .Upper()
+          .Named("?ProveedorClave")
+          .Accepted(then(&F::SupplierTaken)),
+      f.Accepted(d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"), alone(&F::SupplierPressed)),
+      f.Accepted(d::Finder(kSupplierKeyButton, "?BuscaProveedorClave", "Busca Proveedor"), alone(&F::SupplierPressed)),
       f.String(kSupplierName, s.supplierName, "@s50").Use("LOC:TXTPROVEEDOR"),
-      prompt("Fecha de Operación:"), f.Entry(kOperation, MMOVL.KVL04802, "@d06b").Tip("Fecha de Operación"),
-      d::Finder(kOperationButton, "?CalendarioOperacion", "Calendario"),
-      prompt("Fecha de Promesa:"), f.Entry(kPromised, MMOVL.KVL04803, "@d06b").Tip("Fecha de Promesa"),
-      d::Finder(kPromisedButton, "?CalendarioPromesa", "Calendario"),
+      prompt("Fecha de Operación:"),
+      f.Entry(kOperation, MMOVL.KVL04802, "@d06b").Tip("Fecha de Operación").Accepted(then(&F::DatesTaken)),
+      f.Accepted(d::Finder(kOperationButton, "?CalendarioOperacion", "Calendario"), alone(&F::OperationPressed)),
+      prompt("Fecha de Promesa:"),
+      f.Entry(kPromised, MMOVL.KVL04803, "@d06b").Tip("Fecha de Promesa").Accepted(then(&F::DatesTaken)),
+      f.Accepted(d::Finder(kPromisedButton, "?CalendarioPromesa", "Calendario"), alone(&F::PromisedPressed)),
       prompt("Costo Unitario:"), f.Entry(kCost, MMOVL.KVL04806, "@n-14.2").Tip("Costo Unitario"),
       prompt("Observaciones:"), f.Text(kNotes, MMOVL.KVL04815).Tip("Observaciones"),
   });

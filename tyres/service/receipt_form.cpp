@@ -20,6 +20,7 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/calendar_date.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/text.h"
@@ -53,7 +54,7 @@ std::string Shown(ULONG n, const char* picture) { return Format(static_cast<LONG
 enum : ui::ControlId { kAccept = 1, kClose = 2, kTyre = 10, kEconomic, kPickTyre, kDelivered, kDeliveredButton,
                        kCost, kDepth, kDays, kKm, kPrompts = 40 };
 
-class TyreDialog : public WindowManager {
+class TyreDialog : public HandledWindow {
  public:
   explicit TyreDialog(HandOver& h) : h_(h) {}
 
@@ -65,27 +66,22 @@ class TyreDialog : public WindowManager {
     return level;
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kAccept:
-        Update();
-        h_.accepted = 1;
-        SetResponse(Response::Completed);
-        Win->Post(ui::EventKind::CloseWindow);
-        return Level::Notify;
-      case kClose:
-        SetResponse(Response::Cancelled);
-        Win->Post(ui::EventKind::CloseWindow);
-        return Level::Notify;
-      case kPickTyre:
-        Update();
-        CallWithRequest(Request::Select, BrowseKVL04810);
-        Win->Display();
-        return Level::Notify;
-      case kDeliveredButton: AskFormDate(*this, h_.delivered); return Level::Notify;
-      default: return WindowManager::TakeAccepted();
-    }
+  void Accept() {
+    Update();
+    h_.accepted = 1;
+    SetResponse(Response::Completed);
+    Win->Post(ui::EventKind::CloseWindow);
   }
+  void Close() {
+    SetResponse(Response::Cancelled);
+    Win->Post(ui::EventKind::CloseWindow);
+  }
+  void PickTyre() {
+    Update();
+    CallWithRequest(Request::Select, BrowseKVL04810);
+    Win->Display();
+  }
+  void DeliveredDate() { AskFormDate(*this, h_.delivered); }
 
  private:
   HandOver& h_;
@@ -93,15 +89,19 @@ class TyreDialog : public WindowManager {
 
 void RunTyreDialog(const char* title, const char* procedure, bool picks) {
   HandOver& h = CurrentHandOver();
+  TyreDialog dialog(h);
   std::vector<ui::Control> controls;
   const auto prompt = [&controls](ui::ControlId id, const char* text) { controls.push_back(d::Prompt(id, text)); };
-  if (picks) controls.push_back(d::Tip(d::Button(kPickTyre, "Llanta"), "Busca Llanta en Mantenimiento"));
+  if (picks)
+    controls.push_back(dialog.Accepted(d::Tip(d::Button(kPickTyre, "Llanta"), "Busca Llanta en Mantenimiento"),
+                                       [&dialog] { dialog.PickTyre(); }));
   prompt(kPrompts, "Llanta:");
   controls.push_back(d::ReadOnly(d::Entry(kTyre, "MOD:ID_LLANTA", "@n_9")));
   controls.push_back(d::ReadOnly(d::Entry(kEconomic, "MOD:NECONOMICO", "@s20")));
   prompt(kPrompts + 1, "Fecha de Entrega:");
   controls.push_back(d::Entry(kDelivered, "MOD:FENTREGA", "@d06b"));
-  controls.push_back(d::Finder(kDeliveredButton, "?Calendario", "Calendario"));
+  controls.push_back(
+      dialog.Accepted(d::Finder(kDeliveredButton, "?Calendario", "Calendario"), [&dialog] { dialog.DeliveredDate(); }));
   prompt(kPrompts + 2, "Costo Unitario:");
   controls.push_back(d::Entry(kCost, "MOD:COSTO", "@n-14.2"));
   // Each unit follows its entry.
@@ -114,8 +114,9 @@ void RunTyreDialog(const char* title, const char* procedure, bool picks) {
   unit(kPrompts + 6, "Días");
   controls.push_back(d::Entry(kKm, "MOD:KGARANTIA", "@n11"));
   unit(kPrompts + 7, "kms.");
-  controls.push_back(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"));
-  controls.push_back(d::Tip(d::Button(kClose, "&Cancela", false, ui::StdAction::Cancel), "Cancela"));
+  controls.push_back(dialog.Accepted(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"), [&dialog] { dialog.Accept(); }));
+  controls.push_back(dialog.Accepted(d::Tip(d::Button(kClose, "&Cancela", false, ui::StdAction::Cancel), "Cancela"),
+                                     [&dialog] { dialog.Close(); }));
   ui::WindowModel m;
   m.title = title;
   m.controls = std::move(controls);
@@ -127,7 +128,6 @@ void RunTyreDialog(const char* title, const char* procedure, bool picks) {
   window.Use(kDepth, ui::Bind(h.depth));
   window.Use(kDays, ui::Bind(h.days));
   window.Use(kKm, ui::Bind(h.km));
-  TyreDialog dialog(h);
   dialog.Win = &window;
   dialog.Errors = KvlLanLoad().GlobalErrors();
   dialog.ProcedureName = procedure;
@@ -198,7 +198,7 @@ void FillOpenLines(Queue<OpenLine>& q, const HandOver& h) {
 
 enum : ui::ControlId { kPickList = 10, kSelect, kPickClose, kKind, kDescription };
 
-class OpenLinesPicker : public WindowManager {
+class OpenLinesPicker : public HandledWindow {
  public:
   explicit OpenLinesPicker(HandOver& h) : h_(h) {}
   Queue<OpenLine> rows;
@@ -224,24 +224,19 @@ class OpenLinesPicker : public WindowManager {
     return level;
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kSelect:
-        if (list->Selection() >= 1 && list->FetchRow(false)) {
-          h_.order = static_cast<ULONG>(rows->order);
-          h_.tyre = static_cast<ULONG>(rows->tyre);
-          h_.economic = rows->economic.View();
-          h_.cost = rows->cost;
-          SetResponse(Response::Completed);
-          Win->Post(ui::EventKind::CloseWindow);
-        }
-        return Level::Notify;
-      case kPickClose:
-        SetResponse(Response::Cancelled);
-        Win->Post(ui::EventKind::CloseWindow);
-        return Level::Notify;
-      default: return WindowManager::TakeAccepted();
+  void Select() {
+    if (list->Selection() >= 1 && list->FetchRow(false)) {
+      h_.order = static_cast<ULONG>(rows->order);
+      h_.tyre = static_cast<ULONG>(rows->tyre);
+      h_.economic = rows->economic.View();
+      h_.cost = rows->cost;
+      SetResponse(Response::Completed);
+      Win->Post(ui::EventKind::CloseWindow);
     }
+  }
+  void Close() {
+    SetResponse(Response::Cancelled);
+    Win->Post(ui::EventKind::CloseWindow);
   }
 
  private:
@@ -265,7 +260,12 @@ struct Screen {
   Queue<ReceivedLine> rows;
 };
 
+class ReceiptForm;
+ui::WindowModel ReceiptWindow(FormFields& f, Screen& s, ReceiptForm*& form);
+
 class ReceiptForm : public DocumentForm {
+  friend ui::WindowModel ReceiptWindow(FormFields& f, Screen& s, ReceiptForm*& form);
+
  public:
   ReceiptForm(const DocumentTables& tables, ReceiptEdits& edits, Screen& s, HandOver& h)
       : DocumentForm(tables), edits_(edits), s_(s), h_(h) {}
@@ -307,28 +307,32 @@ class ReceiptForm : public DocumentForm {
     return Level::Benign;
   }
 
+  // Every accepted control of an edited receipt ends in Refresh; a control
+  // without a step of its own stores the screen first. A button ends the
+  // event with its own work.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View) return DocumentForm::TakeAccepted();
-    switch (field) {
-      case kDateButton: AskFormDate(*this, RMLAN.KVL04802); return Level::Notify;
-      case kDueButton: AskFormDate(*this, RMLAN.KVL04808); return Level::Notify;
-      case kSupplierButton: case kSupplierKeyButton: PickSupplier(); return Level::Notify;
-      case kInsert: Attach(); return Level::Notify;
-      case kChange: ChangeSelected(); return Level::Notify;
-      case kDelete: RemoveSelected(); return Level::Notify;
-      default: break;
-    }
+    after_ = After::UpdateAndRefresh;
     const int level = DocumentForm::TakeAccepted();
-    if (level != Level::Benign || completing_) return level;
-    Update();
-    switch (field) {
-      case kSupplier: case kSupplierKey: SupplierTaken(); break;
-      default: break;
-    }
+    if (after_ == After::Nothing) return Level::Notify;
+    if (Request == Request::View || level != Level::Benign || completing_) return level;
+    if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
   }
+
+  // The steps the controls declare (ReceiptWindow).
+  void Then(void (ReceiptForm::*step)()) {
+    if (completing_) return;
+    Update();
+    after_ = After::Refresh;
+    (this->*step)();
+  }
+  void Alone(void (ReceiptForm::*step)()) {
+    (this->*step)();
+    after_ = After::Nothing;
+  }
+  void DatePressed() { AskFormDate(*this, RMLAN.KVL04802); }
+  void DuePressed() { AskFormDate(*this, RMLAN.KVL04808); }
 
   int TakeCompleted() override {
     if (Request == Request::View) return DocumentForm::TakeCompleted();
@@ -495,16 +499,21 @@ class ReceiptForm : public DocumentForm {
   std::unique_ptr<BrowseClass> list_;
   bool numeric_ = true;
   bool completing_ = false;
+  enum class After { UpdateAndRefresh, Refresh, Nothing };
+  After after_ = After::UpdateAndRefresh;  // what the accepted control leaves to do
 };
 
 ui::WindowModel ReceiptWindow(FormFields& f, Screen& s, ReceiptForm*& form) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
+  using F = ReceiptForm;
+  const auto then = [](void (F::*step)()) { return Calls(&F::Then, step); };
+  const auto alone = [](void (F::*step)()) { return Calls(&F::Alone, step); };
   ui::WindowModel m;
   m.title = "Actualiza KVL04820";
   m.controls = Controls({
       prompt("Recibo:"), f.String(kNumber, RMLAN.KVL04801, "@n_9"),
       prompt("Fecha de Operación:"), f.Entry(kDate, RMLAN.KVL04802, "@d06b").Tip("Fecha de Operación"),
-      d::Finder(kDateButton, "?CalendarioOperacion", "Calendario"),
+      f.Accepted(d::Finder(kDateButton, "?CalendarioOperacion", "Calendario"), alone(&F::DatePressed)),
       prompt("Colaborador:"),
       f.Entry(kCollaborator, RMLAN.KVL04803, "@n_3")
           .Tip("Colaborador")
@@ -514,15 +523,20 @@ ui::WindowModel ReceiptWindow(FormFields& f, Screen& s, ReceiptForm*& form) {
           .Then([&form] {
             if (form) form->CollaboratorTaken();
           }),
-      prompt("Proveedor:"), f.Entry(kSupplier, RMLAN.KVL04804, "@n_6").Tip("Proveedor").Named("?Proveedor"),
-      f.Entry(kSupplierKey, RMLAN.KVL04804A, "@s6").Tip("Proveedor").Upper().Named("?ProveedorClave"),
-      d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
-      d::Finder(kSupplierKeyButton, "?BuscaProveedorClave", "Busca Proveedor"),
+      prompt("Proveedor:"),
+      f.Entry(kSupplier, RMLAN.KVL04804, "@n_6").Tip("Proveedor").Named("?Proveedor").Accepted(then(&F::SupplierTaken)),
+      f.Entry(kSupplierKey, RMLAN.KVL04804A, "@s6")
+          .Tip("Proveedor")
+          .Upper()
+          .Named("?ProveedorClave")
+          .Accepted(then(&F::SupplierTaken)),
+      f.Accepted(d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"), alone(&F::PickSupplier)),
+      f.Accepted(d::Finder(kSupplierKeyButton, "?BuscaProveedorClave", "Busca Proveedor"), alone(&F::PickSupplier)),
       f.String(kSupplierName, s.supplierName, "@s50").Use("LOC:TXTPROVEEDOR"),
       prompt("Documento:"), f.Entry(kSeries, RMLAN.KVL04805, "@s4").Tip("Serie de la Factura").Upper(),
       f.Entry(kFolio, RMLAN.KVL04806, "@n_6").Tip("Folio de la Factura"),
       prompt("Fecha de Vencimiento:"), f.Entry(kDue, RMLAN.KVL04808, "@d06b").Tip("Fecha de Vencimiento"),
-      d::Finder(kDueButton, "?CalendarioVencimiento", "Calendario"),
+      f.Accepted(d::Finder(kDueButton, "?CalendarioVencimiento", "Calendario"), alone(&F::DuePressed)),
       prompt("Observaciones:"), f.Text(kNotes, RMLAN.KVL04813).Tip("Observaciones"),
   });
   m.controls.push_back(d::Sized(
@@ -534,9 +548,9 @@ ui::WindowModel ReceiptWindow(FormFields& f, Screen& s, ReceiptForm*& form) {
                d::Col("Días", 25, "", Align::Right), d::Col("Kilómetros", 45, "", Align::Right)},
               "?Lista"),
       440, 90));
-  m.controls.push_back(d::Tip(d::Button(kInsert, "&Agrega"), "Agrega Registro"));
-  m.controls.push_back(d::Tip(d::Button(kChange, "&Modifica"), "Modifica Registro"));
-  m.controls.push_back(d::Tip(d::Button(kDelete, "&Elimina"), "Elimina Registro"));
+  m.controls.push_back(f.Accepted(d::Tip(d::Button(kInsert, "&Agrega"), "Agrega Registro"), alone(&F::Attach)));
+  m.controls.push_back(f.Accepted(d::Tip(d::Button(kChange, "&Modifica"), "Modifica Registro"), alone(&F::ChangeSelected)));
+  m.controls.push_back(f.Accepted(d::Tip(d::Button(kDelete, "&Elimina"), "Elimina Registro"), alone(&F::RemoveSelected)));
   for (ui::Control c : Controls({prompt("IMPORTE:"), f.String(kAmount, RMLAN.KVL04807, "@n-14.2")}))
     m.controls.push_back(std::move(c));
   m.controls.push_back(d::Button(kOk, "&Acepta", true));
@@ -568,6 +582,7 @@ void ModificaRecibo() { RunTyreDialog("Modifica Recibo", "ModificaRecibo", false
 
 void BrowseKVL04810() {
   HandOver& h = CurrentHandOver();
+  OpenLinesPicker picker(h);
   ui::WindowModel m;
   m.title = "Llantas en Mantenimiento";
   m.controls = {d::Prompt(kKind, ""), d::Prompt(kDescription, ""),
@@ -579,13 +594,14 @@ void BrowseKVL04810() {
                                   d::Col("Proveedor", 140)},
                                  "?Lista"),
                          500, 120),
-                d::Tip(d::Button(kSelect, "&Selecciona", true), "Selecciona Registro"),
-                d::Tip(d::Button(kPickClose, "&Cierra", false, ui::StdAction::Cancel), "Cierra la ventana")};
+                picker.Accepted(d::Tip(d::Button(kSelect, "&Selecciona", true), "Selecciona Registro"),
+                                [&picker] { picker.Select(); }),
+                picker.Accepted(d::Tip(d::Button(kPickClose, "&Cierra", false, ui::StdAction::Cancel), "Cierra la ventana"),
+                                [&picker] { picker.Close(); })};
   m.controls[0].text = std::string(h.kind.Clip());
   m.controls[1].text = std::string(h.description.Clip());
   ui::Window window(m);
   OpenTables open({&*Access::KVL04830, &*Access::KVL04800, &*Access::KVL04100, &*Access::KVL01600, &*Access::KVL00400});
-  OpenLinesPicker picker(h);
   picker.Win = &window;
   picker.Errors = KvlLanLoad().GlobalErrors();
   picker.ProcedureName = "BrowseKVL04810";

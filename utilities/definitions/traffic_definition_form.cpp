@@ -107,10 +107,12 @@ std::vector<ui::Column> ParameterColumns(bool alphanumeric) {
   return c;
 }
 
-constexpr accounting::DefinitionButtons kButtons{kLineAdd,       kLineChange,      kLineDelete,
-                                                kParameterAdd, kParameterChange, kParameterDelete};
+
+ui::WindowModel Window(FormFields& f, std::string& kind);
 
 class DefinitionForm : public DocumentForm {
+  friend ui::WindowModel Window(FormFields& f, std::string& kind);
+
  public:
   explicit DefinitionForm(std::string& kind) : DocumentForm(trafficdefs::DefinitionTables()), kind_(kind) {
     AsksForLines = true;
@@ -143,27 +145,17 @@ class DefinitionForm : public DocumentForm {
     return Level::Benign;
   }
 
-  int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View && field != kOk && field != kCancel) return DocumentForm::TakeAccepted();
-    switch (field) {
-      case kKind: {
-        Update();
-        // A name that is no kind keeps the identifier.
-        if (const ULONG id = trafjournals::KindId(kind_)) ETCON.KVL08101 = id;
-        Win->Display();
-        return Level::Benign;
-      }
-      case kPerMovement:
-      case kPerDay:
-      case kAutoDescription: Update(); Rules(); Win->Display(); return Level::Benign;
-      default: {
-        const accounting::DefinitionAction a = accounting::ActionOf(kButtons, field);
-        if (!a.request) return DocumentForm::TakeAccepted();
-        Child(a.lines ? kLines : kParameters, a.request);
-        return Level::Notify;
-      }
-    }
+  // The steps the controls declare (Window).
+  void KindTaken() {
+    Update();
+    // A name that is no kind keeps the identifier.
+    if (const ULONG id = trafjournals::KindId(kind_)) ETCON.KVL08101 = id;
+    Win->Display();
+  }
+  void SwitchTaken() {
+    Update();
+    Rules();
+    Win->Display();
   }
 
   int TakeCompleted() override {
@@ -240,6 +232,8 @@ class DefinitionForm : public DocumentForm {
 
 ui::WindowModel Window(FormFields& f, std::string& kind) {
   auto prompt = [&f](const char* text) { return f.Prompt(text); };
+  using F = DefinitionForm;
+  const auto child = [](std::size_t list, BYTE request) { return Calls(&F::Child, list, request); };
   std::vector<ui::Column> lineColumns = {d::Col("Identificador", 50, "n_4", ui::Align::Right),
                                          d::Col("Partida", 30, "n_3", ui::Align::Right), d::Col("Naturaleza", 40, "s10"),
                                          d::Col("Referencia", 50, "s20"), d::Col("¿ Descripción Automática ?", 20, "n1"),
@@ -255,27 +249,44 @@ ui::WindowModel Window(FormFields& f, std::string& kind) {
           kSheet,
           {d::Tab(kTabDefinition, "&1) Definición Cotable",
                   Controls({prompt("Tipo de Movimiento:"),
-                            f.DropList(kKind, kind, {}).Use("LOC:TIPO").NoCheck().Tip("Tipo de Movimiento"),
+                            f.DropList(kKind, kind, {})
+                                .Use("LOC:TIPO")
+                                .NoCheck()
+                                .Tip("Tipo de Movimiento")
+                                .Accepted(Calls(&F::KindTaken)),
                             f.Entry(kId, ETCON.KVL08101, "@n_4").ReadOnly().NoCheck().Tip(
                                 "Identificador del Tipo de Movimiento"),
-                            f.Check(kPerMovement, "¿ Pôliza por movimiento ?", ETCON.KVL08102),
-                            f.Check(kPerDay, "¿ Genera una Póliza por Día ?", ETCON.KVL08103),
+                            f.Check(kPerMovement, "¿ Pôliza por movimiento ?", ETCON.KVL08102)
+                                .Accepted(Calls(&F::SwitchTaken)),
+                            f.Check(kPerDay, "¿ Genera una Póliza por Día ?", ETCON.KVL08103)
+                                .Accepted(Calls(&F::SwitchTaken)),
                             prompt("Tipo de Póliza:"), f.Entry(kJournalType, ETCON.KVL08104, "@s2"),
                             prompt("Tipo de Consecutivo:"),
                             f.DropList(kNumbering, ETCON.KVL08105, {"Contable", "Concepo+Mes", "Mes+Concepto"}),
-                            f.Check(kAutoDescription, "¿ Descripción General Automática ?", ETCON.KVL08106),
+                            f.Check(kAutoDescription, "¿ Descripción General Automática ?", ETCON.KVL08106)
+                                .Accepted(Calls(&F::SwitchTaken)),
                             prompt("Descripción General:"), f.Entry(kDescription, ETCON.KVL08107, "@s40"),
                             d::List(kLineList, lineColumns, "?Partidas"),
-                            d::Tip(d::Named(d::Button(kLineAdd, "&Agrega"), "?AgregaPartida"), "Agrega Registro"),
-                            d::Tip(d::Named(d::Button(kLineChange, "&Modifica"), "?ModificaPartida"), "Modifica Registro"),
-                            d::Tip(d::Named(d::Button(kLineDelete, "&Elimina"), "?EliminaPartida"), "Elimina Registro")})),
+                            f.Accepted(d::Tip(d::Named(d::Button(kLineAdd, "&Agrega"), "?AgregaPartida"),
+                                              "Agrega Registro"),
+                                       child(kLines, Request::Insert)),
+                            f.Accepted(d::Tip(d::Named(d::Button(kLineChange, "&Modifica"), "?ModificaPartida"),
+                                              "Modifica Registro"),
+                                       child(kLines, Request::Change)),
+                            f.Accepted(d::Tip(d::Named(d::Button(kLineDelete, "&Elimina"), "?EliminaPartida"),
+                                              "Elimina Registro"),
+                                       child(kLines, Request::Delete))})),
            d::Tab(kTabParameters, "&2) Cuentas por Parámetro",
                   Controls({d::List(kParameterList, ParameterColumns(false), "?Parametros"),
-                            d::Tip(d::Named(d::Button(kParameterAdd, "&Agrega"), "?AgregaParametro"), "Agrega Registro"),
-                            d::Tip(d::Named(d::Button(kParameterChange, "&Modifica"), "?ModificaParametro"),
-                                   "Modifica Registro"),
-                            d::Tip(d::Named(d::Button(kParameterDelete, "&Elimina"), "?EliminaParametro"),
-                                   "Elimina Registro")}))}),
+                            f.Accepted(d::Tip(d::Named(d::Button(kParameterAdd, "&Agrega"), "?AgregaParametro"),
+                                              "Agrega Registro"),
+                                       child(kParameters, Request::Insert)),
+                            f.Accepted(d::Tip(d::Named(d::Button(kParameterChange, "&Modifica"), "?ModificaParametro"),
+                                              "Modifica Registro"),
+                                       child(kParameters, Request::Change)),
+                            f.Accepted(d::Tip(d::Named(d::Button(kParameterDelete, "&Elimina"), "?EliminaParametro"),
+                                              "Elimina Registro"),
+                                       child(kParameters, Request::Delete))}))}),
       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
   return m;
 }

@@ -10,7 +10,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
@@ -27,7 +27,7 @@ namespace sf = settlementfolio;
 
 enum : ui::ControlId { kFolio = 1, kFind, kDriver, kNew, kAccept, kClose, kUnnamed = 20 };
 
-struct FolioWindow : WindowManager {
+struct FolioWindow : HandledWindow {
   ULONG folio = 0, nuevo = 0;
   std::string driver;
 
@@ -49,23 +49,14 @@ struct FolioWindow : WindowManager {
     Win->Select(kFolio);
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kFolio:
-        Update();
-        if (folio != 0 && Fetch(KVL03900::PKID_LIQUIDACION, {folio})) ShowDriver();
-        else Pick();
-        return Level::Notify;
-      case kFind:
-        Update();
-        Pick();
-        return Level::Notify;
-      case kAccept:
-        Change();
-        return Level::Notify;
-      default:
-        return WindowManager::TakeAccepted();
-    }
+  void FolioTyped() {
+    Update();
+    if (folio != 0 && Fetch(KVL03900::PKID_LIQUIDACION, {folio})) ShowDriver();
+    else Pick();
+  }
+  void FindPressed() {
+    Update();
+    Pick();
   }
 
   void Refuse(const std::string& text, ui::ControlId select) {
@@ -119,12 +110,16 @@ void CambiaLiquidaciones() {
   m.icon = "~Vorn.ico";
   m.at = {0, 0, 236, 76};
   m.controls = {d::At(d::Prompt(kUnnamed, "Liquidación:"), 8, 10, 50, 10),
-                d::At(d::Tip(d::Entry(kFolio, "LOC:FOLIO", "@n6"), "Liquidación"), 62, 10, 40, 12),
-                d::At(d::Finder(kFind, "?BuscaLiquidacion", "Busca Liquidación"), 104, 9, 14, 14),
+                d::At(wm.Accepted(d::Tip(d::Entry(kFolio, "LOC:FOLIO", "@n6"), "Liquidación"), [&wm] { wm.FolioTyped(); }),
+                      62, 10, 40, 12),
+                d::At(wm.Accepted(d::Finder(kFind, "?BuscaLiquidacion", "Busca Liquidación"), [&wm] { wm.FindPressed(); }),
+                      104, 9, 14, 14),
                 d::At(d::String(kDriver, "", "LOC:TXTOPERADOR", "@s40"), 122, 11, 108, 10),
                 d::At(d::Prompt(kUnnamed + 1, "Folio Nuevo:"), 8, 30, 50, 10),
                 d::At(d::Tip(d::Entry(kNew, "LOC:NUEVO", "@n6"), "Folio Nuevo"), 62, 30, 40, 12),
-                d::At(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta Cambio de Folio"), 120, 54, 50, 14),
+                d::At(wm.Accepted(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta Cambio de Folio"),
+                                  [&wm] { wm.Change(); }),
+                      120, 54, 50, 14),
                 d::At(d::Tip(d::Button(kClose, "Cierra"), "Cierra la Ventana"), 178, 54, 50, 14)};
   const OpenTables open({Access::KVL03900});
   ui::Window window(m);

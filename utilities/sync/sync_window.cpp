@@ -9,7 +9,7 @@
 #include "data/frame/globals.h"
 #include "frame/kvlven.h"
 #include "runtime/abc/error/request.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/storage/backup.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
@@ -89,7 +89,7 @@ void Work(const sync::Mapping& kind, BYTE replace) {
   GLOBALRESPONSE = sync::last.kept ? Response::Completed : Response::Cancelled;
 }
 
-struct SyncWindow : WindowManager {
+struct SyncWindow : HandledWindow {
   BYTE clientes = 0, provee = 0, refacciones = 0, activos = 0;
 
   int Init() override {
@@ -124,18 +124,9 @@ struct SyncWindow : WindowManager {
     Win->Display();
   }
 
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kClients: case kSuppliers: case kParts: case kAssets:
-        Update();
-        Arrange();
-        return Level::Notify;
-      case kAccept:
-        RunCopies();
-        return Level::Notify;
-      default:
-        return WindowManager::TakeAccepted();
-    }
+  void Arranged() {
+    Update();
+    Arrange();
   }
 
   void RunCopies() {
@@ -178,10 +169,11 @@ void SincronizaInformacion() {
   m.title = "Sincronización de Información";
   m.icon = "~Vorn.ico";
   m.at = {0, 0, 200, 112};
-  const auto row = [](ui::ControlId box, const char* caption, const char* use, ui::ControlId replace,
-                      const char* tip, const char* replaceUse, int y) {
+  // A kind's box arranges the window; its replace box beside it.
+  const auto row = [&wm](ui::ControlId box, const char* caption, const char* use, ui::ControlId replace,
+                         const char* tip, const char* replaceUse, int y) {
     return std::vector<ui::Control>{
-        d::At(d::Tip(d::Check(box, caption, use), caption), 16, y, 90, 12),
+        d::At(wm.Accepted(d::Tip(d::Check(box, caption, use), caption), [&wm] { wm.Arranged(); }), 16, y, 90, 12),
         d::At(d::Tip(d::Check(replace, "¿ Reemplaza ?", replaceUse), tip), 110, y, 80, 12)};
   };
   for (const auto& r : {row(kClients, "¿ Clientes ?", "LOC:CLIENTES", kReplaceClients, "¿ Reemplaza Clientes ?",
@@ -193,7 +185,8 @@ void SincronizaInformacion() {
                         row(kAssets, "¿ Activos ?", "LOC:ACTIVOS", kReplaceAssets, "¿ Reemplaza Activos ?",
                             "MOD:RACTIVOS", 58)})
     m.controls.insert(m.controls.end(), r.begin(), r.end());
-  m.controls.push_back(d::At(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"), 84, 88, 50, 14));
+  m.controls.push_back(
+      d::At(wm.Accepted(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"), [&wm] { wm.RunCopies(); }), 84, 88, 50, 14));
   m.controls.push_back(d::At(d::Tip(d::Button(kClose, "&Cierra"), "Cierra"), 140, 88, 50, 14));
   for (ui::Control& c : m.controls)
     if (c.id != kClose) c.disabled = true;

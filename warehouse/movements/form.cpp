@@ -275,7 +275,12 @@ LineListForm MovementLines(State& s) {
 
 // --- The form ----------------------------------------------------------------------------
 
+class MovementForm;
+ui::WindowModel MovementWindow(FormFields& f, State& s, const DeclaredLines& lines, MovementForm*& form);
+
 class MovementForm : public DocumentForm {
+  friend ui::WindowModel MovementWindow(FormFields& f, State& s, const DeclaredLines& lines, MovementForm*& form);
+
  public:
   MovementForm(movement::MovementDocument& kind, State& s) : DocumentForm(kind.Tables()), kind_(kind), s_(s) {
     DeleteLineQuestion = "¿ Esta seguro de eliminar el registro seleccionado ?";
@@ -324,23 +329,36 @@ class MovementForm : public DocumentForm {
       }
       return DocumentForm::TakeAccepted();
     }
-    switch (field) {
-      case kSupplierButton: PickSupplier(); Refresh(); return Level::Notify;
-      case kEquipmentButton: EquipmentTaken(true); return Level::Notify;
-      default: break;
-    }
+    // Every other accepted control of an edited movement ends in Refresh; a
+    // control without a step of its own stores the screen first. A button
+    // that ran on its own, or a refused equipment, ends the event there.
+    after_ = After::UpdateAndRefresh;
     const int level = DocumentForm::TakeAccepted();
+    if (after_ == After::Nothing) return Level::Notify;
     if (level != Level::Benign || completing_) return level;
-    Update();
-    switch (field) {
-      case kSupplier: SupplierTaken(); break;
-      case kSupplierKey: SupplierTaken(); break;
-      case kKind: KindChosen(); break;
-      case kEquipment: if (!EquipmentTaken(false)) return Level::Notify; break;
-      default: break;
-    }
+    if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
+  }
+
+  // The steps the controls declare (MovementWindow).
+  void Then(void (MovementForm::*step)()) {
+    if (completing_) return;
+    Update();
+    after_ = After::Refresh;
+    (this->*step)();
+  }
+  void SupplierPressed() {
+    PickSupplier();
+    Refresh();
+    after_ = After::Nothing;
+  }
+  void EquipmentPressed() {
+    EquipmentTaken(true);
+    after_ = After::Nothing;
+  }
+  void EquipmentTyped() {
+    if (!EquipmentTaken(false)) after_ = After::Nothing;
   }
 
   int TakeCompleted() override {
@@ -555,10 +573,14 @@ class MovementForm : public DocumentForm {
   State& s_;
   bool numericSuppliers_ = true;
   bool completing_ = false;
+  enum class After { UpdateAndRefresh, Refresh, Nothing };
+  After after_ = After::UpdateAndRefresh;  // what the accepted control leaves to do
 };
 
 ui::WindowModel MovementWindow(FormFields& f, State& s, const DeclaredLines& lines, MovementForm*& form) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
+  using F = MovementForm;
+  const auto then = [](void (F::*step)()) { return Calls(&F::Then, step); };
   ui::WindowModel m;
   m.title = "Actualiza KVL05800";
   m.controls = Controls({
@@ -575,9 +597,17 @@ ui::WindowModel MovementWindow(FormFields& f, State& s, const DeclaredLines& lin
                        prompt("Fecha de Operación"),
                        f.Entry(kDate, AMMOV.KVL05804, "@d06b").Tip("Fecha del Movimiento"),
                        prompt("Proveedor"),
-                       f.Entry(kSupplier, AMMOV.KVL05805, "@n_6").Tip("Proveedor").Named("?Proveedor"),
-                       f.Entry(kSupplierKey, AMMOV.KVL05805A, "@s6").Tip("Proveedor").Upper().Named("?ProveedorClave"),
-                       d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
+                       f.Entry(kSupplier, AMMOV.KVL05805, "@n_6")
+                           .Tip("Proveedor")
+                           .Named("?Proveedor")
+                           .Accepted(then(&F::SupplierTaken)),
+                       f.Entry(kSupplierKey, AMMOV.KVL05805A, "@s6")
+                           .Tip("Proveedor")
+                           .Upper()
+                           .Named("?ProveedorClave")
+                           .Accepted(then(&F::SupplierTaken)),
+                       f.Accepted(d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
+                                  Calls(&F::SupplierPressed)),
                        f.String(kSupplierName, s.supplierName, "@s50").Use("LOC:TXTCLIENTE"),
                        prompt("Documento:"),
                        // The document's type and folio side by side.
@@ -589,10 +619,13 @@ ui::WindowModel MovementWindow(FormFields& f, State& s, const DeclaredLines& lin
                        prompt("Descripción del Movimiento:"),
                        f.Entry(kDescription, AMMOV.KVL05808, "@s20"),
                        prompt("Tipo de Equipo:"),
-                       f.DropList(kKind, s.kind, {}).NoCheck().Tip("Tipo de Equipo"),
+                       f.DropList(kKind, s.kind, {}).NoCheck().Tip("Tipo de Equipo").Accepted(then(&F::KindChosen)),
                        prompt("Equipo:"),
-                       f.Entry(kEquipment, AMMOV.KVL05812, "@n_6").Tip("Identificador del Equipo"),
-                       d::Finder(kEquipmentButton, "?BuscaEquipo", "Busca Equipo"),
+                       f.Entry(kEquipment, AMMOV.KVL05812, "@n_6")
+                           .Tip("Identificador del Equipo")
+                           .Accepted(then(&F::EquipmentTyped)),
+                       f.Accepted(d::Finder(kEquipmentButton, "?BuscaEquipo", "Busca Equipo"),
+                                  Calls(&F::EquipmentPressed)),
                        f.String(kEquipmentName, s.economic, "@s10").Use("LOC:TXTEQUIPO")}),
           560),
   });

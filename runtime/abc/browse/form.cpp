@@ -2,6 +2,7 @@
 // control is accepted, history key, confirmation before losing changes.
 #include "runtime/abc/browse/form.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -70,8 +71,9 @@ void FormManager::AddField(ui::ControlId control, int field, bool check, bool hi
 
 void FormManager::AddLookUp(FieldLookUp& lookUp) { lookUps_.push_back(&lookUp); }
 
-void FormManager::OnAccepted(ui::ControlId control, AcceptedHandler handler) {
+void FormManager::OnAccepted(ui::ControlId control, AcceptedHandler handler, bool whileViewing) {
   accepted_.emplace_back(control, std::move(handler));
+  if (whileViewing) acceptedViewing_.push_back(control);
 }
 
 void FormManager::Reset(bool force) {
@@ -238,6 +240,10 @@ int FormManager::TakeAccepted() {
     const bool typed = Field() == l->entry, pressed = Field() != 0 && Field() == l->button;
     if (!typed && !pressed) continue;
     if (Request == Request::View) return pressed ? Level::Notify : WindowManager::TakeAccepted();
+    if (pressed && l->ownPicker) {
+      l->ownPicker(*this);
+      return Level::Notify;
+    }
     const int level = typed ? l->Accepted(*this) : (l->Pressed(*this), Level::Notify);
     // The other descriptions follow: a key may be part of another's.
     for (FieldLookUp* other : lookUps_)
@@ -247,7 +253,10 @@ int FormManager::TakeAccepted() {
     break;
   }
   const int level = WindowManager::TakeAccepted();
-  if (level != Level::Benign || Request == Request::View || Field() == 0) return level;
+  if (level != Level::Benign || Field() == 0) return level;
+  if (Request == Request::View &&
+      std::find(acceptedViewing_.begin(), acceptedViewing_.end(), Field()) == acceptedViewing_.end())
+    return level;
   for (const auto& [control, handler] : accepted_)
     if (control == Field()) {
       handler(*this);

@@ -61,8 +61,9 @@ class FormManager : public WindowManager {
   void AddLookUp(FieldLookUp& lookUp);
   const std::vector<FieldLookUp*>& LookUps() const { return lookUps_; }
   // What happens when control is accepted, once the form's own handling of
-  // it passed (its field's check, its look-up) and not while viewing.
-  void OnAccepted(ui::ControlId control, AcceptedHandler handler);
+  // it passed (its field's check, its look-up); not while viewing unless
+  // asked (a button that prints what is shown).
+  void OnAccepted(ui::ControlId control, AcceptedHandler handler, bool whileViewing = false);
 
   int Init() override;
   int Kill() override;
@@ -105,6 +106,7 @@ class FormManager : public WindowManager {
   std::vector<FieldUse> fields_;
   std::vector<FieldLookUp*> lookUps_;
   std::vector<std::pair<ui::ControlId, AcceptedHandler>> accepted_;
+  std::vector<ui::ControlId> acceptedViewing_;
   RecordCopy original_;
   std::int64_t reserved_ = 0;
   LONG vcr_ = 0;

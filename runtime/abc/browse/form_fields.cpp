@@ -168,6 +168,7 @@ void FieldLookUp::Pressed(FormManager& form) {
     if (cancelled == WhenCancelled::ClearAndRefuse) form.Win->Select(entry);
   }
   if (pressed) pressed();
+  if (pressedBy) pressedBy(form);
   if (then) then();
   form.Win->Display();
 }
@@ -259,7 +260,7 @@ ui::ControlId FormFields::ButtonOf(ui::ControlId entry) {
 void FormFields::Attach(ui::Window& window, FormManager& form) {
   const storage::TableDesc& own = form.File().Stored();
   const bool deleting = GLOBALREQUEST == Request::Delete;
-  for (const auto& [control, handler] : accepted_) form.OnAccepted(control, handler);
+  for (const AcceptedControl& a : accepted_) form.OnAccepted(a.control, a.handler, a.whileViewing);
   for (DeclaredField& d : declared_) {
     window.Use(d.control.id, d.var.Bind());
     if (d.accepted) form.OnAccepted(d.control.id, d.accepted);
@@ -400,6 +401,17 @@ Field& Field::Cleared(std::function<void()> cleared) {
   D().lookUp->cleared = std::move(cleared);
   return *this;
 }
+
+Field& Field::OwnPicker(AcceptedHandler picker) {
+  D().lookUp->ownPicker = std::move(picker);
+  return *this;
+}
+
+Field& Field::Pressed(AcceptedHandler pressed) {
+  D().lookUp->pressedBy = std::move(pressed);
+  return *this;
+}
+
 Field& Field::Pressed(std::function<void()> pressed) {
   D().lookUp->pressed = std::move(pressed);
   return *this;
@@ -425,8 +437,8 @@ Field& Field::Accepted(AcceptedHandler handler) {
   return *this;
 }
 
-ui::Control FormFields::Accepted(ui::Control control, AcceptedHandler handler) {
-  accepted_.emplace_back(control.id, std::move(handler));
+ui::Control FormFields::Accepted(ui::Control control, AcceptedHandler handler, bool whileViewing) {
+  accepted_.push_back({control.id, std::move(handler), whileViewing});
   return control;
 }
 

@@ -22,7 +22,12 @@
 //   f.Accepted(d::Button(kAgreement, "&Convenio"), Calls(&ThisForm::Agreement)),
 //
 // The handler runs once the form's own handling passed (the field's check,
-// its look-up), never while viewing.
+// its look-up), never while viewing unless the button asks for it:
+//
+//   f.Accepted(d::Button(kPrint, "&Vale"), Calls(&ThisForm::Print), WhileViewing),
+//
+// A look-up's button runs what its Pressed gives once its picker closed; one
+// whose form picks the row its own way declares OwnPicker instead.
 //
 // A look-up field holds the key of a row of another table: a "..." button
 // beside it opens that table's list as a picker, and the row's description
@@ -64,6 +69,9 @@ AcceptedHandler Calls(void (Form::*member)(Params...), Args... args) {
   static_assert(std::is_base_of_v<FormManager, Form>);
   return [member, args...](FormManager& form) { (static_cast<Form&>(form).*member)(args...); };
 }
+
+// A button's handler runs while the record is only viewed too.
+inline constexpr bool WhileViewing = true;
 
 // The field of a table's record buffer on this thread at that address.
 struct BufferField {
@@ -154,6 +162,8 @@ class FieldLookUp {
   std::function<void()> then;  // after the key was taken or picked
   std::function<void()> cleared;  // after a cancelled picker cleared the key
   std::function<void()> pressed;  // after the button's picker chose a row or cleared the key
+  AcceptedHandler pressedBy;      // the same, a member of the form
+  AcceptedHandler ownPicker;      // the button runs this in place of the picker
   bool checkAfter = false;     // the table's check, with its message, once looked up
   bool opens = true;           // Attach opens the table (else the form does, or leaves it shut)
   bool keyRequired = false;    // no key is a missing one too, typed or at OK
@@ -244,6 +254,10 @@ class Field {
   Field& Cleared(std::function<void()> cleared);
   // After the button's picker, chosen or cancelled (not when typed).
   Field& Pressed(std::function<void()> pressed);
+  Field& Pressed(AcceptedHandler pressed);
+  // The button runs the form's own member in place of the look-up's picker
+  // (nothing else follows it); typing the key still looks it up.
+  Field& OwnPicker(AcceptedHandler picker);
   Field& CheckAfterLookUp();
   // The form opens the looked-up table itself when it has one to open.
   Field& OpenedByForm();
@@ -290,8 +304,9 @@ class FormFields {
   Field String(ui::ControlId id, FieldVar var, std::string picture = "");  // shown only
   // Any control bound to the variable.
   Field Bound(ui::Control control, FieldVar var);
-  // A control of no variable (a button) with what happens when it is accepted.
-  ui::Control Accepted(ui::Control control, AcceptedHandler handler);
+  // A control of no variable (a button) with what happens when it is
+  // accepted; WhileViewing: a viewed record's form runs it too.
+  ui::Control Accepted(ui::Control control, AcceptedHandler handler, bool whileViewing = false);
 
   // Binds every control to its variable, registers the fields of the form's
   // table with the form (check, history) and its look-ups.
@@ -310,7 +325,12 @@ class FormFields {
   Field Add(ui::Control control, FieldVar var);
   std::deque<DeclaredField> declared_;
   std::vector<FileManager*> opened_;
-  std::vector<std::pair<ui::ControlId, AcceptedHandler>> accepted_;
+  struct AcceptedControl {
+    ui::ControlId control;
+    AcceptedHandler handler;
+    bool whileViewing;
+  };
+  std::vector<AcceptedControl> accepted_;
   ui::ControlId next_;
 };
 
