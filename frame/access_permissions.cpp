@@ -197,6 +197,6 @@ const Member& PermisosDeAccesos() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL91100, PermisosDeAccesos);
+KVL_CATALOG_PROCEDURES(PermisosDeAccesos, BrowseKVL91100, ReporteKVL91100, UpdateKVL91100);
 
 }  // namespace kvl

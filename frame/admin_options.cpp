@@ -107,6 +107,6 @@ const Member& OpcionesDelSistema() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL91000, OpcionesDelSistema);
+KVL_CATALOG_PROCEDURES(OpcionesDelSistema, BrowseKVL91000, ReporteKVL91000, UpdateKVL91000);
 
 }  // namespace kvl

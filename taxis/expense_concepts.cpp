@@ -73,6 +73,6 @@ const Member& ConceptosDeGastos() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL20720, ConceptosDeGastos);
+KVL_CATALOG_PROCEDURES(ConceptosDeGastos, BrowseKVL20720, ReporteKVL20720, UpdateKVL20720);
 
 }  // namespace kvl

@@ -123,6 +123,6 @@ const Member& TiposDeServicioLlantas() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL04700, TiposDeServicioLlantas);
+KVL_CATALOG_PROCEDURES(TiposDeServicioLlantas, BrowseKVL04700, ReporteKVL04700, UpdateKVL04700);
 
 }  // namespace kvl

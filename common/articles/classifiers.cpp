@@ -82,7 +82,7 @@ const Member& ValoresDeClasificadorDeArticulos() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL05200, ClasificadoresDeArticulos);
+KVL_CATALOG_PROCEDURES(ClasificadoresDeArticulos, BrowseKVL05200, ReporteKVL05200, UpdateKVL05200);
 void BrowseKVL05200A() { BrowseCatalog(TiposDeClasificadorDeArticulos()); }
 void UpdateKVL05210() { UpdateCatalog(ValoresDeClasificadorDeArticulos()); }
 

@@ -733,15 +733,14 @@ class PickerPermission {
 
 }  // namespace kvl::catalog
 
-// The list, report and form procedures of a member named from its table's
-// label, and their registration (the member's header declares them):
+// The list, report and form procedures of a member and their registration
+// (the member's header declares them), each name written whole so that a
+// search for a procedure's name finds where it is defined and registered:
 //
-//   KVL_CATALOG_PROCEDURES(KVL00500, MotivosDeBaja)
-//
-// defines BrowseKVL00500, ReporteKVL00500 and UpdateKVL00500 over MotivosDeBaja().
-#define KVL_CATALOG_PROCEDURES(label, member)                                                       \
-  void Browse##label() { ::kvl::catalog::BrowseCatalog(member()); }                                 \
-  void Reporte##label() { ::kvl::catalog::ReportCatalog(member()); }                                \
-  void Update##label() { ::kvl::catalog::UpdateCatalog(member()); }                                 \
-  static const ::kvl::catalog::Registration kvlCatalog##label(                                      \
-      member, {{"Browse" #label, Browse##label}, {"Reporte" #label, Reporte##label}, {"Update" #label, Update##label}})
+//   KVL_CATALOG_PROCEDURES(MotivosDeBaja, BrowseKVL00500, ReporteKVL00500, UpdateKVL00500)
+#define KVL_CATALOG_PROCEDURES(member, browse, report, update)                 \
+  void browse() { ::kvl::catalog::BrowseCatalog(member()); }                   \
+  void report() { ::kvl::catalog::ReportCatalog(member()); }                   \
+  void update() { ::kvl::catalog::UpdateCatalog(member()); }                   \
+  static const ::kvl::catalog::Registration kvlCatalogOf_##browse(             \
+      member, {{#browse, browse}, {#report, report}, {#update, update}})

@@ -58,6 +58,6 @@ const Member& Ciudades() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL01200, Ciudades);
+KVL_CATALOG_PROCEDURES(Ciudades, BrowseKVL01200, ReporteKVL01200, UpdateKVL01200);
 
 }  // namespace kvl

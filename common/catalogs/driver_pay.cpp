@@ -98,9 +98,9 @@ const Member& BancosDeDeposito() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL03620, TiposDeOperador);
-KVL_CATALOG_PROCEDURES(KVL07420, AreasGeograficas);
-KVL_CATALOG_PROCEDURES(KVL03700, BancosDeDeposito);
+KVL_CATALOG_PROCEDURES(TiposDeOperador, BrowseKVL03620, ReporteKVL03620, UpdateKVL03620);
+KVL_CATALOG_PROCEDURES(AreasGeograficas, BrowseKVL07420, ReporteKVL07420, UpdateKVL07420);
+KVL_CATALOG_PROCEDURES(BancosDeDeposito, BrowseKVL03700, ReporteKVL03700, UpdateKVL03700);
 
 std::optional<Decimal<7, 2>> MinimumWageAt(ULONG area, LONG date) {
   if (!LineInForce(*Access::KVL07430, KVL07430::PKSALARIO, area, date)) return std::nullopt;

@@ -22,6 +22,6 @@ const Member& Estados() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL01300, Estados);
+KVL_CATALOG_PROCEDURES(Estados, BrowseKVL01300, ReporteKVL01300, UpdateKVL01300);
 
 }  // namespace kvl

@@ -22,6 +22,6 @@ const Member& MotivosDeBaja() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL00500, MotivosDeBaja);
+KVL_CATALOG_PROCEDURES(MotivosDeBaja, BrowseKVL00500, ReporteKVL00500, UpdateKVL00500);
 
 }  // namespace kvl

@@ -26,6 +26,6 @@ const Member& TiposDeEmbalaje() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL02400, TiposDeEmbalaje);
+KVL_CATALOG_PROCEDURES(TiposDeEmbalaje, BrowseKVL02400, ReporteKVL02400, UpdateKVL02400);
 
 }  // namespace kvl

@@ -23,6 +23,6 @@ const Member& Paises() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL01400, Paises);
+KVL_CATALOG_PROCEDURES(Paises, BrowseKVL01400, ReporteKVL01400, UpdateKVL01400);
 
 }  // namespace kvl

@@ -144,8 +144,8 @@ const Member& CiudadesProveedor() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL06400, PaisesProveedor);
-KVL_CATALOG_PROCEDURES(KVL06300, EstadosProveedor);
-KVL_CATALOG_PROCEDURES(KVL06200, CiudadesProveedor);
+KVL_CATALOG_PROCEDURES(PaisesProveedor, BrowseKVL06400, ReporteKVL06400, UpdateKVL06400);
+KVL_CATALOG_PROCEDURES(EstadosProveedor, BrowseKVL06300, ReporteKVL06300, UpdateKVL06300);
+KVL_CATALOG_PROCEDURES(CiudadesProveedor, BrowseKVL06200, ReporteKVL06200, UpdateKVL06200);
 
 }  // namespace kvl

@@ -132,8 +132,8 @@ const Member& OperacionesValidas() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL00800, TiposDeTerceros);
-KVL_CATALOG_PROCEDURES(KVL00810, TiposDeOperaciones);
+KVL_CATALOG_PROCEDURES(TiposDeTerceros, BrowseKVL00800, ReporteKVL00800, UpdateKVL00800);
+KVL_CATALOG_PROCEDURES(TiposDeOperaciones, BrowseKVL00810, ReporteKVL00810, UpdateKVL00810);
 void BrowseKVL00820() { BrowseCatalog(OperacionesValidas()); }
 void UpdateKVL00820() { UpdateCatalog(OperacionesValidas()); }
 static const Registration regPairs(OperacionesValidas,

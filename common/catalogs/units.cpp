@@ -39,7 +39,7 @@ const Member& UnidadesDeMedidaAlias() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL00900, UnidadesDeMedida);
+KVL_CATALOG_PROCEDURES(UnidadesDeMedida, BrowseKVL00900, ReporteKVL00900, UpdateKVL00900);
 void BrowseKVL00910() { BrowseCatalog(UnidadesDeMedidaAlias()); }
 void UpdateKVL00910() { UpdateCatalog(UnidadesDeMedidaAlias()); }
 static const Registration regUnitsAlias(UnidadesDeMedidaAlias,

@@ -99,7 +99,7 @@ const Member& RenglonDeAddenda() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL02510, TiposDeAddendas);
+KVL_CATALOG_PROCEDURES(TiposDeAddendas, BrowseKVL02510, ReporteKVL02510, UpdateKVL02510);
 
 void UpdateKVL02520() { UpdateCatalog(RenglonDeAddenda()); }
 static const Registration kvlCatalogKVL02520(RenglonDeAddenda, {{"UpdateKVL02520", UpdateKVL02520}});

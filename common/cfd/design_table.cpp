@@ -79,6 +79,6 @@ const Member& DisenoDeComprobante() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL02500, DisenoDeComprobante);
+KVL_CATALOG_PROCEDURES(DisenoDeComprobante, BrowseKVL02500, ReporteKVL02500, UpdateKVL02500);
 
 }  // namespace kvl

@@ -66,7 +66,7 @@ const Member& TiposDeCombustible() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL03820, TiposDeCombustible);
+KVL_CATALOG_PROCEDURES(TiposDeCombustible, BrowseKVL03820, ReporteKVL03820, UpdateKVL03820);
 
 std::optional<FuelPrice> FuelPriceAt(ULONG fuel, LONG date) {
   if (!LineInForce(*Access::KVL03830, KVL03830::PKID_TIPOFECHA, fuel, date)) return std::nullopt;

@@ -66,6 +66,6 @@ const Member& Aseguradoras() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL03500, Aseguradoras);
+KVL_CATALOG_PROCEDURES(Aseguradoras, BrowseKVL03500, ReporteKVL03500, UpdateKVL03500);
 
 }  // namespace kvl

@@ -74,6 +74,6 @@ const Member& TiposDeTramites() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL03120, TiposDeTramites);
+KVL_CATALOG_PROCEDURES(TiposDeTramites, BrowseKVL03120, ReporteKVL03120, UpdateKVL03120);
 
 }  // namespace kvl

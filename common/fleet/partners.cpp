@@ -114,6 +114,6 @@ const Member& Socios() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL03100, Socios);
+KVL_CATALOG_PROCEDURES(Socios, BrowseKVL03100, ReporteKVL03100, UpdateKVL03100);
 
 }  // namespace kvl

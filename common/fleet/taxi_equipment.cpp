@@ -59,7 +59,7 @@ const Member& Frecuencias() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL20200, Taximetros);
-KVL_CATALOG_PROCEDURES(KVL20300, Frecuencias);
+KVL_CATALOG_PROCEDURES(Taximetros, BrowseKVL20200, ReporteKVL20200, UpdateKVL20200);
+KVL_CATALOG_PROCEDURES(Frecuencias, BrowseKVL20300, ReporteKVL20300, UpdateKVL20300);
 
 }  // namespace kvl

@@ -62,7 +62,7 @@ const Member& TiposDeMovimientosTaxiAlias() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL20700, TiposDeMovimientosTaxi);
+KVL_CATALOG_PROCEDURES(TiposDeMovimientosTaxi, BrowseKVL20700, ReporteKVL20700, UpdateKVL20700);
 
 void BrowseKVL20710() { BrowseCatalog(TiposDeMovimientosTaxiAlias()); }
 static const Registration kvlCatalogKVL20710(TiposDeMovimientosTaxiAlias, {{"BrowseKVL20710", BrowseKVL20710}});

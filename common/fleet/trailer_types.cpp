@@ -30,6 +30,6 @@ const Member& TiposDeRemolques() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL03300, TiposDeRemolques);
+KVL_CATALOG_PROCEDURES(TiposDeRemolques, BrowseKVL03300, ReporteKVL03300, UpdateKVL03300);
 
 }  // namespace kvl

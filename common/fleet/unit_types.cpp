@@ -54,6 +54,6 @@ const Member& TiposDeUnidades() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL03200, TiposDeUnidades);
+KVL_CATALOG_PROCEDURES(TiposDeUnidades, BrowseKVL03200, ReporteKVL03200, UpdateKVL03200);
 
 }  // namespace kvl

@@ -73,7 +73,7 @@ const Member& ValoresDeClasificador() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL01100, Clasificadores);
+KVL_CATALOG_PROCEDURES(Clasificadores, BrowseKVL01100, ReporteKVL01100, UpdateKVL01100);
 void BrowseKVL01100A() { BrowseCatalog(TiposDeClasificador()); }
 void UpdateKVL01110() { UpdateCatalog(ValoresDeClasificador()); }
 

@@ -56,7 +56,7 @@ const Member& TiposDeDescuento() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL00300, TiposDeDescuento);
+KVL_CATALOG_PROCEDURES(TiposDeDescuento, BrowseKVL00300, ReporteKVL00300, UpdateKVL00300);
 
 const Member& TiposDeEnlace() {
   static const Member m = [] {
@@ -84,6 +84,6 @@ const Member& TiposDeEnlace() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL00200, TiposDeEnlace);
+KVL_CATALOG_PROCEDURES(TiposDeEnlace, BrowseKVL00200, ReporteKVL00200, UpdateKVL00200);
 
 }  // namespace kvl

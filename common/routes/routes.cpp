@@ -273,6 +273,6 @@ const Member& Rutas() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL03400, Rutas);
+KVL_CATALOG_PROCEDURES(Rutas, BrowseKVL03400, ReporteKVL03400, UpdateKVL03400);
 
 }  // namespace kvl

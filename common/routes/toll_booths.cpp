@@ -162,6 +162,6 @@ const Member& CasetasDeCobro() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL43400, CasetasDeCobro);
+KVL_CATALOG_PROCEDURES(CasetasDeCobro, BrowseKVL43400, ReporteKVL43400, UpdateKVL43400);
 
 }  // namespace kvl

@@ -285,7 +285,7 @@ const Member& Consignatarios() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL02300, Consignatarios);
+KVL_CATALOG_PROCEDURES(Consignatarios, BrowseKVL02300, ReporteKVL02300, UpdateKVL02300);
 
 const Member& SelectorDeCiudades() {
   static const Member m = [] {

@@ -61,6 +61,6 @@ const Member& ConceptosDeVenta() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL02200, ConceptosDeVenta);
+KVL_CATALOG_PROCEDURES(ConceptosDeVenta, BrowseKVL02200, ReporteKVL02200, UpdateKVL02200);
 
 }  // namespace kvl

@@ -381,6 +381,6 @@ const Member& PlanesDeMantenimiento() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL09400, PlanesDeMantenimiento);
+KVL_CATALOG_PROCEDURES(PlanesDeMantenimiento, BrowseKVL09400, ReporteKVL09400, UpdateKVL09400);
 
 }  // namespace kvl

@@ -51,7 +51,7 @@ const Member& ClasificacionesDeTareas() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL09200, TiposDeTareas);
-KVL_CATALOG_PROCEDURES(KVL09300, ClasificacionesDeTareas);
+KVL_CATALOG_PROCEDURES(TiposDeTareas, BrowseKVL09200, ReporteKVL09200, UpdateKVL09200);
+KVL_CATALOG_PROCEDURES(ClasificacionesDeTareas, BrowseKVL09300, ReporteKVL09300, UpdateKVL09300);
 
 }  // namespace kvl

@@ -269,6 +269,6 @@ const Member& TareasDeMantenimiento() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL09100, TareasDeMantenimiento);
+KVL_CATALOG_PROCEDURES(TareasDeMantenimiento, BrowseKVL09100, ReporteKVL09100, UpdateKVL09100);
 
 }  // namespace kvl

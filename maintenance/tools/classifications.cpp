@@ -31,7 +31,7 @@ const Member& ClasificacionesDeHerramientas() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL09510, ClasificacionesDeHerramientas);
+KVL_CATALOG_PROCEDURES(ClasificacionesDeHerramientas, BrowseKVL09510, ReporteKVL09510, UpdateKVL09510);
 
 namespace tools {
 

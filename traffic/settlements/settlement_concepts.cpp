@@ -177,6 +177,6 @@ const Member& ConceptosDeLiquidacion() {
   return m;
 }
 
-KVL_CATALOG_PROCEDURES(KVL03800, ConceptosDeLiquidacion);
+KVL_CATALOG_PROCEDURES(ConceptosDeLiquidacion, BrowseKVL03800, ReporteKVL03800, UpdateKVL03800);
 
 }  // namespace kvl
