@@ -19,7 +19,6 @@
 
 #include "bench_timing.h"
 #include "data/frame/globals.h"
-#include "kavrel_schema.h"
 #include "runtime/abc/error/error_class.h"
 #include "runtime/abc/error/recording_sink.h"
 #include "runtime/abc/files/dictionary.h"
@@ -27,6 +26,11 @@
 #include "runtime/storage/storage.h"
 
 namespace kvl::bench {
+
+// Binds every table's slot, but the sibling systems' and the contacts', to a
+// file in the folder `base` (ending in its separator). Compiled apart: it
+// reads the whole schema, a benchmark only the tables it uses.
+void BindCompanyTables(const std::string& base);
 
 struct Company {
   kvl::ErrorClass errors;
@@ -49,11 +53,7 @@ struct Company {
     base = folder.string() + "/";
     if (longest > 0 && base.size() > longest)
       Failed("the company folder " + base + " is longer than " + std::to_string(longest) + " characters");
-    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
-      std::string_view slot = t->slotName;
-      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
-      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
-    }
+    BindCompanyTables(base);
     errors.SetSink(&sink);
     errors.SetHaltHandler([](int) {});
     kvl::DictionaryKill();

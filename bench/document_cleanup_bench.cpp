@@ -21,6 +21,7 @@
 #include "tables/clients.h"
 #include "tables/documents.h"
 #include "tables/sales.h"
+#include "tables/traffic_aliases.h"
 #include "utilities/cleanup/cleanup.h"
 
 namespace {

@@ -20,11 +20,14 @@
 #include "data/frame/globals.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/ini.h"
+#include "tables/catalogs.h"
 #include "tables/control.h"
 #include "tables/document_accounting.h"
 #include "tables/documents.h"
 #include "tables/journals.h"
 #include "tables/sales.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "utilities/journals/document_journals.h"
 
 namespace {

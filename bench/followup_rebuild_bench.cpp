@@ -16,6 +16,8 @@
 #include "data/frame/globals.h"
 #include "receivables/followup/followup.h"
 #include "runtime/abc/files/dictionary.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
 #include "tables/collections.h"
 #include "tables/receivables.h"
 

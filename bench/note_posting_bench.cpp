@@ -19,10 +19,12 @@
 #include "bench_timing.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/transaction.h"
+#include "tables/driver_catalogs.h"
 #include "tables/sibling_systems.h"
 #include "tables/traffic_catalogs.h"
 #include "tables/trip_movements.h"
 #include "tables/trips.h"
+#include "tables/work_orders.h"
 #include "traffic/settlements/note_posting.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "receivables/reports/daily_movements.h"
 #include "receivables/reports/statement.h"
 #include "runtime/core/datetime.h"
+#include "tables/catalogs.h"
 #include "tables/clients.h"
 #include "tables/receivables.h"
 

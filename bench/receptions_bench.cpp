@@ -30,6 +30,7 @@
 #include "tables/collaborators.h"
 #include "tables/drivers_routes.h"
 #include "tables/units.h"
+#include "tables/warehouse_movements.h"
 #include "tables/work_orders.h"
 
 namespace {

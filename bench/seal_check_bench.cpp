@@ -14,6 +14,7 @@
 #include "bench_timing.h"
 #include "common/cfd/value_sources.h"
 #include "utilities/seal_check/seal_check.h"
+#include "tables/control.h"
 
 namespace {
 

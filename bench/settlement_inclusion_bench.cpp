@@ -16,9 +16,12 @@
 #include "bench_company.h"
 #include "bench_fill.h"
 #include "bench_timing.h"
+#include "tables/documents.h"
 #include "tables/driver_catalogs.h"
+#include "tables/suppliers.h"
 #include "tables/trip_movements.h"
 #include "tables/trips.h"
+#include "tables/units.h"
 #include "traffic/settlements/inclusion.h"
 
 namespace {

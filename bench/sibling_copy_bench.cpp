@@ -20,6 +20,7 @@
 #include "data/frame/globals.h"
 #include "runtime/abc/files/transaction.h"
 #include "tables/clients.h"
+#include "tables/drivers_routes.h"
 #include "tables/sibling_systems.h"
 #include "tables/units.h"
 #include "utilities/sync/sibling_copy.h"

@@ -28,6 +28,7 @@
 #include "tables/drivers_routes.h"
 #include "tables/taxi_receipts.h"
 #include "tables/taxis.h"
+#include "tables/tools_and_taxi_expenses.h"
 #include "tables/traffic_aliases.h"
 #include "tables/units.h"
 #include "taxis/cash_cut.h"

@@ -19,12 +19,18 @@
 #include "data/frame/globals.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/ini.h"
+#include "tables/catalogs.h"
 #include "tables/control.h"
 #include "tables/document_accounting.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
 #include "tables/journals.h"
 #include "tables/receivables.h"
+#include "tables/suppliers.h"
 #include "tables/traffic_catalogs.h"
 #include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "traffic/journals/traffic_journals.h"
 
 namespace {

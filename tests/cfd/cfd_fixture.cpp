@@ -1,7 +1,5 @@
 #include "cfd/cfd_fixture.h"
 
-#include "../data/data_fixture.cpp"
-
 #include <cstdlib>
 #include <fstream>
 

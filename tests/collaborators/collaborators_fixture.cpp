@@ -5,7 +5,6 @@
 #include <chrono>
 #include <thread>
 
-#include "../common/services_fixture.cpp"
 #include "tables/collaborators.h"
 #include "tables/tyres.h"
 #include "runtime/core/text.h"

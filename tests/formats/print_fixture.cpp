@@ -1,7 +1,5 @@
 #include "formats/print_fixture.h"
 
-#include "../data/data_fixture.cpp"
-
 #include "runtime/abc/files/open_tables.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"

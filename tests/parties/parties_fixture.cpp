@@ -1,8 +1,6 @@
-// The dictionary fixture of the common services' tests, built into this
-// program too, and what these tests add to it.
+// What the parties' tests add to the dictionary fixture.
 #include "parties_fixture.h"
 
-#include "../common/services_fixture.cpp"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
 #include "tables/receivables.h"

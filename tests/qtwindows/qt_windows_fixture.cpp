@@ -1,6 +1,5 @@
-// The fixtures this program builds on: the dictionary's and the Qt
-// server's, compiled in here as their own groups compile them.
-#include "../data/data_fixture.cpp"
+// The Qt server's fixture this program builds on, compiled in here as its
+// own group compiles it.
 #include "../qt/qt_fixture.cpp"
 
 #include "qtwindows/qt_windows_fixture.h"

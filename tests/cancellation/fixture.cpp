@@ -1,1 +1,0 @@
-#include "../data/data_fixture.cpp"

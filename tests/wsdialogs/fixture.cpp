@@ -1,2 +1,0 @@
-// The dictionary fixture, built into this program too.
-#include "../data/data_fixture.cpp"
