@@ -75,13 +75,12 @@ class RouteCell : public EditEntryLUClass {
   using EditEntryLUClass::EditEntryLUClass;
   bool Take(ui::Window& w) override {
     if (!EditEntryLUClass::Take(w) || TCTE.KVL00162 == 0) return false;
-    if (FetchRoute(TCTE.KVL00162)) return true;
+    if (Fetch(KVL03400::PKID_RUTA, TCTE.KVL00162)) return true;
     RUTA.KVL03401 = TCTE.KVL00162;
     if (!OpenPicker("BrowseKVL03400")) return false;
     TCTE.KVL00162 = RUTA.KVL03401;
     return true;
   }
-  static bool FetchRoute(ULONG route) { return Fetch(KVL03400::PKID_RUTA, route); }
 };
 
 // One list row painted as the lists inside forms are: odd rows tinted, text
@@ -611,7 +610,7 @@ void UpdateKVL00100() {
   form.AddLineColumn(tariffs.FieldNumber(KVL00160::F::KVL00162) - 1, "n_6");
   form.AddLineColumn([](const void* line) {
     const ULONG route = static_cast<const KVL00160*>(line)->KVL00162;
-    return RouteCell::FetchRoute(route) ? std::string(RUTA.KVL03402.Clip()) : std::string();
+    return Fetch(KVL03400::PKID_RUTA, route) ? std::string(RUTA.KVL03402.Clip()) : std::string();
   });
   form.AddLineColumn(tariffs.FieldNumber(KVL00160::F::KVL00163) - 1, "n-10.2");
   form.AddLineColumn(tariffs.FieldNumber(KVL00160::F::KVL00164) - 1, "n-14.2");

@@ -132,9 +132,6 @@ struct Terms {
   Decimal<5, 2> percentage{};
 };
 
-// Reads the supplier's terms row into its buffer; false when it has none.
-bool FetchTerms() { return Fetch(KVL00420::PKID_PROVEEDOR, PRO.KVL00401, PRO.KVL00401A); }
-
 class SupplierForm : public FormManager {
  public:
   SupplierForm(const Settings& settings, Terms& terms)
@@ -150,7 +147,8 @@ class SupplierForm : public FormManager {
       PRO.KVL00403 = kPersonMoral;
       PRO.KVL00416 = Today();
       if (settings_.numeric && settings_.propose) PRO.KVL00401 = settings_.last + 1;
-    } else if ((request == Request::Change || request == Request::View) && FetchTerms()) {
+    } else if ((request == Request::Change || request == Request::View) &&
+               Fetch(KVL00420::PKID_PROVEEDOR, PRO.KVL00401, PRO.KVL00401A)) {
       terms_ = {VPRO.KVL00422, VPRO.KVL00423, VPRO.KVL00424, VPRO.KVL00425, VPRO.KVL00426};
     }
     const int level = FormManager::Init();
@@ -331,7 +329,7 @@ class SupplierForm : public FormManager {
   // the rest; a new one gets the values the form holds.
   int SaveTerms() {
     FileManager& t = *Access::KVL00420;
-    if (FetchTerms()) {
+    if (Fetch(KVL00420::PKID_PROVEEDOR, PRO.KVL00401, PRO.KVL00401A)) {
       VPRO.KVL00422 = terms_.creditDays;
       return t.Update();
     }

@@ -257,8 +257,6 @@ Number DriverPercent() {
   return CTRA.KVL03004;
 }
 
-bool FetchTrip(std::string_view office, ULONG number) { return Fetch(KVL03910::PKVIAJE, office, number); }
-
 // The detail rows of the trip in TVIA, in key order.
 std::vector<std::int64_t> TripRows() {
   FileManager& rows = *Access::KVL03920;
@@ -271,7 +269,7 @@ std::vector<std::int64_t> TripRows() {
 // The trip report's totals and document, written back.
 bool WriteTrip(std::string_view office, ULONG number, const Number& freight, const Number& fee,
                const KVL02800& doc, SaveFailure& failure) {
-  if (!FetchTrip(office, number)) return Notice(failure, kTripNotSaved);
+  if (!Fetch(KVL03910::PKVIAJE, office, number)) return Notice(failure, kTripNotSaved);
   TVIA.KVL03922 = freight;
   TVIA.KVL03923 = fee;
   TVIA.KVL03932 = doc.KVL02801;
@@ -284,7 +282,7 @@ bool WriteTrip(std::string_view office, ULONG number, const Number& freight, con
 // next priced goods line the rows have not taken yet.
 bool LinkPreTrip(const KVL02800& doc, const PreTripRequest& request, const Number& percent, SaveFailure& failure) {
   const ULONG number = static_cast<ULONG>(request.number);
-  if (!FetchTrip(request.office, number)) return true;
+  if (!Fetch(KVL03910::PKVIAJE, request.office, number)) return true;
   std::vector<KVL02910> priced;
   for (const KVL02910& line : GoodsLines(doc))
     if (!line.KVL02920.IsZero()) priced.push_back(line);
@@ -314,7 +312,7 @@ bool LinkPreTrip(const KVL02800& doc, const PreTripRequest& request, const Numbe
 bool RecomputeTrip(const KVL02800& doc, const Number& percent, SaveFailure& failure) {
   if (doc.KVL02833.Blank() && doc.KVL02834 == 0) return true;
   const std::string office(doc.KVL02833.View());
-  if (!FetchTrip(office, doc.KVL02834)) return true;
+  if (!Fetch(KVL03910::PKVIAJE, office, doc.KVL02834)) return true;
   const Number net = Number(doc.KVL02821) - Number(doc.KVL02822);
   Number freight, fee;
   bool first = true;
@@ -416,8 +414,6 @@ AfterSaveProcedures& InstalledAfterSaveProcedures() {
 
 namespace {
 
-bool FetchDocument(std::string_view type, ULONG folio) { return Fetch(KVL02800::PKDOCUMENTO, type, folio); }
-
 }  // namespace
 
 bool ReceivablesInSibling() { return GLO.CARVORN != 0; }
@@ -431,14 +427,14 @@ void AfterWaybillSave(const AfterSaveFlags& flags, const AfterSaveProcedures& pr
     procedures.generaCFD(type, static_cast<LONG>(folio), static_cast<LONG>(folio));
   // Printing and posting follow the document as stored now, so a document
   // printed or posted meanwhile is not printed or posted again.
-  if (flags.print && procedures.llenadoDoctos && FetchDocument(type, folio) && MDOC.KVL02828 == 0 &&
+  if (flags.print && procedures.llenadoDoctos && Fetch(KVL02800::PKDOCUMENTO, type, folio) && MDOC.KVL02828 == 0 &&
       dialogue.ask(kPrintQuestion, true))
     procedures.llenadoDoctos(type, folio, folio, date, date, "Pendientes", 1);
-  if (flags.post && FetchDocument(type, folio) && MDOC.KVL02830 == 0) {
+  if (flags.post && Fetch(KVL02800::PKDOCUMENTO, type, folio) && MDOC.KVL02830 == 0) {
     const auto& post = ReceivablesPosting(procedures.afectaCartera, procedures.afectaDoctos);
     if (post) post(type, folio, folio, date, date);
   }
-  FetchDocument(type, folio);
+  Fetch(KVL02800::PKDOCUMENTO, type, folio);
 }
 
 }  // namespace kvl::waybill
