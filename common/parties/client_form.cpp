@@ -66,7 +66,6 @@ enum : ui::ControlId {
 };
 
 constexpr const char* kNotice = "A V I S O";
-constexpr const char* kNumeric = "Numérica";
 
 // The route of a tariff line: 0 is no route, and one missing from the routes
 // is replaced from their list; a cancelled list keeps the cell in edit.
@@ -231,7 +230,7 @@ class ClientForm : public DocumentForm {
     numeric_ = proposes_ = false;
     lastNumber_ = 0;
     if (settings.Set() != Level::Benign || settings.TryNext() != Level::Benign) return;
-    numeric_ = CCAR.KVL01001.Clip() == kNumeric;
+    numeric_ = catalog::NumericKind(CCAR.KVL01001.View());
     proposes_ = CCAR.KVL01002 != 0;
     lastNumber_ = CCAR.KVL01003;
   }

@@ -117,7 +117,7 @@ bool ReadSettings() {
 Settings CurrentSettings() {
   Settings s;
   if (!ReadSettings()) return s;
-  s.numeric = CPRO.KVL06001.Clip() == "Numérica";
+  s.numeric = catalog::NumericKind(CPRO.KVL06001.View());
   s.propose = CPRO.KVL06002 != 0;
   s.last = CPRO.KVL06003;
   return s;
@@ -347,7 +347,7 @@ class SupplierForm : public FormManager {
   // The last supplier number, read again now, follows a higher saved number.
   int RaiseCounter() {
     if (!ReadSettings()) return Level::Benign;
-    if (CPRO.KVL06001.Clip() != "Numérica" || CPRO.KVL06002 == 0 || PRO.KVL00401 <= CPRO.KVL06003) return Level::Benign;
+    if (!catalog::NumericKind(CPRO.KVL06001.View()) || CPRO.KVL06002 == 0 || PRO.KVL00401 <= CPRO.KVL06003) return Level::Benign;
     CPRO.KVL06003 = PRO.KVL00401;
     return Access::KVL06000->Update();
   }

@@ -279,7 +279,7 @@ int ArticleForm::Init() {
   const int level = DocumentForm::Init();
   if (level != Level::Benign || asked == Request::Delete) return level;
   s_.doc.MODO = OriginalRequest;
-  numeric_ = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+  numeric_ = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
   ui::ShowEitherEntry(*Win, numeric_ ? kClient : kClientAlpha, numeric_ ? kClientAlpha : kClient,
                       Request == Request::Insert, false);
   ReadSettings();
@@ -643,7 +643,7 @@ void RunArticleForm() {
     if (sales.Set() == Level::Benign && sales.TryNext() != Level::Benign) sales.ClearBuffer();
     sets->doc.mode = workshop::DiscountModeOf(CVTA.KVL02016.View());
     defaults->mode = sets->doc.mode;
-    defaults->numericArticles = catalog::KeysByNumber(Access::KVL05000, KVL05000::F::KVL05001);
+    defaults->numericArticles = catalog::NumericKeys(Access::KVL05000, KVL05000::F::KVL05001);
   }
   const std::vector<LineListForm> forms = {workshop::ConceptLines(true), ItemLines(*defaults),
                                            waybill::ClassifierLines()};

@@ -114,7 +114,7 @@ class FuelNoteForm : public DocumentForm {
         Win->Disable(c);
       }
     }
-    numeric_ = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+    numeric_ = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);
     Win->Set(numeric_ ? kSupplierKey : kSupplierNumber, ui::Prop::Hide, true);
     Win->Set(numeric_ ? kSupplierKey : kSupplierNumber, ui::Prop::Disable, true);
 
