@@ -120,10 +120,8 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
 
   report::Band& footer = report.PageFooter();
   footer.SetAt({kLeft, footerY, kWidth, 400});
-  footer.SetFont(Face(7));
-  report::RunFooterPlaces places = report::RunFooterPlaces::Packed(150);
-  places.programFont = Face(7, false, true);
-  report::AddRunFooter(footer, places, Fixed(report::Value(Today())), Fixed(report::Value(Clock())));
+  report::AddRunFooter(footer, report::RunFooterPlaces::Packed(150), Face(7), Fixed(report::Value(Today())),
+                       Fixed(report::Value(Clock())));
   return detail;
 }
 
