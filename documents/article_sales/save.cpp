@@ -6,21 +6,15 @@
 #include <vector>
 
 #include "common/folios/folios.h"
-#include "formats/print_run.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
-#include "runtime/ui/registry.h"
 #include "tables/sales.h"
 
 namespace kvl::artsales {
 
 namespace {
-
-const ui::CallByName<formats::LlenadoDoctosEntry> printByName("LlenadoDoctos");
-const ui::CallByName<bool(std::string_view, LONG, LONG, LONG, LONG)> postByName("AfectaDoctos");
-const ui::CallByName<bool(std::string_view, LONG, LONG, LONG, LONG)> postSiblingByName("AfectaCartera");
 
 // The party header "Cliente" of the document: the client data of the form.
 bool SaveClientHeader(const KVL02800& doc, const waybill::ModVariables& m, SaveFailure& failure) {
@@ -60,22 +54,8 @@ bool SaveAfterLines(const ArticleSets& sets, SaveFailure& failure) {
 
 }  // namespace
 
-AfterSaveCalls CallsByName() {
-  AfterSaveCalls c;
-  c.print = [](std::string_view type, LONG first, LONG last, LONG from, LONG to, std::string_view which, BYTE amounts) {
-    if (const auto f = printByName.Find()) f(type, first, last, from, to, which, amounts);
-  };
-  c.post = [](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
-    if (const auto f = postByName.Find()) f(type, first, last, from, to);
-  };
-  c.postSibling = [](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
-    if (const auto f = postSiblingByName.Find()) f(type, first, last, from, to);
-  };
-  return c;
-}
-
-ArticleDocument::ArticleDocument(ArticleSets& sets, AfterSaveCalls calls)
-    : sets_(sets), calls_(std::move(calls)), tables_(Relate::KVL02800) {
+ArticleDocument::ArticleDocument(ArticleSets& sets, const waybill::AfterSaveProcedures& procedures)
+    : sets_(sets), procedures_(procedures), tables_(Relate::KVL02800) {
   tables_.lines = {LineTable{Relate::KVL02820, &KVL02820::FKID_DOCTO},
                    LineTable{Relate::KVL02900, &KVL02900::PKDETALLE},
                    LineTable{Relate::KVL02810, &KVL02810::FKID_DOCUMENTO}};
@@ -93,17 +73,7 @@ ArticleDocument::ArticleDocument(ArticleSets& sets, AfterSaveCalls calls)
     Access::KVL02820->RestoreBuffer(concepts);
     return saved;
   };
-  tables_.afterCommit = [this] {
-    const std::string type(MDOC.KVL02801.Clip());
-    const LONG folio = static_cast<LONG>(MDOC.KVL02802);
-    const LONG date = MDOC.KVL02805;
-    if (sets_.doc.MODO == Request::Insert) {
-      if (sets_.doc.IMPRIME != 0 && calls_.print) calls_.print(type, folio, folio, date, date, "Pendientes", 1);
-      const auto& post = waybill::ReceivablesPosting(calls_.postSibling, calls_.post);
-      if (sets_.doc.AFECTA != 0 && post) post(type, folio, folio, date, date);
-    }
-    (void)Fetch(KVL02800::PKDOCUMENTO, type, static_cast<ULONG>(folio));
-  };
+  tables_.afterCommit = [this] { workshop::AfterWorkshopSave(sets_.doc, procedures_); };
 }
 
 void WarehouseCodes(std::vector<KVL02900>& lines, const KVL02800& doc) {

@@ -52,17 +52,17 @@ class ArticleSave : public DataTest {
     sets.doc.mod.CP = 37000;
     sets.doc.mod.RFC = "RBA010101AB1";
     sets.doc.mod.NOMBRE = "SUCURSAL LEON";
-    calls.print = [this](std::string_view type, LONG first, LONG last, LONG from, LONG to, std::string_view which,
-                         BYTE amounts) {
+    calls.llenadoDoctos = [this](std::string_view type, ULONG first, ULONG last, LONG from, LONG to,
+                                 std::string_view which, int amounts) {
       log.push_back("LlenadoDoctos " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
                     " " + std::to_string(from) + " " + std::to_string(to) + " " + std::string(which) + " " +
                     std::to_string(amounts));
     };
-    calls.post = [this](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
+    calls.afectaDoctos = [this](std::string_view type, ULONG first, ULONG last, LONG from, LONG to) {
       log.push_back("AfectaDoctos " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
                     " " + std::to_string(from) + " " + std::to_string(to));
     };
-    calls.postSibling = [this](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
+    calls.afectaCartera = [this](std::string_view type, ULONG first, ULONG last, LONG from, LONG to) {
       log.push_back("AfectaCartera " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
                     " " + std::to_string(from) + " " + std::to_string(to));
     };
@@ -122,7 +122,7 @@ class ArticleSave : public DataTest {
   }
 
   artsales::ArticleSets sets;
-  artsales::AfterSaveCalls calls;
+  waybill::AfterSaveProcedures calls;
   std::vector<std::string> log;
   artsales::ArticleDocument kind{sets, {}};
 };
