@@ -61,11 +61,11 @@ bool RecordOnUnit(SaveFailure& failure);
 
 // The assignment's save: the checks again over what is stored, then the row,
 // then RecordOnUnit, in one transaction.
-class AssignmentSave {
+class UnitAssignmentDocument {
  public:
-  AssignmentSave();
-  AssignmentSave(const AssignmentSave&) = delete;
-  AssignmentSave& operator=(const AssignmentSave&) = delete;
+  UnitAssignmentDocument();
+  UnitAssignmentDocument(const UnitAssignmentDocument&) = delete;
+  UnitAssignmentDocument& operator=(const UnitAssignmentDocument&) = delete;
 
   const DocumentTables& Tables() const { return tables_; }
   // The refusal of the checks inside the last save ("" when none); which

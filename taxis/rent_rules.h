@@ -129,11 +129,11 @@ bool Post(Paper paper, const Header& header, const std::vector<Line>& charges, S
 // ticket only once the cut exists; a change only while the stored row is
 // neither printed nor taken in; a remittance's rent only when no other
 // remittance paid that day's rent.
-class PaperSave {
+class RentPaperDocument {
  public:
-  explicit PaperSave(Paper paper);
-  PaperSave(const PaperSave&) = delete;
-  PaperSave& operator=(const PaperSave&) = delete;
+  explicit RentPaperDocument(Paper paper);
+  RentPaperDocument(const RentPaperDocument&) = delete;
+  RentPaperDocument& operator=(const RentPaperDocument&) = delete;
   const DocumentTables& Tables() const { return tables_; }
   Paper Kind() const { return paper_; }
   // position 0: a new paper (numbered by the save). The header's totals are

@@ -95,7 +95,7 @@ std::string PostalLine(ULONG postal, std::string_view city, std::string_view sta
 
 class ArticleForm : public workshop::SalesForm {
  public:
-  ArticleForm(ArticleDocument& doc, ArticleSets& s, Shown& v, LineDefaults& defaults)
+  ArticleForm(ArticleSaleDocument& doc, ArticleSets& s, Shown& v, LineDefaults& defaults)
       : SalesForm(doc.Tables(), s.doc, v, {kClient, kClientAlpha, kCollaborator, kDollars, kRate, kItemList}),
         s_(s),
         v_(v),
@@ -656,7 +656,7 @@ void RunArticleForm() {
                    &*Access::KVL02000, &*Access::KVL02100, &*Access::KVL02110, &*Access::KVL02200, &*Access::KVL02300,
                    &*Access::KVL02810, &*Access::KVL02820, &*Access::KVL02840, &*Access::KVL02900, &*Access::KVL05000,
                    &*Access::KVL05100, &*Access::KVL05110});
-  ArticleDocument document(*sets);
+  ArticleSaleDocument document(*sets);
   ArticleForm form(document, *sets, *shownValues, *defaults);
   catalog::StartForm(form, fields, window, {"UpdateKVL02800", "Documento", kOk, kCancel});
   lines.Attach(form);

@@ -54,7 +54,7 @@ bool SaveAfterLines(const ArticleSets& sets, SaveFailure& failure) {
 
 }  // namespace
 
-ArticleDocument::ArticleDocument(ArticleSets& sets, const waybill::AfterSaveProcedures& procedures)
+ArticleSaleDocument::ArticleSaleDocument(ArticleSets& sets, const waybill::AfterSaveProcedures& procedures)
     : sets_(sets), procedures_(procedures), tables_(Relate::KVL02800) {
   tables_.lines = {LineTable{Relate::KVL02820, &KVL02820::FKID_DOCTO},
                    LineTable{Relate::KVL02900, &KVL02900::PKDETALLE},

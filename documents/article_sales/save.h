@@ -49,13 +49,13 @@ struct ArticleSets {
   bool clientReplaced = false;
 };
 
-class ArticleDocument {
+class ArticleSaleDocument {
  public:
   // procedures: those the steps after the commit call (copied).
-  explicit ArticleDocument(ArticleSets& sets,
+  explicit ArticleSaleDocument(ArticleSets& sets,
                            const waybill::AfterSaveProcedures& procedures = waybill::InstalledAfterSaveProcedures());
-  ArticleDocument(const ArticleDocument&) = delete;
-  ArticleDocument& operator=(const ArticleDocument&) = delete;
+  ArticleSaleDocument(const ArticleSaleDocument&) = delete;
+  ArticleSaleDocument& operator=(const ArticleSaleDocument&) = delete;
   const DocumentTables& Tables() const { return tables_; }
 
  private:

@@ -114,7 +114,7 @@ class ReasonCell : public EditEntryLUClass {
 
 class LoanWindow : public DocumentForm {
  public:
-  LoanWindow(const DocumentTables& tables, bool returns, ReturnKind* kind)
+  LoanWindow(const DocumentTables& tables, bool returns, ToolReturnDocument* kind)
       : DocumentForm(tables), returns_(returns), kind_(kind) {
     AsksForLines = true;
     SavingText = "Grabando ...";
@@ -235,7 +235,7 @@ class LoanWindow : public DocumentForm {
   }
 
   bool returns_;
-  ReturnKind* kind_;
+  ToolReturnDocument* kind_;
 };
 
 ui::WindowModel LoanModel(FormFields& f, bool returns) {
@@ -319,7 +319,7 @@ std::vector<FileManager*> LoanWindowTables() {
           &*Access::KVL09500, &*Access::KVL01600, &*Access::KVL00500};
 }
 
-void RunLoanWindow(const DocumentTables& tables, bool returns, ReturnKind* kind, const char* procedure) {
+void RunLoanWindow(const DocumentTables& tables, bool returns, ToolReturnDocument* kind, const char* procedure) {
   OpenTables open(LoanWindowTables());
   FormFields fields(kUnnamed);
   ui::Window window(LoanModel(fields, returns));
@@ -371,7 +371,7 @@ namespace kvl {
 void UpdateKVL09600() { tools::RunLoanWindow(tools::LoanTables(), false, nullptr, "UpdateKVL09600"); }
 
 void CapturaDevolucion() {
-  tools::ReturnKind kind;
+  tools::ToolReturnDocument kind;
   tools::RunLoanWindow(kind.Tables(), true, &kind, "CapturaDevolucion");
 }
 

@@ -222,7 +222,7 @@ bool WriteOffReturned(const std::vector<LoadedLine>& loaded, SaveFailure& failur
   return true;
 }
 
-ReturnKind::ReturnKind() : tables_(Relate::KVL09600) {
+ToolReturnDocument::ToolReturnDocument() : tables_(Relate::KVL09600) {
   tables_.lines = {LineTable{Relate::KVL09610, &KVL09610::FKID_PRESTAMO}};
   tables_.further = {Access::KVL09500};
   tables_.checks = CheckReturnDate;

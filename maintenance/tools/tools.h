@@ -104,9 +104,9 @@ std::string EarlyReturnText(ULONG latest);
 struct LoadedLine {
   ULONG tool = 0, returned = 0, reason = 0;
 };
-class ReturnKind {
+class ToolReturnDocument {
  public:
-  ReturnKind();
+  ToolReturnDocument();
   const DocumentTables& Tables() const { return tables_; }
   std::vector<LoadedLine> loaded;
 

@@ -42,7 +42,7 @@ class AdvanceStations : public AdvanceTest {
         TANT.KVL03958 = Number::Parse(amount);
         ++ready;
         while (ready < 2) std::this_thread::yield();
-        advances::AdvanceSave save;
+        advances::TripAdvanceDocument save;
         SaveFailure failure;
         if (save.Save(reserved, failure)) {
           ++outcome.saved;

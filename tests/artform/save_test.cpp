@@ -124,14 +124,14 @@ class ArticleSave : public DataTest {
   artsales::ArticleSets sets;
   waybill::AfterSaveProcedures calls;
   std::vector<std::string> log;
-  artsales::ArticleDocument kind{sets, {}};
+  artsales::ArticleSaleDocument kind{sets, {}};
 };
 
 // A new document: header, lines in their three tables, the counter raised
 // to the folio, the empty concept row gone, the party header with the
 // client data; then printed and posted, that folio only.
 TEST_F(ArticleSave, ANewDocumentStoresEveryRowThenPrintsAndPosts) {
-  artsales::ArticleDocument withCalls(sets, calls);
+  artsales::ArticleSaleDocument withCalls(sets, calls);
   NewHeader(45);
   Document doc(withCalls.Tables());
   FillLines(doc);
@@ -198,7 +198,7 @@ TEST_F(ArticleSave, AFailureAnywhereLeavesNothingStoredNorCalled) {
       {"the empty concept's removal", "DELETE ON KVL02820", ""},
       {"the party header", "INSERT ON KVL02840", artsales::kPartyNotSaved},
   };
-  artsales::ArticleDocument withCalls(sets, calls);
+  artsales::ArticleSaleDocument withCalls(sets, calls);
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
     Exec(std::string("CREATE TRIGGER refused BEFORE ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
@@ -220,7 +220,7 @@ TEST_F(ArticleSave, AFailureAnywhereLeavesNothingStoredNorCalled) {
 // key, its folio not replaced; it saves on 43 and the counter ends there.
 TEST_F(ArticleSave, TwoStationsWithOneProposedFolio) {
   artsales::ArticleSets second = sets;
-  artsales::ArticleDocument secondKind(second, {});
+  artsales::ArticleSaleDocument secondKind(second, {});
   SaveFailure failure;
   ASSERT_TRUE(SaveNew(42, failure)) << failure.text;
   NewHeader(42);
@@ -254,7 +254,7 @@ TEST_F(ArticleSave, TwoStationsAtOnceNeverShareAFolioAndLeaveTheCounterAtTheHigh
                         Access::KVL02840, Access::KVL02900})
       ASSERT_EQ(t->TryOpen(), Level::Benign);
     artsales::ArticleSets own = sets;
-    artsales::ArticleDocument ownKind(own, {});
+    artsales::ArticleSaleDocument ownKind(own, {});
     for (int n = 0; n < kEach; ++n) {
       bool done = false;
       ULONG folio = 0;
@@ -317,7 +317,7 @@ TEST_F(ArticleSave, ParametersOfAViewedDocumentAreWrittenTogether) {
 // A new document is posted to the receivables the company keeps: its own
 // (AfectaDoctos) or the sibling system's (AfectaCartera).
 TEST_F(ArticleSave, ANewDocumentIsPostedWhereTheCompanyKeepsItsReceivables) {
-  artsales::ArticleDocument withCalls(sets, calls);
+  artsales::ArticleSaleDocument withCalls(sets, calls);
   sets.doc.IMPRIME = 0;
   const struct {
     BYTE sibling;

@@ -39,7 +39,7 @@ class FuelNoteStations : public FuelNoteTest {
         CVIA.KVL03963 = internal;
         CVIA.KVL03962 = "Contado";
         CVIA.KVL03945 = Number::Parse("10.000");
-        fuel::NoteSave save;
+        fuel::FuelNoteDocument save;
         if (voucher != 0) {
           save.voucherOffice = "MTY";
           save.voucherFolio = voucher;

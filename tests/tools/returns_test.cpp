@@ -26,7 +26,7 @@ class ReturnSave : public ToolsTest {
   bool Capture(ULONG loan, const std::function<void(Document&)>& edit, SaveFailure& failure) {
     OpenTables open(CribTables());
     EXPECT_TRUE(Fetch(KVL09600::PKID_PRESTAMO, {loan}));
-    tools::ReturnKind kind;
+    tools::ToolReturnDocument kind;
     Document doc(kind.Tables());
     EXPECT_TRUE(doc.Load());
     for (const Document::Line& l : doc.Lines(0)) {

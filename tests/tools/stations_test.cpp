@@ -79,7 +79,7 @@ TEST_F(ToolStations, ALoanFormAndAReturnCaptureOnOneLoan) {
       ui::START([&, returns] {
         {
           OpenTables open(CribTables());
-          tools::ReturnKind kind;
+          tools::ToolReturnDocument kind;
           Fetch(KVL09600::PKID_PRESTAMO, {70});
           Document doc(returns ? kind.Tables() : tools::LoanTables());
           doc.Load();

@@ -53,7 +53,7 @@ class PostingFixture : public WarehouseTest {
   static bool Insert(const HeaderIn& h, const std::vector<LineIn>& lines, SaveFailure& failure,
                      ULONG* number = nullptr, bool* replaced = nullptr) {
     OpenTables open(SaveTables());
-    movement::MovementDocument kind;
+    movement::WarehouseMovementDocument kind;
     kind.inserting = true;
     Access::KVL05800->ClearBuffer();
     AMMOV.KVL05802 = h.type;
@@ -80,7 +80,7 @@ class PostingFixture : public WarehouseTest {
   static bool Change(ULONG number, const std::vector<const LineIn*>& changes, const std::vector<LineIn>& added,
                      SaveFailure& failure, ULONG date = 0) {
     OpenTables open(SaveTables());
-    movement::MovementDocument kind;
+    movement::WarehouseMovementDocument kind;
     if (!Fetch(KVL05800::PKID_MOVIMIENTO, number)) return false;
     Document doc(kind.Tables());
     kind.Edits(doc);

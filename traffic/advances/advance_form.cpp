@@ -1,7 +1,7 @@
 // The trip advance form "Agrega / Modifica / Consulta Anticipo de Viaje".
 //
 // The limit is checked as the driver and amount are entered and when
-// "Acepta" is pressed; the save (advances::AdvanceSave) checks it once more
+// "Acepta" is pressed; the save (advances::TripAdvanceDocument) checks it once more
 // inside its transaction, with the driver's date of last deposit. A failure
 // saves nothing and says so.
 #include <string>
@@ -65,7 +65,7 @@ std::vector<std::string> OfficeCodes() {
 
 class AdvanceForm : public DocumentForm {
  public:
-  explicit AdvanceForm(advances::AdvanceSave& save) : DocumentForm(save.Tables()), save_(save) {}
+  explicit AdvanceForm(advances::TripAdvanceDocument& save) : DocumentForm(save.Tables()), save_(save) {}
 
   int Init() override {
     const int level = DocumentForm::Init();
@@ -216,7 +216,7 @@ class AdvanceForm : public DocumentForm {
     Win->Display();
   }
 
-  advances::AdvanceSave& save_;
+  advances::TripAdvanceDocument& save_;
   bool receiptOnSave_ = false;  // the completion under way was asked by "Recibo"
 };
 
@@ -263,7 +263,7 @@ ui::WindowModel AdvanceWindow(FormFields& f) {
 }  // namespace
 
 void UpdateKVL03950() {
-  advances::AdvanceSave save;
+  advances::TripAdvanceDocument save;
   FormFields fields(kUnnamed);
   ui::Window window(AdvanceWindow(fields));
   std::vector<FileManager*> reads;

@@ -62,11 +62,11 @@ std::string DepositLimitRefusal(ULONG driver, ULONG advance, const Number& amoun
 // advances as stored then; after the advance is written, the driver's date
 // of last deposit is raised to the operation date (never lowered; a driver
 // that does not exist is left alone). Any failure undoes the whole save.
-class AdvanceSave {
+class TripAdvanceDocument {
  public:
-  AdvanceSave();
-  AdvanceSave(const AdvanceSave&) = delete;
-  AdvanceSave& operator=(const AdvanceSave&) = delete;
+  TripAdvanceDocument();
+  TripAdvanceDocument(const TripAdvanceDocument&) = delete;
+  TripAdvanceDocument& operator=(const TripAdvanceDocument&) = delete;
 
   // The save's tables and steps, for the form's document.
   const DocumentTables& Tables() const { return tables_; }

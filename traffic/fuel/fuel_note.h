@@ -114,11 +114,11 @@ std::string VoucherRefusal(const KVL43940& voucher);
 // reading and yield, a fuel price from the note's date when its price
 // differs from the latest one before, and the imported voucher filled. Any
 // failure undoes the whole save.
-class NoteSave {
+class FuelNoteDocument {
  public:
-  NoteSave();
-  NoteSave(const NoteSave&) = delete;
-  NoteSave& operator=(const NoteSave&) = delete;
+  FuelNoteDocument();
+  FuelNoteDocument(const FuelNoteDocument&) = delete;
+  FuelNoteDocument& operator=(const FuelNoteDocument&) = delete;
 
   const DocumentTables& Tables() const { return tables_; }
 

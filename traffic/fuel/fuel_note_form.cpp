@@ -6,7 +6,7 @@
 // vouchers list; an internal note is numbered from the traffic settings'
 // counter and its voucher printed with "&Vale". "&Acepta" runs the checks
 // once more in window order and saves the note with its follow-up writes in
-// one transaction (fuel::NoteSave).
+// one transaction (fuel::FuelNoteDocument).
 #include <string>
 #include <vector>
 
@@ -93,7 +93,7 @@ struct FormValues {
 
 class FuelNoteForm : public DocumentForm {
  public:
-  FuelNoteForm(NoteSave& save, FormValues& v, FormFields& fields)
+  FuelNoteForm(FuelNoteDocument& save, FormValues& v, FormFields& fields)
       : DocumentForm(save.Tables()), save_(save), v_(v), fields_(fields) {
     ReservesInsert = false;
   }
@@ -496,7 +496,7 @@ class FuelNoteForm : public DocumentForm {
     Win->Display();
   }
 
-  NoteSave& save_;
+  FuelNoteDocument& save_;
   FormValues& v_;
   FormFields& fields_;
   FuelSettings settings_;
@@ -591,7 +591,7 @@ ui::WindowModel NoteWindow(FormFields& f, FormValues& v) {
 }  // namespace
 
 void UpdateKVL03940() {
-  NoteSave save;
+  FuelNoteDocument save;
   FormValues values;
   FormFields fields(kUnnamed);
   ui::Window window(NoteWindow(fields, values));

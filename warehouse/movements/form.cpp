@@ -277,7 +277,7 @@ LineListForm MovementLines(State& s) {
 
 class MovementForm : public DocumentForm {
  public:
-  MovementForm(movement::MovementDocument& kind, State& s) : DocumentForm(kind.Tables()), kind_(kind), s_(s) {
+  MovementForm(movement::WarehouseMovementDocument& kind, State& s) : DocumentForm(kind.Tables()), kind_(kind), s_(s) {
     DeleteLineQuestion = "¿ Esta seguro de eliminar el registro seleccionado ?";
     s_.form = this;
   }
@@ -551,7 +551,7 @@ class MovementForm : public DocumentForm {
     Win->Display();
   }
 
-  movement::MovementDocument& kind_;
+  movement::WarehouseMovementDocument& kind_;
   State& s_;
   bool numericSuppliers_ = true;
   bool completing_ = false;
@@ -620,7 +620,7 @@ void UpdateKVL05800() {
                    Access::KVL05400, Access::KVL05410, Access::KVL05700, Access::KVL05710, Access::KVL05820,
                    Access::KVL05830, Access::KVL06000, Access::KVL05300, Access::KVL00400, Access::KVL03210,
                    Access::KVL03310});
-  movement::MovementDocument kind;
+  movement::WarehouseMovementDocument kind;
   MovementForm f(kind, state);
   form = &f;
   catalog::StartForm(f, fields, window, {kProcedure, "Registro", kOk, kCancel});

@@ -63,9 +63,9 @@ stock::Held Available(const stock::Article& article, ULONG order, ULONG leaveOut
 stock::Held Available(stock::StockCounter& counter, const stock::Article& article, ULONG order, ULONG leaveOut);
 
 // The kind of the movement document: one per save (one open form).
-class MovementDocument {
+class WarehouseMovementDocument {
  public:
-  MovementDocument();
+  WarehouseMovementDocument();
   const DocumentTables& Tables() const { return tables_; }
   // The document being saved (its lines are read by the writes).
   void Edits(const Document& document) { document_ = &document; }
