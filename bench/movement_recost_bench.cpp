@@ -23,6 +23,7 @@
 #include "tables/stock.h"
 #include "tables/warehouse_movements.h"
 #include "warehouse/movements/posting.h"
+#include "warehouse/movements/warehouse_movement_document.h"
 #include "warehouse/movements/recosting.h"
 
 namespace {

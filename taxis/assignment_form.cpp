@@ -28,6 +28,7 @@
 #include "tables/traffic_aliases.h"
 #include "tables/units.h"
 #include "taxis/assignments.h"
+#include "taxis/unit_assignment_document.h"
 #include "taxis/taxi_reports.h"
 
 namespace kvl {

@@ -1,5 +1,6 @@
 // The checks, proposal and save of a unit assignment.
 #include "taxis/assignments.h"
+#include "taxis/unit_assignment_document.h"
 
 #include "common/fleet/unit_form.h"
 #include "common/nouns/nouns.h"

@@ -33,6 +33,7 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/units.h"
 #include "taxis/assignments.h"
+#include "taxis/rent_paper_document.h"
 #include "taxis/driver_photo.h"
 #include "taxis/guarantor.h"
 #include "taxis/paper_form.h"

@@ -1,6 +1,7 @@
 // The rent and savings rules, the debt ledger and the save of a remittance
 // or provisional ticket.
 #include "taxis/rent_rules.h"
+#include "taxis/rent_paper_document.h"
 
 #include <algorithm>
 

@@ -20,6 +20,7 @@
 #include "documents/article_sales/lines.h"
 #include "documents/article_sales/pricing.h"
 #include "documents/article_sales/save.h"
+#include "documents/article_sales/article_sale_document.h"
 #include "documents/waybill/waybill_lines.h"
 #include "documents/workshop/dialogs.h"
 #include "documents/workshop/form.h"

@@ -1,4 +1,5 @@
 #include "documents/article_sales/save.h"
+#include "documents/article_sales/article_sale_document.h"
 
 #include <optional>
 #include <string>

@@ -16,6 +16,8 @@
 // (AfterWorkshopSave): sealed when the type has a certificate; a new
 // document printed and posted by the type's switches.
 //
+// The save itself is the document kind ArticleSaleDocument (article_sale_document.h).
+//
 // Namespace kvl::artsales.
 #pragma once
 
@@ -47,21 +49,6 @@ struct ArticleSets {
   // The document passed to the cancelled-sales client by its parameters:
   // its party header is rewritten with the save.
   bool clientReplaced = false;
-};
-
-class ArticleSaleDocument {
- public:
-  // procedures: those the steps after the commit call (copied).
-  explicit ArticleSaleDocument(ArticleSets& sets,
-                           const waybill::AfterSaveProcedures& procedures = waybill::InstalledAfterSaveProcedures());
-  ArticleSaleDocument(const ArticleSaleDocument&) = delete;
-  ArticleSaleDocument& operator=(const ArticleSaleDocument&) = delete;
-  const DocumentTables& Tables() const { return tables_; }
-
- private:
-  ArticleSets& sets_;
-  waybill::AfterSaveProcedures procedures_;
-  DocumentTables tables_;
 };
 
 // The "CAA" of every item line: the type's warehouse movement type while

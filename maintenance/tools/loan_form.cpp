@@ -12,6 +12,7 @@
 #include "common/catalog/custom_form.h"
 #include "data/frame/globals.h"
 #include "maintenance/tools/tools.h"
+#include "maintenance/tools/tool_return_document.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/eip.h"
 #include "runtime/abc/browse/form_fields.h"

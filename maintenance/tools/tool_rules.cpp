@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "maintenance/tools/tools.h"
+#include "maintenance/tools/tool_return_document.h"
 #include "runtime/abc/files/kept_buffer.h"
 #include "runtime/abc/browse/scan_rows.h"
 #include "runtime/abc/files/fetch.h"

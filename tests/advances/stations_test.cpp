@@ -12,6 +12,7 @@
 #include "advances/advance_fixture.h"
 #include "runtime/abc/files/open_tables.h"
 #include "traffic/advances/advances.h"
+#include "traffic/advances/trip_advance_document.h"
 
 namespace kvl::test::stations_test {
 namespace {

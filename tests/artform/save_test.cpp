@@ -3,6 +3,7 @@
 // changed document, two stations with one proposed folio, and the print
 // and post calls after the commit of a new document only.
 #include "documents/article_sales/save.h"
+#include "documents/article_sales/article_sale_document.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "fuelnote/fuel_note_fixture.h"
+#include "traffic/fuel/fuel_note_document.h"
 #include "runtime/abc/files/open_tables.h"
 
 namespace kvl::test::stations_test {

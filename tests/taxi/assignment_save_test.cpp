@@ -12,6 +12,7 @@
 #include "support/outside_sql.h"
 #include "taxi/taxi_fixture.h"
 #include "taxis/assignments.h"
+#include "taxis/unit_assignment_document.h"
 
 namespace kvl::test::assignment_save_test {
 namespace {

@@ -13,6 +13,7 @@
 #include "support/outside_sql.h"
 #include "taxiday/day_fixture.h"
 #include "taxis/rent_rules.h"
+#include "taxis/rent_paper_document.h"
 
 namespace kvl::test::paper_save_test {
 namespace {

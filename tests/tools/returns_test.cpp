@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/datetime.h"
+#include "maintenance/tools/tool_return_document.h"
 #include "tests/tools/tools_fixture.h"
 
 namespace kvl::test::returns_test {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/ui/thread.h"
+#include "maintenance/tools/tool_return_document.h"
 #include "tests/tools/tools_fixture.h"
 
 namespace kvl::test::stations_test {

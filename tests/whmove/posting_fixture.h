@@ -8,6 +8,7 @@
 #include "../support/outside_sql.h"
 #include "runtime/abc/files/open_tables.h"
 #include "warehouse/movements/posting.h"
+#include "warehouse/movements/warehouse_movement_document.h"
 #include "whmove_fixture.h"
 
 namespace kvl::test {

@@ -29,6 +29,7 @@
 #include "tables/trips.h"
 #include "tables/units.h"
 #include "traffic/advances/advances.h"
+#include "traffic/advances/trip_advance_document.h"
 #include "traffic/trip_crew.h"
 #include "traffic/trips/trip_states.h"
 

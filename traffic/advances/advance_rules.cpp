@@ -16,6 +16,7 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/trips.h"
 #include "traffic/advances/advances.h"
+#include "traffic/advances/trip_advance_document.h"
 #include "traffic/printout_parts.h"
 
 namespace kvl::advances {

@@ -38,6 +38,7 @@
 #include "tables/warehouse_movements.h"
 #include "traffic/fuel/fuel.h"
 #include "traffic/fuel/fuel_note.h"
+#include "traffic/fuel/fuel_note_document.h"
 #include "traffic/fuel/note_voucher_print.h"
 #include "traffic/fuel/vouchers.h"
 #include "traffic/movements/movements.h"

@@ -11,6 +11,7 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/units.h"
 #include "traffic/fuel/fuel_note.h"
+#include "traffic/fuel/fuel_note_document.h"
 #include "traffic/movements/movements.h"
 #include "traffic/settings.h"
 

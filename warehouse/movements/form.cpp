@@ -35,6 +35,7 @@
 #include "tables/units.h"
 #include "tables/warehouse_movements.h"
 #include "warehouse/movements/posting.h"
+#include "warehouse/movements/warehouse_movement_document.h"
 
 namespace kvl {
 

@@ -1,4 +1,5 @@
 #include "warehouse/movements/posting.h"
+#include "warehouse/movements/warehouse_movement_document.h"
 
 #include <algorithm>
 #include <set>
