@@ -67,6 +67,9 @@ class ArticleSave : public DataTest {
       log.push_back("AfectaCartera " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
                     " " + std::to_string(from) + " " + std::to_string(to));
     };
+    calls.generaCFD = [this](std::string_view type, LONG first, LONG last) {
+      log.push_back("GeneraCFD " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last));
+    };
     GLO.CARVORN = 0;
   }
   void Exec(const std::string& sql) { ExecOutside(folder + "Kavrel.db", sql); }
@@ -313,6 +316,24 @@ TEST_F(ArticleSave, ParametersOfAViewedDocumentAreWrittenTogether) {
   EXPECT_EQ(ENCA.KVL02849, 0u);
   ASSERT_TRUE(Fetch(KVL02900::PKDETALLE, "VA", 42, 1));
   EXPECT_EQ(Number(DDOC.KVL02925), Number(7)) << "the type's warehouse movement type";
+}
+
+// A type with a certificate has the saved document sealed, that folio
+// only, before it is printed and posted.
+TEST_F(ArticleSave, ACertifiedTypeSealsTheSavedDocumentFirst) {
+  ASSERT_TRUE(Fetch(KVL02100::PKID_TIPODOCTO, "VA"));
+  TDOC.KVL02121 = "ventas.cer";
+  ASSERT_EQ(Access::KVL02100->TryUpdate(), Level::Benign);
+  artsales::ArticleSaleDocument withCalls(sets, calls);
+  NewHeader(46);
+  Document doc(withCalls.Tables());
+  FillLines(doc);
+  SaveFailure failure;
+  ASSERT_TRUE(SaveDocument(doc, failure)) << failure.text;
+  const std::string day = std::to_string(kDay);
+  EXPECT_EQ(log, (std::vector<std::string>{"GeneraCFD VA 46 46",
+                                           "LlenadoDoctos VA 46 46 " + day + " " + day + " Pendientes 1",
+                                           "AfectaDoctos VA 46 46 " + day + " " + day}));
 }
 
 // A new document is posted to the receivables the company keeps: its own
