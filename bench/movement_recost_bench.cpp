@@ -23,6 +23,7 @@
 #include "tables/stock.h"
 #include "tables/warehouse_movements.h"
 #include "warehouse/movements/posting.h"
+#include "warehouse/movements/warehouse_movement_document.h"
 #include "warehouse/movements/recosting.h"
 
 namespace {
@@ -238,7 +239,7 @@ void BM_Save_Movement(benchmark::State& state) {
     kvl::OpenTables open({&*Access::KVL05800, &*Access::KVL05810, &*Access::KVL05820, &*Access::KVL05830,
                           &*Access::KVL05700, &*Access::KVL05710, &*Access::KVL05400, &*Access::KVL05100,
                           &*Access::KVL05300});
-    kvl::movement::MovementDocument kind;
+    kvl::movement::WarehouseMovementDocument kind;
     kind.inserting = true;
     Access::KVL05800->ClearBuffer();
     kvl::AMMOV.KVL05802 = 2;

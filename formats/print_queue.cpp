@@ -129,12 +129,6 @@ std::string StreetLine(std::string_view street, ULONG exterior, std::string_view
   return line;
 }
 
-// The header of this kind of the document in ENCA.
-bool FetchHeader(std::string_view kind) { return Fetch(KVL02840::PKENCABEZADO, MDOC.KVL02801, MDOC.KVL02802, kind); }
-
-// The document's client in CTE.
-bool FetchClient() { return Fetch(KVL00100::PKCLAVE, MDOC.KVL02803, MDOC.KVL02803A); }
-
 // The colonia line of the header in ENCA, with the document's city and state.
 std::string ColoniaLine(const DocumentValues& d) {
   std::string line = text::Clipped(ENCA.KVL02846);
@@ -203,7 +197,7 @@ void InvoicePart(DocumentValues& d) {
 bool ClientPart(DocumentValues& d) {
   const std::string key = MDOC.KVL02803 != 0 ? Pic(static_cast<std::int64_t>(MDOC.KVL02803), "n_6")
                                              : text::Clipped(MDOC.KVL02803A);
-  if (FetchHeader("Cliente")) {
+  if (Fetch(KVL02840::PKENCABEZADO, MDOC.KVL02801, MDOC.KVL02802, "Cliente")) {
     d.QNOMCLI = "( " + key + " ) " + text::Clipped(ENCA.KVL02844);
     d.QDIR1 = StreetLine(ENCA.KVL02845, ENCA.KVL02855, ENCA.KVL02856, true);
     d.QDIR2 = text::Clipped(ENCA.KVL02846);
@@ -217,7 +211,7 @@ bool ClientPart(DocumentValues& d) {
     d.QDIR3CON = std::to_string(ENCA.KVL02855);
     return true;
   }
-  if (!FetchClient()) return false;
+  if (!Fetch(KVL00100::PKCLAVE, MDOC.KVL02803, MDOC.KVL02803A)) return false;
   d.QNOMCLI = "( " + key + " ) " + text::Clipped(CTE.KVL00102);
   d.QDIR1 = StreetLine(CTE.KVL00106, CTE.KVL00126, CTE.KVL00127, false);
   d.QDIR2 = text::Clipped(CTE.KVL00108);
@@ -256,7 +250,7 @@ void ClientTelephone(DocumentValues& d) {
 }
 
 void OriginPart(DocumentValues& d) {
-  if (!FetchHeader("Origen")) return;
+  if (!Fetch(KVL02840::PKENCABEZADO, MDOC.KVL02801, MDOC.KVL02802, "Origen")) return;
   d.QREMITENTE = text::Clipped(ENCA.KVL02844);
   d.QREMCFD[1] = ENCA.KVL02844.Sub(1, 50);
   d.QREMCFD[2] = ENCA.KVL02844.Sub(51, 50);
@@ -269,16 +263,17 @@ void OriginPart(DocumentValues& d) {
   d.QRECOGEREN = ENCA.KVL02859.View();
   d.QORIGENRFC = ENCA.KVL02851.View();
   const std::optional<std::string> notes =
-      Kept(&PrintQueue::Lookups::clientNotes, std::pair(static_cast<ULONG>(MDOC.KVL02803), text::Fold(MDOC.KVL02803A.View())),
+      Kept(&PrintQueue::Lookups::clientNotes,
+           std::pair(static_cast<ULONG>(MDOC.KVL02803), text::Fold(MDOC.KVL02803A.View())),
            []() -> std::optional<std::string> {
-             if (!FetchClient()) return std::nullopt;
+             if (!Fetch(KVL00100::PKCLAVE, MDOC.KVL02803, MDOC.KVL02803A)) return std::nullopt;
              return std::string(CTE.KVL00123.View());
            });
   if (notes && !text::Clip(*notes).empty()) WrapNotes(*notes, d.QOBSERVACIONES);
 }
 
 void DestinationPart(DocumentValues& d) {
-  if (!FetchHeader("Destino")) return;
+  if (!Fetch(KVL02840::PKENCABEZADO, MDOC.KVL02801, MDOC.KVL02802, "Destino")) return;
   d.QDESTINATARIO = text::Clipped(ENCA.KVL02844);
   d.QDESCFD[1] = ENCA.KVL02844.Sub(1, 50);
   d.QDESCFD[2] = ENCA.KVL02844.Sub(51, 50);
@@ -546,7 +541,6 @@ const DocumentValues& QFACTURA::Document() const {
   static const DocumentValues blank;
   return document ? *document : blank;
 }
-
 
 std::string AmountInWords(const Number& total, BYTE dollars) {
   const std::string words = NumeroALetra(total, dollars);

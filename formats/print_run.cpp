@@ -45,15 +45,13 @@ std::vector<ULONG> Selection(std::string_view type, LONG firstFolio, LONG lastFo
                                 [&](const KVL02800& d) { return (!pending || d.KVL02828 == 0) && (!printed || d.KVL02828 != 0); });
 }
 
-bool FetchDocument(std::string_view type, ULONG folio) { return Fetch(KVL02800::PKDOCUMENTO, type, folio); }
-
 // Marks the printed documents not yet marked, all or none.
 bool MarkPrinted(std::string_view type, const std::vector<ULONG>& folios, std::vector<ULONG>& marked) {
   FileManager& documents = *Access::KVL02800;
   Transaction t(std::vector<FileManager*>{&documents}, kMarkWaitSeconds, false);
   if (!t.Begun()) return false;
   for (const ULONG folio : folios) {
-    if (!FetchDocument(type, folio) || MDOC.KVL02828 != 0) continue;
+    if (!Fetch(KVL02800::PKDOCUMENTO, type, folio) || MDOC.KVL02828 != 0) continue;
     MDOC.KVL02828 = 1;
     if (documents.TryUpdate() != Level::Benign) {
       const storage::Error error = documents.File().error();
@@ -145,7 +143,7 @@ RunOutcome PrintDocuments(PrintQueue& queue, std::string_view type, LONG firstFo
         together.emplace(documentTables);
         keep();  // what was read under the last lock may have changed since
       }
-      if (!FetchDocument(type, folios[i])) continue;  // deleted meanwhile
+      if (!Fetch(KVL02800::PKDOCUMENTO, type, folios[i])) continue;  // deleted meanwhile
       TDOC = documentType;
       if (AddDocument(queue, tarifas)) outcome.folios.push_back(folios[i]);
     }

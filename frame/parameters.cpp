@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalog/catalog.h"
 #include "data/frame/globals.h"
 #include "frame/social_security.h"
 #include "receivables/settings/settings_rules.h"
@@ -122,10 +123,8 @@ struct Working {
   std::string accountFile;  // empty: the company is not on file, the file is not written
 };
 
-bool IsNumeric(std::string_view kind) { return text::Clip(kind) == kNumeric; }
-
 // Which part of a client's key the installation types: decided when the window opens.
-bool ClientsNumeric(const Working& w) { return IsNumeric(w.car.KVL01001.View()) && w.hasReceivables; }
+bool ClientsNumeric(const Working& w) { return catalog::NumericKind(w.car.KVL01001.View()) && w.hasReceivables; }
 
 // Reads the first record of a settings table into its buffer; false when
 // the table holds none (the buffer is then cleared).

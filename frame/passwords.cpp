@@ -44,9 +44,6 @@ bool StoreHash(std::string_view typed) {
   return COL.KVL01607.View() == *hash;
 }
 
-// Reads the logged-in user's record into COL.
-bool FetchOwnRecord() { return kvl::Fetch(KVL01600::PKID_COLABORADOR, GLO.USUACLAENTRO); }
-
 // ---- Cambia Password ----
 
 enum : ui::ControlId {
@@ -60,7 +57,7 @@ struct ChangeWindow : HandledWindow {
   std::string stored;             // the hash read at opening
 
   int Init() override {
-    if (!FetchOwnRecord()) {
+    if (!Fetch(KVL01600::PKID_COLABORADOR, GLO.USUACLAENTRO)) {
       // The user was deleted meanwhile: nothing to change, nothing to say,
       // and the window never opens.
       GLOBALREQUEST = 0;
@@ -102,7 +99,7 @@ struct ChangeWindow : HandledWindow {
   void Save() {
     Win->Update();
     // Read again: a supervisor may have changed or deleted the user meanwhile.
-    if (FetchOwnRecord()) {
+    if (Fetch(KVL01600::PKID_COLABORADOR, GLO.USUACLAENTRO)) {
       if (StoreHash(fresh.View()) && Access::KVL01600->TryUpdate() == Level::Benign) {
         SetResponse(Response::Completed);
       } else {

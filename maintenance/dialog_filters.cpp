@@ -22,7 +22,7 @@ constexpr const char* kAny = "( 0 = TODOS )";
 }  // namespace
 
 SupplierFilter::SupplierFilter(ui::ControlId first)
-    : first_(first), numeric_(catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001)), text_(kAny) {}
+    : first_(first), numeric_(catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001)), text_(kAny) {}
 
 void SupplierFilter::AddControls(std::vector<ui::Control>& to) const {
   for (ui::Control c : {d::Prompt(first_, "Proveedor:"), d::Tip(d::Entry(first_ + 1, "LOC:NPROVEE", "@n_6"), "Proveedor"),

@@ -17,10 +17,8 @@ inline report::Font Trebuchet(int size, bool bold = false, bool italic = false) 
 // "Kavrel", "Fecha:" and "Hora:" (filled when the run starts: "RunDate",
 // "RunTime") and "Pag.:" with the page number, on a footer already placed.
 inline void AddRunFooter(report::Band& footer) {
-  footer.SetFont(Trebuchet(7));
-  report::RunFooterPlaces places = report::RunFooterPlaces::Packed(150);
-  places.programFont = Trebuchet(7, false, true);
-  report::AddRunFooter(footer, places, report::Fixed(""), report::Fixed(""));
+  report::AddRunFooter(footer, report::RunFooterPlaces::Packed(150), Trebuchet(7), report::Fixed(""),
+                       report::Fixed(""));
 }
 
 }  // namespace kvl::maintenance

@@ -7,7 +7,7 @@
 // unit and one that another driver holds are refused. "Acepta" runs the
 // driver's drop test and the unit's checks again; the save checks both once
 // more over what is stored, inside the transaction that writes the row, the
-// unit's driver and its taxi data (taxis::AssignmentSave).
+// unit's driver and its taxi data (taxis::UnitAssignmentDocument).
 #include <string>
 
 #include "common/catalog/custom_form.h"
@@ -28,6 +28,7 @@
 #include "tables/traffic_aliases.h"
 #include "tables/units.h"
 #include "taxis/assignments.h"
+#include "taxis/unit_assignment_document.h"
 #include "taxis/taxi_reports.h"
 
 namespace kvl {
@@ -56,7 +57,8 @@ void Notify(const std::string& text) { ui::MESSAGE(text, taxis::kNotice, ui::Mes
 
 class AssignmentForm : public DocumentForm {
  public:
-  AssignmentForm(taxis::AssignmentSave& save, Picks& picks) : DocumentForm(save.Tables()), save_(save), picks_(picks) {}
+  AssignmentForm(taxis::UnitAssignmentDocument& save, Picks& picks)
+      : DocumentForm(save.Tables()), save_(save), picks_(picks) {}
 
   int Init() override {
     const int level = DocumentForm::Init();
@@ -190,7 +192,7 @@ class AssignmentForm : public DocumentForm {
     Win->Display();
   }
 
-  taxis::AssignmentSave& save_;
+  taxis::UnitAssignmentDocument& save_;
   Picks& picks_;
 };
 
@@ -251,7 +253,7 @@ ui::WindowModel AssignmentWindow(FormFields& f, Picks& picks) {
 }  // namespace
 
 void UpdateKVL20500() {
-  taxis::AssignmentSave save;
+  taxis::UnitAssignmentDocument save;
   Picks picks;
   FormFields fields(kUnnamed);
   ui::Window window(AssignmentWindow(fields, picks));

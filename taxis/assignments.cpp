@@ -1,5 +1,6 @@
 // The checks, proposal and save of a unit assignment.
 #include "taxis/assignments.h"
+#include "taxis/unit_assignment_document.h"
 
 #include "common/fleet/unit_form.h"
 #include "common/nouns/nouns.h"
@@ -133,7 +134,7 @@ bool RecordOnUnit(SaveFailure& failure) {
   return true;
 }
 
-AssignmentSave::AssignmentSave() : tables_(Relate::KVL20500) {
+UnitAssignmentDocument::UnitAssignmentDocument() : tables_(Relate::KVL20500) {
   tables_.further = {Access::KVL03210, Access::KVL20100, Access::KVL21500, Access::KVL03220, Access::KVL03600};
   // The driver and the unit as stored now, the row itself left out.
   tables_.before = [this](SaveFailure& failure) {
@@ -164,7 +165,7 @@ AssignmentSave::AssignmentSave() : tables_(Relate::KVL20500) {
   tables_.within = [](SaveFailure& failure) { return RecordOnUnit(failure); };
 }
 
-bool AssignmentSave::Save(std::int64_t position, bool inserting, SaveFailure& failure) {
+bool UnitAssignmentDocument::Save(std::int64_t position, bool inserting, SaveFailure& failure) {
   ClearRefusal();
   inserting_ = inserting;
   Document document(tables_);

@@ -9,6 +9,8 @@
 // The scans read through the aliases KVL21500 and KVL03220, so the row being
 // edited and the unit shown keep their buffers. Callable without a window.
 //
+// The save itself is the document kind UnitAssignmentDocument (unit_assignment_document.h).
+//
 // Namespace kvl::taxis.
 #pragma once
 
@@ -58,34 +60,6 @@ UnitCheck CheckUnit(ULONG unit, ULONG driver, ULONG date, ULONG leaveOut = 0);
 // the assignment's driver, its taxi data take both dates. A unit that is
 // not stored is left alone. False, with the failure, when a write fails.
 bool RecordOnUnit(SaveFailure& failure);
-
-// The assignment's save: the checks again over what is stored, then the row,
-// then RecordOnUnit, in one transaction.
-class AssignmentSave {
- public:
-  AssignmentSave();
-  AssignmentSave(const AssignmentSave&) = delete;
-  AssignmentSave& operator=(const AssignmentSave&) = delete;
-
-  const DocumentTables& Tables() const { return tables_; }
-  // The refusal of the checks inside the last save ("" when none); which
-  // field it names.
-  const std::string& Refusal() const { return refusal_; }
-  bool RefusedDriver() const { return refusedDriver_; }
-  void ClearRefusal() { refusal_.clear(); refusedDriver_ = false; }
-  // The form's next save is of a new assignment.
-  void SetInserting(bool inserting) { inserting_ = inserting; }
-  // Saves the assignment in its buffer where position says (0: inserted).
-  // A new assignment is checked again whole; a changed one when it hands
-  // out another driver, unit or date, or is opened again.
-  bool Save(std::int64_t position, bool inserting, SaveFailure& failure);
-
- private:
-  DocumentTables tables_;
-  std::string refusal_;
-  bool refusedDriver_ = false;
-  bool inserting_ = false;
-};
 
 inline constexpr const char* kUnitsNotUpdated = "No se pudo actualizar tabla de Unidades ...";
 

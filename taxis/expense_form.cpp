@@ -78,7 +78,7 @@ class ExpenseForm : public DocumentForm {
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
     rate_ = taxis::GeneralVat();
-    byNumber_ = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+    byNumber_ = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);
     Win->Set(kSupplierNumber, ui::Prop::Hide, !byNumber_);
     Win->Set(kSupplierNumber, ui::Prop::Disable, !byNumber_);
     Win->Set(kSupplierKey, ui::Prop::Hide, byNumber_);

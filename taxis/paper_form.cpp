@@ -2,7 +2,7 @@
 // payment at the office with its charge and credit lines. Choosing the
 // driver of a new paper proposes his unit, his open debts, the day's rent
 // and savings; the lines stay in the form until "&Acepta" saves header,
-// lines and the ledger posting in one transaction (taxis::PaperSave). A
+// lines and the ledger posting in one transaction (taxis::RentPaperDocument). A
 // credit line is added, changed or deleted only once a supervisor
 // authorised it. A new paper, once saved, offers its 40-column ticket.
 #include <string>
@@ -33,6 +33,7 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/units.h"
 #include "taxis/assignments.h"
+#include "taxis/rent_paper_document.h"
 #include "taxis/driver_photo.h"
 #include "taxis/guarantor.h"
 #include "taxis/paper_form.h"
@@ -95,7 +96,7 @@ class PaperForm : public DocumentForm {
   friend ui::WindowModel PaperWindow(Paper paper, FormFields& f, HeaderFields h, Shown& shown);
 
  public:
-  PaperForm(Paper paper, taxis::PaperSave& save, HeaderFields h, Shown& shown)
+  PaperForm(Paper paper, taxis::RentPaperDocument& save, HeaderFields h, Shown& shown)
       : DocumentForm(save.Tables()), paper_(paper), save_(save), h_(h), shown_(shown) {
     ReservesInsert = false;  // numbered when saved: nothing is stored before
   }
@@ -356,7 +357,7 @@ class PaperForm : public DocumentForm {
 
   int licenceDays_ = 0, policyDays_ = 0;
   Paper paper_;
-  taxis::PaperSave& save_;
+  taxis::RentPaperDocument& save_;
   HeaderFields h_;
   Shown& shown_;
   bool alone_ = false;  // the accepted control's button ran on its own
@@ -470,7 +471,7 @@ void OfferTicket(Paper paper) {
 
 void RunPaperForm(Paper paper) {
   const bool remittance = paper == Paper::Remittance;
-  taxis::PaperSave save(paper);
+  taxis::RentPaperDocument save(paper);
   HeaderFields h = remittance ? FieldsOf(MREM) : FieldsOf(PMREM);
   Shown shown;
   FormFields fields(kUnnamed);

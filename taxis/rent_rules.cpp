@@ -1,6 +1,7 @@
 // The rent and savings rules, the debt ledger and the save of a remittance
 // or provisional ticket.
 #include "taxis/rent_rules.h"
+#include "taxis/rent_paper_document.h"
 
 #include <algorithm>
 
@@ -483,7 +484,7 @@ std::string ChangeRefusal(Paper paper, const Header& stored) {
   return "";
 }
 
-PaperSave::PaperSave(Paper paper)
+RentPaperDocument::RentPaperDocument(Paper paper)
     : paper_(paper), tables_(paper == Paper::Remittance ? Relate::KVL20800 : Relate::KVL20850) {
   if (paper == Paper::Remittance)
     tables_.lines = {LineTable{Relate::KVL20820, &KVL20820::PKMOVIMIENTO}, LineTable{Relate::KVL20810, &KVL20810::PKMOVIMIENTO}};
@@ -536,7 +537,7 @@ PaperSave::PaperSave(Paper paper)
   };
 }
 
-bool PaperSave::Save(std::int64_t position, const std::vector<Line>& charges, const std::vector<Line>& credits,
+bool RentPaperDocument::Save(std::int64_t position, const std::vector<Line>& charges, const std::vector<Line>& credits,
                      SaveFailure& failure) {
   refusal_.clear();
   inserting_ = position == 0;

@@ -17,6 +17,8 @@
 // ticket's rent was charged by the cut, so its posting credits what was
 // paid and charges nothing again.
 //
+// The save itself is the document kind RentPaperDocument (rent_paper_document.h).
+//
 // Namespace kvl::taxis.
 #pragma once
 
@@ -121,38 +123,6 @@ void WriteHeader(Paper paper, const Header& header);
 // account posted once) and of its rent to his absences. Inside the caller's
 // transaction; false, with the failure's text, when a write fails.
 bool Post(Paper paper, const Header& header, const std::vector<Line>& charges, SaveFailure& failure);
-
-// The tables of a paper's document and the save of one: the header in its
-// buffer and its lines, stored in one transaction with the posting of the
-// stored charge lines (new papers only). Inside it the day is checked again: a
-// remittance only while its date has no cash cut and is a rent day, a
-// ticket only once the cut exists; a change only while the stored row is
-// neither printed nor taken in; a remittance's rent only when no other
-// remittance paid that day's rent.
-class PaperSave {
- public:
-  explicit PaperSave(Paper paper);
-  PaperSave(const PaperSave&) = delete;
-  PaperSave& operator=(const PaperSave&) = delete;
-  const DocumentTables& Tables() const { return tables_; }
-  Paper Kind() const { return paper_; }
-  // position 0: a new paper (numbered by the save). The header's totals are
-  // set from the lines. On success the buffer holds the stored header.
-  bool Save(std::int64_t position, const std::vector<Line>& charges, const std::vector<Line>& credits,
-            SaveFailure& failure);
-  const std::string& Refusal() const { return refusal_; }
-  void ClearRefusal() { refusal_.clear(); }
-  // The next save through Tables() is of a new paper (posted) or not.
-  void SetInserting(bool inserting) { inserting_ = inserting; }
-  // The steps once a save through Tables() committed (a window's ticket).
-  void AfterCommit(std::function<void()> steps) { tables_.afterCommit = std::move(steps); }
-
- private:
-  Paper paper_;
-  DocumentTables tables_;
-  std::string refusal_;
-  bool inserting_ = false;
-};
 
 // Why a new paper cannot be captured on the date ("" when it can).
 std::string InsertRefusal(Paper paper, ULONG date);

@@ -93,7 +93,7 @@ const Member& SeleccionDeCartasPorte() {
                LocatorKind::Entry, HoldToTrip},
               {"&2) Por Documento", &KVL02800::PKDOCUMENTO, "Documento:", "s4", LocatorKind::Incremental, HoldToTrip}};
     c.opened = [](ListWindow&) {
-      clientsByNumber = KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+      clientsByNumber = NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
       traffic::Mod().TipoDocto = "";
       traffic::Mod().FolioDocto = 0;
     };

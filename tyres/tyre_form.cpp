@@ -92,7 +92,7 @@ class TyreForm : public DocumentForm {
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
     if (Request == Request::Insert) LLAN.KVL04111 = static_cast<ULONG>(GLO.KVLFECHA);
-    byNumber_ = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+    byNumber_ = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);
     Win->Set(kSupplierNumber, ui::Prop::Hide, !byNumber_);
     Win->Set(kSupplierNumber, ui::Prop::Disable, !byNumber_);
     Win->Set(kSupplierKey, ui::Prop::Hide, byNumber_);

@@ -353,7 +353,7 @@ bool NumericKeys(Party party) {
   if (opened && settings.TryOpen() != Level::Benign) return false;
   const bool read = settings.Set() == Level::Benign && settings.TryNext() == Level::Benign;
   const bool numeric =
-      read && (party == Party::Supplier ? CPRO.KVL06001.Clip() : CCAR.KVL01001.Clip()) == "Numérica";
+      read && catalog::NumericKind(party == Party::Supplier ? CPRO.KVL06001.View() : CCAR.KVL01001.View());
   if (opened) settings.Close();
   return numeric;
 }

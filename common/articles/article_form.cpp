@@ -271,7 +271,7 @@ class ArticleForm : public DocumentForm {
     numeric_ = proposes_ = false;
     lastNumber_ = 0;
     if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign) {
-      numeric_ = CALM.KVL05001.Clip() == "Numérica";
+      numeric_ = catalog::NumericKind(CALM.KVL05001.View());
       proposes_ = CALM.KVL05002 != 0;
       lastNumber_ = CALM.KVL05003;
     }

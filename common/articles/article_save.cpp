@@ -1,6 +1,7 @@
 // The article form's writes beside the article: the settings' counter and
 // the warehouse-0 stock levels.
 #include "common/articles/articles.h"
+#include "common/catalog/catalog.h"
 #include "tables/articles.h"
 #include "tables/stock.h"
 #include "tables/warehouse_movements.h"
@@ -11,14 +12,13 @@ namespace kvl {
 
 namespace {
 
-constexpr const char* kNumeric = "Numérica";
 
 // The settings' first record in its buffer, numbering and proposing article
 // numbers.
 bool ProposingSettings() {
   FileManager& settings = *Access::KVL05000;
   if (settings.Set() != Level::Benign || settings.TryNext() != Level::Benign) return false;
-  return CALM.KVL05001.Clip() == kNumeric && CALM.KVL05002 != 0;
+  return catalog::NumericKind(CALM.KVL05001.View()) && CALM.KVL05002 != 0;
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/catalog/list_report.h"
@@ -475,10 +476,14 @@ struct FormFieldControls {
 };
 FormFieldControls FormControlsOf(std::size_t field);
 
+// A settings table's key kind names the numeric keys: it reads "Numérica",
+// trailing and leading blanks aside.
+bool NumericKind(std::string_view kind);
 // The installation keys a two-part reference (client, supplier, article) by
-// number: the kind field of the settings table's first record reads
-// "Numérica"; any other value, or no record, keys it by the alphanumeric key.
-bool KeysByNumber(AccessRef settings, storage::FieldName kindField);
+// number: the kind field of the settings table's first record is the numeric
+// kind; any other value, or no record, keys it by the alphanumeric key (the
+// table is opened for the read).
+bool NumericKeys(AccessRef settings, storage::FieldName kindField);
 
 // --- The member -------------------------------------------------------------------
 struct Member {

@@ -9,11 +9,13 @@
 
 namespace kvl::catalog {
 
+bool NumericKind(std::string_view kind) { return text::Clip(kind) == "Numérica"; }
+
 bool NumericKeys(AccessRef settings, storage::FieldName kindField) {
   FileManager& s = *settings;
   const bool opened = s.Open() == Level::Benign;
   const bool numeric = opened && s.Set() == Level::Benign && s.TryNext() == Level::Benign &&
-                       text::Clip(FieldOf({settings, kindField}).getText(s.Buffer())) == "Numérica";
+                       NumericKind(FieldOf({settings, kindField}).getText(s.Buffer()));
   if (opened) s.Close();
   return numeric;
 }

@@ -12,9 +12,7 @@
 
 namespace kvl::catalog {
 
-// The settings' first record names the numeric kind (the table is opened
-// for the read).
-bool NumericKeys(AccessRef settings, storage::FieldName kindField);
+// NumericKind and NumericKeys, the rule itself, are in catalog.h.
 
 // Which tabs and columns (0-based) hold the two parts, and the width of the
 // column shown.

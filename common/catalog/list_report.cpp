@@ -276,10 +276,8 @@ Band& BuildListReport(ReportEngine& report, const Heading& heading, const Fitted
 
   Band& footer = report.PageFooter();
   footer.SetAt({500, footerY, w, 490});
-  footer.SetFont(Trebuchet(7));
-  RunFooterPlaces places = RunFooterPlaces::Across(w, 150);
-  places.programFont = Trebuchet(7, 400, true);
-  AddRunFooter(footer, places, Fixed(Value(heading.runDate)), Fixed(Value(heading.runTime)));
+  AddRunFooter(footer, RunFooterPlaces::Across(w, 150), Trebuchet(7), Fixed(Value(heading.runDate)),
+               Fixed(Value(heading.runTime)));
   return detail;
 }
 

@@ -104,16 +104,6 @@ Member MakeIdDescription(AccessRef table, RelateRef relate, const IdDescription&
   return c;
 }
 
-bool KeysByNumber(AccessRef settings, storage::FieldName kindField) {
-  FileManager& f = *settings;
-  if (f.Open() != Level::Benign) return false;
-  f.ClearBuffer();
-  const bool numeric = f.Set() == Level::Benign && f.TryNext() == Level::Benign &&
-                       text::Clip(FieldOf({settings, kindField}).getText(f.Buffer())) == "Numérica";
-  f.Close();
-  return numeric;
-}
-
 Registration::Registration(const Member& (*member)(),
                            std::initializer_list<std::pair<const char*, ui::Procedure>> procedures) {
   for (const auto& [name, procedure] : procedures) ui::RegisterProcedure(name, procedure);

@@ -46,10 +46,6 @@ bool FetchDocument(std::string_view type, ULONG folio) {
   return Fetch(KVL02800::PKDOCUMENTO, type, folio) && Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, folio);
 }
 
-bool FetchInvoiceData(std::string_view type, ULONG folio) {
-  return Fetch(KVL02860::PKID_DOCUMENTO, type, folio);
-}
-
 // The document's own approval and certificate data, else the type's.
 void FillFromType() {
   if (FEDOC.KVL02864 == 0) FEDOC.KVL02864 = TDOC.KVL02124;
@@ -102,7 +98,7 @@ void MarkPendingFiles(std::string_view type, const std::vector<ULONG>& pending, 
   Transaction t({&rows}, waitSeconds);
   if (!t.Begun()) return;
   auto mark = [&](ULONG folio, BYTE value) {
-    if (!FetchInvoiceData(type, folio) || FEDOC.KVL02874 == value) return true;
+    if (!Fetch(KVL02860::PKID_DOCUMENTO, type, folio) || FEDOC.KVL02874 == value) return true;
     FEDOC.KVL02874 = value;
     return rows.TryUpdate() == Level::Benign;
   };
@@ -156,7 +152,7 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
       const ULONG folio = folios[i];
       const bool pendingOnly = i >= inRange;
       visiting = folio;
-      if (!FetchDocument(type, folio) || !FetchInvoiceData(type, folio)) continue;
+      if (!FetchDocument(type, folio) || !Fetch(KVL02860::PKID_DOCUMENTO, type, folio)) continue;
       Sealed s;
       s.folio = folio;
       s.markedPending = FEDOC.KVL02874 != 0;
@@ -229,7 +225,7 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
       return outcome;
     }
     for (Sealed& s : changed) {
-      if (!FetchInvoiceData(type, s.folio)) continue;  // deleted meanwhile
+      if (!Fetch(KVL02860::PKID_DOCUMENTO, type, s.folio)) continue;  // deleted meanwhile
       // Sealed meanwhile by another run, which writes its own file.
       if (text::Clipped(FEDOC.KVL02868.View()) != s.storedString) continue;
       FEDOC.KVL02864 = s.year;

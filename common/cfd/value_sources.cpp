@@ -162,9 +162,6 @@ std::string PartyValue(std::string_view source, std::string_view name) {
 
 // --- "Maestro de Documentos" ------------------------------------------------------
 
-bool FetchUnit() { return Fetch(KVL03210::PKID_UNIDAD, CPOR.KVL02838); }
-bool FetchTrailer(ULONG id) { return Fetch(KVL03310::PKID_REMOLQUE, id); }
-
 // The number an alphanumeric client key writes, 0 when it is not one.
 std::int64_t KeyNumber(std::string_view key) {
   key = text::Clip(text::TrimLeft(key));
@@ -253,22 +250,21 @@ const Values& DocumentValues() {
       {"Póliza", [] { return text::Clipped(CPOR.KVL02836); }},
       {"Tipo de Producto", [] { return std::string(text::Sub(CPOR.KVL02836.View(), 1, 1)); }},
       {"Cuota por Tonelada", [] { return DecimalText(CPOR.KVL02837); }},
-      {"Unidad", [] { return FetchUnit() ? WholeNumber(UNI.KVL03213) : std::string(); }},
-      {"Placas de Unidad", [] { return FetchUnit() ? text::Clipped(UNI.KVL03217) : std::string(); }},
-      {"Remolque Uno", [] { return FetchTrailer(CPOR.KVL02839) ? text::Clipped(REM.KVL03312) : std::string(); }},
-      {"Placas Remolque Uno", [] { return FetchTrailer(CPOR.KVL02839) ? text::Clipped(REM.KVL03313) : std::string(); }},
-      {"Remolque Dos", [] { return FetchTrailer(CPOR.KVL02840) ? text::Clipped(REM.KVL03312) : std::string(); }},
-      {"Placas Remolque Dos", [] { return FetchTrailer(CPOR.KVL02840) ? text::Clipped(REM.KVL03313) : std::string(); }},
+      {"Unidad",
+       [] { return Fetch(KVL03210::PKID_UNIDAD, CPOR.KVL02838) ? WholeNumber(UNI.KVL03213) : std::string(); }},
+      {"Placas de Unidad",
+       [] { return Fetch(KVL03210::PKID_UNIDAD, CPOR.KVL02838) ? text::Clipped(UNI.KVL03217) : std::string(); }},
+      {"Remolque Uno",
+       [] { return Fetch(KVL03310::PKID_REMOLQUE, CPOR.KVL02839) ? text::Clipped(REM.KVL03312) : std::string(); }},
+      {"Placas Remolque Uno",
+       [] { return Fetch(KVL03310::PKID_REMOLQUE, CPOR.KVL02839) ? text::Clipped(REM.KVL03313) : std::string(); }},
+      {"Remolque Dos",
+       [] { return Fetch(KVL03310::PKID_REMOLQUE, CPOR.KVL02840) ? text::Clipped(REM.KVL03312) : std::string(); }},
+      {"Placas Remolque Dos",
+       [] { return Fetch(KVL03310::PKID_REMOLQUE, CPOR.KVL02840) ? text::Clipped(REM.KVL03313) : std::string(); }},
       {"Operador",
-       [] {
-         return Fetch(KVL03600::PKID_OPERADOR, CPOR.KVL02843) ? text::Clipped(TOPE.KVL03402)
-                                                                                     : std::string();
-       }},
-      {"Ruta",
-       [] {
-         return Fetch(KVL03400::PKID_RUTA, CPOR.KVL02844) ? text::Clipped(RUTA.KVL03402)
-                                                                                 : std::string();
-       }},
+       [] { return Fetch(KVL03600::PKID_OPERADOR, CPOR.KVL02843) ? text::Clipped(TOPE.KVL03402) : std::string(); }},
+      {"Ruta", [] { return Fetch(KVL03400::PKID_RUTA, CPOR.KVL02844) ? text::Clipped(RUTA.KVL03402) : std::string(); }},
       {"Cantidad de Comprobantes", [] { return ShipmentCount(); }},
       {"Cantidad de Bultos",
        [] {

@@ -20,7 +20,7 @@ using namespace catalog;
 namespace {
 
 // The receivables settings key clients by number.
-bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001); }
+bool ClientsByNumber() { return NumericKeys(Access::KVL01000, KVL01000::F::KVL01001); }
 
 }  // namespace
 

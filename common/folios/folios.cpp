@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/picture.h"
@@ -12,6 +13,14 @@
 #include "tables/traffic_aliases.h"
 
 namespace kvl::folios {
+
+bool Notice(SaveFailure& failure, std::string text) {
+  failure = {};
+  failure.text = std::move(text);
+  failure.caption = kNotice;
+  NoteReason(failure);
+  return false;
+}
 
 bool UsesGeneralCounter(const KVL02100& type) { return type.KVL02104 != 0; }
 

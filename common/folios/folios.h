@@ -35,6 +35,11 @@ namespace kvl::folios {
 inline constexpr const char* kCounterNotSaved = "No se actualizo consecutivo de documentos . . . ";
 inline constexpr const char* kNotice = "A V I S O";
 
+// failure, all else cleared, as a notice of the save's own (caption kNotice),
+// with the storage's reason of the operation just tried; false, for the
+// caller to return.
+bool Notice(SaveFailure& failure, std::string text);
+
 // The type numbers from the general counter.
 bool UsesGeneralCounter(const KVL02100& type);
 

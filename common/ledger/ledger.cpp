@@ -78,8 +78,6 @@ int Sign(std::string_view nature) { return text::Clip(nature) == "Cargo" ? 1 : -
 
 Number Signed(const Number& amount, std::string_view nature) { return Sign(nature) > 0 ? amount : -amount; }
 
-bool FetchType(ULONG type) { return Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type); }
-
 Write FetchTypeForNumbering(ULONG type) {
   return ReadForChange(*Access::KVL01700, [&] { return FetchForUpdate(KVL01700::PKID_TIPOMOVIMIENTO, type); });
 }
@@ -353,7 +351,7 @@ Batch::Batch() : rows_(std::make_unique<Rows>()) {}
 Batch::~Batch() = default;
 
 bool Batch::FetchType(ULONG type) {
-  if (!ledger::FetchType(type)) return false;
+  if (!Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type)) return false;
   if (const auto it = rows_->consecutive.find(type); it != rows_->consecutive.end())
     TMCAR.KVL01712 = std::max<ULONG>(TMCAR.KVL01712, it->second);
   return true;

@@ -43,9 +43,7 @@ int Sign(std::string_view nature);
 // The amount as it counts in the balances under that nature.
 Number Signed(const Number& amount, std::string_view nature);
 
-// The movement type into TMCAR; false when there is none.
-bool FetchType(ULONG type);
-// As FetchType for a movement to be numbered from the type's last folio,
+// The movement type into TMCAR for a movement to be numbered from the type's last folio,
 // inside the caller's transaction: the type's row is read under its lock,
 // kept to the commit, so that no other station takes the same folio.
 // Missing: no such type; Failed: the lock was not taken (busy).
@@ -192,7 +190,8 @@ class Batch {
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
 
-  // As FetchType; TMCAR's last folio as the batch raised it.
+  // The movement type into TMCAR (false when there is none); its last folio
+  // as the batch raised it.
   bool FetchType(ULONG type);
   // As the free FetchTypeForNumbering, the lock taken at the batch's first
   // read of the type; TMCAR's last folio as the batch raised it.

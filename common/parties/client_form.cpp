@@ -66,7 +66,6 @@ enum : ui::ControlId {
 };
 
 constexpr const char* kNotice = "A V I S O";
-constexpr const char* kNumeric = "Numérica";
 
 // The route of a tariff line: 0 is no route, and one missing from the routes
 // is replaced from their list; a cancelled list keeps the cell in edit.
@@ -75,13 +74,12 @@ class RouteCell : public EditEntryLUClass {
   using EditEntryLUClass::EditEntryLUClass;
   bool Take(ui::Window& w) override {
     if (!EditEntryLUClass::Take(w) || TCTE.KVL00162 == 0) return false;
-    if (FetchRoute(TCTE.KVL00162)) return true;
+    if (Fetch(KVL03400::PKID_RUTA, TCTE.KVL00162)) return true;
     RUTA.KVL03401 = TCTE.KVL00162;
     if (!OpenPicker("BrowseKVL03400")) return false;
     TCTE.KVL00162 = RUTA.KVL03401;
     return true;
   }
-  static bool FetchRoute(ULONG route) { return Fetch(KVL03400::PKID_RUTA, route); }
 };
 
 // One list row painted as the lists inside forms are: odd rows tinted, text
@@ -194,7 +192,7 @@ class ClientForm : public DocumentForm {
     numeric_ = proposes_ = false;
     lastNumber_ = 0;
     if (settings.Set() != Level::Benign || settings.TryNext() != Level::Benign) return;
-    numeric_ = CCAR.KVL01001.Clip() == kNumeric;
+    numeric_ = catalog::NumericKind(CCAR.KVL01001.View());
     proposes_ = CCAR.KVL01002 != 0;
     lastNumber_ = CCAR.KVL01003;
   }
@@ -622,7 +620,7 @@ void UpdateKVL00100() {
   form.AddLineColumn(tariffs.FieldNumber(KVL00160::F::KVL00162) - 1, "n_6");
   form.AddLineColumn([](const void* line) {
     const ULONG route = static_cast<const KVL00160*>(line)->KVL00162;
-    return RouteCell::FetchRoute(route) ? std::string(RUTA.KVL03402.Clip()) : std::string();
+    return Fetch(KVL03400::PKID_RUTA, route) ? std::string(RUTA.KVL03402.Clip()) : std::string();
   });
   form.AddLineColumn(tariffs.FieldNumber(KVL00160::F::KVL00163) - 1, "n-10.2");
   form.AddLineColumn(tariffs.FieldNumber(KVL00160::F::KVL00164) - 1, "n-14.2");

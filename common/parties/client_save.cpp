@@ -1,6 +1,7 @@
 // What the client form writes beside the client record.
 #include "common/parties/client_save.h"
 
+#include "common/catalog/catalog.h"
 #include "tables/clients.h"
 #include "tables/receivables.h"
 #include "runtime/core/text.h"
@@ -9,7 +10,6 @@ namespace kvl {
 
 namespace {
 
-constexpr const char* kNumeric = "Numérica";
 
 template <typename Number, typename Key>
 void SetClient(Number& number, Key& key) {
@@ -100,7 +100,7 @@ bool WriteClientTerms(const ClientTerms& terms, const ClientStoredKey& stored, C
 bool RaiseClientCounter(ClientWriteFailure& failure) {
   FileManager& settings = *Access::KVL01000;
   if (settings.Set() != Level::Benign || settings.TryNext() != Level::Benign) return true;
-  if (CCAR.KVL01001.Clip() != kNumeric || CCAR.KVL01002 == 0 || CTE.KVL00101 <= CCAR.KVL01003) return true;
+  if (!catalog::NumericKind(CCAR.KVL01001.View()) || CCAR.KVL01002 == 0 || CTE.KVL00101 <= CCAR.KVL01003) return true;
   CCAR.KVL01003 = CTE.KVL00101;
   return Write(settings, true, failure);
 }

@@ -61,7 +61,7 @@ enum : ui::ControlId {
 // first record of the settings table (kind is that table's field).
 bool NumericKeys(FileManager& settings, const Str<20>& kind) {
   if (settings.Set() != Level::Benign || settings.Next() != Level::Benign) return false;
-  return kind.Clip() == "Numérica";
+  return catalog::NumericKind(kind.View());
 }
 
 // The owner's key and name at the top of every form: the part of the key the

@@ -117,7 +117,7 @@ bool ReadSettings() {
 Settings CurrentSettings() {
   Settings s;
   if (!ReadSettings()) return s;
-  s.numeric = CPRO.KVL06001.Clip() == "Numérica";
+  s.numeric = catalog::NumericKind(CPRO.KVL06001.View());
   s.propose = CPRO.KVL06002 != 0;
   s.last = CPRO.KVL06003;
   return s;
@@ -131,9 +131,6 @@ struct Terms {
   ULONG discountType = 0;
   Decimal<5, 2> percentage{};
 };
-
-// Reads the supplier's terms row into its buffer; false when it has none.
-bool FetchTerms() { return Fetch(KVL00420::PKID_PROVEEDOR, PRO.KVL00401, PRO.KVL00401A); }
 
 class SupplierForm : public FormManager {
  public:
@@ -150,7 +147,8 @@ class SupplierForm : public FormManager {
       PRO.KVL00403 = kPersonMoral;
       PRO.KVL00416 = Today();
       if (settings_.numeric && settings_.propose) PRO.KVL00401 = settings_.last + 1;
-    } else if ((request == Request::Change || request == Request::View) && FetchTerms()) {
+    } else if ((request == Request::Change || request == Request::View) &&
+               Fetch(KVL00420::PKID_PROVEEDOR, PRO.KVL00401, PRO.KVL00401A)) {
       terms_ = {VPRO.KVL00422, VPRO.KVL00423, VPRO.KVL00424, VPRO.KVL00425, VPRO.KVL00426};
     }
     const int level = FormManager::Init();
@@ -306,7 +304,7 @@ class SupplierForm : public FormManager {
   // the rest; a new one gets the values the form holds.
   int SaveTerms() {
     FileManager& t = *Access::KVL00420;
-    if (FetchTerms()) {
+    if (Fetch(KVL00420::PKID_PROVEEDOR, PRO.KVL00401, PRO.KVL00401A)) {
       VPRO.KVL00422 = terms_.creditDays;
       return t.Update();
     }
@@ -324,7 +322,7 @@ class SupplierForm : public FormManager {
   // The last supplier number, read again now, follows a higher saved number.
   int RaiseCounter() {
     if (!ReadSettings()) return Level::Benign;
-    if (CPRO.KVL06001.Clip() != "Numérica" || CPRO.KVL06002 == 0 || PRO.KVL00401 <= CPRO.KVL06003) return Level::Benign;
+    if (!catalog::NumericKind(CPRO.KVL06001.View()) || CPRO.KVL06002 == 0 || PRO.KVL00401 <= CPRO.KVL06003) return Level::Benign;
     CPRO.KVL06003 = PRO.KVL00401;
     return Access::KVL06000->Update();
   }

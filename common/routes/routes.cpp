@@ -37,7 +37,7 @@ constexpr ui::ControlId kConsulta = kMemberControls;
 // small screen's frame.
 constexpr int kFeesWidth = 240, kPemexWidth = 140, kLinesHeight = 50;
 
-bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001); }
+bool ClientsByNumber() { return NumericKeys(Access::KVL01000, KVL01000::F::KVL01001); }
 
 // Lines of the route on a tab of the form.
 FormLines OnTab(RelateRef table, const storage::KeyDesc* key, LineListForm list, std::string tab) {

@@ -24,7 +24,7 @@ namespace {
 constexpr storage::FieldId kFees[] = {KVL43400::F::KVL43409, KVL43400::F::KVL43410, KVL43400::F::KVL43411, KVL43400::F::KVL43412,
                              KVL43400::F::KVL43413, KVL43400::F::KVL43414, KVL43400::F::KVL43415, KVL43400::F::KVL43416};
 
-bool SuppliersByNumber() { return KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001); }
+bool SuppliersByNumber() { return NumericKeys(Access::KVL06000, KVL06000::F::KVL06001); }
 
 }  // namespace
 

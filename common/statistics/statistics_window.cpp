@@ -232,9 +232,9 @@ struct StatisticsWindow : HandledWindow {
       return;
     }
     if (PickOf() == Pick::Clients)
-      numericKeys = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+      numericKeys = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
     else if (Parties())
-      numericKeys = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+      numericKeys = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);
     ShowNumeric(!(Parties() && !numericKeys));
     Win->Enable(kFind);
     Win->Set(kFind, ui::Prop::Tip, "Busca " + Selection());

@@ -116,9 +116,6 @@ bool WriteLines(std::string_view office, ULONG trip, const std::vector<TripSlot>
   return true;
 }
 
-// The document master of the waybill in MDOC; false when it is not stored.
-bool FetchDocument(const Waybill& w) { return Fetch(KVL02800::PKDOCUMENTO, w.first, w.second); }
-
 bool TripStored(std::string_view office, ULONG trip) {
   FileManager& trips = *Access::KVL13910;
   if (trips.UseFile() != Level::Benign) return false;
@@ -260,7 +257,9 @@ std::optional<TripKey> WaybillHolder(std::string_view type, ULONG folio, std::st
         if (!SameTrip(office, trip, ADVIA.KVL03921.View(), ADVIA.KVL03922))
           return TripKey{std::string(text::Clip(ADVIA.KVL03921.View())), ADVIA.KVL03922};
   }
-  if (Access::KVL02800->UseFile() != Level::Benign || !FetchDocument(WaybillOf(type, folio))) return std::nullopt;
+  const Waybill w = WaybillOf(type, folio);
+  if (Access::KVL02800->UseFile() != Level::Benign || !Fetch(KVL02800::PKDOCUMENTO, w.first, w.second))
+    return std::nullopt;
   const std::string stampOffice(text::Clip(MDOC.KVL02833.View()));
   const ULONG stampTrip = MDOC.KVL02834;
   if ((stampOffice.empty() && stampTrip == 0) || SameTrip(office, trip, stampOffice, stampTrip)) return std::nullopt;
@@ -290,7 +289,7 @@ bool WriteTripSave(const TripSave& save, SaveFailure& failure) {
   for (const KVL03920& line : TripLines(office, trip)) {
     if (line.KVL03924 == 0) continue;
     const Waybill w = WaybillOf(line.KVL03923.View(), line.KVL03924);
-    if (carried.count(w) || !FetchDocument(w)) continue;
+    if (carried.count(w) || !Fetch(KVL02800::PKDOCUMENTO, w.first, w.second)) continue;
     if (!SameTrip(office, trip, MDOC.KVL02833.View(), MDOC.KVL02834)) continue;
     MDOC.KVL02833 = "";
     MDOC.KVL02834 = 0;
@@ -304,7 +303,7 @@ bool WriteTripSave(const TripSave& save, SaveFailure& failure) {
       failure.caption = kNotice;
       return false;
     }
-    if (!FetchDocument(w)) continue;
+    if (!Fetch(KVL02800::PKDOCUMENTO, w.first, w.second)) continue;
     if (SameTrip(office, trip, MDOC.KVL02833.View(), MDOC.KVL02834)) continue;
     MDOC.KVL02833 = office;
     MDOC.KVL02834 = trip;

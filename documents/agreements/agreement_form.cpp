@@ -120,7 +120,7 @@ class AgreementForm : public DocumentForm {
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
     inserting_ = Request == Request::Insert;
-    numeric_ = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+    numeric_ = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
     rules_ = party::ReadSalesRestrictions();
     if (!inserting_) agreements::CopyRoute();
     route_ = MCCTE.KVL02704;

@@ -20,6 +20,7 @@
 #include "documents/article_sales/lines.h"
 #include "documents/article_sales/pricing.h"
 #include "documents/article_sales/save.h"
+#include "documents/article_sales/article_sale_document.h"
 #include "documents/waybill/waybill_lines.h"
 #include "documents/workshop/dialogs.h"
 #include "documents/workshop/form.h"
@@ -95,7 +96,7 @@ std::string PostalLine(ULONG postal, std::string_view city, std::string_view sta
 
 class ArticleForm : public workshop::SalesForm {
  public:
-  ArticleForm(ArticleDocument& doc, ArticleSets& s, Shown& v, LineDefaults& defaults)
+  ArticleForm(ArticleSaleDocument& doc, ArticleSets& s, Shown& v, LineDefaults& defaults)
       : SalesForm(doc.Tables(), s.doc, v, {kClient, kClientAlpha, kCollaborator, kDollars, kRate, kItemList}),
         s_(s),
         v_(v),
@@ -279,7 +280,7 @@ int ArticleForm::Init() {
   const int level = DocumentForm::Init();
   if (level != Level::Benign || asked == Request::Delete) return level;
   s_.doc.MODO = OriginalRequest;
-  numeric_ = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+  numeric_ = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
   ui::ShowEitherEntry(*Win, numeric_ ? kClient : kClientAlpha, numeric_ ? kClientAlpha : kClient,
                       Request == Request::Insert, false);
   ReadSettings();
@@ -643,7 +644,7 @@ void RunArticleForm() {
     if (sales.Set() == Level::Benign && sales.TryNext() != Level::Benign) sales.ClearBuffer();
     sets->doc.mode = workshop::DiscountModeOf(CVTA.KVL02016.View());
     defaults->mode = sets->doc.mode;
-    defaults->numericArticles = catalog::KeysByNumber(Access::KVL05000, KVL05000::F::KVL05001);
+    defaults->numericArticles = catalog::NumericKeys(Access::KVL05000, KVL05000::F::KVL05001);
   }
   const std::vector<LineListForm> forms = {workshop::ConceptLines(true), ItemLines(*defaults),
                                            waybill::ClassifierLines()};
@@ -656,7 +657,7 @@ void RunArticleForm() {
                    &*Access::KVL02000, &*Access::KVL02100, &*Access::KVL02110, &*Access::KVL02200, &*Access::KVL02300,
                    &*Access::KVL02810, &*Access::KVL02820, &*Access::KVL02840, &*Access::KVL02900, &*Access::KVL05000,
                    &*Access::KVL05100, &*Access::KVL05110});
-  ArticleDocument document(*sets);
+  ArticleSaleDocument document(*sets);
   ArticleForm form(document, *sets, *shownValues, *defaults);
   catalog::StartForm(form, fields, window, {"UpdateKVL02800", "Documento", kOk, kCancel});
   lines.Attach(form);

@@ -1,4 +1,5 @@
 #include "documents/article_sales/save.h"
+#include "documents/article_sales/article_sale_document.h"
 
 #include <optional>
 #include <string>
@@ -6,102 +7,56 @@
 #include <vector>
 
 #include "common/folios/folios.h"
-#include "formats/print_run.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
-#include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
-#include "runtime/ui/registry.h"
 #include "tables/sales.h"
 
 namespace kvl::artsales {
 
 namespace {
 
-const ui::CallByName<formats::LlenadoDoctosEntry> printByName("LlenadoDoctos");
-const ui::CallByName<bool(std::string_view, LONG, LONG, LONG, LONG)> postByName("AfectaDoctos");
-const ui::CallByName<bool(std::string_view, LONG, LONG, LONG, LONG)> postSiblingByName("AfectaCartera");
-
-bool Notice(SaveFailure& failure, std::string text) {
-  failure = {};
-  failure.text = std::move(text);
-  failure.caption = folios::kNotice;
-  NoteReason(failure);
-  return false;
-}
-
-// The party header "Cliente" of the document: the client data of the
-// form; a header of a replaced client keeps only its name.
-bool SaveClientHeader(const KVL02800& doc, const waybill::ModVariables& m, bool onlyName, SaveFailure& failure) {
+// The party header "Cliente" of the document: the client data of the form.
+bool SaveClientHeader(const KVL02800& doc, const waybill::ModVariables& m, SaveFailure& failure) {
   FileManager& headers = *Access::KVL02840;
   const bool stored = Fetch(KVL02840::PKENCABEZADO, doc.KVL02801, doc.KVL02802, kClientKind);
-  if (onlyName && !stored) return true;
   if (!stored) {
-    if (headers.PrimeRecord() != Level::Benign) return Notice(failure, kPartyNotSaved);
+    if (headers.PrimeRecord() != Level::Benign) return folios::Notice(failure, kPartyNotSaved);
     ENCA.KVL02841 = doc.KVL02801;
     ENCA.KVL02842 = doc.KVL02802;
     ENCA.KVL02843 = kClientKind;
   }
   ENCA.KVL02844 = m.RAZON;
-  if (onlyName) {
-    ENCA.KVL02845.Clear();
-    ENCA.KVL02846.Clear();
-    ENCA.KVL02851.Clear();
-    ENCA.KVL02852.Clear();
-    ENCA.KVL02853.Clear();
-    ENCA.KVL02854.Clear();
-    ENCA.KVL02856.Clear();
-    ENCA.KVL02859.Clear();
-    ENCA.KVL02860.Clear();
-    ENCA.KVL02847 = ENCA.KVL02848 = ENCA.KVL02849 = ENCA.KVL02855 = ENCA.KVL02858 = 0;
-    ENCA.KVL02850 = ENCA.KVL02857 = 0;
-  } else {
-    ENCA.KVL02845 = m.DIRECCION1;
-    ENCA.KVL02846 = m.DIRECCION2;
-    ENCA.KVL02847 = m.CLAVECD;
-    ENCA.KVL02848 = m.CLAVEEDO;
-    ENCA.KVL02849 = m.CP;
-    ENCA.KVL02850 = m.TELEFONO1;
-    ENCA.KVL02851 = m.RFC;
-    ENCA.KVL02852 = m.NOMBRE;
-    ENCA.KVL02853 = text::Truncate(m.DIREC1.Clip(), 40);
-    ENCA.KVL02854 = text::Truncate(m.DIREC2.Clip(), 40);
-  }
-  if ((stored ? headers.TryUpdate() : headers.TryInsert()) != Level::Benign)
-    return Notice(failure, onlyName ? kHeadersNotSaved : kPartyNotSaved);
+  ENCA.KVL02845 = m.DIRECCION1;
+  ENCA.KVL02846 = m.DIRECCION2;
+  ENCA.KVL02847 = m.CLAVECD;
+  ENCA.KVL02848 = m.CLAVEEDO;
+  ENCA.KVL02849 = m.CP;
+  ENCA.KVL02850 = m.TELEFONO1;
+  ENCA.KVL02851 = m.RFC;
+  ENCA.KVL02852 = m.NOMBRE;
+  ENCA.KVL02853 = text::Truncate(m.DIREC1.Clip(), 40);
+  ENCA.KVL02854 = text::Truncate(m.DIREC2.Clip(), 40);
+  if ((stored ? headers.TryUpdate() : headers.TryInsert()) != Level::Benign) return folios::Notice(failure, kPartyNotSaved);
   return true;
 }
 
 bool SaveAfterLines(const ArticleSets& sets, SaveFailure& failure) {
   const KVL02800 doc = MDOC;
   if (sets.doc.MODO != Request::Insert)
-    return !sets.clientReplaced || SaveClientHeader(doc, sets.doc.mod, true, failure);
+    return !sets.clientReplaced || workshop::KeepOnlyClientName(doc, sets.doc.mod.RAZON.View(), failure);
   folios::SavedDocument saved{std::string(doc.KVL02801.Clip()), doc.KVL02802, doc.KVL02805, 0};
   saved.stampLast = false;
   if (!folios::RaiseFolioCounter(saved, failure)) return false;
   if (!workshop::RemoveEmptyConcepts(doc, failure)) return false;
-  return SaveClientHeader(doc, sets.doc.mod, false, failure);
+  return SaveClientHeader(doc, sets.doc.mod, failure);
 }
 
 }  // namespace
 
-AfterSaveCalls CallsByName() {
-  AfterSaveCalls c;
-  c.print = [](std::string_view type, LONG first, LONG last, LONG from, LONG to, std::string_view which, BYTE amounts) {
-    if (const auto f = printByName.Find()) f(type, first, last, from, to, which, amounts);
-  };
-  c.post = [](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
-    if (const auto f = postByName.Find()) f(type, first, last, from, to);
-  };
-  c.postSibling = [](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
-    if (const auto f = postSiblingByName.Find()) f(type, first, last, from, to);
-  };
-  return c;
-}
-
-ArticleDocument::ArticleDocument(ArticleSets& sets, AfterSaveCalls calls)
-    : sets_(sets), calls_(std::move(calls)), tables_(Relate::KVL02800) {
+ArticleSaleDocument::ArticleSaleDocument(ArticleSets& sets, const waybill::AfterSaveProcedures& procedures)
+    : sets_(sets), procedures_(procedures), tables_(Relate::KVL02800) {
   tables_.lines = {LineTable{Relate::KVL02820, &KVL02820::FKID_DOCTO},
                    LineTable{Relate::KVL02900, &KVL02900::PKDETALLE},
                    LineTable{Relate::KVL02810, &KVL02810::FKID_DOCUMENTO}};
@@ -119,17 +74,7 @@ ArticleDocument::ArticleDocument(ArticleSets& sets, AfterSaveCalls calls)
     Access::KVL02820->RestoreBuffer(concepts);
     return saved;
   };
-  tables_.afterCommit = [this] {
-    const std::string type(MDOC.KVL02801.Clip());
-    const LONG folio = static_cast<LONG>(MDOC.KVL02802);
-    const LONG date = MDOC.KVL02805;
-    if (sets_.doc.MODO == Request::Insert) {
-      if (sets_.doc.IMPRIME != 0 && calls_.print) calls_.print(type, folio, folio, date, date, "Pendientes", 1);
-      const auto& post = waybill::ReceivablesPosting(calls_.postSibling, calls_.post);
-      if (sets_.doc.AFECTA != 0 && post) post(type, folio, folio, date, date);
-    }
-    (void)Fetch(KVL02800::PKDOCUMENTO, type, static_cast<ULONG>(folio));
-  };
+  tables_.afterCommit = [this] { workshop::AfterWorkshopSave(sets_.doc, procedures_); };
 }
 
 void WarehouseCodes(std::vector<KVL02900>& lines, const KVL02800& doc) {
@@ -143,46 +88,28 @@ void WarehouseCodes(std::vector<KVL02900>& lines, const KVL02800& doc) {
 }
 
 bool WriteParametersNow(const ArticleSets& sets, SaveFailure& failure) {
-  const KVL02800 doc = MDOC;
-  Transaction t({&*Access::KVL02800, &*Access::KVL02840, &*Access::KVL02900}, Transaction::kDefaultSeconds);
-  if (!t.Begun()) {
-    failure = {};
-    failure.reported = true;
-    return false;
-  }
-  const auto undo = [&](bool written) {
-    t.Rollback();
-    MDOC = doc;
-    return written;
-  };
-  if (!FetchForUpdate(KVL02800::PKDOCUMENTO, doc.KVL02801, doc.KVL02802)) return undo(Notice(failure, kHeadersNotSaved));
-  MDOC = doc;
-  if (Access::KVL02800->TryUpdate() != Level::Benign) return undo(Notice(failure, kHeadersNotSaved));
-  if (sets.clientReplaced && !SaveClientHeader(doc, sets.doc.mod, true, failure)) return undo(false);
-  FileManager& items = *Access::KVL02900;
-  std::vector<std::int64_t> positions;
-  items.ClearBuffer();
-  DDOC.KVL02901 = doc.KVL02801;
-  DDOC.KVL02902 = doc.KVL02802;
-  if (items.SetAt(KVL02900::FKID_DOCTO) == Level::Benign)
-    while (items.TryNext() == Level::Benign && DDOC.KVL02901 == doc.KVL02801 && DDOC.KVL02902 == doc.KVL02802)
-      positions.push_back(items.Position());
-  for (const std::int64_t at : positions) {
-    if (items.TryReget(at) != Level::Benign) return undo(Notice(failure, kHeadersNotSaved));
-    std::vector<KVL02900> one{DDOC};
-    WarehouseCodes(one, doc);
-    if (one[0].KVL02925 == DDOC.KVL02925) continue;
-    DDOC.KVL02925 = one[0].KVL02925;
-    if (items.TryUpdate() != Level::Benign) return undo(Notice(failure, kHeadersNotSaved));
-  }
-  if (t.Commit() != Level::Benign) {
-    MDOC = doc;
-    failure = {};
-    failure.reported = true;
-    return false;
-  }
-  MDOC = doc;
-  return true;
+  return workshop::WriteHeaderNow(
+      {&*Access::KVL02800, &*Access::KVL02840, &*Access::KVL02900}, failure, [&](const KVL02800& doc) {
+        if (sets.clientReplaced && !workshop::KeepOnlyClientName(doc, sets.doc.mod.RAZON.View(), failure))
+          return false;
+        FileManager& items = *Access::KVL02900;
+        std::vector<std::int64_t> positions;
+        items.ClearBuffer();
+        DDOC.KVL02901 = doc.KVL02801;
+        DDOC.KVL02902 = doc.KVL02802;
+        if (items.SetAt(KVL02900::FKID_DOCTO) == Level::Benign)
+          while (items.TryNext() == Level::Benign && DDOC.KVL02901 == doc.KVL02801 && DDOC.KVL02902 == doc.KVL02802)
+            positions.push_back(items.Position());
+        for (const std::int64_t at : positions) {
+          if (items.TryReget(at) != Level::Benign) return folios::Notice(failure, kHeadersNotSaved);
+          std::vector<KVL02900> one{DDOC};
+          WarehouseCodes(one, doc);
+          if (one[0].KVL02925 == DDOC.KVL02925) continue;
+          DDOC.KVL02925 = one[0].KVL02925;
+          if (items.TryUpdate() != Level::Benign) return folios::Notice(failure, kHeadersNotSaved);
+        }
+        return true;
+      });
 }
 
 }  // namespace kvl::artsales

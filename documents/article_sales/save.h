@@ -12,8 +12,11 @@
 // written; for a changed document passed to the cancelled-sales client its
 // stored party header rewritten. Any failure undoes the whole save.
 //
-// After the commit of a new document: LlenadoDoctos and AfectaDoctos by
-// the type's switches, called by name.
+// After the commit: the steps after a workshop document's save
+// (AfterWorkshopSave): sealed when the type has a certificate; a new
+// document printed and posted by the type's switches.
+//
+// The save itself is the document kind ArticleSaleDocument (article_sale_document.h).
 //
 // Namespace kvl::artsales.
 #pragma once
@@ -22,6 +25,7 @@
 #include <string_view>
 
 #include "documents/waybill/form_values.h"
+#include "documents/waybill/waybill_save.h"
 #include "documents/workshop/form_steps.h"
 #include "documents/workshop/save.h"
 #include "runtime/abc/files/document.h"
@@ -45,30 +49,6 @@ struct ArticleSets {
   // The document passed to the cancelled-sales client by its parameters:
   // its party header is rewritten with the save.
   bool clientReplaced = false;
-};
-
-// The procedures after the commit: by default LlenadoDoctos, and
-// AfectaCartera or AfectaDoctos as the company keeps its receivables, found
-// by name as each is called (none registered: that step is left out).
-struct AfterSaveCalls {
-  std::function<void(std::string_view type, LONG first, LONG last, LONG from, LONG to, std::string_view which,
-                     BYTE withAmounts)>
-      print;
-  std::function<void(std::string_view type, LONG first, LONG last, LONG from, LONG to)> post, postSibling;
-};
-AfterSaveCalls CallsByName();
-
-class ArticleDocument {
- public:
-  explicit ArticleDocument(ArticleSets& sets, AfterSaveCalls calls = CallsByName());
-  ArticleDocument(const ArticleDocument&) = delete;
-  ArticleDocument& operator=(const ArticleDocument&) = delete;
-  const DocumentTables& Tables() const { return tables_; }
-
- private:
-  ArticleSets& sets_;
-  AfterSaveCalls calls_;
-  DocumentTables tables_;
 };
 
 // The "CAA" of every item line: the type's warehouse movement type while

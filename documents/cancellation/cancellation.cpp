@@ -163,15 +163,6 @@ std::vector<std::int64_t> TripLinesOf(const DocKey& d) {
                    [&] { return d.Is(DVIA.KVL03923.View(), DVIA.KVL03924); });
 }
 
-// The document into MDOC.
-bool FetchDocument(const DocKey& d) { return Fetch(KVL02800::PKDOCUMENTO, d.type, d.folio); }
-// The document into AMDOC (MDOC left as it is).
-bool FetchAlias(std::string_view type, ULONG folio) {
-  return Fetch(Access::KVL02850, KVL02800::PKDOCUMENTO, type, folio);
-}
-bool FetchTrip(std::string_view office, ULONG trip) { return Fetch(KVL03910::PKVIAJE, office, trip); }
-bool FetchWaybillData(const DocKey& d) { return Fetch(KVL02830::PKID_DOCUMENTO, d.type, d.folio); }
-
 // --- The copy taken before anything changes ---------------------------------------
 
 struct Snapshot {
@@ -204,7 +195,7 @@ std::optional<Snapshot> TakeSnapshot(const DocKey& d, Kind kind) {
   }
   if (kind == Kind::Function)
     for (KVL02840& p : s.parties) p.KVL02844 = text::Truncate(p.KVL02844.View(), 50);
-  if (FetchWaybillData(d)) s.waybill = CPOR;
+  if (Fetch(KVL02830::PKID_DOCUMENTO, d.type, d.folio)) s.waybill = CPOR;
   return s;
 }
 
@@ -249,7 +240,7 @@ struct Cascade {
     // A child movement takes its type's next folio, under the type's lock.
     bool typeFound = false;
     if (Zeroing()) {
-      typeFound = ledger::FetchType(posted);
+      typeFound = Fetch(KVL01700::PKID_TIPOMOVIMIENTO, posted);
     } else {
       const ledger::Write type = ledger::FetchTypeForNumbering(r.movementType);
       if (type == ledger::Write::Failed) return kMovementTypesNotSaved;
@@ -380,7 +371,7 @@ struct Cascade {
     }
     if (MOV1.SBB5013.Assign(Number(MOV1.SBB5013) + moved) != DecimalStatus::Ok || movements.TryUpdate() != Level::Benign)
       return kMovementsNotSaved;
-    const bool dollarType = ledger::FetchType(r.movementType) && TMCAR.KVL01710 != 0;
+    const bool dollarType = Fetch(KVL01700::PKID_TIPOMOVIMIENTO, r.movementType) && TMCAR.KVL01710 != 0;
     const Number rate = snap.header.KVL02812;
     const Number vat = snap.header.KVL02811 != 0 && !dollarType && !rate.IsZero()
                            ? Number(snap.header.KVL02824) * rate
@@ -416,7 +407,7 @@ struct Cascade {
   // The waybill data given the client for cancelled sales as origin client;
   // the sibling cascade also clears what the waybill carried.
   Step RewriteWaybillData() {
-    if (!Zeroing() || !ClientGiven() || !FetchWaybillData(doc)) return std::nullopt;
+    if (!Zeroing() || !ClientGiven() || !Fetch(KVL02830::PKID_DOCUMENTO, doc.type, doc.folio)) return std::nullopt;
     CPOR.KVL02833 = r.client;
     CPOR.KVL02833A = r.clientKey;
     if (kind == Kind::Sibling) {
@@ -491,7 +482,7 @@ struct Cascade {
 
   Step ReleasePreTrip() {
     const KVL02800& h = snap.header;
-    if (!FetchTrip(h.KVL02833.View(), h.KVL02834) || TVIA.KVL03931 != 1) return std::nullopt;
+    if (!Fetch(KVL03910::PKVIAJE, h.KVL02833.View(), h.KVL02834) || TVIA.KVL03931 != 1) return std::nullopt;
     TVIA.KVL03932 = "";
     TVIA.KVL03933 = 0;
     if (kind != Kind::Function) {
@@ -551,7 +542,7 @@ struct Cascade {
   // The cancellation mark (and, but in CancelaDoctos, the client for
   // cancelled sales); the sibling cascade also empties a zeroed document.
   Step Mark() {
-    if (!FetchDocument(doc)) return kDocumentsNotSaved;
+    if (!Fetch(KVL02800::PKDOCUMENTO, doc.type, doc.folio)) return kDocumentsNotSaved;
     if (ClientGiven() && (kind == Kind::Dialog || (kind == Kind::Sibling && Zeroing()))) {
       MDOC.KVL02803 = r.client;
       MDOC.KVL02803A = r.clientKey;
@@ -692,7 +683,7 @@ struct Cascade {
   Step MoveLinks() {
     const DocKey to = Substitute();
     const KVL02800& h = snap.header;
-    if (FetchTrip(h.KVL02833.View(), h.KVL02834)) {
+    if (Fetch(KVL03910::PKVIAJE, h.KVL02833.View(), h.KVL02834)) {
       if (TVIA.KVL03931 == 1) {
         TVIA.KVL03932 = to.type;
         TVIA.KVL03933 = to.folio;
@@ -721,7 +712,7 @@ struct Cascade {
   // The cancelled document names its substitute.
   Step SubstitutedNote() {
     const DocKey to = Substitute();
-    if (!FetchAlias(doc.type, doc.folio)) return kDocumentsNotSaved;
+    if (!Fetch(Access::KVL02850, KVL02800::PKDOCUMENTO, doc.type, doc.folio)) return kDocumentsNotSaved;
     const std::string replaced = " ESTE DOCUMENTO SE SUSTITUYO POR " + text::Clipped(to.type) + Folio6(to.folio);
     if (kind == Kind::Dialog)
       AMDOC.KVL02820 = "ESTE DOCUMENTO FUE SUSTITUIDO POR EL DOCUMENTO " + text::Clipped(to.type) + Folio6(to.folio);
@@ -740,16 +731,16 @@ struct Cascade {
   // --- The whole ----------------------------------------------------------------------
 
   Step Run() {
-    if (!FetchDocument(doc)) return kDocumentsNotSaved;
+    if (!Fetch(KVL02800::PKDOCUMENTO, doc.type, doc.folio)) return kDocumentsNotSaved;
     if (MDOC.KVL02831 != 0) return kAlreadyCancelled;
-    if (r.movementType != 0 && (!ledger::FetchType(r.movementType) || TMCAR.KVL01704 != 0))
+    if (r.movementType != 0 && (!Fetch(KVL01700::PKID_TIPOMOVIMIENTO, r.movementType) || TMCAR.KVL01704 != 0))
       return NotChildType(r.movementType);
     if (Zeroing() && kind == Kind::Dialog)
       if (Step refused = OwnRefusal()) return refused;
     if (Zeroing() && kind == Kind::Sibling)
       if (Step refused = SiblingRefusal(doc.type, doc.folio)) return refused;
     if (Fetch(KVL02100::PKID_TIPODOCTO, doc.type)) fiscalSeries = text::Clipped(TDOC.KVL02161.View());
-    if (!FetchDocument(doc)) return kDocumentsNotSaved;
+    if (!Fetch(KVL02800::PKDOCUMENTO, doc.type, doc.folio)) return kDocumentsNotSaved;
     std::optional<Snapshot> taken = TakeSnapshot(doc, kind);
     if (!taken) return kDocumentsNotSaved;
     snap = std::move(*taken);
@@ -845,7 +836,7 @@ Outcome Cancel(const Request& request, Kind kind, const Options& options) {
 
 std::optional<std::string> ReceivablesRefusal(std::string_view type, ULONG folio) {
   const OpenTables open({Access::KVL02850, Access::KVL01800, Access::KVL01820});
-  if (!FetchAlias(type, folio)) return std::nullopt;
+  if (!Fetch(Access::KVL02850, KVL02800::PKDOCUMENTO, type, folio)) return std::nullopt;
   if (!ledger::ParentExists(AMDOC.KVL02830, type, folio)) return std::nullopt;
   if (!text::Clip(MPCAR.KVL01825.View()).empty() || MPCAR.KVL01826 != 0) return std::string(kAccounting);
   const KVL01800 parent = MPCAR;
@@ -866,7 +857,7 @@ std::optional<std::string> ReceivablesRefusal(std::string_view type, ULONG folio
 
 std::optional<std::string> SiblingRefusal(std::string_view type, ULONG folio) {
   const OpenTables open({Access::KVL02850, Access::SBB5000});
-  if (!Access::SBB5000->Opened() || !FetchAlias(type, folio)) return std::nullopt;
+  if (!Access::SBB5000->Opened() || !Fetch(Access::KVL02850, KVL02800::PKDOCUMENTO, type, folio)) return std::nullopt;
   const ULONG posted = AMDOC.KVL02830;
   if (posted == 0 || posted == 999) return std::nullopt;
   if (Cascade::SiblingRowsOf(posted, type, folio).children) return std::string(kChildren);
@@ -875,7 +866,9 @@ std::optional<std::string> SiblingRefusal(std::string_view type, ULONG folio) {
 
 std::optional<TripLink> TripOf(std::string_view type, ULONG folio) {
   const OpenTables open({Access::KVL02850, Access::KVL03910});
-  if (!FetchAlias(type, folio) || !FetchTrip(AMDOC.KVL02833.View(), AMDOC.KVL02834)) return std::nullopt;
+  if (!Fetch(Access::KVL02850, KVL02800::PKDOCUMENTO, type, folio) ||
+      !Fetch(KVL03910::PKVIAJE, AMDOC.KVL02833.View(), AMDOC.KVL02834))
+    return std::nullopt;
   return TripLink{text::Clipped(TVIA.KVL03911.View()), TVIA.KVL03912, TVIA.KVL03931 == 1};
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalog/catalog.h"
 #include "common/folios/folios.h"
 #include "common/parties/party_lookups.h"
 #include "common/services/lookup.h"
@@ -291,7 +292,7 @@ void RunCancellation(bool sibling) {
   Access::KVL01000->ClearBuffer();
   Access::KVL01000->Set();
   loc.numericClients =
-      Access::KVL01000->TryNext() == Level::Benign && text::Clip(CCAR.KVL01001.View()) == "Numérica";
+      Access::KVL01000->TryNext() == Level::Benign && catalog::NumericKind(CCAR.KVL01001.View());
   loc.TXTCTMOV = mod.CTMOV != 0 ? BuscaDescripcion(mod.CTMOV, "KVL01700") : "";
   loc.TXTATMOV = mod.ATMOV != 0 ? BuscaDescripcion(mod.ATMOV, "KVL05700") : "";
   if (!sibling) {

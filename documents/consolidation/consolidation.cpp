@@ -50,8 +50,6 @@ std::vector<Rec> DocumentRows(FileManager& f, const storage::KeyDesc& key, Rec& 
   return rows;
 }
 
-bool FetchDocument(const std::string& type, ULONG folio) { return Fetch(KVL02800::PKDOCUMENTO, type, folio); }
-
 std::optional<KVL02100> FetchType(const std::string& code) {
   if (!Fetch(KVL02100::PKID_TIPODOCTO, code)) return std::nullopt;
   return TDOC;
@@ -60,7 +58,7 @@ std::optional<KVL02100> FetchType(const std::string& code) {
 std::vector<Collected> Collect(const Request& r) {
   std::vector<Collected> out;
   for (const Source& s : r.sources) {
-    if (!FetchDocument(s.type, s.folio)) continue;
+    if (!Fetch(KVL02800::PKDOCUMENTO, s.type, s.folio)) continue;
     Collected c;
     c.header = MDOC;
     c.header.KVL02820 = text::Truncate(MDOC.KVL02820.View(), 20);
@@ -355,7 +353,7 @@ Outcome Generate(const Request& r, int waitSeconds) {
     // Every source as stored now: still nobody's, then marked.
     for (const Collected& s : sources) {
       const std::string st = text::Clipped(s.header.KVL02801.View());
-      if (!FetchDocument(st, s.header.KVL02802) || !MDOC.KVL02807.Blank() || MDOC.KVL02808 != 0 ||
+      if (!Fetch(KVL02800::PKDOCUMENTO, st, s.header.KVL02802) || !MDOC.KVL02807.Blank() || MDOC.KVL02808 != 0 ||
           MDOC.KVL02831 != 0)
         throw Refused{SourceTakenNotice(st, s.header.KVL02802)};
       MDOC.KVL02807 = r.type;
@@ -393,7 +391,7 @@ Outcome Generate(const Request& r, int waitSeconds) {
     }
     o.kept = true;
     o.folio = folio;
-    FetchDocument(r.type, folio);  // the new document in the buffer
+    Fetch(KVL02800::PKDOCUMENTO, r.type, folio);  // the new document in the buffer
     return o;
   } catch (const Refused& refused) {
     t.Rollback();

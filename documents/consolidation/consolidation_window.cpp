@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/catalog/catalog.h"
 #include "common/cfd/generator.h"
 #include "common/folios/folios.h"
 #include "common/parties/party_lookups.h"
@@ -827,7 +828,7 @@ void ConsolidaDoctos() {
   ui::Window window(Model(w, unitNoun, driverNoun));
   Access::KVL01000->Set();
   if (Access::KVL01000->TryNext() != Level::Benign) Access::KVL01000->ClearBuffer();
-  w.numericKeys = text::Clipped(CCAR.KVL01001.View()) == "Numérica";
+  w.numericKeys = catalog::NumericKind(CCAR.KVL01001.View());
   Access::KVL02000->Set();
   if (Access::KVL02000->TryNext() != Level::Benign) Access::KVL02000->ClearBuffer();
   const LONG day = CVTA.KVL02001;

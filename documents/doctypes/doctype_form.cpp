@@ -286,7 +286,7 @@ class DocumentTypeForm : public DocumentForm {
   static bool NumericClients() {
     FileManager& settings = *Access::KVL01000;
     return settings.Set() == Level::Benign && settings.TryNext() == Level::Benign &&
-           CCAR.KVL01001.Clip() == "Numérica";
+           catalog::NumericKind(CCAR.KVL01001.View());
   }
 
   static bool HasDocuments() {

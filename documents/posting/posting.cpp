@@ -36,9 +36,6 @@ bool Qualifies(const Range& r, ULONG folio) {
   return MDOC.KVL02830 == 0;
 }
 
-// The waybill data of the document in MDOC into CPOR.
-bool FetchWaybillData() { return Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802); }
-
 // The paying client of the document in MDOC; the waybill data decides when
 // `decides` says it holds.
 Client Payer(bool decides, OtherPayer other) {
@@ -205,7 +202,7 @@ void ReadSalesSettings() {
 
 std::optional<std::string> PostOwnDocument(ULONG folio, ledger::Batch& batch, Outcome& outcome) {
   if (TDOC.KVL02110 == 0 && TDOC.KVL02152 == 0) return std::nullopt;
-  const bool waybill = FetchWaybillData();
+  const bool waybill = Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802);
   const Client payer = Payer(waybill, OtherPayer::Document);
   if (!Fetch(KVL00100::PKCLAVE, payer.number, payer.key)) return std::nullopt;
   const ULONG type = MDOC.KVL02811 != 0 && TDOC.KVL02152 != 0 ? TDOC.KVL02152 : TDOC.KVL02110;
@@ -249,7 +246,8 @@ bool SiblingMovementExists(ULONG type, std::string_view series, ULONG folio) {
 std::optional<std::string> PostSiblingDocument(ULONG folio, ledger::Batch& batch, Outcome& outcome) {
   const ULONG type = TDOC.KVL02110;
   if (type == 0) return std::nullopt;
-  const Client payer = Payer(TDOC.KVL02112 != 0 && FetchWaybillData(), OtherPayer::Destination);
+  const Client payer = Payer(TDOC.KVL02112 != 0 && Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802),
+                             OtherPayer::Destination);
   if (!batch.FetchSiblingClient(payer.number, payer.key)) return std::nullopt;
   const Str<1> series = MDOC.KVL02801.View();
   if (SiblingMovementExists(type, series.View(), folio)) {

@@ -136,7 +136,7 @@ class ReviewForm : public FormManager {
   int Init() override {
     const int level = FormManager::Init();
     if (level != Level::Benign) return level;
-    numeric_ = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+    numeric_ = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
     if (Request == Request::View) Win->SetTitle(std::string("Consulta ") + kTitle);
     ClientEntries();
     ShowClient();

@@ -75,7 +75,7 @@ bool SelectedPosted(const BrowseClass& list) {
   return kPostedColumn < cells.size() && text::Trimmed(cells[kPostedColumn]) == "1";
 }
 
-bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001); }
+bool ClientsByNumber() { return NumericKeys(Access::KVL01000, KVL01000::F::KVL01001); }
 
 }  // namespace
 

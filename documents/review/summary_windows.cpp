@@ -102,7 +102,7 @@ void ParametrosConcentrado() {
   Parameters p;
   {
     const OpenTables open({Access::KVL01000});
-    p.clients.byNumber = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+    p.clients.byNumber = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
   }
   ranges::Dialog dialog;
   dialog.title = "Concentrado de Documentos";

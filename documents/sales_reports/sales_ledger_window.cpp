@@ -138,8 +138,8 @@ void ParametrosAuxiliar() {
   ranges::ClientRange clients, articles;
   {
     const OpenTables open({Access::KVL01000, Access::KVL05000});
-    clients.byNumber = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
-    articles.byNumber = catalog::KeysByNumber(Access::KVL05000, KVL05000::F::KVL05001);
+    clients.byNumber = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
+    articles.byNumber = catalog::NumericKeys(Access::KVL05000, KVL05000::F::KVL05001);
   }
   articles.noun = "Artículo";
   articles.buttonTip = "Busca Artículo";

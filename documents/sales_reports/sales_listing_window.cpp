@@ -152,7 +152,7 @@ void ParametrosRelacion() {
   ranges::ClientRange clients;
   {
     const OpenTables open({Access::KVL01000});
-    clients.byNumber = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+    clients.byNumber = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
   }
   ranges::IdFilter from = CollaboratorBound(true), to = CollaboratorBound(false);
   ranges::Dialog dialog;

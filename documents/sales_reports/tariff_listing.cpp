@@ -187,7 +187,7 @@ void ParametrosTarifas() {
   ranges::ClientRange clients;
   {
     const OpenTables open({Access::KVL01000});
-    clients.byNumber = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+    clients.byNumber = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
   }
   ranges::IdFilter from = RouteBound(true), to = RouteBound(false);
   ranges::Dialog dialog;

@@ -51,7 +51,7 @@ void ParametrosTiempos() {
   p.clients.buttonCancelClears = true;
   {
     const OpenTables open({Access::KVL01000});
-    p.clients.byNumber = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+    p.clients.byNumber = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
   }
   ranges::Dialog dialog;
   dialog.title = "Estadístico de Tiempos";

@@ -64,7 +64,7 @@ int WaybillForm::Init() {
   const int level = DocumentForm::Init();
   if (asked == Request::Delete) Request = OriginalRequest = Request::Delete;
   if (level != Level::Benign) return level;
-  numeric_ = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+  numeric_ = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
   ClientKeyEntries();
   s_.freight.COBRAR = "Remitente";
   if (Request == Request::Change) Disable({kTypeCode, kTypeList, kFolio, kShipper, kShipperKey, kConsignee, kConsigneeKey});

@@ -49,14 +49,6 @@ std::vector<AccessRef> WaybillSaveFiles() {
 
 namespace {
 
-bool Notice(SaveFailure& failure, std::string text) {
-  failure = {};
-  failure.text = std::move(text);
-  failure.caption = folios::kNotice;
-  NoteReason(failure);
-  return false;
-}
-
 // Stored positions of the rows whose first parts key components equal
 // those set in the table's buffer, in the key's order.
 template <class Rec>
@@ -85,7 +77,7 @@ bool RemoveEmptyCharges(const KVL02800& doc, SaveFailure& failure) {
   VDOC.KVL02821 = doc.KVL02801;
   VDOC.KVL02822 = doc.KVL02802;
   for (const std::int64_t at : PositionsAt<KVL02820>(charges, KVL02820::FKID_DOCTO, 2)) {
-    if (charges.TryReget(at) != Level::Benign) return Notice(failure, kCannotDeleteLines);
+    if (charges.TryReget(at) != Level::Benign) return folios::Notice(failure, kCannotDeleteLines);
     if (!VDOC.KVL02824.IsZero()) continue;
     if (charges.TryDelete() != Level::Benign) {
       failure = {};
@@ -157,13 +149,13 @@ bool SaveHeader(const KVL02800& doc, const char* kind, void (*fill)(KVL02840&, c
   FileManager& headers = *Access::KVL02840;
   const bool stored = Fetch(KVL02840::PKENCABEZADO, doc.KVL02801, doc.KVL02802, kind);
   if (!stored) {
-    if (headers.PrimeRecord() != Level::Benign) return Notice(failure, notice);
+    if (headers.PrimeRecord() != Level::Benign) return folios::Notice(failure, notice);
     ENCA.KVL02841 = doc.KVL02801;
     ENCA.KVL02842 = doc.KVL02802;
     ENCA.KVL02843 = kind;
   }
   fill(ENCA, mod);
-  if ((stored ? headers.TryUpdate() : headers.TryInsert()) != Level::Benign) return Notice(failure, notice);
+  if ((stored ? headers.TryUpdate() : headers.TryInsert()) != Level::Benign) return folios::Notice(failure, notice);
   return true;
 }
 
@@ -180,7 +172,7 @@ bool SaveWaybill(const KVL02800& doc, const WaybillSaveValues& v, SaveFailure& f
   FileManager& waybills = *Access::KVL02830;
   const bool stored = Fetch(KVL02830::PKID_DOCUMENTO, doc.KVL02801, doc.KVL02802);
   if (!stored) {
-    if (waybills.PrimeRecord() != Level::Benign) return Notice(failure, kWaybillNotSaved);
+    if (waybills.PrimeRecord() != Level::Benign) return folios::Notice(failure, kWaybillNotSaved);
     CPOR.KVL02831 = doc.KVL02801;
     CPOR.KVL02832 = doc.KVL02802;
   }
@@ -209,7 +201,7 @@ bool SaveWaybill(const KVL02800& doc, const WaybillSaveValues& v, SaveFailure& f
   CPOR.KVL02846 = v.freight.IRETENCION;
   CPOR.KVL02847 = v.freight.COBRAR;
   if ((stored ? waybills.TryUpdate() : waybills.TryInsert()) != Level::Benign)
-    return Notice(failure, kWaybillNotSaved);
+    return folios::Notice(failure, kWaybillNotSaved);
   return true;
 }
 
@@ -221,7 +213,7 @@ bool SaveInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, c
   const bool stored = Fetch(KVL02860::PKID_DOCUMENTO, doc.KVL02801, doc.KVL02802);
   if (stored && cancel == nullptr) return true;
   if (!stored) {
-    if (rows.PrimeRecord() != Level::Benign) return Notice(failure, kWaybillNotSaved);
+    if (rows.PrimeRecord() != Level::Benign) return folios::Notice(failure, kWaybillNotSaved);
     FEDOC.KVL02861 = doc.KVL02801;
     FEDOC.KVL02862 = doc.KVL02802;
     FEDOC.KVL02863 = static_cast<ULONG>(time);
@@ -232,7 +224,7 @@ bool SaveInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, c
     FEDOC.KVL02871 = cancel->time;
     FEDOC.KVL02872 = cancel->reason;
   }
-  if ((stored ? rows.TryUpdate() : rows.TryInsert()) != Level::Benign) return Notice(failure, kWaybillNotSaved);
+  if ((stored ? rows.TryUpdate() : rows.TryInsert()) != Level::Benign) return folios::Notice(failure, kWaybillNotSaved);
   return true;
 }
 
@@ -245,7 +237,7 @@ bool RaiseAgreements(const KVL02800& doc, SaveFailure& failure) {
   for (const KVL02910& line : GoodsLines(doc)) weight = weight + Number(line.KVL02919);
   if (!agreements::CountShipments(doc.KVL02803, doc.KVL02803A.View(), doc.KVL02810.View(), doc.KVL02805,
                                   doc.KVL02836, 1, weight))
-    return Notice(failure, kAgreementNotSaved);
+    return folios::Notice(failure, kAgreementNotSaved);
   return true;
 }
 
@@ -256,8 +248,6 @@ Number DriverPercent() {
   if (settings.TryNext() != Level::Benign) return {};
   return CTRA.KVL03004;
 }
-
-bool FetchTrip(std::string_view office, ULONG number) { return Fetch(KVL03910::PKVIAJE, office, number); }
 
 // The detail rows of the trip in TVIA, in key order.
 std::vector<std::int64_t> TripRows() {
@@ -271,12 +261,12 @@ std::vector<std::int64_t> TripRows() {
 // The trip report's totals and document, written back.
 bool WriteTrip(std::string_view office, ULONG number, const Number& freight, const Number& fee,
                const KVL02800& doc, SaveFailure& failure) {
-  if (!FetchTrip(office, number)) return Notice(failure, kTripNotSaved);
+  if (!Fetch(KVL03910::PKVIAJE, office, number)) return folios::Notice(failure, kTripNotSaved);
   TVIA.KVL03922 = freight;
   TVIA.KVL03923 = fee;
   TVIA.KVL03932 = doc.KVL02801;
   TVIA.KVL03933 = doc.KVL02802;
-  if (Access::KVL03910->TryUpdate() != Level::Benign) return Notice(failure, kTripNotSaved);
+  if (Access::KVL03910->TryUpdate() != Level::Benign) return folios::Notice(failure, kTripNotSaved);
   return true;
 }
 
@@ -284,7 +274,7 @@ bool WriteTrip(std::string_view office, ULONG number, const Number& freight, con
 // next priced goods line the rows have not taken yet.
 bool LinkPreTrip(const KVL02800& doc, const PreTripRequest& request, const Number& percent, SaveFailure& failure) {
   const ULONG number = static_cast<ULONG>(request.number);
-  if (!FetchTrip(request.office, number)) return true;
+  if (!Fetch(KVL03910::PKVIAJE, request.office, number)) return true;
   std::vector<KVL02910> priced;
   for (const KVL02910& line : GoodsLines(doc))
     if (!line.KVL02920.IsZero()) priced.push_back(line);
@@ -292,7 +282,7 @@ bool LinkPreTrip(const KVL02800& doc, const PreTripRequest& request, const Numbe
   Number freight, fee;
   FileManager& rows = *Access::KVL03920;
   for (const std::int64_t at : TripRows()) {
-    if (rows.TryReget(at) != Level::Benign) return Notice(failure, kTripNotSaved);
+    if (rows.TryReget(at) != Level::Benign) return folios::Notice(failure, kTripNotSaved);
     if (DVIA.KVL03929 == 0 && DVIA.KVL03933.IsZero()) continue;
     const auto free = std::find(taken.begin(), taken.end(), false);
     if (free == taken.end()) continue;
@@ -301,7 +291,7 @@ bool LinkPreTrip(const KVL02800& doc, const PreTripRequest& request, const Numbe
     DVIA.KVL03924 = doc.KVL02802;
     DVIA.KVL03927 = line.KVL02920;
     DVIA.KVL03928 = DriverFee(line.KVL02920, percent);
-    if (rows.TryUpdate() != Level::Benign) return Notice(failure, kTripNotSaved);
+    if (rows.TryUpdate() != Level::Benign) return folios::Notice(failure, kTripNotSaved);
     freight = freight + Number(DVIA.KVL03927);
     fee = fee + Number(DVIA.KVL03928);
     *free = true;
@@ -314,18 +304,18 @@ bool LinkPreTrip(const KVL02800& doc, const PreTripRequest& request, const Numbe
 bool RecomputeTrip(const KVL02800& doc, const Number& percent, SaveFailure& failure) {
   if (doc.KVL02833.Blank() && doc.KVL02834 == 0) return true;
   const std::string office(doc.KVL02833.View());
-  if (!FetchTrip(office, doc.KVL02834)) return true;
+  if (!Fetch(KVL03910::PKVIAJE, office, doc.KVL02834)) return true;
   const Number net = Number(doc.KVL02821) - Number(doc.KVL02822);
   Number freight, fee;
   bool first = true;
   FileManager& rows = *Access::KVL03920;
   for (const std::int64_t at : TripRows()) {
-    if (rows.TryReget(at) != Level::Benign) return Notice(failure, kTripNotSaved);
+    if (rows.TryReget(at) != Level::Benign) return folios::Notice(failure, kTripNotSaved);
     if (!(DVIA.KVL03923 == doc.KVL02801) || DVIA.KVL03924 != doc.KVL02802) continue;
     DVIA.KVL03927 = first ? net : Number();
     DVIA.KVL03928 = first ? DriverFee(net, percent) : Decimal<11, 2>();
     first = false;
-    if (rows.TryUpdate() != Level::Benign) return Notice(failure, kTripNotSaved);
+    if (rows.TryUpdate() != Level::Benign) return folios::Notice(failure, kTripNotSaved);
     freight = freight + Number(DVIA.KVL03927);
     fee = fee + Number(DVIA.KVL03928);
   }
@@ -363,10 +353,10 @@ bool TakeWaybillFolio(ULONG& offeredFolio, SaveFailure& failure) {
   if (!replacement) return true;
   if (folio != offeredFolio) {
     offeredFolio = *replacement;
-    return Notice(failure, folios::TakenFolioNotice(type, folio, *replacement));
+    return folios::Notice(failure, folios::TakenFolioNotice(type, folio, *replacement));
   }
   if (folios::IsCertified(TDOC) && !folios::WithinApprovedFolios(TDOC, *replacement))
-    return Notice(failure, kOutsideApprovedFolios);
+    return folios::Notice(failure, kOutsideApprovedFolios);
   MDOC.KVL02802 = *replacement;
   offeredFolio = *replacement;
   return true;
@@ -388,7 +378,7 @@ bool SaveWaybillData(const WaybillSaveValues& values, SaveFailure& failure) {
     saved = SaveAll(values, failure);
   } catch (const DecimalError&) {
     // A sum beyond its field: nothing of the save is kept.
-    saved = Notice(failure, kWaybillNotSaved);
+    saved = folios::Notice(failure, kWaybillNotSaved);
   }
   Access::KVL02820->RestoreBuffer(charges);
   Access::KVL02910->RestoreBuffer(goods);
@@ -414,11 +404,6 @@ AfterSaveProcedures& InstalledAfterSaveProcedures() {
   return procedures;
 }
 
-namespace {
-
-bool FetchDocument(std::string_view type, ULONG folio) { return Fetch(KVL02800::PKDOCUMENTO, type, folio); }
-
-}  // namespace
 
 bool ReceivablesInSibling() { return GLO.CARVORN != 0; }
 
@@ -431,14 +416,14 @@ void AfterWaybillSave(const AfterSaveFlags& flags, const AfterSaveProcedures& pr
     procedures.generaCFD(type, static_cast<LONG>(folio), static_cast<LONG>(folio));
   // Printing and posting follow the document as stored now, so a document
   // printed or posted meanwhile is not printed or posted again.
-  if (flags.print && procedures.llenadoDoctos && FetchDocument(type, folio) && MDOC.KVL02828 == 0 &&
+  if (flags.print && procedures.llenadoDoctos && Fetch(KVL02800::PKDOCUMENTO, type, folio) && MDOC.KVL02828 == 0 &&
       dialogue.ask(kPrintQuestion, true))
     procedures.llenadoDoctos(type, folio, folio, date, date, "Pendientes", 1);
-  if (flags.post && FetchDocument(type, folio) && MDOC.KVL02830 == 0) {
+  if (flags.post && Fetch(KVL02800::PKDOCUMENTO, type, folio) && MDOC.KVL02830 == 0) {
     const auto& post = ReceivablesPosting(procedures.afectaCartera, procedures.afectaDoctos);
     if (post) post(type, folio, folio, date, date);
   }
-  FetchDocument(type, folio);
+  Fetch(KVL02800::PKDOCUMENTO, type, folio);
 }
 
 }  // namespace kvl::waybill

@@ -406,7 +406,7 @@ Member Build(Variant v) {
     // The client by number or by key, once the stored layout is in place.
     if (e.kind == ui::EventKind::OpenWindow) {
       const StateColumns& k = ColumnsOf(v);
-      ShowKeyPart(w, KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001),
+      ShowKeyPart(w, NumericKeys(Access::KVL01000, KVL01000::F::KVL01001),
                   KeyParts{.numberColumn = k.clientNumber, .keyColumn = k.clientKey, .numberWidth = 32,
                            .keyWidth = 32, .tabs = false});
     }

@@ -446,7 +446,7 @@ int WorkshopForm::Init() {
   const int level = DocumentForm::Init();
   if (level != Level::Benign) return level;
   s_.MODO = OriginalRequest;
-  numeric_ = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+  numeric_ = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
   ui::ShowEitherEntry(*Win, numeric_ ? kClient : kClientAlpha, numeric_ ? kClientAlpha : kClient,
                       Request == Request::Insert, false);
   const std::string unitNoun(text::Clip(GLO.NOMBRES[1].View())), trailerNoun(text::Clip(GLO.NOMBRES[2].View()));

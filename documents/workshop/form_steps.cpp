@@ -100,21 +100,23 @@ bool ApplyParameters(const DocumentParameters& p, const CancelledSalesClient& ca
   return true;
 }
 
-namespace {
 
-bool Notice(SaveFailure& failure, const char* text) {
-  failure = {};
-  failure.text = text;
-  failure.caption = folios::kNotice;
-  NoteReason(failure);
-  return false;
+bool KeepOnlyClientName(const KVL02800& doc, std::string_view name, SaveFailure& failure) {
+  if (!Fetch(KVL02840::PKENCABEZADO, doc.KVL02801, doc.KVL02802, kClientKind)) return true;
+  const KVL02840 stored = ENCA;
+  ENCA = KVL02840{};
+  ENCA.KVL02841 = stored.KVL02841.View();
+  ENCA.KVL02842 = stored.KVL02842;
+  ENCA.KVL02843 = stored.KVL02843.View();
+  ENCA.KVL02844 = name;
+  if (Access::KVL02840->TryUpdate() != Level::Benign) return folios::Notice(failure, kHeadersNotSaved);
+  return true;
 }
 
-}  // namespace
-
-bool WriteParametersNow(const WorkshopSets& sets, bool clientReplaced, SaveFailure& failure) {
+bool WriteHeaderNow(std::vector<FileManager*> tables, SaveFailure& failure,
+                    const std::function<bool(const KVL02800& doc)>& rest) {
   const KVL02800 doc = MDOC;
-  Transaction t({&*Access::KVL02800, &*Access::KVL02840, &*Access::KVL02860}, Transaction::kDefaultSeconds);
+  Transaction t(std::move(tables), Transaction::kDefaultSeconds);
   if (!t.Begun()) {
     failure = {};
     failure.reported = true;
@@ -125,29 +127,10 @@ bool WriteParametersNow(const WorkshopSets& sets, bool clientReplaced, SaveFailu
     MDOC = doc;
     return written;
   };
-  if (!FetchForUpdate(KVL02800::PKDOCUMENTO, doc.KVL02801, doc.KVL02802)) return undo(Notice(failure, kHeadersNotSaved));
+  if (!FetchForUpdate(KVL02800::PKDOCUMENTO, doc.KVL02801, doc.KVL02802)) return undo(folios::Notice(failure, kHeadersNotSaved));
   MDOC = doc;
-  if (Access::KVL02800->TryUpdate() != Level::Benign) return undo(Notice(failure, kHeadersNotSaved));
-  if (clientReplaced && Fetch(KVL02840::PKENCABEZADO, doc.KVL02801, doc.KVL02802, kClientKind)) {
-    const waybill::ModVariables& m = sets.mod;
-    ENCA.KVL02844 = m.CNOMBRE;
-    ENCA.KVL02845.Clear();
-    ENCA.KVL02846.Clear();
-    ENCA.KVL02851.Clear();
-    ENCA.KVL02853.Clear();
-    ENCA.KVL02854.Clear();
-    ENCA.KVL02856.Clear();
-    ENCA.KVL02860.Clear();
-    ENCA.KVL02847 = ENCA.KVL02848 = ENCA.KVL02849 = ENCA.KVL02855 = 0;
-    ENCA.KVL02850 = 0;
-    if (Access::KVL02840->TryUpdate() != Level::Benign) return undo(Notice(failure, kHeadersNotSaved));
-  }
-  if (sets.cancellation && Fetch(KVL02860::PKID_DOCUMENTO, doc.KVL02801, doc.KVL02802)) {
-    FEDOC.KVL02870 = sets.cancellation->date;
-    FEDOC.KVL02871 = sets.cancellation->time;
-    FEDOC.KVL02872 = sets.cancellation->reason;
-    if (Access::KVL02860->TryUpdate() != Level::Benign) return undo(Notice(failure, kInvoiceNotSaved));
-  }
+  if (Access::KVL02800->TryUpdate() != Level::Benign) return undo(folios::Notice(failure, kHeadersNotSaved));
+  if (!rest(doc)) return undo(false);
   if (t.Commit() != Level::Benign) {
     MDOC = doc;
     failure = {};
@@ -156,6 +139,22 @@ bool WriteParametersNow(const WorkshopSets& sets, bool clientReplaced, SaveFailu
   }
   MDOC = doc;
   return true;
+}
+
+bool WriteParametersNow(const WorkshopSets& sets, bool clientReplaced, SaveFailure& failure) {
+  return WriteHeaderNow({&*Access::KVL02800, &*Access::KVL02840, &*Access::KVL02860}, failure,
+                        [&](const KVL02800& doc) {
+                          if (clientReplaced && !KeepOnlyClientName(doc, sets.mod.CNOMBRE.View(), failure))
+                            return false;
+                          if (!sets.cancellation || !Fetch(KVL02860::PKID_DOCUMENTO, doc.KVL02801, doc.KVL02802))
+                            return true;
+                          FEDOC.KVL02870 = sets.cancellation->date;
+                          FEDOC.KVL02871 = sets.cancellation->time;
+                          FEDOC.KVL02872 = sets.cancellation->reason;
+                          if (Access::KVL02860->TryUpdate() != Level::Benign)
+                            return folios::Notice(failure, kInvoiceNotSaved);
+                          return true;
+                        });
 }
 
 }  // namespace kvl::workshop

@@ -7,9 +7,11 @@
 // Namespace kvl::workshop.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/fleet/equipment_kind.h"
 #include "documents/workshop/save.h"
@@ -66,6 +68,17 @@ struct CancelledSalesClient {
 // alone in the client data); the cancellation data go with the save.
 // Answers whether the client was replaced.
 bool ApplyParameters(const DocumentParameters& p, const CancelledSalesClient& cancelledClient, WorkshopSets& sets);
+// The document's stored party header "Cliente" keeps only the name given:
+// every other party datum blank or 0 (a client replaced by the
+// cancelled-sales client). No stored header: nothing is written.
+bool KeepOnlyClientName(const KVL02800& doc, std::string_view name, SaveFailure& failure);
+// For a document only viewed: in one transaction over tables (the header's
+// among them), writes the header in MDOC, then what rest writes of the
+// document; a false rest (failure told) or a refused write undoes it all. A
+// transaction not begun or not committed is reported already. MDOC holds the
+// document as given afterwards.
+bool WriteHeaderNow(std::vector<FileManager*> tables, SaveFailure& failure,
+                    const std::function<bool(const KVL02800& doc)>& rest);
 // For a document only viewed: after ApplyParameters, writes the header, its
 // stored party header "Cliente" (only when the client was replaced) and its
 // stored electronic-invoice row in one transaction of their own; a failure

@@ -5,6 +5,7 @@
 // document per order.
 #include <algorithm>
 
+#include "common/catalog/catalog.h"
 #include "common/fleet/equipment_kind.h"
 #include "common/folios/folios.h"
 #include "common/parties/party_lookups.h"
@@ -551,7 +552,7 @@ void ConsolidaMtto() {
   w.kind = fleet::StoredWord(fleet::EquipmentKind::Unit);
   Access::KVL01000->Set();
   if (Access::KVL01000->TryNext() != Level::Benign) Access::KVL01000->ClearBuffer();
-  w.numericKeys = text::Clipped(CCAR.KVL01001.View()) == "Numérica";
+  w.numericKeys = catalog::NumericKind(CCAR.KVL01001.View());
   Access::KVL02000->Set();
   if (Access::KVL02000->TryNext() != Level::Benign) Access::KVL02000->ClearBuffer();
   const LONG day = CVTA.KVL02001;

@@ -269,7 +269,7 @@ Member MakeList(Variant v) {
   c.afterEvent = [](ListWindow& w, const ui::Event& e) {
     // The client by number or by key, once the stored layout is in place.
     if (e.kind == ui::EventKind::OpenWindow)
-      ShowKeyPart(w, KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001),
+      ShowKeyPart(w, NumericKeys(Access::KVL01000, KVL01000::F::KVL01001),
                   KeyParts{.numberColumn = kClientNumberColumn, .keyColumn = kClientKeyColumn, .numberWidth = 32,
                            .keyWidth = 32, .tabs = false});
   };

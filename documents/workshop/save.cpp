@@ -22,14 +22,6 @@ std::string OrderNotAvailable(ULONG order) {
 
 namespace {
 
-bool Notice(SaveFailure& failure, std::string text) {
-  failure = {};
-  failure.text = std::move(text);
-  failure.caption = folios::kNotice;
-  NoteReason(failure);
-  return false;
-}
-
 bool FileFailure(SaveFailure& failure, FileManager& file, FileManager::Op op) {
   failure = {};
   failure.file = &file;
@@ -51,7 +43,7 @@ bool RemoveEmptyConcepts(const KVL02800& doc, SaveFailure& failure) {
     while (concepts.TryNext() == Level::Benign && VDOC.KVL02821 == doc.KVL02801 && VDOC.KVL02822 == doc.KVL02802)
       if (VDOC.KVL02824.IsZero()) empty.push_back(concepts.Position());
   for (const std::int64_t at : empty) {
-    if (concepts.TryReget(at) != Level::Benign) return Notice(failure, kCannotDeleteLines);
+    if (concepts.TryReget(at) != Level::Benign) return folios::Notice(failure, kCannotDeleteLines);
     if (concepts.TryDelete() != Level::Benign) return FileFailure(failure, concepts, FileManager::Op::Delete);
   }
   return true;
@@ -63,7 +55,7 @@ bool SaveEquipment(const KVL02800& doc, const Equipment& eq, SaveFailure& failur
   FileManager& rows = *Access::KVL02830;
   const bool stored = Fetch(KVL02830::PKID_DOCUMENTO, doc.KVL02801, doc.KVL02802);
   if (!stored) {
-    if (rows.PrimeRecord() != Level::Benign) return Notice(failure, kEquipmentNotSaved);
+    if (rows.PrimeRecord() != Level::Benign) return folios::Notice(failure, kEquipmentNotSaved);
     CPOR.KVL02831 = doc.KVL02801;
     CPOR.KVL02832 = doc.KVL02802;
   }
@@ -71,7 +63,7 @@ bool SaveEquipment(const KVL02800& doc, const Equipment& eq, SaveFailure& failur
   CPOR.KVL02838 = eq.id;
   CPOR.KVL02841 = eq.kind.Blank() ? std::string_view(kNoEquipment) : eq.kind.Clip();
   CPOR.KVL02847 = kClientKind;
-  if ((stored ? rows.TryUpdate() : rows.TryInsert()) != Level::Benign) return Notice(failure, kEquipmentNotSaved);
+  if ((stored ? rows.TryUpdate() : rows.TryInsert()) != Level::Benign) return folios::Notice(failure, kEquipmentNotSaved);
   return true;
 }
 
@@ -79,7 +71,7 @@ bool SaveClientHeader(const KVL02800& doc, const waybill::ModVariables& m, SaveF
   FileManager& headers = *Access::KVL02840;
   const bool stored = Fetch(KVL02840::PKENCABEZADO, doc.KVL02801, doc.KVL02802, kClientKind);
   if (!stored) {
-    if (headers.PrimeRecord() != Level::Benign) return Notice(failure, kPartyNotSaved);
+    if (headers.PrimeRecord() != Level::Benign) return folios::Notice(failure, kPartyNotSaved);
     ENCA.KVL02841 = doc.KVL02801;
     ENCA.KVL02842 = doc.KVL02802;
     ENCA.KVL02843 = kClientKind;
@@ -97,7 +89,7 @@ bool SaveClientHeader(const KVL02800& doc, const waybill::ModVariables& m, SaveF
   ENCA.KVL02855 = m.CNUMEXTERIOR;
   ENCA.KVL02856 = m.CNUMINTERIOR;
   ENCA.KVL02860 = m.CPERSONA;
-  if ((stored ? headers.TryUpdate() : headers.TryInsert()) != Level::Benign) return Notice(failure, kPartyNotSaved);
+  if ((stored ? headers.TryUpdate() : headers.TryInsert()) != Level::Benign) return folios::Notice(failure, kPartyNotSaved);
   return true;
 }
 
@@ -111,18 +103,18 @@ bool StampOrder(const KVL02800& doc, bool inserting, SaveFailure& failure) {
   if (!FetchForUpdate(KVL09800::PKID_ORDEN, order)) {
     // An order still there could not be held: it is not stamped, so the
     // document is not saved.
-    if (Fetch(KVL09800::PKID_ORDEN, order)) return Notice(failure, kOrderNotSaved);
+    if (Fetch(KVL09800::PKID_ORDEN, order)) return folios::Notice(failure, kOrderNotSaved);
     // Gone meanwhile: a new document may not name it; a stored one keeps
     // the number it was documented with.
-    return inserting ? Notice(failure, OrderNotAvailable(order)) : true;
+    return inserting ? folios::Notice(failure, OrderNotAvailable(order)) : true;
   }
   const bool ours = EMAN.KVL09823.Clip() == doc.KVL02801.Clip() && EMAN.KVL09824 == doc.KVL02802;
   if (EMAN.KVL09804 == 0 || EMAN.KVL09819 != 0 || (EMAN.KVL09824 != 0 && !ours))
-    return Notice(failure, OrderNotAvailable(order));
+    return folios::Notice(failure, OrderNotAvailable(order));
   if (ours) return true;
   EMAN.KVL09823 = doc.KVL02801;
   EMAN.KVL09824 = doc.KVL02802;
-  if (orders.TryUpdate() != Level::Benign) return Notice(failure, kOrderNotSaved);
+  if (orders.TryUpdate() != Level::Benign) return folios::Notice(failure, kOrderNotSaved);
   return true;
 }
 
@@ -184,7 +176,7 @@ WorkshopDocument::WorkshopDocument(WorkshopSets& sets, const waybill::AfterSaveP
     if (!folios::LockFolioCounter(type, folio, replacement, failure)) return false;
     if (!replacement) return true;
     sets_.replacementFolio = *replacement;
-    return Notice(failure, folios::TakenFolioNotice(type, folio, *replacement));
+    return folios::Notice(failure, folios::TakenFolioNotice(type, folio, *replacement));
   };
   tables_.after = [this](SaveFailure& failure) {
     // The form's lines stay in their tables' buffers as they were.
@@ -193,7 +185,7 @@ WorkshopDocument::WorkshopDocument(WorkshopSets& sets, const waybill::AfterSaveP
     try {
       saved = SaveAfterLines(sets_, failure);
     } catch (const DecimalError&) {
-      saved = Notice(failure, kInvoiceNotSaved);
+      saved = folios::Notice(failure, kInvoiceNotSaved);
     }
     Access::KVL02820->RestoreBuffer(concepts);
     return saved;

@@ -12,6 +12,7 @@
 #include "common/catalog/custom_form.h"
 #include "data/frame/globals.h"
 #include "maintenance/tools/tools.h"
+#include "maintenance/tools/tool_return_document.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/eip.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -114,7 +115,7 @@ class ReasonCell : public EditEntryLUClass {
 
 class LoanWindow : public DocumentForm {
  public:
-  LoanWindow(const DocumentTables& tables, bool returns, ReturnKind* kind)
+  LoanWindow(const DocumentTables& tables, bool returns, ToolReturnDocument* kind)
       : DocumentForm(tables), returns_(returns), kind_(kind) {
     AsksForLines = true;
     SavingText = "Grabando ...";
@@ -235,7 +236,7 @@ class LoanWindow : public DocumentForm {
   }
 
   bool returns_;
-  ReturnKind* kind_;
+  ToolReturnDocument* kind_;
 };
 
 ui::WindowModel LoanModel(FormFields& f, bool returns) {
@@ -319,7 +320,7 @@ std::vector<FileManager*> LoanWindowTables() {
           &*Access::KVL09500, &*Access::KVL01600, &*Access::KVL00500};
 }
 
-void RunLoanWindow(const DocumentTables& tables, bool returns, ReturnKind* kind, const char* procedure) {
+void RunLoanWindow(const DocumentTables& tables, bool returns, ToolReturnDocument* kind, const char* procedure) {
   OpenTables open(LoanWindowTables());
   FormFields fields(kUnnamed);
   ui::Window window(LoanModel(fields, returns));
@@ -371,7 +372,7 @@ namespace kvl {
 void UpdateKVL09600() { tools::RunLoanWindow(tools::LoanTables(), false, nullptr, "UpdateKVL09600"); }
 
 void CapturaDevolucion() {
-  tools::ReturnKind kind;
+  tools::ToolReturnDocument kind;
   tools::RunLoanWindow(kind.Tables(), true, &kind, "CapturaDevolucion");
 }
 

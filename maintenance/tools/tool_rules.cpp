@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "maintenance/tools/tools.h"
+#include "maintenance/tools/tool_return_document.h"
 #include "runtime/abc/files/kept_buffer.h"
 #include "runtime/abc/browse/scan_rows.h"
 #include "runtime/abc/files/fetch.h"
@@ -222,7 +223,7 @@ bool WriteOffReturned(const std::vector<LoadedLine>& loaded, SaveFailure& failur
   return true;
 }
 
-ReturnKind::ReturnKind() : tables_(Relate::KVL09600) {
+ToolReturnDocument::ToolReturnDocument() : tables_(Relate::KVL09600) {
   tables_.lines = {LineTable{Relate::KVL09610, &KVL09610::FKID_PRESTAMO}};
   tables_.further = {Access::KVL09500};
   tables_.checks = CheckReturnDate;

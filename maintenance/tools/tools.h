@@ -5,6 +5,8 @@
 // other open loan, and the saves of a loan and of its return (each one
 // transaction: the loan, its lines and the tools' last loan or write-off).
 //
+// The return's save is the document kind ToolReturnDocument (tool_return_document.h).
+//
 // Namespace kvl::tools.
 #pragma once
 
@@ -95,23 +97,9 @@ ReturnBound BoundOf(const std::vector<Document::Line>& lines);
 // "La fecha de entrega debe ser mayor o igual a <dd/mm/yyyy>".
 std::string EarlyReturnText(ULONG latest);
 
-// The return of the loan in MPHER: the loan's return date only once every
-// line is back and not before the latest of them; then, after the lines,
-// each tool whose line is back with a reason is written off at the line's
-// date with that reason, and a tool whose write-off a line had set, when
-// the line lost its reason or date, is in service again. `loaded` holds the
-// lines as the capture read them (tool id, return date, reason).
+// A loan's line as the return capture read it (tool id, return date, reason).
 struct LoadedLine {
   ULONG tool = 0, returned = 0, reason = 0;
-};
-class ReturnKind {
- public:
-  ReturnKind();
-  const DocumentTables& Tables() const { return tables_; }
-  std::vector<LoadedLine> loaded;
-
- private:
-  DocumentTables tables_;
 };
 bool CheckReturnDate(const Document& document, SaveFailure& failure);
 bool WriteOffReturned(const std::vector<LoadedLine>& loaded, SaveFailure& failure);

@@ -90,7 +90,7 @@ class ClosingForm : public DocumentForm {
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
     Win->SetTitle(Request == Request::View ? "Consulta Orden de Mantenimento" : "Cierre de Orden de Mantenimento");
-    const bool numericSupplier = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+    const bool numericSupplier = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);
     for (ui::ControlId c : {kSupplier, kSupplierButton, kSupplierName}) Win->Set(c, ui::Prop::Hide, !numericSupplier);
     for (ui::ControlId c : {kSupplierKey, kSupplierKeyButton, kSupplierKeyName})
       Win->Set(c, ui::Prop::Hide, numericSupplier);

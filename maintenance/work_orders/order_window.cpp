@@ -125,7 +125,7 @@ class OrderForm : public DocumentForm {
                   : Request == Request::Change ? "Modifica Orden de Mantenimento"
                                                : "Consulta Orden de Mantenimento");
     ReadSupervisor();
-    const bool numericSupplier = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+    const bool numericSupplier = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);
     for (ui::ControlId c : {kSupplier, kSupplierButton, kSupplierName}) {
       Win->Set(c, ui::Prop::Hide, !numericSupplier);
       Win->Set(c, ui::Prop::Disable, !numericSupplier);

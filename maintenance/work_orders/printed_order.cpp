@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/fleet/equipment_kind.h"
+#include "common/printouts/order_page.h"
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "maintenance/kvlman.h"
@@ -30,11 +31,13 @@ using report::Control;
 using report::Fixed;
 using report::HAlign;
 using report::Units;
-using maintenance::AddRunFooter;
 using maintenance::Trebuchet;
+using printouts::kOrderLogo;
+using printouts::kOrderWidth;
 
 constexpr const char* kName = "ImprimeOrdenMtto";
-constexpr Units kLeft = 500, kWidth = 7500, kLogo = 750;
+
+report::Font Face(int size, bool bold) { return Trebuchet(size, bold); }
 
 template <class F>
 report::Getter Of(F f) {
@@ -44,20 +47,12 @@ report::Getter Of(F f) {
 std::string Cut(std::string_view s, std::size_t n) { return std::string(text::Clip(text::Truncate(s, n))); }
 
 report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& head, const Number& total) {
-  report.SetName(kName);
-  report.SetPage(report::kLetter, report::Orientation::Portrait);
-  report.SetFont(report::Font{.name = "Arial", .size = 9});
+  constexpr Units kWidth = kOrderWidth;
   constexpr Units boxY = 800, rowH = 190, headY = boxY + rowH * 6 + 160;
-  constexpr Units headerH = headY + 250, footerY = 10250;
-  report.SetBody({kLeft, 300 + headerH, kWidth, footerY - 300 - headerH});
-
-  report::Band& header = report.PageHeader();
-  header.SetAt({kLeft, 300, kWidth, headerH});
-  header.SetFont(Trebuchet(8));
-  report::AddLetterhead(header, header, {text::Clipped(GLO.NOMBRE.View()), text::Clipped(GLO.LOGO.View()), {}},
-                        {{kWidth - kLogo, 0, kLogo, kLogo}, {0, 0, kWidth - kLogo - 100, 220}, HAlign::Centre,
-                         Trebuchet(11, true)});
-  header.Add(Control::Txt({0, 300, kWidth - kLogo - 100, 220}, "ORDEN DE MANTENIMIENTO", HAlign::Centre))
+  report::Band& header = printouts::PlaceOrderPage(report, kName, Face, headY + 250);
+  // The body's own face, Arial, under Trebuchet headings.
+  report.SetFont(report::Font{.name = "Arial", .size = 9});
+  header.Add(Control::Txt({0, 300, kWidth - kOrderLogo - 100, 220}, "ORDEN DE MANTENIMIENTO", HAlign::Centre))
       .WithFont(Trebuchet(11, true));
 
   // The box: labels and values in two columns, the supplier across.
@@ -99,16 +94,11 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
 
   // The columns' headings over the detail.
   header.Add(Control::HLine(0, headY, kWidth));
-  struct Col {
-    const char* caption;
-    Units x, w;
-    HAlign align;
-  };
-  const Col cols[] = {{"Tarea", 0, 380, HAlign::Right},        {"Descripción", 430, 2950, HAlign::Left},
-                      {"Horas", 3400, 380, HAlign::Right},     {"Costo", 3800, 900, HAlign::Right},
-                      {"F.Promesa", 4750, 650, HAlign::Right}, {"Colaborador", 5450, 2050, HAlign::Left}};
-  for (const Col& c : cols)
-    header.Add(Control::Txt({c.x, headY + 30, c.w, 170}, c.caption, c.align)).WithFont(Trebuchet(8, true));
+  const printouts::OrderColumn cols[] = {
+      {"Tarea", 0, 380, HAlign::Right},     {"Descripción", 430, 2950, HAlign::Left},
+      {"Horas", 3400, 380, HAlign::Right},  {"Costo", 3800, 900, HAlign::Right},
+      {"F.Promesa", 4750, 650, HAlign::Right}, {"Colaborador", 5450, 2050, HAlign::Left}};
+  printouts::AddOrderHeadings(header, Face, headY + 30, {cols[0], cols[1], cols[2], cols[3], cols[4], cols[5]});
 
   report::Band& detail = report.AddDetail("Detalle", 0);
   detail.SetFont(Trebuchet(7));
@@ -158,10 +148,6 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
   end.Add(Control::Txt({0, 1200, 1500, 170}, "OBSERVACIONES:")).WithFont(Trebuchet(8, true));
   end.Add(Control::Wrap({0, 1400, kWidth, 170}, Fixed(head.QOBSERVACIONES))).Named("Observaciones");
   report::FitHeight(end);
-
-  report::Band& footer = report.PageFooter();
-  footer.SetAt({kLeft, footerY, kWidth, 400});
-  AddRunFooter(footer);
   return detail;
 }
 
@@ -239,16 +225,7 @@ void FillOrderPrint(OrderPrint& queue, const OrderShown& shown) {
 }
 
 report::ReportRunResult PrintOrder(OrderPrint& queue, report::ReportUi& ui, report::PrinterDevice& printer) {
-  OrderPrintRow head;
-  Number total;
-  for (const OrderPrintRow& r : queue.Rows()) total = total + Number(r.QCOSTO);
-  if (queue.Records() != 0) head = queue.Rows().front();
-  report::Report<OrderPrintRow> report;
-  report::Band& detail = Build(report, head, total);
-  const LONG today = Today(), now = Clock();
-  report.PageFooter().Find("RunDate")->value = [today](const void*) { return report::Value(today); };
-  report.PageFooter().Find("RunTime")->value = [now](const void*) { return report::Value(now); };
-  return report::RunQueueReport(report, detail, queue, ui, printer, kReport.Settings());
+  return printouts::PrintOrderQueue(queue, ui, printer, kReport.Settings(), Build);
 }
 
 }  // namespace kvl::workorders

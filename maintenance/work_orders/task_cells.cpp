@@ -131,7 +131,7 @@ std::function<std::string(const void* line)> MechanicName() {
 }
 
 std::vector<ui::Column> PartListColumns(const PartColumns& c) {
-  const bool numeric = catalog::KeysByNumber(Access::KVL05000, KVL05000::F::KVL05001);
+  const bool numeric = catalog::NumericKeys(Access::KVL05000, KVL05000::F::KVL05001);
   using ui::Align;
   const auto col = [](const char* header, int width, const char* picture, Align a = Align::Left) {
     ui::Column column = ui::declare::Col(header, width, picture, a);

@@ -66,7 +66,7 @@ Failure InsertNumbered(KVL01820 c, ULONG type) {
 }
 
 ChildType SwitchesOf(ULONG type) {
-  if (!ledger::FetchType(type)) return {};
+  if (!Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type)) return {};
   return {TMCAR.KVL01710 != 0, TMCAR.KVL01705 != 0};
 }
 
@@ -174,8 +174,8 @@ std::optional<std::string> Apply(const Application& a) {
     t.Rollback();
     return message;
   };
-  if (!ledger::FetchType(s.credit)) return refuse(kCreditTypeMissing);
-  if (!ledger::FetchType(s.application)) return refuse(kApplicationTypeMissing);
+  if (!Fetch(KVL01700::PKID_TIPOMOVIMIENTO, s.credit)) return refuse(kCreditTypeMissing);
+  if (!Fetch(KVL01700::PKID_TIPOMOVIMIENTO, s.application)) return refuse(kApplicationTypeMissing);
   // The advance as it stands now: another station may have applied it.
   if (!FetchForUpdate(KVL01800::PKMPASEFO, s.advance, a.series, a.folio) || MPCAR.KVL01801 != a.client ||
       text::Fold(MPCAR.KVL01801A.View()) != text::Fold(a.key) || Number(MPCAR.KVL01813) >= Number())

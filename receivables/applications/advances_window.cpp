@@ -105,7 +105,7 @@ struct AdvancesWindow : HandledWindow {
   int Init() override {
     const int level = WindowManager::Init();
     if (level != Level::Benign) return level;
-    numeric = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+    numeric = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
     Access::KVL01000->Set();
     if (Access::KVL01000->TryNext() != Level::Benign) Access::KVL01000->ClearBuffer();
     advanceType = CCAR.KVL01014;

@@ -175,7 +175,7 @@ std::optional<std::string> Apply(const std::vector<KVL01850>& rows, const Paymen
   if (!t.Begun()) return std::string(kNotBegun);
   bool vat = false;
   std::optional<ULONG> last;
-  if (ledger::FetchType(p.type)) {
+  if (Fetch(KVL01700::PKID_TIPOMOVIMIENTO, p.type)) {
     vat = TMCAR.KVL01705 != 0;
     if (TMCAR.KVL01711 != 0) {
       // Numbered from the type's last folio, read under its lock.

@@ -39,9 +39,7 @@ const Member& MovimientosPadre() {
         collection{Access::KVL01610, KVL01600::F::KVL01602}, collectionId{Access::KVL01610, KVL01600::F::KVL01601},
         city{Access::KVL01200, KVL01200::F::KVL01202}, cityId{Access::KVL01200, KVL01200::F::KVL01201},
         state{Access::KVL01300, KVL01300::F::KVL01302}, stateId{Access::KVL01300, KVL01300::F::KVL01301};
-    c.joins = {Join{Access::KVL01700, &KVL01700::PKID_TIPOMOVIMIENTO, {{F::KVL01802, KVL01700::F::KVL01701}}},
-               Join{Access::KVL00100, &KVL00100::PKCLAVE,
-                    {{F::KVL01801, KVL00100::F::KVL00101}, {F::KVL01801A, KVL00100::F::KVL00101A}}}};
+    c.joins = {Related(Access::KVL01700, KVL01800::FKID_TIPOMOVIMIENTO), Related(Access::KVL00100, KVL01800::FKID_CLIENTE)};
     using ui::Align;
     c.columns = {{"Cliente", 32, Align::Right, "n_6", F::KVL01801},
                  {"Cliente", 32, Align::Left, "s6", F::KVL01801A},

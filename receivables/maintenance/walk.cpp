@@ -83,7 +83,8 @@ const std::optional<Types::Type>& Types::Of(ULONG type) {
   auto it = types_.find(type);
   if (it == types_.end()) {
     std::optional<Type> found;
-    if (ledger::FetchType(type)) found = Type{ledger::Sign(TMCAR.KVL01703.View()), std::string(TMCAR.KVL01702.View())};
+    if (Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type))
+      found = Type{ledger::Sign(TMCAR.KVL01703.View()), std::string(TMCAR.KVL01702.View())};
     it = types_.emplace(type, std::move(found)).first;
   }
   return it->second;

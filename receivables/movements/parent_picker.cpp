@@ -94,12 +94,12 @@ Member MovementPicker(bool advances) {
     const FieldRef clientName{Access::KVL00100, KVL00100::F::KVL00102},
         typeName{Access::KVL01700, KVL01700::F::KVL01702}, sales{Access::KVL01600, KVL01600::F::KVL01602},
         collection{Access::KVL01610, KVL01600::F::KVL01602};
-    c.joins = {Join{Access::KVL00100, &KVL00100::PKCLAVE, {{F::KVL01801, KVL00100::F::KVL00101}, {F::KVL01801A, KVL00100::F::KVL00101A}}},
-               Join{Access::KVL01700, &KVL01700::PKID_TIPOMOVIMIENTO, {{F::KVL01802, KVL01700::F::KVL01701}}},
-               Join{Access::KVL01600, &KVL01600::PKID_COLABORADOR, {{F::KVL01817, KVL01600::F::KVL01601}}},
-               Join{Access::KVL01610, &KVL01600::PKID_COLABORADOR, {{F::KVL01818, KVL01600::F::KVL01601}}},
-               Join{Access::KVL01200, &KVL01200::PKID_CIUDAD, {{F::KVL01819, KVL01200::F::KVL01201}}},
-               Join{Access::KVL01300, &KVL01300::PKID_ESTADO, {{F::KVL01820, KVL01300::F::KVL01301}}}};
+    c.joins = {Related(Access::KVL00100, KVL01800::FKID_CLIENTE),
+               Related(Access::KVL01700, KVL01800::FKID_TIPOMOVIMIENTO),
+               Related(Access::KVL01600, KVL01800::FKID_COLABORADORVENTAS),
+               Related(Access::KVL01610, KVL01800::FKID_COLABORADORCOBRANZA),
+               Related(Access::KVL01200, KVL01800::FKID_CIUDAD),
+               Related(Access::KVL01300, KVL01800::FKID_ESTADO)};
     using ui::Align;
     if (advances)
       c.columns = {{"Cliente", 32, Align::Right, "n_6", F::KVL01801},

@@ -98,7 +98,7 @@ class TypeCache {
  public:
   const TypeFacts& Of(ULONG id) {
     auto [at, added] = facts_.try_emplace(id);
-    if (added && ledger::FetchType(id)) {
+    if (added && Fetch(KVL01700::PKID_TIPOMOVIMIENTO, id)) {
       at->second.found = true;
       at->second.sign = ledger::Sign(TMCAR.KVL01703.View());
       at->second.dollars = TMCAR.KVL01710 != 0;

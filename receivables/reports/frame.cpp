@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/catalog/catalog.h"
 #include "common/parties/party_lookups.h"
 #include "common/ranges/document_range.h"
 #include "common/services/lookup.h"
@@ -59,7 +60,7 @@ Settings ReadSettings() {
   FileManager& f = *Access::KVL01000;
   f.ClearBuffer();
   if (f.Set() == Level::Benign && f.TryNext() == Level::Benign) s.record = CCAR;
-  s.byNumber = text::Clipped(s.record.KVL01001.View()) == "Numérica";
+  s.byNumber = catalog::NumericKind(s.record.KVL01001.View());
   s.dollars = s.record.KVL01017 != 0;
   s.classifiersOnMovements = text::Clipped(s.record.KVL01021.View()) == "Movimientos";
   return s;

@@ -1,11 +1,12 @@
 #include "receivables/settings/settings_rules.h"
 
+#include "common/catalog/catalog.h"
 #include "runtime/core/text.h"
 
 namespace kvl::rcvsettings {
 
 KeyLocks ApplyKeyRule(std::string_view kind, BYTE& suggest, ULONG& last) {
-  if (text::Clip(kind) != kNumeric) {
+  if (!catalog::NumericKind(kind)) {
     suggest = 0;
     last = 0;
     return {};

@@ -63,4 +63,12 @@ void AddRunFooter(Band& footer, const RunFooterPlaces& at, Getter date, Getter t
   footer.Add(Control::PageNo({at.page, y, at.pageWidth, 160}, "N4", HAlign::Right)).Named("Page");
 }
 
+void AddRunFooter(Band& footer, RunFooterPlaces at, const Font& font, Getter date, Getter time) {
+  footer.SetFont(font);
+  Font italic = font;
+  italic.italic = true;
+  at.programFont = italic;
+  AddRunFooter(footer, at, std::move(date), std::move(time));
+}
+
 }  // namespace kvl::report

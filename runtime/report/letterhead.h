@@ -70,5 +70,7 @@ struct RunFooterPlaces {
 // The footer line on a band already placed; the date ("RunDate", T3 for
 // the time "RunTime") and the page number ("Page", N4) as named controls.
 void AddRunFooter(Band& footer, const RunFooterPlaces& at, Getter date, Getter time);
+// As above, the band in font and the program's name in its italic.
+void AddRunFooter(Band& footer, RunFooterPlaces at, const Font& font, Getter date, Getter time);
 
 }  // namespace kvl::report

@@ -12,6 +12,7 @@
 #include "advances/advance_fixture.h"
 #include "runtime/abc/files/open_tables.h"
 #include "traffic/advances/advances.h"
+#include "traffic/advances/trip_advance_document.h"
 
 namespace kvl::test::stations_test {
 namespace {
@@ -42,7 +43,7 @@ class AdvanceStations : public AdvanceTest {
         TANT.KVL03958 = Number::Parse(amount);
         ++ready;
         while (ready < 2) std::this_thread::yield();
-        advances::AdvanceSave save;
+        advances::TripAdvanceDocument save;
         SaveFailure failure;
         if (save.Save(reserved, failure)) {
           ++outcome.saved;

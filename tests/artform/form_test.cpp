@@ -16,6 +16,7 @@
 #include "common/parties/client_checks.h"
 #include "data/frame/globals.h"
 #include "documents/workshop/dialogs.h"
+#include "documents/waybill/waybill_save.h"
 #include "documents/workshop/form.h"
 #include "formats/print_run.h"
 #include "runtime/abc/error/request.h"
@@ -42,31 +43,25 @@ namespace {
 constexpr LONG kToday = 80000;
 const std::string kAdd = "Insertando un registro", kChange = "Editando un registro", kView = "Consulta Documentos";
 const std::string kItems = "?Partidas";
-using PostSignature = bool(std::string_view, LONG, LONG, LONG, LONG);
 
 class ArticleFormTest : public SalesFormTest {
  protected:
   void SetUp() override {
     SalesFormTest::SetUp();
     GLO.VENFECHA = kToday;
-    keptPrint_ = ui::FindFunctionAny("LlenadoDoctos");
-    keptPost_ = ui::FindFunctionAny("AfectaDoctos");
-    ui::RegisterFunction("LlenadoDoctos",
-                         std::any(std::function<formats::LlenadoDoctosEntry>(
-                             [this](std::string_view type, LONG first, LONG last, LONG from, LONG to,
-                                    std::string_view which, BYTE amounts) {
-                               calls.push_back("LlenadoDoctos " + std::string(type) + " " + std::to_string(first) +
-                                               " " + std::to_string(last) + " " + std::to_string(from) + " " +
-                                               std::to_string(to) + " " + std::string(which) + " " +
-                                               std::to_string(amounts));
-                             })));
-    ui::RegisterFunction("AfectaDoctos", std::any(std::function<PostSignature>(
-                                             [this](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
-                                               calls.push_back("AfectaDoctos " + std::string(type) + " " +
-                                                               std::to_string(first) + " " + std::to_string(last) +
-                                                               " " + std::to_string(from) + " " + std::to_string(to));
-                                               return true;
-                                             })));
+    kept_ = waybill::InstalledAfterSaveProcedures();
+    waybill::AfterSaveProcedures& after = waybill::InstalledAfterSaveProcedures();
+    after = {};
+    after.llenadoDoctos = [this](std::string_view type, ULONG first, ULONG last, LONG from, LONG to,
+                                 std::string_view which, int amounts) {
+      calls.push_back("LlenadoDoctos " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
+                      " " + std::to_string(from) + " " + std::to_string(to) + " " + std::string(which) + " " +
+                      std::to_string(amounts));
+    };
+    after.afectaDoctos = [this](std::string_view type, ULONG first, ULONG last, LONG from, LONG to) {
+      calls.push_back("AfectaDoctos " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
+                      " " + std::to_string(from) + " " + std::to_string(to));
+    };
     keptDialogs_ = workshop::Dialogs();
     workshop::Dialogs() = {};
     workshop::Dialogs().permitted = [this](std::string_view) { return permitted.load(); };
@@ -161,8 +156,7 @@ class ArticleFormTest : public SalesFormTest {
     });
   }
   void TearDown() override {
-    ui::RegisterFunction("LlenadoDoctos", keptPrint_);
-    ui::RegisterFunction("AfectaDoctos", keptPost_);
+    waybill::InstalledAfterSaveProcedures() = kept_;
     workshop::Dialogs() = keptDialogs_;
     SalesFormTest::TearDown();
   }
@@ -200,7 +194,7 @@ class ArticleFormTest : public SalesFormTest {
     ASSERT_TRUE(server->Settle());
   }
 
-  std::any keptPrint_, keptPost_;
+  waybill::AfterSaveProcedures kept_;
   workshop::FormDialogs keptDialogs_;
 };
 

@@ -3,6 +3,7 @@
 // changed document, two stations with one proposed folio, and the print
 // and post calls after the commit of a new document only.
 #include "documents/article_sales/save.h"
+#include "documents/article_sales/article_sale_document.h"
 
 #include <gtest/gtest.h>
 
@@ -52,19 +53,22 @@ class ArticleSave : public DataTest {
     sets.doc.mod.CP = 37000;
     sets.doc.mod.RFC = "RBA010101AB1";
     sets.doc.mod.NOMBRE = "SUCURSAL LEON";
-    calls.print = [this](std::string_view type, LONG first, LONG last, LONG from, LONG to, std::string_view which,
-                         BYTE amounts) {
+    calls.llenadoDoctos = [this](std::string_view type, ULONG first, ULONG last, LONG from, LONG to,
+                                 std::string_view which, int amounts) {
       log.push_back("LlenadoDoctos " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
                     " " + std::to_string(from) + " " + std::to_string(to) + " " + std::string(which) + " " +
                     std::to_string(amounts));
     };
-    calls.post = [this](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
+    calls.afectaDoctos = [this](std::string_view type, ULONG first, ULONG last, LONG from, LONG to) {
       log.push_back("AfectaDoctos " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
                     " " + std::to_string(from) + " " + std::to_string(to));
     };
-    calls.postSibling = [this](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
+    calls.afectaCartera = [this](std::string_view type, ULONG first, ULONG last, LONG from, LONG to) {
       log.push_back("AfectaCartera " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
                     " " + std::to_string(from) + " " + std::to_string(to));
+    };
+    calls.generaCFD = [this](std::string_view type, LONG first, LONG last) {
+      log.push_back("GeneraCFD " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last));
     };
     GLO.CARVORN = 0;
   }
@@ -122,16 +126,16 @@ class ArticleSave : public DataTest {
   }
 
   artsales::ArticleSets sets;
-  artsales::AfterSaveCalls calls;
+  waybill::AfterSaveProcedures calls;
   std::vector<std::string> log;
-  artsales::ArticleDocument kind{sets, {}};
+  artsales::ArticleSaleDocument kind{sets, {}};
 };
 
 // A new document: header, lines in their three tables, the counter raised
 // to the folio, the empty concept row gone, the party header with the
 // client data; then printed and posted, that folio only.
 TEST_F(ArticleSave, ANewDocumentStoresEveryRowThenPrintsAndPosts) {
-  artsales::ArticleDocument withCalls(sets, calls);
+  artsales::ArticleSaleDocument withCalls(sets, calls);
   NewHeader(45);
   Document doc(withCalls.Tables());
   FillLines(doc);
@@ -198,7 +202,7 @@ TEST_F(ArticleSave, AFailureAnywhereLeavesNothingStoredNorCalled) {
       {"the empty concept's removal", "DELETE ON KVL02820", ""},
       {"the party header", "INSERT ON KVL02840", artsales::kPartyNotSaved},
   };
-  artsales::ArticleDocument withCalls(sets, calls);
+  artsales::ArticleSaleDocument withCalls(sets, calls);
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
     Exec(std::string("CREATE TRIGGER refused BEFORE ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
@@ -220,7 +224,7 @@ TEST_F(ArticleSave, AFailureAnywhereLeavesNothingStoredNorCalled) {
 // key, its folio not replaced; it saves on 43 and the counter ends there.
 TEST_F(ArticleSave, TwoStationsWithOneProposedFolio) {
   artsales::ArticleSets second = sets;
-  artsales::ArticleDocument secondKind(second, {});
+  artsales::ArticleSaleDocument secondKind(second, {});
   SaveFailure failure;
   ASSERT_TRUE(SaveNew(42, failure)) << failure.text;
   NewHeader(42);
@@ -254,7 +258,7 @@ TEST_F(ArticleSave, TwoStationsAtOnceNeverShareAFolioAndLeaveTheCounterAtTheHigh
                         Access::KVL02840, Access::KVL02900})
       ASSERT_EQ(t->TryOpen(), Level::Benign);
     artsales::ArticleSets own = sets;
-    artsales::ArticleDocument ownKind(own, {});
+    artsales::ArticleSaleDocument ownKind(own, {});
     for (int n = 0; n < kEach; ++n) {
       bool done = false;
       ULONG folio = 0;
@@ -314,10 +318,28 @@ TEST_F(ArticleSave, ParametersOfAViewedDocumentAreWrittenTogether) {
   EXPECT_EQ(Number(DDOC.KVL02925), Number(7)) << "the type's warehouse movement type";
 }
 
+// A type with a certificate has the saved document sealed, that folio
+// only, before it is printed and posted.
+TEST_F(ArticleSave, ACertifiedTypeSealsTheSavedDocumentFirst) {
+  ASSERT_TRUE(Fetch(KVL02100::PKID_TIPODOCTO, "VA"));
+  TDOC.KVL02121 = "ventas.cer";
+  ASSERT_EQ(Access::KVL02100->TryUpdate(), Level::Benign);
+  artsales::ArticleSaleDocument withCalls(sets, calls);
+  NewHeader(46);
+  Document doc(withCalls.Tables());
+  FillLines(doc);
+  SaveFailure failure;
+  ASSERT_TRUE(SaveDocument(doc, failure)) << failure.text;
+  const std::string day = std::to_string(kDay);
+  EXPECT_EQ(log, (std::vector<std::string>{"GeneraCFD VA 46 46",
+                                           "LlenadoDoctos VA 46 46 " + day + " " + day + " Pendientes 1",
+                                           "AfectaDoctos VA 46 46 " + day + " " + day}));
+}
+
 // A new document is posted to the receivables the company keeps: its own
 // (AfectaDoctos) or the sibling system's (AfectaCartera).
 TEST_F(ArticleSave, ANewDocumentIsPostedWhereTheCompanyKeepsItsReceivables) {
-  artsales::ArticleDocument withCalls(sets, calls);
+  artsales::ArticleSaleDocument withCalls(sets, calls);
   sets.doc.IMPRIME = 0;
   const struct {
     BYTE sibling;

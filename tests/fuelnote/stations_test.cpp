@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "fuelnote/fuel_note_fixture.h"
+#include "traffic/fuel/fuel_note_document.h"
 #include "runtime/abc/files/open_tables.h"
 
 namespace kvl::test::stations_test {
@@ -39,7 +40,7 @@ class FuelNoteStations : public FuelNoteTest {
         CVIA.KVL03963 = internal;
         CVIA.KVL03962 = "Contado";
         CVIA.KVL03945 = Number::Parse("10.000");
-        fuel::NoteSave save;
+        fuel::FuelNoteDocument save;
         if (voucher != 0) {
           save.voucherOffice = "MTY";
           save.voucherFolio = voucher;

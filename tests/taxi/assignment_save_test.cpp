@@ -12,6 +12,7 @@
 #include "support/outside_sql.h"
 #include "taxi/taxi_fixture.h"
 #include "taxis/assignments.h"
+#include "taxis/unit_assignment_document.h"
 
 namespace kvl::test::assignment_save_test {
 namespace {
@@ -44,7 +45,7 @@ class AssignmentSaveTest : public TaxiTest {
     TAUNI.KVL20504 = a.assigned;
     TAUNI.KVL20511 = a.delivered;
     TAUNI.KVL20512 = a.reason;
-    taxis::AssignmentSave save;
+    taxis::UnitAssignmentDocument save;
     SaveFailure failure;
     const bool saved = save.Save(position, inserting, failure);
     if (refusal) *refusal = save.Refusal().empty() ? failure.text : save.Refusal();
@@ -136,7 +137,7 @@ class TaxiStations : public AssignmentSaveTest {
         TAUNI.KVL20504 = 80000;
         ++ready;
         while (ready < 2) std::this_thread::yield();
-        taxis::AssignmentSave save;
+        taxis::UnitAssignmentDocument save;
         SaveFailure failure;
         if (save.Save(0, true, failure))
           ++outcome.saved;

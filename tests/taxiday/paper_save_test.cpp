@@ -13,6 +13,7 @@
 #include "support/outside_sql.h"
 #include "taxiday/day_fixture.h"
 #include "taxis/rent_rules.h"
+#include "taxis/rent_paper_document.h"
 
 namespace kvl::test::paper_save_test {
 namespace {
@@ -52,7 +53,7 @@ class PaperSaveTest : public DayTest {
     h.driver = 1;
     h.rent = N(rent);
     taxis::WriteHeader(paper, h);
-    taxis::PaperSave save(paper);
+    taxis::RentPaperDocument save(paper);
     SaveFailure failure;
     const bool saved = save.Save(position, charges, credits, failure);
     if (why) *why = failure.text;
@@ -218,7 +219,7 @@ class TaxiDayStations : public PaperSaveTest {
                                                .rent = N("150")});
         ++ready;
         while (ready < 2) std::this_thread::yield();
-        taxis::PaperSave save(Paper::Remittance);
+        taxis::RentPaperDocument save(Paper::Remittance);
         SaveFailure failure;
         if (save.Save(0, {rentLine}, {}, failure))
           ++outcome.saved;

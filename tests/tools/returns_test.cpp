@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/datetime.h"
+#include "maintenance/tools/tool_return_document.h"
 #include "tests/tools/tools_fixture.h"
 
 namespace kvl::test::returns_test {
@@ -26,7 +27,7 @@ class ReturnSave : public ToolsTest {
   bool Capture(ULONG loan, const std::function<void(Document&)>& edit, SaveFailure& failure) {
     OpenTables open(CribTables());
     EXPECT_TRUE(Fetch(KVL09600::PKID_PRESTAMO, {loan}));
-    tools::ReturnKind kind;
+    tools::ToolReturnDocument kind;
     Document doc(kind.Tables());
     EXPECT_TRUE(doc.Load());
     for (const Document::Line& l : doc.Lines(0)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/ui/thread.h"
+#include "maintenance/tools/tool_return_document.h"
 #include "tests/tools/tools_fixture.h"
 
 namespace kvl::test::stations_test {
@@ -79,7 +80,7 @@ TEST_F(ToolStations, ALoanFormAndAReturnCaptureOnOneLoan) {
       ui::START([&, returns] {
         {
           OpenTables open(CribTables());
-          tools::ReturnKind kind;
+          tools::ToolReturnDocument kind;
           Fetch(KVL09600::PKID_PRESTAMO, {70});
           Document doc(returns ? kind.Tables() : tools::LoanTables());
           doc.Load();

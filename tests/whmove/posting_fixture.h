@@ -8,6 +8,7 @@
 #include "../support/outside_sql.h"
 #include "runtime/abc/files/open_tables.h"
 #include "warehouse/movements/posting.h"
+#include "warehouse/movements/warehouse_movement_document.h"
 #include "whmove_fixture.h"
 
 namespace kvl::test {
@@ -53,7 +54,7 @@ class PostingFixture : public WarehouseTest {
   static bool Insert(const HeaderIn& h, const std::vector<LineIn>& lines, SaveFailure& failure,
                      ULONG* number = nullptr, bool* replaced = nullptr) {
     OpenTables open(SaveTables());
-    movement::MovementDocument kind;
+    movement::WarehouseMovementDocument kind;
     kind.inserting = true;
     Access::KVL05800->ClearBuffer();
     AMMOV.KVL05802 = h.type;
@@ -80,7 +81,7 @@ class PostingFixture : public WarehouseTest {
   static bool Change(ULONG number, const std::vector<const LineIn*>& changes, const std::vector<LineIn>& added,
                      SaveFailure& failure, ULONG date = 0) {
     OpenTables open(SaveTables());
-    movement::MovementDocument kind;
+    movement::WarehouseMovementDocument kind;
     if (!Fetch(KVL05800::PKID_MOVIMIENTO, number)) return false;
     Document doc(kind.Tables());
     kind.Edits(doc);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "data/frame/globals.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
@@ -199,6 +202,51 @@ TEST_F(WorkshopParameters, InViewTheyAreWrittenAtOnceAllOrNothing) {
   ASSERT_TRUE(Fetch(KVL02860::PKID_DOCUMENTO, "TA", 5));
   EXPECT_EQ(FEDOC.KVL02870, static_cast<ULONG>(Date(4, 12, 2026)));
   EXPECT_EQ(std::string(FEDOC.KVL02872.Clip()), "CLIENTE EQUIVOCADO");
+}
+
+// The header of a client replaced by the cancelled-sales client keeps its
+// document, its kind and the new name; every party datum it held goes.
+TEST_F(WorkshopParameters, AReplacedClientsHeaderKeepsOnlyTheName) {
+  StoreDocument();
+  ASSERT_TRUE(Fetch(KVL02840::PKENCABEZADO, "TA", 5, "Cliente"));
+  ENCA.KVL02846 = "COLONIA";
+  ENCA.KVL02847 = 4;
+  ENCA.KVL02848 = 2;
+  ENCA.KVL02849 = 37000;
+  ENCA.KVL02850 = 4771234;
+  ENCA.KVL02852 = "CONTACTO";
+  ENCA.KVL02853 = "ENTRE CALLES";
+  ENCA.KVL02854 = "LOCALIDAD";
+  ENCA.KVL02855 = 12;
+  ENCA.KVL02856 = "B";
+  ENCA.KVL02857 = 55;
+  ENCA.KVL02858 = 4;
+  ENCA.KVL02859 = "MISMO";
+  ENCA.KVL02860 = "Persona Moral";
+  ASSERT_EQ(Access::KVL02840->TryUpdate(), Level::Benign);
+  ASSERT_TRUE(Fetch(KVL02800::PKDOCUMENTO, "TA", 5));
+
+  const bool replaced = workshop::ApplyParameters(Cancelled(), cancelledClient, sets);
+  SaveFailure failure;
+  ASSERT_TRUE(workshop::WriteParametersNow(sets, replaced, failure)) << failure.text;
+  ASSERT_TRUE(Fetch(KVL02840::PKENCABEZADO, "TA", 5, "Cliente"));
+  EXPECT_EQ(std::string(ENCA.KVL02844.Clip()), "DOCUMENTOS CANCELADOS");
+  const struct {
+    const char* field;
+    bool blank;
+  } texts[] = {{"KVL02845", ENCA.KVL02845.Blank()}, {"KVL02846", ENCA.KVL02846.Blank()},
+               {"KVL02851", ENCA.KVL02851.Blank()}, {"KVL02852", ENCA.KVL02852.Blank()},
+               {"KVL02853", ENCA.KVL02853.Blank()}, {"KVL02854", ENCA.KVL02854.Blank()},
+               {"KVL02856", ENCA.KVL02856.Blank()}, {"KVL02859", ENCA.KVL02859.Blank()},
+               {"KVL02860", ENCA.KVL02860.Blank()}};
+  for (const auto& t : texts) EXPECT_TRUE(t.blank) << t.field;
+  const struct {
+    const char* field;
+    std::int64_t value;
+  } numbers[] = {{"KVL02847", ENCA.KVL02847}, {"KVL02848", ENCA.KVL02848}, {"KVL02849", ENCA.KVL02849},
+                 {"KVL02850", ENCA.KVL02850}, {"KVL02855", ENCA.KVL02855}, {"KVL02857", ENCA.KVL02857},
+                 {"KVL02858", ENCA.KVL02858}};
+  for (const auto& n : numbers) EXPECT_EQ(n.value, 0) << n.field;
 }
 
 TEST_F(WorkshopParameters, InChangeModeTheyGoWithTheSaveAndNotBefore) {

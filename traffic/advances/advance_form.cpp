@@ -1,7 +1,7 @@
 // The trip advance form "Agrega / Modifica / Consulta Anticipo de Viaje".
 //
 // The limit is checked as the driver and amount are entered and when
-// "Acepta" is pressed; the save (advances::AdvanceSave) checks it once more
+// "Acepta" is pressed; the save (advances::TripAdvanceDocument) checks it once more
 // inside its transaction, with the driver's date of last deposit. A failure
 // saves nothing and says so.
 #include <string>
@@ -29,6 +29,7 @@
 #include "tables/trips.h"
 #include "tables/units.h"
 #include "traffic/advances/advances.h"
+#include "traffic/advances/trip_advance_document.h"
 #include "traffic/trip_crew.h"
 #include "traffic/trips/trip_states.h"
 
@@ -69,7 +70,7 @@ class AdvanceForm : public DocumentForm {
   friend ui::WindowModel AdvanceWindow(FormFields& f);
 
  public:
-  explicit AdvanceForm(advances::AdvanceSave& save) : DocumentForm(save.Tables()), save_(save) {}
+  explicit AdvanceForm(advances::TripAdvanceDocument& save) : DocumentForm(save.Tables()), save_(save) {}
 
   int Init() override {
     const int level = DocumentForm::Init();
@@ -229,7 +230,7 @@ class AdvanceForm : public DocumentForm {
     Win->Display();
   }
 
-  advances::AdvanceSave& save_;
+  advances::TripAdvanceDocument& save_;
   bool receiptOnSave_ = false;  // the completion under way was asked by "Recibo"
   enum class After { UpdateAndRefresh, Refresh, Nothing };
   After after_ = After::UpdateAndRefresh;  // what the accepted control leaves to do
@@ -285,7 +286,7 @@ ui::WindowModel AdvanceWindow(FormFields& f) {
 }  // namespace
 
 void UpdateKVL03950() {
-  advances::AdvanceSave save;
+  advances::TripAdvanceDocument save;
   FormFields fields(kUnnamed);
   ui::Window window(AdvanceWindow(fields));
   std::vector<FileManager*> reads;

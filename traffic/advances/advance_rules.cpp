@@ -16,6 +16,7 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/trips.h"
 #include "traffic/advances/advances.h"
+#include "traffic/advances/trip_advance_document.h"
 #include "traffic/printout_parts.h"
 
 namespace kvl::advances {
@@ -57,7 +58,7 @@ std::string DepositLimitRefusal(ULONG driver, ULONG advance, const Number& amoun
   return "Los anticipos sin liquidar no deben exceder de $" + Format(limit, Picture::Of("n10.2"));
 }
 
-AdvanceSave::AdvanceSave() : tables_(Relate::KVL03950) {
+TripAdvanceDocument::TripAdvanceDocument() : tables_(Relate::KVL03950) {
   tables_.further = {Access::KVL03600, Access::KVL03970, Access::KVL03000};
   tables_.before = [this](SaveFailure& failure) {
     if (TANT.KVL03956 == 0 || !FetchForUpdate(KVL03600::PKID_OPERADOR, TANT.KVL03956)) return true;
@@ -84,7 +85,7 @@ AdvanceSave::AdvanceSave() : tables_(Relate::KVL03950) {
   };
 }
 
-bool AdvanceSave::Save(std::int64_t position, SaveFailure& failure) {
+bool TripAdvanceDocument::Save(std::int64_t position, SaveFailure& failure) {
   refusal_.clear();
   Document document(tables_);
   document.HeaderPosition = position;

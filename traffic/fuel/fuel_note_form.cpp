@@ -6,7 +6,7 @@
 // vouchers list; an internal note is numbered from the traffic settings'
 // counter and its voucher printed with "&Vale". "&Acepta" runs the checks
 // once more in window order and saves the note with its follow-up writes in
-// one transaction (fuel::NoteSave).
+// one transaction (fuel::FuelNoteDocument).
 #include <string>
 #include <vector>
 
@@ -38,6 +38,7 @@
 #include "tables/warehouse_movements.h"
 #include "traffic/fuel/fuel.h"
 #include "traffic/fuel/fuel_note.h"
+#include "traffic/fuel/fuel_note_document.h"
 #include "traffic/fuel/note_voucher_print.h"
 #include "traffic/fuel/vouchers.h"
 #include "traffic/movements/movements.h"
@@ -97,7 +98,7 @@ class FuelNoteForm : public DocumentForm {
   friend ui::WindowModel NoteWindow(FormFields& f, FormValues& v);
 
  public:
-  FuelNoteForm(NoteSave& save, FormValues& v, FormFields& fields)
+  FuelNoteForm(FuelNoteDocument& save, FormValues& v, FormFields& fields)
       : DocumentForm(save.Tables()), save_(save), v_(v), fields_(fields) {
     ReservesInsert = false;
   }
@@ -118,7 +119,7 @@ class FuelNoteForm : public DocumentForm {
         Win->Disable(c);
       }
     }
-    numeric_ = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+    numeric_ = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);
     Win->Set(numeric_ ? kSupplierKey : kSupplierNumber, ui::Prop::Hide, true);
     Win->Set(numeric_ ? kSupplierKey : kSupplierNumber, ui::Prop::Disable, true);
 
@@ -510,7 +511,7 @@ class FuelNoteForm : public DocumentForm {
     Win->Display();
   }
 
-  NoteSave& save_;
+  FuelNoteDocument& save_;
   FormValues& v_;
   FormFields& fields_;
   FuelSettings settings_;
@@ -625,7 +626,7 @@ ui::WindowModel NoteWindow(FormFields& f, FormValues& v) {
 }  // namespace
 
 void UpdateKVL03940() {
-  NoteSave save;
+  FuelNoteDocument save;
   FormValues values;
   FormFields fields(kUnnamed);
   ui::Window window(NoteWindow(fields, values));

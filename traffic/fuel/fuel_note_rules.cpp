@@ -11,6 +11,7 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/units.h"
 #include "traffic/fuel/fuel_note.h"
+#include "traffic/fuel/fuel_note_document.h"
 #include "traffic/movements/movements.h"
 #include "traffic/settings.h"
 
@@ -158,7 +159,7 @@ std::string VoucherRefusal(const KVL43940& v) {
 
 // --- The save --------------------------------------------------------------------
 
-NoteSave::NoteSave() : tables_(Relate::KVL03940) {
+FuelNoteDocument::FuelNoteDocument() : tables_(Relate::KVL03940) {
   tables_.further = {Access::KVL03000, Access::KVL03210, Access::KVL13940, Access::KVL03830, Access::KVL43940};
   tables_.before = [this](SaveFailure& failure) { return Before(failure); };
   tables_.within = [this](SaveFailure& failure) { return Within(failure); };
@@ -174,7 +175,7 @@ bool Refuse(SaveFailure& failure, const char* text) {
 
 }  // namespace
 
-bool NoteSave::Before(SaveFailure& failure) {
+bool FuelNoteDocument::Before(SaveFailure& failure) {
   ClearRefusal();
   // The settings record held: two notes saved at once wait for each other,
   // so the checks below read what the other stored.
@@ -201,7 +202,7 @@ bool NoteSave::Before(SaveFailure& failure) {
   return true;
 }
 
-bool NoteSave::Within(SaveFailure& failure) {
+bool FuelNoteDocument::Within(SaveFailure& failure) {
   const KVL03940 note = CVIA;
   const std::int64_t position = Access::KVL03940->Position();
 
@@ -284,7 +285,7 @@ bool NoteSave::Within(SaveFailure& failure) {
   return true;
 }
 
-bool NoteSave::Save(SaveFailure& failure) {
+bool FuelNoteDocument::Save(SaveFailure& failure) {
   Document document(tables_);
   document.HeaderPosition = ownPosition;
   return SaveDocument(document, failure);

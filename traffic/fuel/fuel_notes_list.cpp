@@ -114,7 +114,7 @@ void ShowColumnsInUse(ListWindow& w) {
     if (auto* x = dynamic_cast<xplore::XploreBrowse*>(&w.list); x && x->Xplore.Fields() > 0)
       x->Xplore.ShowColumns({{static_cast<int>(kTripOfficeColumn) + 1, false, 0},
                              {static_cast<int>(kTripFolioColumn) + 1, false, 0}});
-  ShowKeyPart(w, KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001),
+  ShowKeyPart(w, NumericKeys(Access::KVL06000, KVL06000::F::KVL06001),
               KeyParts{.numberColumn = kSupplierNumberColumn, .keyColumn = kSupplierKeyColumn, .numberWidth = 30,
                        .keyWidth = 30, .tabs = false});
 }

@@ -79,7 +79,7 @@ class VoucherForm : public DocumentForm {
   int Init() override {
     const int level = DocumentForm::Init();
     if (level != Level::Benign || !Win) return level;
-    numeric_ = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+    numeric_ = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);
     // Only the part of the supplier's key the installation uses.
     Win->Set(numeric_ ? kSupplierKey : kSupplierNumber, ui::Prop::Hide, true);
     Win->Set(numeric_ ? kSupplierKey : kSupplierNumber, ui::Prop::Disable, true);

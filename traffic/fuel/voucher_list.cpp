@@ -232,7 +232,7 @@ const Member& ValesDeCombustible() {
     c.afterEvent = [](ListWindow& w, const ui::Event& e) {
       // The supplier by number or by key, once the stored layout is in place.
       if (e.kind == ui::EventKind::OpenWindow)
-        ShowKeyPart(w, KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001),
+        ShowKeyPart(w, NumericKeys(Access::KVL06000, KVL06000::F::KVL06001),
                     KeyParts{.numberColumn = kSupplierNumberCell, .keyColumn = kSupplierKeyCell, .numberWidth = 30,
                              .keyWidth = 30, .tabs = false});
     };

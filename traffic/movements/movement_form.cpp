@@ -111,7 +111,7 @@ class MovementForm : public FormManager {
       const bool voucher = Concept().KVL03804 != 0;
       for (ui::ControlId c : {kSeries, kFolio}) Win->Set(c, ui::Prop::Disable, !voucher);
     }
-    numeric_ = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+    numeric_ = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);
     Win->Set(numeric_ ? kSupplierKey : kSupplierNumber, ui::Prop::Hide, true);
     Win->Set(numeric_ ? kSupplierKey : kSupplierNumber, ui::Prop::Disable, true);
     if (Request == Request::View) {

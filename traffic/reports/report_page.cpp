@@ -61,10 +61,8 @@ Units BuildRunPage(ReportEngine& report, const RunPage& page) {
 
   Band& footer = report.PageFooter();
   footer.SetAt({500, footerY, w, 490});
-  footer.SetFont(ReportFont(7));
-  RunFooterPlaces places = RunFooterPlaces::Across(w, 150);
-  places.programFont = ReportFont(7, false, true);
-  AddRunFooter(footer, places, kvl::report::Fixed(Value(page.runDate)), kvl::report::Fixed(Value(page.runTime)));
+  AddRunFooter(footer, RunFooterPlaces::Across(w, 150), ReportFont(7), kvl::report::Fixed(Value(page.runDate)),
+               kvl::report::Fixed(Value(page.runTime)));
   return w;
 }
 

@@ -182,7 +182,7 @@ ChosenRow HeldTo(std::string button, std::string tip, std::string picker, FieldR
 // The supplier shown by number or by key, as the supplier settings say.
 void SupplierKeyShown(ListWindow& w, const ui::Event& e, std::size_t numberColumn) {
   if (e.kind == ui::EventKind::OpenWindow)
-    ShowKeyPart(w, KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001),
+    ShowKeyPart(w, NumericKeys(Access::KVL06000, KVL06000::F::KVL06001),
                 KeyParts{.numberColumn = numberColumn,
                          .keyColumn = numberColumn + 1,
                          .numberWidth = 30,

@@ -76,7 +76,7 @@ thread_local ShipmentForm* shown = nullptr;
 // The form shows a shipment to delete: "&Acepta" deletes it, F8 does nothing.
 thread_local bool deleting = false;
 
-bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001); }
+bool ClientsByNumber() { return NumericKeys(Access::KVL01000, KVL01000::F::KVL01001); }
 
 bool HasNoTrip() { return text::Clip(EMB.KVL03981.View()).empty() && EMB.KVL03982 == 0; }
 

@@ -1,5 +1,6 @@
 #include "tyres/service/order_print.h"
 
+#include "common/printouts/order_page.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/kept_buffer.h"
 #include "runtime/abc/files/fetch.h"
@@ -23,11 +24,12 @@ using report::Fixed;
 using report::HAlign;
 using report::Units;
 
-constexpr const char* kName = "ImprimeOrden";
-constexpr Units kLeft = 500, kWidth = 7500, kLogo = 750;
+using printouts::kOrderWidth;
 
-report::Font Face(int size, bool bold = false, bool italic = false) {
-  return report::Font{.name = "Arial", .size = size, .weight = bold ? 700 : 400, .italic = italic};
+constexpr const char* kName = "ImprimeOrden";
+
+report::Font Face(int size, bool bold = false) {
+  return report::Font{.name = "Arial", .size = size, .weight = bold ? 700 : 400};
 }
 
 template <class F>
@@ -38,19 +40,9 @@ report::Getter Of(F f) {
 std::string Cut(std::string_view s, std::size_t n) { return std::string(text::Clip(text::Truncate(s, n))); }
 
 report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& head, const Number& total) {
-  report.SetName(kName);
-  report.SetPage(report::kLetter, report::Orientation::Portrait);
-  report.SetFont(Face(9));
+  constexpr Units kWidth = kOrderWidth;
   constexpr Units boxY = 800, rowH = 190, headY = boxY + rowH * 3 + 160;
-  constexpr Units headerH = headY + 450, footerY = 10250;
-  report.SetBody({kLeft, 300 + headerH, kWidth, footerY - 300 - headerH});
-
-  report::Band& header = report.PageHeader();
-  header.SetAt({kLeft, 300, kWidth, headerH});
-  header.SetFont(Face(8));
-  report::AddLetterhead(header, header, {text::Clipped(GLO.NOMBRE.View()), text::Clipped(GLO.LOGO.View()), {}},
-                        {{kWidth - kLogo, 0, kLogo, kLogo}, {0, 0, kWidth - kLogo - 100, 220}, HAlign::Centre,
-                         Face(11, true)});
+  report::Band& header = printouts::PlaceOrderPage(report, kName, Face, headY + 450);
 
   header.Add(Control::Frame({0, boxY, kWidth, rowH * 3 + 80}));
   const report::LabelledLines box(header, Face(8, true));
@@ -73,19 +65,15 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
   box.Field(rv, y, 900, head.QFPROMESA, "d06b", "FPromesa");
 
   header.Add(Control::HLine(0, headY, kWidth));
-  struct Col {
-    const char* caption;
-    Units x, w;
-    HAlign align;
-  };
-  const Col cols[] = {{"Iden.", 0, 700, HAlign::Right},          {"N.Económico", 750, 1100, HAlign::Left},
-                      {"Profundidad", 1900, 700, HAlign::Right},  {"Costo", 2650, 1050, HAlign::Right},
-                      {"F.Promesa", 3750, 750, HAlign::Right},    {"F. Entrega", 4550, 750, HAlign::Right},
-                      {"Profundidad", 5350, 750, HAlign::Right},  {"Días", 6150, 450, HAlign::Right},
-                      {"Kilometros", 6650, 850, HAlign::Right}};
+  const printouts::OrderColumn cols[] = {
+      {"Iden.", 0, 700, HAlign::Right},         {"N.Económico", 750, 1100, HAlign::Left},
+      {"Profundidad", 1900, 700, HAlign::Right}, {"Costo", 2650, 1050, HAlign::Right},
+      {"F.Promesa", 3750, 750, HAlign::Right},   {"F. Entrega", 4550, 750, HAlign::Right},
+      {"Profundidad", 5350, 750, HAlign::Right}, {"Días", 6150, 450, HAlign::Right},
+      {"Kilometros", 6650, 850, HAlign::Right}};
   header.Add(Control::Txt({6150, headY + 30, 1350, 170}, "Garantía", HAlign::Centre)).WithFont(Face(8, true));
-  for (const Col& c : cols)
-    header.Add(Control::Txt({c.x, headY + 220, c.w, 170}, c.caption, c.align)).WithFont(Face(8, true));
+  printouts::AddOrderHeadings(header, Face, headY + 220,
+                              {cols[0], cols[1], cols[2], cols[3], cols[4], cols[5], cols[6], cols[7], cols[8]});
 
   report::Band& detail = report.AddDetail("Detalle", 0);
   detail.SetFont(Face(8));
@@ -117,13 +105,6 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
   end.Add(Control::Frame({0, 600, kWidth, 260}));
   end.Add(Control::Str({60, 640, kWidth - 120, 170}, Fixed(head.QOBSERVACIONES), "s20")).Named("Observaciones");
   report::FitHeight(end);
-
-  report::Band& footer = report.PageFooter();
-  footer.SetAt({kLeft, footerY, kWidth, 400});
-  footer.SetFont(Face(7));
-  report::RunFooterPlaces places = report::RunFooterPlaces::Packed(150);
-  places.programFont = Face(7, false, true);
-  report::AddRunFooter(footer, places, Fixed(report::Value(Today())), Fixed(report::Value(Clock())));
   return detail;
 }
 
@@ -178,13 +159,7 @@ void FillOrderPrint(OrderPrint& queue) {
 }
 
 report::ReportRunResult PrintOrder(OrderPrint& queue, report::ReportUi& ui, report::PrinterDevice& printer) {
-  OrderPrintRow head;
-  Number total;
-  for (const OrderPrintRow& r : queue.Rows()) total = total + Number(r.QCOSTO);
-  if (queue.Records() != 0) head = queue.Rows().front();
-  report::Report<OrderPrintRow> report;
-  report::Band& detail = Build(report, head, total);
-  return report::RunQueueReport(report, detail, queue, ui, printer, kReport.Settings());
+  return printouts::PrintOrderQueue(queue, ui, printer, kReport.Settings(), Build);
 }
 
 }  // namespace kvl::tservice

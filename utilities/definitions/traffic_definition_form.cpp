@@ -94,7 +94,7 @@ bool AlphanumericSuppliers() {
   FileManager& settings = *Access::KVL06000;
   OpenTables open({&settings});
   return settings.Set() == Level::Benign && settings.TryNext() == Level::Benign &&
-         CPRO.KVL06001.Clip() != "Numérica";
+         !catalog::NumericKind(CPRO.KVL06001.View());
 }
 
 std::vector<ui::Column> ParameterColumns(bool alphanumeric) {

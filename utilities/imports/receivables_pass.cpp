@@ -122,7 +122,7 @@ struct ReceivablesPass {
 Outcome ImportReceivables(std::string_view path, ULONG movementType) {
   ReceivablesPass pass;
   pass.type = movementType;
-  if (ledger::FetchType(movementType)) pass.nature = std::string(text::Clip(TMCAR.KVL01703.View()));
+  if (Fetch(KVL01700::PKID_TIPOMOVIMIENTO, movementType)) pass.nature = std::string(text::Clip(TMCAR.KVL01703.View()));
   bool first = true;
   return RunPass(path, {&*Access::KVL00100, &*Access::KVL00120, &*Access::KVL01800, &*Access::KVL01000},
                  [&](const Row& r) {

@@ -35,6 +35,7 @@
 #include "tables/units.h"
 #include "tables/warehouse_movements.h"
 #include "warehouse/movements/posting.h"
+#include "warehouse/movements/warehouse_movement_document.h"
 
 namespace kvl {
 
@@ -282,7 +283,7 @@ class MovementForm : public DocumentForm {
   friend ui::WindowModel MovementWindow(FormFields& f, State& s, const DeclaredLines& lines, MovementForm*& form);
 
  public:
-  MovementForm(movement::MovementDocument& kind, State& s) : DocumentForm(kind.Tables()), kind_(kind), s_(s) {
+  MovementForm(movement::WarehouseMovementDocument& kind, State& s) : DocumentForm(kind.Tables()), kind_(kind), s_(s) {
     DeleteLineQuestion = "¿ Esta seguro de eliminar el registro seleccionado ?";
     s_.form = this;
   }
@@ -569,7 +570,7 @@ class MovementForm : public DocumentForm {
     Win->Display();
   }
 
-  movement::MovementDocument& kind_;
+  movement::WarehouseMovementDocument& kind_;
   State& s_;
   bool numericSuppliers_ = true;
   bool completing_ = false;
@@ -653,7 +654,7 @@ void UpdateKVL05800() {
                    Access::KVL05400, Access::KVL05410, Access::KVL05700, Access::KVL05710, Access::KVL05820,
                    Access::KVL05830, Access::KVL06000, Access::KVL05300, Access::KVL00400, Access::KVL03210,
                    Access::KVL03310});
-  movement::MovementDocument kind;
+  movement::WarehouseMovementDocument kind;
   MovementForm f(kind, state);
   form = &f;
   catalog::StartForm(f, fields, window, {kProcedure, "Registro", kOk, kCancel});

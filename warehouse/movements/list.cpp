@@ -127,7 +127,7 @@ report::Value DocumentText() {
   return report::Value(type + Format(AMMOV.KVL05807, "n6"));
 }
 
-bool SuppliersByNumber() { return KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001); }
+bool SuppliersByNumber() { return NumericKeys(Access::KVL06000, KVL06000::F::KVL06001); }
 
 fleet::EquipmentKind Kind() { return fleet::KindOfEquipment(AMMOV.KVL05811.View()); }
 

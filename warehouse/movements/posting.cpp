@@ -1,4 +1,5 @@
 #include "warehouse/movements/posting.h"
+#include "warehouse/movements/warehouse_movement_document.h"
 
 #include <algorithm>
 #include <set>
@@ -95,7 +96,7 @@ stock::Held Available(stock::StockCounter& counter, const stock::Article& articl
   return counter.At(q);
 }
 
-MovementDocument::MovementDocument() : tables_(Relate::KVL05800) {
+WarehouseMovementDocument::WarehouseMovementDocument() : tables_(Relate::KVL05800) {
   tables_.lines = {LineTable{Relate::KVL05810, &KVL05810::PKDETALLE}};
   tables_.further = {Access::KVL05830, Access::KVL05820, Access::KVL05700, Access::KVL05710, Access::KVL05400,
                      Access::KVL05100, Access::KVL05300};
@@ -104,7 +105,7 @@ MovementDocument::MovementDocument() : tables_(Relate::KVL05800) {
   tables_.after = [this](SaveFailure& failure) { return After(failure); };
 }
 
-std::vector<stock::Line> MovementDocument::NewLines() const {
+std::vector<stock::Line> WarehouseMovementDocument::NewLines() const {
   std::vector<stock::Line> lines;
   if (!document_) return lines;
   for (const Document::Line& l : document_->Lines(0)) {
@@ -116,7 +117,7 @@ std::vector<stock::Line> MovementDocument::NewLines() const {
 }
 
 // The movement as stored, read before the save deletes any of its lines.
-bool MovementDocument::ReadStored(SaveFailure& failure) {
+bool WarehouseMovementDocument::ReadStored(SaveFailure& failure) {
   storedPosted_ = false;
   stored_.clear();
   const ULONG close = LastClose();
@@ -148,7 +149,7 @@ bool MovementDocument::ReadStored(SaveFailure& failure) {
   return true;
 }
 
-bool MovementDocument::Before(SaveFailure& failure) {
+bool WarehouseMovementDocument::Before(SaveFailure& failure) {
   folioReplaced = false;
   // A new movement not numbered by a reserved row takes its number here,
   // where no other station's save can take the same.
@@ -206,7 +207,7 @@ bool MovementDocument::Before(SaveFailure& failure) {
   return true;
 }
 
-bool MovementDocument::After(SaveFailure& failure) {
+bool WarehouseMovementDocument::After(SaveFailure& failure) {
   const TypeRules type = ReadType(AMMOV.KVL05802);
   const std::vector<stock::Line> lines = NewLines();
   if (AMMOV.KVL05810 != 0 && type.found) {

@@ -10,6 +10,8 @@
 // all its lines of one article together, after the article's row is locked,
 // so that two stations cannot both issue the last units.
 //
+// The save itself is the document kind WarehouseMovementDocument (warehouse_movement_document.h).
+//
 // Namespace: kvl::movement.
 #pragma once
 
@@ -61,34 +63,6 @@ std::string ShortStockText(const Number& units);
 stock::Held Available(const stock::Article& article, ULONG order, ULONG leaveOut);
 // The same through a counter kept over several articles.
 stock::Held Available(stock::StockCounter& counter, const stock::Article& article, ULONG order, ULONG leaveOut);
-
-// The kind of the movement document: one per save (one open form).
-class MovementDocument {
- public:
-  MovementDocument();
-  const DocumentTables& Tables() const { return tables_; }
-  // The document being saved (its lines are read by the writes).
-  void Edits(const Document& document) { document_ = &document; }
-  // The save inserts a new movement (its folio is then taken).
-  bool inserting = false;
-  // The folio proposed was taken meanwhile by another movement: the save
-  // gave the next one.
-  bool folioReplaced = false;
-
- private:
-  bool ReadStored(SaveFailure& failure);
-  bool Before(SaveFailure& failure);
-  bool After(SaveFailure& failure);
-  std::vector<stock::Line> NewLines() const;
-
-  DocumentTables tables_;
-  const Document* document_ = nullptr;
-  // The movement as stored when the save began.
-  bool storedPosted_ = false;
-  ULONG storedWarehouse_ = 0;
-  std::string storedNature_;
-  std::vector<stock::Line> stored_;
-};
 
 // Deletes the stored movement number with its lines in one transaction:
 // its effect taken out when it was posted, its articles re-costed.

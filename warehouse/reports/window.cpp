@@ -179,7 +179,7 @@ namespace {
 
 ranges::Dialog Base(SelectionWindow& sw, std::string title, std::string procedure) {
   sw.s.numeric = NumericArticleKeys();
-  sw.suppliersNumeric = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+  sw.suppliersNumeric = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);
   ranges::Dialog dialog;
   dialog.title = std::move(title);
   dialog.procedure = std::move(procedure);
