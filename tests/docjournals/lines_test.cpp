@@ -21,22 +21,22 @@ Number N(const char* s) { return Number::Parse(s); }
 // A document with a concept of each kind: 20 (retained) and 30.
 dj::Record Document() {
   dj::Record r;
-  r.client = 12;
-  r.type = "FA";
-  r.folio = 1234;
-  r.date = Date(3, 5, 2019);
-  r.total = N("1500.00");
-  r.freight = N("1000.00");
-  r.discount = N("100.00");
-  r.subtotal = N("900.00");
-  r.vat = N("240.00");
-  r.retention = N("40.00");
-  r.agent = 4;
+  r.QCLIENTE = 12;
+  r.QSERP = "FA";
+  r.QFOLP = 1234;
+  r.QFECHA = Date(3, 5, 2019);
+  r.QIMPORTE = N("1500.00");
+  r.QFLETE = N("1000.00");
+  r.QDESCTOS = N("100.00");
+  r.QSUBTOTAL = N("900.00");
+  r.QIVA = N("240.00");
+  r.QRETENCION = N("40.00");
+  r.QAGENTE = 4;
   r.parties = {3, 7, 40, 70, "0815"};
-  r.concepts[20] = {N("200.00"), N("32.00"), N("8.00"), N("224.00")};
-  r.concepts[1500] = {N("100.00"), N("16.00"), N("0"), N("116.00")};
-  r.charges = {N("300.00"), N("48.00"), N("8.00"), N("340.00")};
-  r.classifiers[2] = 55;
+  r.QCONCEPTOS[20] = {N("200.00"), N("32.00"), N("8.00"), N("224.00")};
+  r.QCONCEPTOS[1500] = {N("100.00"), N("16.00"), N("0"), N("116.00")};
+  r.QOCARGOS = {N("300.00"), N("48.00"), N("8.00"), N("340.00")};
+  r.QCLASIFICA[2] = 55;
   return r;
 }
 
@@ -137,8 +137,8 @@ TEST(DocumentLineRules, ReferencesByKind) {
     EXPECT_EQ(dj::Reference(l, r, c.fromShipment ? shipment : r.parties, LookUps()), c.reference) << c.kind;
   }
   // A client of alphanumeric key only.
-  r.client = 0;
-  r.clientKey = "ABC";
+  r.QCLIENTE = 0;
+  r.QACLIENTE = "ABC";
   dj::DefinitionLine l;
   l.reference = "Cliente";
   EXPECT_EQ(dj::Reference(l, r, r.parties, LookUps()), "ABC");
@@ -182,8 +182,8 @@ TEST(DocumentLineRules, AmountsByMovementAndAmountKind) {
   }
   // Without concepts "Documento" and "General" totals agree.
   dj::Record plain = Document();
-  plain.concepts.clear();
-  plain.charges = {};
+  plain.QCONCEPTOS.clear();
+  plain.QOCARGOS = {};
   dj::DefinitionLine document, general;
   document.movement = "Documento";
   general.movement = "General";
@@ -242,7 +242,7 @@ TEST(DocumentLineRules, StatusOfTheLine) {
     dj::DefinitionLine l;
     l.status = status;
     dj::Record r;
-    r.status = recordStatus;
+    r.QESTATUS = recordStatus;
     EXPECT_EQ(dj::Applies(l, r), applies) << status << int(recordStatus);
   }
 }
@@ -255,10 +255,10 @@ TEST(DocumentLineRules, GroupingPerDocumentDayOrPeriod) {
     for (const auto& [day, status, folio] : std::vector<std::tuple<int, BYTE, ULONG>>{
              {2, 0, 1}, {2, 0, 2}, {3, 0, 3}, {2, 1, 4}, {3, 1, 5}}) {
       dj::Record r;
-      r.date = Date(3, day, 2019);
-      r.status = status;
-      r.folio = folio;
-      r.group = status == 0 ? 1 : g;
+      r.QFECHA = Date(3, day, 2019);
+      r.QESTATUS = status;
+      r.QFOLP = folio;
+      r.QIDEN = status == 0 ? 1 : g;
       rs.push_back(r);
     }
     return rs;
@@ -288,8 +288,8 @@ TEST(DocumentLineRules, GroupingPerDocumentDayOrPeriod) {
     std::vector<ULONG> folios;
     std::vector<LONG> groups;
     for (const dj::Record& r : rs) {
-      folios.push_back(r.folio);
-      groups.push_back(r.group);
+      folios.push_back(r.QFOLP);
+      groups.push_back(r.QIDEN);
     }
     EXPECT_EQ(folios, c.folios) << int(c.perMovement) << int(c.perDay) << c.cancelType;
     EXPECT_EQ(groups, c.groups) << int(c.perMovement) << int(c.perDay) << c.cancelType;

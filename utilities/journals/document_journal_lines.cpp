@@ -19,8 +19,8 @@ std::optional<ULONG> ClassifierType(std::string_view kind, const LookUps& lookUp
 }
 
 ULONG ClassifierValue(const Record& record, ULONG type) {
-  const auto found = record.classifiers.find(type);
-  return found == record.classifiers.end() ? 0 : found->second;
+  const auto found = record.QCLASIFICA.find(type);
+  return found == record.QCLASIFICA.end() ? 0 : found->second;
 }
 
 }  // namespace
@@ -45,8 +45,8 @@ ULONG CostCentreNumber(std::string_view centre) {
 }
 
 ULONG PartyValue(std::string_view kind, const Record& record, const Parties& parties, const LookUps& lookUps) {
-  if (kind == "Cliente") return record.client;
-  if (kind == "Colaborador de Ventas") return record.agent;
+  if (kind == "Cliente") return record.QCLIENTE;
+  if (kind == "Colaborador de Ventas") return record.QAGENTE;
   if (kind == "Operador") return parties.driver;
   if (kind == "Unidad") return parties.unit;
   if (kind == "Ruta") return parties.route;
@@ -68,15 +68,15 @@ std::string Reference(const DefinitionLine& line, const Record& record, const Pa
   const std::string& kind = line.reference;
   std::string r;
   if (kind == "Ninguna") r.clear();
-  else if (kind == "Documento") r = record.type + Six(record.folio);
-  else if (kind == "Cliente") r = record.client != 0 ? Six(record.client) : record.clientKey;
+  else if (kind == "Documento") r = record.QSERP + Six(record.QFOLP);
+  else if (kind == "Cliente") r = record.QCLIENTE != 0 ? Six(record.QCLIENTE) : record.QACLIENTE;
   else if (kind == "Operador") r = Six(parties.driver);
   else if (kind == "Unidad") r = Six(parties.unit);
   else if (kind == "Socio") r = Six(parties.partner);
   else if (kind == "Ruta") r = Six(parties.route);
   else if (kind == "Centro de Costo") r = parties.costCentre;
   // The line form offers the sales collaborator: its number, as the other parties.
-  else if (kind == "Colaborador de Ventas") r = Six(record.agent);
+  else if (kind == "Colaborador de Ventas") r = Six(record.QAGENTE);
   else if (const std::optional<ULONG> type = ClassifierType(kind, lookUps))
     r = std::to_string(ClassifierValue(record, *type));
   return std::string(text::Truncate(r, 7));
@@ -85,24 +85,24 @@ std::string Reference(const DefinitionLine& line, const Record& record, const Pa
 std::optional<Number> Amount(const DefinitionLine& line, const Record& r, const LookUps& lookUps) {
   const std::string& m = line.movement;
   const std::string& a = line.amount;
-  const Charge& c = r.charges;
+  const Charge& c = r.QOCARGOS;
   if (m == "General") {
-    if (a == "Total") return r.total;
-    if (a == "Flete") return r.freight;
-    if (a == "Descuentos") return r.discount;
-    if (a == "Subtotal") return r.subtotal;
+    if (a == "Total") return r.QIMPORTE;
+    if (a == "Flete") return r.QFLETE;
+    if (a == "Descuentos") return r.QDESCTOS;
+    if (a == "Subtotal") return r.QSUBTOTAL;
     if (a == "Otros Cargos") return c.amount;
-    if (a == "I.V.A.") return r.vat;
-    if (a == "Retención") return r.retention;
+    if (a == "I.V.A.") return r.QIVA;
+    if (a == "Retención") return r.QRETENCION;
     return std::nullopt;
   }
   if (m == "Documento") {
-    if (a == "Total") return r.total - c.total;
-    if (a == "Flete") return r.freight;
-    if (a == "Descuentos") return r.discount;
-    if (a == "Subtotal") return r.subtotal;
-    if (a == "I.V.A.") return r.vat - c.vat;
-    if (a == "Retención") return r.retention - c.retention;
+    if (a == "Total") return r.QIMPORTE - c.total;
+    if (a == "Flete") return r.QFLETE;
+    if (a == "Descuentos") return r.QDESCTOS;
+    if (a == "Subtotal") return r.QSUBTOTAL;
+    if (a == "I.V.A.") return r.QIVA - c.vat;
+    if (a == "Retención") return r.QRETENCION - c.retention;
     return std::nullopt;
   }
   const Charge* charge = nullptr;
@@ -112,8 +112,8 @@ std::optional<Number> Amount(const DefinitionLine& line, const Record& r, const 
   } else {
     const std::optional<ULONG> id = lookUps.salesConcept ? lookUps.salesConcept(m) : std::nullopt;
     if (!id) return std::nullopt;
-    const auto found = r.concepts.find(*id);
-    charge = found == r.concepts.end() ? &none : &found->second;
+    const auto found = r.QCONCEPTOS.find(*id);
+    charge = found == r.QCONCEPTOS.end() ? &none : &found->second;
   }
   if (a == "Total") return charge->total;
   if (a == "Subtotal") return charge->amount;
@@ -128,20 +128,20 @@ journals::BookedLine CALCULAEC(const DefinitionLine& line, const journals::Level
   b.segments = segments;
   b.account = std::move(account);
   b.reference = std::move(reference);
-  b.description = line.autoDescription != 0 ? "Movimientos del " + journals::DayText(record.date) : line.description;
+  b.description = line.autoDescription != 0 ? "Movimientos del " + journals::DayText(record.QFECHA) : line.description;
   (line.nature == "Cargo" ? b.debit : b.credit) = amount;
   b.merge = journals::Merge::Net;
   return b;
 }
 
 bool Applies(const DefinitionLine& line, const Record& record) {
-  if (record.status == 0) return line.status != "Cancelación";
+  if (record.QESTATUS == 0) return line.status != "Cancelación";
   return line.status != "Registro";
 }
 
 void Group(std::vector<Record>& records, const Definition& d) {
   std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-    return a.date != b.date ? a.date < b.date : a.status < b.status;
+    return a.QFECHA != b.QFECHA ? a.QFECHA < b.QFECHA : a.QESTATUS < b.QESTATUS;
   });
   if (d.perMovement == 0 && d.perDay == 0) return;
   LONG n = 0, date = 0;
@@ -149,11 +149,11 @@ void Group(std::vector<Record>& records, const Definition& d) {
   bool seen = false;
   const bool byStatus = d.DistinctCancellations();
   for (Record& r : records) {
-    if (d.perMovement != 0 || !seen || r.date != date || (byStatus && r.status != status)) ++n;
+    if (d.perMovement != 0 || !seen || r.QFECHA != date || (byStatus && r.QESTATUS != status)) ++n;
     seen = true;
-    date = r.date;
-    status = r.status;
-    r.group = n;
+    date = r.QFECHA;
+    status = r.QESTATUS;
+    r.QIDEN = n;
   }
 }
 

@@ -53,23 +53,23 @@ class Reader {
   // The record of the document in the master's buffer.
   Record Take(LONG date, BYTE status, LONG group) {
     Record r;
-    r.client = MDOC.KVL02803;
-    r.clientKey = Clip(MDOC.KVL02803A.View());
-    r.type = Clip(MDOC.KVL02801.View());
-    r.folio = MDOC.KVL02802;
-    r.date = date;
-    r.status = status;
-    r.group = group;
-    r.total = Number(MDOC.KVL02825);
-    r.freight = Number(MDOC.KVL02821);
-    r.discount = Number(MDOC.KVL02822);
-    r.subtotal = r.freight - r.discount;
-    r.vat = Number(MDOC.KVL02824);
-    r.agent = MDOC.KVL02809;
+    r.QCLIENTE = MDOC.KVL02803;
+    r.QACLIENTE = Clip(MDOC.KVL02803A.View());
+    r.QSERP = Clip(MDOC.KVL02801.View());
+    r.QFOLP = MDOC.KVL02802;
+    r.QFECHA = date;
+    r.QESTATUS = status;
+    r.QIDEN = group;
+    r.QIMPORTE = Number(MDOC.KVL02825);
+    r.QFLETE = Number(MDOC.KVL02821);
+    r.QDESCTOS = Number(MDOC.KVL02822);
+    r.QSUBTOTAL = r.QFLETE - r.QDESCTOS;
+    r.QIVA = Number(MDOC.KVL02824);
+    r.QAGENTE = MDOC.KVL02809;
     const std::string type(MDOC.KVL02801.View());
     const ULONG folio = MDOC.KVL02802;
     if (Fetch(KVL02830::PKID_DOCUMENTO, {type, folio})) {
-      r.retention = Number(CPOR.KVL02846);
+      r.QRETENCION = Number(CPOR.KVL02846);
       r.parties.driver = CPOR.KVL02843;
       r.parties.unit = CPOR.KVL02838;
       r.parties.route = CPOR.KVL02844;
@@ -85,15 +85,15 @@ class Reader {
       const ULONG id = VDOC.KVL02823;
       if (Retained(id)) c.retention = Round(c.amount * rate_ / Number(100), 2);
       c.total = c.amount + c.vat - c.retention;
-      r.concepts[id].Add(c);
-      r.charges.Add(c);
+      r.QCONCEPTOS[id].Add(c);
+      r.QOCARGOS.Add(c);
       return true;
     });
     ReadEqual(*Access::KVL02810, KVL02810::FKID_DOCUMENTO, 2, [&] {
       DCLA.KVL02811 = type;
       DCLA.KVL02812 = folio;
     }, [&] {
-      r.classifiers[DCLA.KVL02813] = DCLA.KVL02814;
+      r.QCLASIFICA[DCLA.KVL02813] = DCLA.KVL02814;
       return true;
     });
     return r;
@@ -103,13 +103,13 @@ class Reader {
   void Shipments(std::multimap<std::pair<std::string, ULONG>, Shipment>& out, const Record& r) {
     std::vector<Shipment> found;
     ReadEqual(*Access::KVL03960, KVL03960::FKID_FACTURA, 2, [&] {
-      EMB.KVL03978 = r.type;
-      EMB.KVL03979 = r.folio;
+      EMB.KVL03978 = r.QSERP;
+      EMB.KVL03979 = r.QFOLP;
     }, [&] {
       Shipment s;
-      s.type = Clip(EMB.KVL03978.View());
-      s.folio = EMB.KVL03979;
-      s.freight = Number(EMB.KVL03977);
+      s.QSFACTURA = Clip(EMB.KVL03978.View());
+      s.QFFACTURA = EMB.KVL03979;
+      s.QEFLETE = Number(EMB.KVL03977);
       s.parties.unit = EMB.KVL03962;
       s.parties.driver = EMB.KVL03963;
       s.parties.route = EMB.KVL03964;
@@ -118,7 +118,7 @@ class Reader {
     });
     for (Shipment& s : found) {
       Unit(s.parties);
-      out.emplace(std::make_pair(s.type, s.folio), std::move(s));
+      out.emplace(std::make_pair(s.QSFACTURA, s.QFFACTURA), std::move(s));
     }
   }
 
@@ -298,8 +298,8 @@ class Writing {
       // A journal opened by a cancellation takes the cancellations' type;
       // without one, the registrations'.
       const std::string& type =
-          r.status == 1 && !definition_.cancelType.empty() ? definition_.cancelType : definition_.journalType;
-      if (!journals_.Row(r.group, r.date, r.type, r.folio, type)) return false;
+          r.QESTATUS == 1 && !definition_.cancelType.empty() ? definition_.cancelType : definition_.journalType;
+      if (!journals_.Row(r.QIDEN, r.QFECHA, r.QSERP, r.QFOLP, type)) return false;
       for (const DefinitionLine& line : definition_.lines)
         if (Applies(line, r)) Book(line, r);
     }
@@ -318,10 +318,10 @@ class Writing {
   // document invoiced none (of a freight other than 0).
   bool BookShipments(const DefinitionLine& line, const Record& r) {
     bool booked = false;
-    const auto [from, to] = collected_.shipments.equal_range({r.type, r.folio});
+    const auto [from, to] = collected_.shipments.equal_range({r.QSERP, r.QFOLP});
     for (auto s = from; s != to; ++s) {
-      if (s->second.freight.IsZero()) continue;
-      Book(line, r, s->second.parties, s->second.freight);
+      if (s->second.QEFLETE.IsZero()) continue;
+      Book(line, r, s->second.parties, s->second.QEFLETE);
       booked = true;
     }
     return booked;

@@ -62,26 +62,27 @@ struct Charge {
 
 // One registration or cancellation taken for the run.
 struct Record {
-  ULONG client = 0;
-  std::string clientKey;  // clipped
-  std::string type;       // clipped
-  ULONG folio = 0;
-  LONG date = 0;     // operation date, or the cancellation date
-  BYTE status = 0;   // 0 registration, 1 cancellation
-  LONG group = 0;
-  Number total, freight, discount, subtotal, vat, retention;
-  ULONG agent = 0;
+  ULONG QCLIENTE = 0;
+  std::string QACLIENTE;  // client's key, clipped
+  std::string QSERP;      // document type, clipped
+  ULONG QFOLP = 0;
+  LONG QFECHA = 0;     // operation date, or the cancellation date
+  BYTE QESTATUS = 0;   // 0 registration, 1 cancellation
+  LONG QIDEN = 0;      // group
+  // total, freight, discount, subtotal, VAT, retention
+  Number QIMPORTE, QFLETE, QDESCTOS, QSUBTOTAL, QIVA, QRETENCION;
+  ULONG QAGENTE = 0;
   Parties parties;
-  std::map<ULONG, Charge> concepts;  // by concept id
-  Charge charges;                    // every concept together
-  std::map<ULONG, ULONG> classifiers;  // classifier type id -> value
+  std::map<ULONG, Charge> QCONCEPTOS;  // by concept id
+  Charge QOCARGOS;                     // every concept together
+  std::map<ULONG, ULONG> QCLASIFICA;   // classifier type id -> value
 };
 
 // A bulk shipment invoiced by a document taken.
 struct Shipment {
-  std::string type;  // the invoice's, clipped
-  ULONG folio = 0;
-  Number freight;
+  std::string QSFACTURA;  // the invoice's type, clipped
+  ULONG QFFACTURA = 0;
+  Number QEFLETE;
   Parties parties;
 };
 
