@@ -281,8 +281,8 @@ void BM_Cut_Gather(benchmark::State& state) {
                    &*Access::KVL20720});
   std::size_t payments = 0, rents = 0;
   Timed(state, "Cut_Gather", [&] {
-    const taxis::CutDay day = taxis::Gather(kToday);
-    payments = day.payments.size();
+    const taxis::CutDay day = taxis::BUSCADATOS(kToday);
+    payments = day.QREMISIONES.size();
     rents = day.rents.size();
   });
   state.counters["payments"] = static_cast<double>(payments);

@@ -51,7 +51,7 @@ Number UnitsRent(ULONG driver, Number rent) {
 }
 
 void AddPayment(CutDay& day, const KVL20800& r) {
-  day.payments.push_back({r.KVL20801, DriverName(r.KVL20804, 30), r.KVL20808});
+  day.QREMISIONES.push_back({r.KVL20801, DriverName(r.KVL20804, 30), r.KVL20808});
   day.paymentsTotal = day.paymentsTotal + Number(r.KVL20808);
   FileManager& credits = *Access::KVL20810;
   OpenTables open({&credits, &*Access::KVL20700});
@@ -59,7 +59,7 @@ void AddPayment(CutDay& day, const KVL20800& r) {
     const KVL20810 line = DCREM;
     const std::string description =
         Fetch(KVL20700::PKID_TMOVTO, line.KVL20812) ? std::string(TTMOV.KVL20702.Clip()) : std::string();
-    day.credits.push_back({line.KVL20811, r.KVL20802, line.KVL20812, description, line.KVL20814,
+    day.QCREDITOS.push_back({line.KVL20811, r.KVL20802, line.KVL20812, description, line.KVL20814,
                            std::to_string(line.KVL20816), std::string(text::Truncate(line.KVL20817.View(), 50))});
     return true;
   });
@@ -71,7 +71,7 @@ void AddExpense(CutDay& day, const KVL20830& e) {
                      (e.KVL20836 == 0 ? std::string(6, ' ') : Format(static_cast<std::int64_t>(e.KVL20836), Picture::Of("n_6")));
   const std::string kind =
       Fetch(KVL20720::PKID_TGASTO, e.KVL20833) ? std::string(text::Clip(text::Truncate(CGTO.KVL20722.View(), 20))) : std::string("NO DEFINIDO");
-  day.expenses.push_back({e.KVL20831, note, kind, e.KVL20840});
+  day.QGASTOS.push_back({e.KVL20831, note, kind, e.KVL20840});
   day.expensesTotal = day.expensesTotal + Number(e.KVL20840);
 }
 
@@ -117,7 +117,7 @@ void CutDay::CountPending() {
   for (const CutRent& r : rents) pendingTotal = pendingTotal + r.rent;
 }
 
-CutDay Gather(ULONG date) {
+CutDay BUSCADATOS(ULONG date) {
   CutDay day;
   day.date = date;
   day.refusal = CutRefusal(date);
@@ -205,28 +205,28 @@ bool CloseCut(CutDay& day, SaveFailure& failure) {
   // The cut takes in only what it stamps itself: a row another cut stamped
   // meanwhile is passed over, and the totals are those of the rows stamped,
   // each as its locked row holds it.
-  closed.expenses.clear();
-  closed.payments.clear();
-  closed.credits.clear();
+  closed.QGASTOS.clear();
+  closed.QREMISIONES.clear();
+  closed.QCREDITOS.clear();
   closed.expensesTotal = Number(0);
   closed.paymentsTotal = Number(0);
-  for (const CutExpense& e : day.expenses) {
-    if (!FetchForUpdate(KVL20830::PKMOVIMIENTO, e.id) || OGTO.KVL20841 != 0) continue;
+  for (const CutExpense& e : day.QGASTOS) {
+    if (!FetchForUpdate(KVL20830::PKMOVIMIENTO, e.QMOVTO) || OGTO.KVL20841 != 0) continue;
     OGTO.KVL20841 = date;
     const Number amount(OGTO.KVL20840);
     if (!SaveWrite(expenses, true, failure)) return undo(false);
-    closed.expenses.push_back({e.id, e.note, e.kind, amount});
+    closed.QGASTOS.push_back({e.QMOVTO, e.QNOTA, e.QCONCEPTO, amount});
     closed.expensesTotal = closed.expensesTotal + amount;
   }
-  for (const CutPayment& p : day.payments) {
-    if (!FetchForUpdate(KVL20800::PKID_REMISION, p.remittance) || MREM.KVL20815 != 0) continue;
+  for (const CutPayment& p : day.QREMISIONES) {
+    if (!FetchForUpdate(KVL20800::PKID_REMISION, p.QREMISION) || MREM.KVL20815 != 0) continue;
     MREM.KVL20815 = date;
     const Number amount(MREM.KVL20808);
     if (!SaveWrite(remittances, true, failure)) return undo(false);
-    closed.payments.push_back({p.remittance, p.driver, amount});
+    closed.QREMISIONES.push_back({p.QREMISION, p.QOPERADOR, amount});
     closed.paymentsTotal = closed.paymentsTotal + amount;
-    for (const CutCredit& c : day.credits)
-      if (c.remittance == p.remittance) closed.credits.push_back(c);
+    for (const CutCredit& c : day.QCREDITOS)
+      if (c.QREMISION == p.QREMISION) closed.QCREDITOS.push_back(c);
   }
   const KVL20000 settings = ReadSettings();
   for (const CutRent& line : closed.rents) {

@@ -22,21 +22,24 @@
 
 namespace kvl::taxis {
 
+// A payment: remittance, driver's name, total paid.
 struct CutPayment {
-  ULONG remittance = 0;
-  std::string driver;  // 30 characters, "NO DEFINIDO" when missing
-  Number amount;
+  ULONG QREMISION = 0;
+  std::string QOPERADOR;  // 30 characters, "NO DEFINIDO" when missing
+  Number QIMPORTE;
 };
+// An office expense: id, note, concept, total.
 struct CutExpense {
-  ULONG id = 0;
-  std::string note, kind;
-  Number amount;
+  ULONG QMOVTO = 0;
+  std::string QNOTA, QCONCEPTO;
+  Number QIMPORTE;
 };
+// A credit line of a gathered remittance.
 struct CutCredit {
-  ULONG remittance = 0, date = 0, type = 0;
-  std::string description;
-  Number amount;
-  std::string authoriser, reason;
+  ULONG QREMISION = 0, QFECHA = 0, QTMOVTO = 0;
+  std::string QDESCRIP;
+  Number QIMPORTE;
+  std::string QAUTORIZO, QMOTIVO;
 };
 struct CutRent {
   ULONG date = 0, driver = 0;
@@ -49,9 +52,9 @@ struct CutRent {
 struct CutDay {
   ULONG date = 0;
   std::string refusal;  // the date cannot be cut ("" when it can)
-  std::vector<CutPayment> payments;
-  std::vector<CutExpense> expenses;
-  std::vector<CutCredit> credits;
+  std::vector<CutPayment> QREMISIONES;
+  std::vector<CutExpense> QGASTOS;
+  std::vector<CutCredit> QCREDITOS;
   std::vector<CutRent> rents;  // in driver order
   Number paymentsTotal, expensesTotal, pendingTotal;
   // The pending total counted again from the lines, after they are edited.
@@ -67,7 +70,7 @@ std::string CutRefusal(ULONG date);
 std::optional<CutRent> PendingRent(ULONG driver, ULONG date);
 
 // Reads what the cut of the date takes in; nothing is written.
-CutDay Gather(ULONG date);
+CutDay BUSCADATOS(ULONG date);
 // A saved cut as stored: its payments, expenses, credits and lines.
 CutDay Stored(ULONG date);
 

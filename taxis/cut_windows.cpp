@@ -104,7 +104,7 @@ class CutForm : public FormManager {
       TMCOR.KVL20902 = GLO.USUACLAENTRO;
       TMCOR.KVL20903 = 0;
       TMCOR.KVL20906 = 0;
-      GatherDay();
+      BUSCADATOS();
     } else {
       Win->SetTitle("Consulta Corte de Caja");
       for (ui::ControlId c :
@@ -134,13 +134,13 @@ class CutForm : public FormManager {
     if (Request != Request::Insert) return FormManager::TakeCompleted();
     Update();
     if (!day_.refusal.empty() || day_.date != TMCOR.KVL20901) {
-      GatherDay();
+      BUSCADATOS();
       if (!day_.refusal.empty()) return Level::Notify;
     }
     SaveFailure failure;
     if (!taxis::CloseCut(day_, failure)) {
       DocumentForm::ReportSaveFailure(failure);
-      GatherDay();
+      BUSCADATOS();
       return Level::Notify;
     }
     const KVL20900 saved = TMCOR;
@@ -160,7 +160,7 @@ class CutForm : public FormManager {
   // nothing).
   void Gather() {
     Update();
-    GatherDay();
+    BUSCADATOS();
   }
 
   void Counted() {
@@ -169,8 +169,8 @@ class CutForm : public FormManager {
   }
 
  private:
-  void GatherDay() {
-    day_ = taxis::Gather(TMCOR.KVL20901);
+  void BUSCADATOS() {
+    day_ = taxis::BUSCADATOS(TMCOR.KVL20901);
     if (!day_.refusal.empty()) Notify(day_.refusal);
     Recount();
   }
@@ -229,13 +229,13 @@ class CutForm : public FormManager {
 
   void Show() {
     std::vector<ui::ListRow> paid, expenses, credits, rents;
-    for (const taxis::CutPayment& p : day_.payments)
-      paid.push_back(d::Row({Whole(p.remittance, "n_6"), p.driver, Money(p.amount)}));
-    for (const taxis::CutExpense& e : day_.expenses)
-      expenses.push_back(d::Row({Whole(e.id, "n_6"), e.note, e.kind, Money(e.amount)}));
-    for (const taxis::CutCredit& c : day_.credits)
-      credits.push_back(d::Row({Whole(c.remittance, "n_6"), taxis::DateText(c.date), Whole(c.type, "n_3"),
-                                c.description, Money(c.amount), c.authoriser, c.reason}));
+    for (const taxis::CutPayment& p : day_.QREMISIONES)
+      paid.push_back(d::Row({Whole(p.QREMISION, "n_6"), p.QOPERADOR, Money(p.QIMPORTE)}));
+    for (const taxis::CutExpense& e : day_.QGASTOS)
+      expenses.push_back(d::Row({Whole(e.QMOVTO, "n_6"), e.QNOTA, e.QCONCEPTO, Money(e.QIMPORTE)}));
+    for (const taxis::CutCredit& c : day_.QCREDITOS)
+      credits.push_back(d::Row({Whole(c.QREMISION, "n_6"), taxis::DateText(c.QFECHA), Whole(c.QTMOVTO, "n_3"),
+                                c.QDESCRIP, Money(c.QIMPORTE), c.QAUTORIZO, c.QMOTIVO}));
     for (const taxis::CutRent& r : day_.rents) {
       const std::string name = Fetch(KVL03600::PKID_OPERADOR, r.driver) ? std::string(TOPE.KVL03402.Clip()) : "";
       rents.push_back(d::Row({taxis::DateText(r.date), Whole(r.driver, "n_6"), name, Money(r.rent),

@@ -121,7 +121,7 @@ struct History : HandledWindow {
       });
       guarantor = taxis::GuarantorOf(driver);
     }
-    std::vector<ui::ListRow> remittances, credits, rents, tickets;
+    std::vector<ui::ListRow> QREMISIONES, QCREDITOS, QRENTAS, QTICKETS;
     {
       FileManager& f = *Access::KVL20800;
       std::vector<KVL20800> found;
@@ -130,12 +130,12 @@ struct History : HandledWindow {
         return true;
       });
       for (const KVL20800& r : found) {
-        remittances.push_back(d::Row({Whole(r.KVL20801, "n_6"), Day(r.KVL20802), Money(r.KVL20808)}));
+        QREMISIONES.push_back(d::Row({Whole(r.KVL20801, "n_6"), Day(r.KVL20802), Money(r.KVL20808)}));
         FileManager& lines = *Access::KVL20810;
         ReadEqual(lines, KVL20810::FKID_REMISION, 1, [&r] { DCREM.KVL20811 = r.KVL20801; }, [&] {
           const KVL20810 l = DCREM;
           const std::string type = Fetch(KVL20700::PKID_TMOVTO, l.KVL20812) ? std::string(TTMOV.KVL20702.Clip()) : "";
-          credits.push_back(d::Row({Whole(l.KVL20811, "n_6"), Day(r.KVL20802), Whole(l.KVL20812, "n_3"), type,
+          QCREDITOS.push_back(d::Row({Whole(l.KVL20811, "n_6"), Day(r.KVL20802), Whole(l.KVL20812, "n_3"), type,
                                     Money(l.KVL20814), std::to_string(l.KVL20816),
                                     std::string(text::Truncate(l.KVL20817.View(), 50))}));
           return true;
@@ -144,24 +144,24 @@ struct History : HandledWindow {
     }
     {
       FileManager& f = *Access::KVL20910;
-      ReadEqual(f, KVL20910::FKID_OPERADOR, 1, [this] { TDCOR.KVL20912 = driver; }, [&rents] {
-        rents.push_back(d::Row({Day(TDCOR.KVL20911), Whole(TDCOR.KVL20912, "n_6"), Money(TDCOR.KVL20913),
+      ReadEqual(f, KVL20910::FKID_OPERADOR, 1, [this] { TDCOR.KVL20912 = driver; }, [&QRENTAS] {
+        QRENTAS.push_back(d::Row({Day(TDCOR.KVL20911), Whole(TDCOR.KVL20912, "n_6"), Money(TDCOR.KVL20913),
                                 Whole(TDCOR.KVL20914, "n_3"), Money(TDCOR.KVL20915)}));
         return true;
       });
     }
     {
       FileManager& f = *Access::KVL20850;
-      ReadEqual(f, KVL20850::FKID_OPERADOR, 1, [this] { PMREM.KVL20804 = driver; }, [&tickets] {
-        tickets.push_back(d::Row({Whole(PMREM.KVL20801, "n_6"), Day(PMREM.KVL20802), Money(PMREM.KVL20808),
+      ReadEqual(f, KVL20850::FKID_OPERADOR, 1, [this] { PMREM.KVL20804 = driver; }, [&QTICKETS] {
+        QTICKETS.push_back(d::Row({Whole(PMREM.KVL20801, "n_6"), Day(PMREM.KVL20802), Money(PMREM.KVL20808),
                                   Whole(PMREM.KVL20815, "n_6")}));
         return true;
       });
     }
-    Win->SetRows(kRemittances, std::move(remittances));
-    Win->SetRows(kCredits, std::move(credits));
-    Win->SetRows(kRents, std::move(rents));
-    Win->SetRows(kTickets, std::move(tickets));
+    Win->SetRows(kRemittances, std::move(QREMISIONES));
+    Win->SetRows(kCredits, std::move(QCREDITOS));
+    Win->SetRows(kRents, std::move(QRENTAS));
+    Win->SetRows(kTickets, std::move(QTICKETS));
     Win->Display();
   }
 };

@@ -193,8 +193,7 @@ class PaperForm : public DocumentForm {
       Win->Select(kDriver);
       return;
     }
-    if (h_.unit == 0) ProposeUnit();
-    DriverCopy();
+    SugiereValores();
     if (Request == Request::Insert) {
       const taxis::Proposal p = taxis::Propose(paper_, h_.driver, h_.unit, h_.date);
       for (std::size_t list : {kChargeList, kCreditList})
@@ -223,7 +222,8 @@ class PaperForm : public DocumentForm {
     }
     UnitTaxi();
     if (Request == Request::Insert && h_.driver != 0) {
-      const taxis::Proposal p = taxis::Propose(paper_, h_.driver, h_.unit, h_.date);
+      taxis::Proposal p;
+      taxis::BuscaRenta(paper_, h_.driver, h_.unit, h_.date, p);
       if (p.rent) {
         h_.rent = *p.rent;
         const ULONG rentType = taxis::ReadSettings().KVL20010;
@@ -236,6 +236,12 @@ class PaperForm : public DocumentForm {
   }
 
  private:
+  // The unit proposed while the paper has none, and the driver's taxi data.
+  void SugiereValores() {
+    if (h_.unit == 0) ProposeUnit();
+    DriverCopy();
+  }
+
   // The last of the driver's units not dropped before the date.
   void ProposeUnit() {
     FileManager& units = *Access::KVL03220;

@@ -191,32 +191,33 @@ Line& LineOf(std::vector<Line>& lines, ULONG type) {
 
 }  // namespace
 
-Proposal Propose(Paper paper, ULONG driver, ULONG unit, ULONG date) {
-  Proposal p;
-  {
-    OpenTables open({&*Access::KVL20700});
-    const KVL20700 shown = TTMOV;
-    EachRow(driver, [&](const KVL20600& row, std::int64_t) {
-      const Number balance = Balance(row);
-      if (balance == Number(0)) return true;
-      const ULONG type = row.KVL20606;
-      if (!Fetch(KVL20700::PKID_TMOVTO, type)) return true;
-      std::vector<Line>& list = text::Clip(TTMOV.KVL20703.View()) == "Cargo" ? p.charges : p.credits;
-      for (const Line& l : list)
-        if (l.type == type) return true;
-      list.push_back(Line{.type = type, .initial = balance, .final_ = balance});
-      return true;
-    });
-    TTMOV = shown;
-  }
+void BuscaAdeudos(ULONG driver, Proposal& p) {
+  p.charges.clear();
+  p.credits.clear();
+  OpenTables open({&*Access::KVL20700});
+  const KVL20700 shown = TTMOV;
+  EachRow(driver, [&](const KVL20600& row, std::int64_t) {
+    const Number balance = Balance(row);
+    if (balance == Number(0)) return true;
+    const ULONG type = row.KVL20606;
+    if (!Fetch(KVL20700::PKID_TMOVTO, type)) return true;
+    std::vector<Line>& list = text::Clip(TTMOV.KVL20703.View()) == "Cargo" ? p.charges : p.credits;
+    for (const Line& l : list)
+      if (l.type == type) return true;
+    list.push_back(Line{.type = type, .initial = balance, .final_ = balance});
+    return true;
+  });
+  TTMOV = shown;
+}
+
+void BuscaRenta(Paper paper, ULONG driver, ULONG unit, ULONG date, Proposal& p) {
   const KVL20000 settings = ReadSettings();
-  const ULONG rentType = settings.KVL20010, savingsType = settings.KVL20011;
-  bool fromCut = false;
+  const ULONG rentType = settings.KVL20010;
   if (paper == Paper::Ticket) {
     OpenTables open({&*Access::KVL20910});
     const KVL20910 shown = TDCOR;
-    if (Fetch(KVL20910::PKCORTE, date, driver)) {
-      fromCut = true;
+    const bool fromCut = Fetch(KVL20910::PKCORTE, date, driver);
+    if (fromCut) {
       const Number rent = TDCOR.KVL20913;
       p.rent = rent;
       if (rent != Number(0)) {
@@ -227,19 +228,23 @@ Proposal Propose(Paper paper, ULONG driver, ULONG unit, ULONG date) {
       }
     }
     TDCOR = shown;
+    if (fromCut) return;
   }
-  if (!fromCut) {
-    const Due rent = RentDue(settings, driver, unit, date, paper == Paper::Remittance);
-    if (rent.due) {
-      p.rent = rent.amount;
-      if (rent.amount != Number(0)) {
-        Line& l = LineOf(p.charges, rentType);
-        l.initial = PreviousBalance(driver, rentType) + rent.amount;
-        l.amount = rent.amount;
-        l.final_ = l.initial - rent.amount;
-      }
+  const Due rent = RentDue(settings, driver, unit, date, paper == Paper::Remittance);
+  if (rent.due) {
+    p.rent = rent.amount;
+    if (rent.amount != Number(0)) {
+      Line& l = LineOf(p.charges, rentType);
+      l.initial = PreviousBalance(driver, rentType) + rent.amount;
+      l.amount = rent.amount;
+      l.final_ = l.initial - rent.amount;
     }
   }
+}
+
+void BuscaAhorro(Paper paper, ULONG driver, ULONG date, Proposal& p) {
+  const KVL20000 settings = ReadSettings();
+  const ULONG savingsType = settings.KVL20011;
   const Due savings = SavingsDue(settings, driver, date, paper == Paper::Remittance);
   if (savings.due) {
     p.savings = savings.amount;
@@ -256,6 +261,13 @@ Proposal Propose(Paper paper, ULONG driver, ULONG unit, ULONG date) {
       }
     }
   }
+}
+
+Proposal Propose(Paper paper, ULONG driver, ULONG unit, ULONG date) {
+  Proposal p;
+  BuscaAdeudos(driver, p);
+  BuscaRenta(paper, driver, unit, date, p);
+  BuscaAhorro(paper, driver, date, p);
   return p;
 }
 

@@ -100,6 +100,12 @@ struct Proposal {
 // list), then the rent line and the savings line. A ticket's rent comes
 // from the cash-cut line of its date and driver when there is one.
 Proposal Propose(Paper paper, ULONG driver, ULONG unit, ULONG date);
+// The three steps of a proposal, in that order. BuscaAdeudos replaces both
+// lists with the open debts; BuscaRenta and BuscaAhorro set the field and
+// put their charge line when the day is due.
+void BuscaAdeudos(ULONG driver, Proposal& p);
+void BuscaRenta(Paper paper, ULONG driver, ULONG unit, ULONG date, Proposal& p);
+void BuscaAhorro(Paper paper, ULONG driver, ULONG date, Proposal& p);
 // A charge type: its nature, without trailing blanks, is "Cargo".
 bool ChargeType(ULONG type);
 

@@ -194,25 +194,25 @@ std::vector<std::string> CutTicket(const CutTicketData& d) {
   right("Corte: " + DateText(d.date));
   right("Hora: " + Whole(d.time, "t04"));
   blanks(1);
-  if (!d.day.payments.empty()) {
+  if (!d.day.QREMISIONES.empty()) {
     centre("REMISIONES");
     add(dashes);
     add("  Rem. Empleado                  Importe");
     add(dashes);
-    for (const CutPayment& p : d.day.payments)
-      add(Whole(p.remittance, "n_6") + " " + report::FixedLine(p.driver, 20) + " " + Amount(p.amount, "n-12.2"));
+    for (const CutPayment& p : d.day.QREMISIONES)
+      add(Whole(p.QREMISION, "n_6") + " " + report::FixedLine(p.QOPERADOR, 20) + " " + Amount(p.QIMPORTE, "n-12.2"));
     add(dashes);
     total("Pagos:             ", d.payments);
     blanks(1);
   }
-  if (!d.day.expenses.empty()) {
+  if (!d.day.QGASTOS.empty()) {
     centre("GASTOS DE OFICINA");
     add(dashes);
     add("Movto       Nota Concepto        Importe");
     add(dashes);
-    for (const CutExpense& e : d.day.expenses)
-      add(Whole(e.id, "n_5") + " " + report::FixedLine(e.note, 10) + " " + report::FixedLine(e.kind, 10) + " " +
-          Amount(e.amount, "n-12.2"));
+    for (const CutExpense& e : d.day.QGASTOS)
+      add(Whole(e.QMOVTO, "n_5") + " " + report::FixedLine(e.QNOTA, 10) + " " + report::FixedLine(e.QCONCEPTO, 10) + " " +
+          Amount(e.QIMPORTE, "n-12.2"));
     add(dashes);
     total("Gastos:            ", d.expenses);
     blanks(1);

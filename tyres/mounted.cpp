@@ -10,7 +10,7 @@
 
 namespace kvl::tyres {
 
-std::optional<std::string> MountedText(ULONG tyre) {
+std::optional<std::string> VALIDALLANTA(ULONG tyre) {
   FileManager& mountings = *Access::KVL04910;
   mountings.ClearBuffer();
   AMON.KVL04903 = tyre;

@@ -15,7 +15,7 @@ namespace kvl::tyres {
 // "La llanta esta montada, " with the noun of the kind and the economic
 // number of the unit or trailer it is mounted on; none when no open
 // mounting names an existing one.
-std::optional<std::string> MountedText(ULONG tyre);
+std::optional<std::string> VALIDALLANTA(ULONG tyre);
 
 inline constexpr const char* kNotice = "A V I S O";
 inline constexpr const char* kEarlyWriteOff = "Fecha de Baja incorrecta . . . ";

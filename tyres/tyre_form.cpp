@@ -66,7 +66,7 @@ DocumentTables TyreTables(TyreValues& values) {
   // waits for this save or has committed the mounting this check reads.
   t.within = [&values](SaveFailure& failure) {
     if (LLAN.KVL04122 == 0) return true;
-    const std::optional<std::string> mounted = tyres::MountedText(LLAN.KVL04101);
+    const std::optional<std::string> mounted = tyres::VALIDALLANTA(LLAN.KVL04101);
     if (!mounted) return true;
     values.refusal = *mounted;
     failure.reported = true;
@@ -181,7 +181,7 @@ class TyreForm : public DocumentForm {
       Win->Select(kWriteOff);
       return false;
     }
-    if (const std::optional<std::string> mounted = tyres::MountedText(LLAN.KVL04101)) {
+    if (const std::optional<std::string> mounted = tyres::VALIDALLANTA(LLAN.KVL04101)) {
       Notice(*mounted);
       Win->Select(kWriteOff);
       return false;

@@ -292,7 +292,7 @@ std::string XmlText() {
   return w.Text();
 }
 
-bool WriteXmlFile(std::string& error) { return WriteXmlFile(XmlFileName(), XmlText(), error); }
+bool GeneraXML(std::string& error) { return WriteXmlFile(XmlFileName(), XmlText(), error); }
 
 bool WriteXmlFile(const std::string& name, std::string_view text, std::string& error) {
   if (!path::ReplaceFile(name, text, error)) {

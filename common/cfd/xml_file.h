@@ -27,7 +27,7 @@ std::string XmlText();
 
 // Writes the file, replacing a former one whole; false, with error saying
 // why, when it cannot be written (a former file then stays as it was).
-bool WriteXmlFile(std::string& error);
+bool GeneraXML(std::string& error);
 // The same for a text made before (named by XmlFileName then).
 bool WriteXmlFile(const std::string& name, std::string_view text, std::string& error);
 

@@ -109,10 +109,11 @@ class ArticleForm : public workshop::SalesForm {
   void TypeTyped();
   void TypeChosen();
   void ConsigneeTaken(bool button);
+  bool BUSCACONSIGNATARIO();
   void SourceDocument();
 
  protected:
-  bool ShowClient(bool opening) override;
+  bool BUSCACLIENTE(bool opening) override;
   std::optional<Decimal<11, 2>> PriceTotals(std::vector<KVL02900>& items) override;
   void WindowKey(int key) override;
   void CurrencySwitched() override;
@@ -126,7 +127,7 @@ class ArticleForm : public workshop::SalesForm {
   void OfferTypes(bool forNew);
   void PrimeNew();
   void LoadStored();
-  void ApplyType(const std::string& code);
+  void BUSCATDOCTO(const std::string& code);
   void ShowConsignee();
   void Parameters();
   void ToggleCurrency();
@@ -368,7 +369,7 @@ void ArticleForm::PrimeNew() {
   MDOC.KVL02805 = MDOC.KVL02806 = GLO.VENFECHA;
   v_.rateInForce = 0;
   Win->Disable(kRate);
-  if (!types_.empty()) ApplyType(types_.front());
+  if (!types_.empty()) BUSCATDOCTO(types_.front());
 }
 
 void ArticleForm::LoadStored() {
@@ -376,7 +377,7 @@ void ArticleForm::LoadStored() {
   s_.doc.TIPODOCTO = MDOC.KVL02801;
   s_.doc.RENGLONES = workshop::kDefaultLinesAllowed;
   for (ui::ControlId c : {kRefType, kRefFolio, kRefButton}) Win->Disable(c);
-  ShowClient(true);
+  BUSCACLIENTE(true);
   v_.DIAS = MDOC.KVL02806 - MDOC.KVL02805;
   Win->Set(kRate, ui::Prop::Disable, MDOC.KVL02811 == 0 || Request == Request::View);
   v_.rateInForce = MDOC.KVL02812;
@@ -387,7 +388,7 @@ void ArticleForm::LoadStored() {
 
 // --- The document type ----------------------------------------------------
 
-void ArticleForm::ApplyType(const std::string& code) {
+void ArticleForm::BUSCATDOCTO(const std::string& code) {
   if (!Fetch(KVL02100::PKID_TIPODOCTO, code)) return;
   const KVL02100 type = TDOC;
   s_.doc.TIPODOCTO = type.KVL02101;
@@ -408,13 +409,13 @@ void ArticleForm::ApplyType(const std::string& code) {
 void ArticleForm::TypeTyped() {
   const std::string typed(text::Clip(MDOC.KVL02801.View()));
   const bool offered = std::find(types_.begin(), types_.end(), typed) != types_.end();
-  ApplyType(offered ? typed : std::string(s_.doc.TIPODOCTO.Clip()));
+  BUSCATDOCTO(offered ? typed : std::string(s_.doc.TIPODOCTO.Clip()));
   MDOC.KVL02801 = s_.doc.TIPODOCTO;
   ShowAll();
 }
 
 void ArticleForm::TypeChosen() {
-  ApplyType(std::string(s_.doc.TIPODOCTO.Clip()));
+  BUSCATDOCTO(std::string(s_.doc.TIPODOCTO.Clip()));
   ShowAll();
   Win->Select(kFolio);
 }
@@ -423,7 +424,7 @@ void ArticleForm::TypeChosen() {
 
 // The client in MDOC shown (a new document's checked first, its terms and
 // classifiers applied); false when refused.
-bool ArticleForm::ShowClient(bool opening) {
+bool ArticleForm::BUSCACLIENTE(bool opening) {
   ModVariables& mod = s_.doc.mod;
   const bool inserting = s_.doc.MODO == Request::Insert && !opening;
   const ULONG number = MDOC.KVL02803;
@@ -524,10 +525,7 @@ void ArticleForm::ConsigneeTaken(bool button) {
     return;
   }
   if (!found) {
-    s_.doc.mod.CLIENTE = MDOC.KVL02803;
-    s_.doc.mod.CLIENTEALFA = MDOC.KVL02803A;
-    const ui::Procedure picker = ui::FindProcedure("BrowseKVL02300A");
-    if (!picker || CallWithRequest(Request::Select, picker) != Response::Completed) {
+    if (!BUSCACONSIGNATARIO()) {
       MDOC.KVL02804 = 0;
       ShowConsignee();
       ShowAll();
@@ -538,6 +536,14 @@ void ArticleForm::ConsigneeTaken(bool button) {
   }
   ShowConsignee();
   ShowAll();
+}
+
+// The consignee picker over the document's client; true when one was chosen.
+bool ArticleForm::BUSCACONSIGNATARIO() {
+  s_.doc.mod.CLIENTE = MDOC.KVL02803;
+  s_.doc.mod.CLIENTEALFA = MDOC.KVL02803A;
+  const ui::Procedure picker = ui::FindProcedure("BrowseKVL02300A");
+  return picker && CallWithRequest(Request::Select, picker) == Response::Completed;
 }
 
 // --- Other fields -------------------------------------------------------------

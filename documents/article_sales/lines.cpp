@@ -51,7 +51,7 @@ void ArticleTexts(KVL02900& line) {
 
 }  // namespace
 
-void SuggestLine(KVL02900& line, const LineDefaults& defaults) {
+void SUGIERERENGLON(KVL02900& line, const LineDefaults& defaults) {
   if (!HasArticle(line) || !FetchArticle(line)) return;
   const KVL05100 article = ART;
   ArticleTexts(line);
@@ -111,13 +111,13 @@ LineListForm ItemLines(const LineDefaults& defaults) {
     if (HasArticle(DDOC)) ArticleTexts(DDOC);
     if (DDOC.KVL02908 != 0) ReadListPrice(DDOC);
     if (DDOC.KVL02909.Blank()) DDOC.KVL02909 = "NO";
-    PriceLine(DDOC, d->mode, MDOC);
+    RENGLON(DDOC, d->mode, MDOC);
     return true;
   };
   const auto suggest = [d](ui::Window&) {
-    SuggestLine(DDOC, *d);
+    SUGIERERENGLON(DDOC, *d);
     if (DDOC.KVL02909.Blank()) DDOC.KVL02909 = "NO";
-    PriceLine(DDOC, d->mode, MDOC);
+    RENGLON(DDOC, d->mode, MDOC);
     return true;
   };
   // A line is in pesos unless told otherwise.

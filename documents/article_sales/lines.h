@@ -43,8 +43,8 @@ bool HasArticle(const KVL02900& line);
 // currency, commission and unit of the article on that list (none there:
 // list 0, "NO", price and commission 0; a list that does not exist leaves
 // them); the proposed warehouse. Reads the thread's catalogs.
-void SuggestLine(KVL02900& line, const LineDefaults& defaults);
-// The article's price on the line's list read again (step of SuggestLine):
+void SUGIERERENGLON(KVL02900& line, const LineDefaults& defaults);
+// The article's price on the line's list read again (step of SUGIERERENGLON):
 // a list without the article's price leaves the line's list 0 and nothing
 // else changed.
 void ReadListPrice(KVL02900& line);

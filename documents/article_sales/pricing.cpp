@@ -19,7 +19,7 @@ bool InPesos(const KVL02900& line) { return text::Clip(line.KVL02909.View()) == 
 
 }  // namespace
 
-void PriceLine(KVL02900& line, DiscountMode mode, const KVL02800& doc) {
+void RENGLON(KVL02900& line, DiscountMode mode, const KVL02800& doc) {
   const Number price = line.KVL02910, quantity = line.KVL02911, d = line.KVL02912;
   Number subtotal, discount;
   if (mode == DiscountMode::Percentage) {
@@ -83,7 +83,7 @@ std::optional<Decimal<11, 2>> PriceDocument(KVL02800& doc, std::vector<KVL02900>
   Number discount = mode == DiscountMode::Amount ? Number(doc.KVL02822) : Number();
   for (KVL02900& line : computed) {
     if (convert) ConvertLine(line, doc.KVL02811 != 0, previous, rate);
-    PriceLine(line, mode, doc);
+    RENGLON(line, mode, doc);
     subtotal = subtotal + Number(line.KVL02918);
     discount = discount + Number(line.KVL02919);
     ieps = ieps + Number(line.KVL02920);

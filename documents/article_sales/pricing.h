@@ -27,7 +27,7 @@ using workshop::DiscountMode;
 // The line's amounts from its price, quantity, discount, IEPS and VAT
 // percentages and the document's discount percentages, each with two
 // places.
-void PriceLine(KVL02900& line, DiscountMode mode, const KVL02800& doc);
+void RENGLON(KVL02900& line, DiscountMode mode, const KVL02800& doc);
 
 // The line's unit price once the rate in force went from previous to the
 // document's rate now: a peso document takes a dollar line at the previous

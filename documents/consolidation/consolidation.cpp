@@ -55,7 +55,7 @@ std::optional<KVL02100> FetchType(const std::string& code) {
   return TDOC;
 }
 
-std::vector<Collected> Collect(const Request& r) {
+std::vector<Collected> LLENA(const Request& r) {
   std::vector<Collected> out;
   for (const Source& s : r.sources) {
     if (!Fetch(KVL02800::PKDOCUMENTO, s.type, s.folio)) continue;
@@ -330,7 +330,7 @@ Outcome Generate(const Request& r, int waitSeconds) {
   std::vector<FileManager*> tables = Written();
   tables.push_back(Access::KVL00100);
   const OpenTables open(tables);
-  const std::vector<Collected> sources = Collect(r);
+  const std::vector<Collected> sources = LLENA(r);
   if (sources.empty()) {
     o.failure = kNothingChosen;
     return o;

@@ -83,14 +83,15 @@ const TwoListPicker::Controls kPicker{kCandidates, kChosen, kBin, kMoveOne, kMov
 bool Same(std::string_view a, std::string_view b) { return text::CompareFolded(a, b) == 0; }
 
 // A candidate (and a row staged for the consolidation list).
+// Type, folio, client number and key, operation date, "D" or "P", amounts.
 struct Candidate {
-  std::string type;
-  ULONG folio = 0;
-  ULONG client = 0;
-  std::string clientKey;
-  LONG date = 0;
-  std::string currency;  // "D" or "P"
-  Decimal<11, 2> subtotal, vat, total, commission, ieps;
+  std::string QSERIE;
+  ULONG QCONSEC = 0;
+  ULONG QCLIENTEN = 0;
+  std::string QCLIENTEA;
+  LONG QFECHAOP = 0;
+  std::string QPDOLAR;
+  Decimal<11, 2> QSUBTOTAL, QIVA, QTOTAL, QCOMISION, QIEPS;
 };
 
 // A source in the consolidation list.
@@ -101,17 +102,17 @@ struct Chosen : Candidate {
 
 Candidate CandidateOf(const KVL02800& h) {
   Candidate c;
-  c.type = text::Clipped(h.KVL02801.View());
-  c.folio = h.KVL02802;
-  c.client = h.KVL02803;
-  c.clientKey = text::Clipped(h.KVL02803A.View());
-  c.date = h.KVL02805;
-  c.currency = h.KVL02811 != 0 ? "D" : "P";
-  c.subtotal = h.KVL02821;
-  c.vat = h.KVL02824;
-  c.total = h.KVL02825;
-  c.commission = h.KVL02827;
-  c.ieps = h.KVL02823;
+  c.QSERIE = text::Clipped(h.KVL02801.View());
+  c.QCONSEC = h.KVL02802;
+  c.QCLIENTEN = h.KVL02803;
+  c.QCLIENTEA = text::Clipped(h.KVL02803A.View());
+  c.QFECHAOP = h.KVL02805;
+  c.QPDOLAR = h.KVL02811 != 0 ? "D" : "P";
+  c.QSUBTOTAL = h.KVL02821;
+  c.QIVA = h.KVL02824;
+  c.QTOTAL = h.KVL02825;
+  c.QCOMISION = h.KVL02827;
+  c.QIEPS = h.KVL02823;
   return c;
 }
 
@@ -156,9 +157,9 @@ struct ConsolidationWindow : HandledWindow {
   Decimal<11, 6> rate;
   bool selected = false;
   KVL03000 traffic{};
-  std::vector<Candidate> candidates;  // QREMISION
-  std::vector<Chosen> chosen;         // QFACTURA
-  std::vector<Candidate> staged;      // QPASO
+  std::vector<Candidate> QREMISION;  // the QREMISION
+  std::vector<Chosen> QFACTURA;      // the consolidation list
+  std::vector<Candidate> QPASO;      // QPASO
   TwoListPicker picker;
 
   int Init() override {
@@ -167,7 +168,7 @@ struct ConsolidationWindow : HandledWindow {
     pickers::Init(picker, *Win, kPicker,
                   {[this](int row) { MoveOne(row); }, [this] { MoveAll(); }, [this](int row) { RemoveOne(row); },
                    [this] {
-                     chosen.clear();
+                     QFACTURA.clear();
                      ShowChosen();
                    }});
     AddItem(picker);
@@ -415,17 +416,17 @@ struct ConsolidationWindow : HandledWindow {
 
   void ShowCandidates() {
     std::vector<ui::ListRow> rows;
-    for (const Candidate& c : candidates)
-      rows.push_back(d::Row({DocumentName(c.type, c.folio), Day(c.date), Money(c.total), c.currency}));
+    for (const Candidate& c : QREMISION)
+      rows.push_back(d::Row({DocumentName(c.QSERIE, c.QCONSEC), Day(c.QFECHAOP), Money(c.QTOTAL), c.QPDOLAR}));
     Win->SetRows(kCandidates, rows);
     if (!rows.empty() && Win->Selected(kCandidates) == 0) Win->Set(kCandidates, ui::Prop::Selected, std::int64_t{1});
   }
 
   void ShowChosen() {
     std::vector<ui::ListRow> rows;
-    for (const Chosen& c : chosen)
-      rows.push_back(d::Row({DocumentName(c.type, c.folio), Format(c.client, "n_6"), c.clientKey, Day(c.date),
-                             c.currency, DocumentName(c.target, c.targetFolio), Money(c.total)}));
+    for (const Chosen& c : QFACTURA)
+      rows.push_back(d::Row({DocumentName(c.QSERIE, c.QCONSEC), Format(c.QCLIENTEN, "n_6"), c.QCLIENTEA,
+                             Day(c.QFECHAOP), c.QPDOLAR, DocumentName(c.target, c.targetFolio), Money(c.QTOTAL)}));
     Win->SetRows(kChosen, rows);
     const int n = static_cast<int>(rows.size());
     if (n > 0 && (Win->Selected(kChosen) == 0 || Win->Selected(kChosen) > n))
@@ -433,7 +434,7 @@ struct ConsolidationWindow : HandledWindow {
   }
 
   void ListCandidates() {
-    candidates.clear();
+    QREMISION.clear();
     if (srcType.empty()) {
       ShowCandidates();
       return Notice(kNoSourceType, kSrcType);
@@ -454,7 +455,7 @@ struct ConsolidationWindow : HandledWindow {
         if (Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) != Level::Benign) continue;
         if (srcUnit != 0 && CPOR.KVL02838 != srcUnit) continue;
         if (srcRoute != 0 && CPOR.KVL02844 != srcRoute) continue;
-        candidates.push_back(CandidateOf(h));
+        QREMISION.push_back(CandidateOf(h));
       }
     }
     ShowCandidates();
@@ -485,8 +486,8 @@ struct ConsolidationWindow : HandledWindow {
 
   bool Read(const Candidate& c) {
     Access::KVL02800->ClearBuffer();
-    MDOC.KVL02801 = c.type;
-    MDOC.KVL02802 = c.folio;
+    MDOC.KVL02801 = c.QSERIE;
+    MDOC.KVL02802 = c.QCONSEC;
     return Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO) == Level::Benign;
   }
 
@@ -499,22 +500,22 @@ struct ConsolidationWindow : HandledWindow {
   void MoveOne(int row) {
     Win->Update();
     if (!MayMove()) return;
-    if (candidates.empty() || row < 1 || row > static_cast<int>(candidates.size())) return;
-    if (!Read(candidates[row - 1])) return;
+    if (QREMISION.empty() || row < 1 || row > static_cast<int>(QREMISION.size())) return;
+    if (!Read(QREMISION[row - 1])) return;
     // The first document taken decides pesos or dollars for good; dollars
     // take only documents of the same rate.
     if (!dollars) TakeCurrency();
     else if (!DollarsOfRate()) return;
-    staged.push_back(CandidateOf(MDOC));
+    QPASO.push_back(CandidateOf(MDOC));
     Merge();
   }
 
   void MoveAll() {
     Win->Update();
     if (!MayMove()) return;
-    chosen.clear();
+    QFACTURA.clear();
     bool decided = dollars;
-    for (const Candidate& c : candidates) {
+    for (const Candidate& c : QREMISION) {
       if (!Read(c)) continue;
       if (!decided) {
         TakeCurrency();
@@ -523,11 +524,11 @@ struct ConsolidationWindow : HandledWindow {
         continue;
       }
       const Candidate taken = CandidateOf(MDOC);
-      const bool there = std::any_of(staged.begin(), staged.end(), [&](const Candidate& s) {
-        return Same(s.type, taken.type) && s.folio == taken.folio && s.client == taken.client &&
-               Same(s.clientKey, taken.clientKey);
+      const bool there = std::any_of(QPASO.begin(), QPASO.end(), [&](const Candidate& s) {
+        return Same(s.QSERIE, taken.QSERIE) && s.QCONSEC == taken.QCONSEC && s.QCLIENTEN == taken.QCLIENTEN &&
+               Same(s.QCLIENTEA, taken.QCLIENTEA);
       });
-      if (!there) staged.push_back(taken);
+      if (!there) QPASO.push_back(taken);
     }
     Merge();
   }
@@ -536,33 +537,33 @@ struct ConsolidationWindow : HandledWindow {
   // shows every row with the consolidated type and folio of now.
   void Merge() {
     selected = true;
-    for (const Candidate& s : staged) {
-      const bool there = std::any_of(chosen.begin(), chosen.end(), [&](const Chosen& c) {
-        return Same(c.type, s.type) && c.folio == s.folio && c.client == s.client && Same(c.clientKey, s.clientKey) &&
-               c.date == s.date;
+    for (const Candidate& s : QPASO) {
+      const bool there = std::any_of(QFACTURA.begin(), QFACTURA.end(), [&](const Chosen& c) {
+        return Same(c.QSERIE, s.QSERIE) && c.QCONSEC == s.QCONSEC && c.QCLIENTEN == s.QCLIENTEN &&
+               Same(c.QCLIENTEA, s.QCLIENTEA) && c.QFECHAOP == s.QFECHAOP;
       });
       if (!there) {
         Chosen c;
         static_cast<Candidate&>(c) = s;
-        chosen.push_back(std::move(c));
+        QFACTURA.push_back(std::move(c));
       }
     }
-    staged.clear();
-    for (Chosen& c : chosen) {
+    QPASO.clear();
+    for (Chosen& c : QFACTURA) {
       c.target = type;
       c.targetFolio = folio;
     }
-    std::stable_sort(chosen.begin(), chosen.end(), [](const Chosen& a, const Chosen& b) {
-      const int t = text::CompareFolded(a.type, b.type);
-      return t != 0 ? t < 0 : a.folio < b.folio;
+    std::stable_sort(QFACTURA.begin(), QFACTURA.end(), [](const Chosen& a, const Chosen& b) {
+      const int t = text::CompareFolded(a.QSERIE, b.QSERIE);
+      return t != 0 ? t < 0 : a.QCONSEC < b.QCONSEC;
     });
     ShowChosen();
   }
 
   void RemoveOne(int row) {
-    if (row < 1 || row > static_cast<int>(chosen.size())) return;
-    const Chosen gone = chosen[row - 1];
-    std::erase_if(chosen, [&](const Chosen& c) { return Same(c.type, gone.type) && c.folio == gone.folio; });
+    if (row < 1 || row > static_cast<int>(QFACTURA.size())) return;
+    const Chosen gone = QFACTURA[row - 1];
+    std::erase_if(QFACTURA, [&](const Chosen& c) { return Same(c.QSERIE, gone.QSERIE) && c.QCONSEC == gone.QCONSEC; });
     Merge();
   }
 
@@ -570,7 +571,7 @@ struct ConsolidationWindow : HandledWindow {
 
   consolidation::Request RequestOf() const {
     consolidation::Request r;
-    for (const Chosen& c : chosen) r.sources.push_back({c.type, c.folio, c.client, c.clientKey, c.date});
+    for (const Chosen& c : QFACTURA) r.sources.push_back({c.QSERIE, c.QCONSEC, c.QCLIENTEN, c.QCLIENTEA, c.QFECHAOP});
     r.sourceType = srcType;
     r.client = numericKeys ? clientN : 0;
     r.clientKey = numericKeys ? std::string() : clientA;
@@ -649,9 +650,9 @@ struct ConsolidationWindow : HandledWindow {
 
   // The lists emptied, the filter open again.
   void CancelConsolidation() {
-    candidates.clear();
-    chosen.clear();
-    staged.clear();
+    QREMISION.clear();
+    QFACTURA.clear();
+    QPASO.clear();
     ShowCandidates();
     ShowChosen();
     EnableFilter(true);

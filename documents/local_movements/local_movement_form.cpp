@@ -70,7 +70,7 @@ std::vector<std::string> TripDocumentTypes() {
 }
 
 // The chosen office's counter + 1 as the movement's number.
-void ProposeNumber(ui::Window& w) {
+void BuscaFolio(ui::Window& w) {
   MPAT.KVL43922 = trips::ProposedMovementNumber(text::Clip(MPAT.KVL43921.View()));
   w.Display();
 }
@@ -126,7 +126,7 @@ void Open(FormManager& form) {
     MPAT.KVL43930 = static_cast<ULONG>(GLO.VENFECHA);
     MPAT.KVL43931 = static_cast<ULONG>(Clock());
     if (text::Clip(MPAT.KVL43921.View()).empty()) MPAT.KVL43921 = trips::FirstOffice();
-    ProposeNumber(w);
+    BuscaFolio(w);
     form.Reset(true);
     return;
   }
@@ -199,7 +199,7 @@ const Member& MovimientoLocal() {
       if (!field) {
         Open(form);
       } else if (*field == kOffice) {
-        ProposeNumber(*form.Win);
+        BuscaFolio(*form.Win);
       } else if (*field == kFolio) {
         TakeDocument(form, true);
       }

@@ -131,7 +131,7 @@ class ReviewForm : public FormManager {
 
   BrowseClass* lines = nullptr;
   BrowseClass* candidates = nullptr;
-  Queue<review::Candidate>* found = nullptr;
+  Queue<review::Candidate>* QDOCUMENTOS = nullptr;
 
   int Init() override {
     const int level = FormManager::Init();
@@ -238,9 +238,9 @@ class ReviewForm : public FormManager {
 
   void Search() {
     Update();
-    found->Free();
+    QDOCUMENTOS->Free();
     const KVL02870 batch = EDREV;
-    for (const review::Candidate& c : review::Candidates(batch)) found->Add(c);
+    for (const review::Candidate& c : review::Candidates(batch)) QDOCUMENTOS->Add(c);
     EDREV = batch;
     candidates->ResetFromStart();
   }
@@ -261,9 +261,9 @@ class ReviewForm : public FormManager {
   void AddOne(int row) {
     if (row < 1 || row > static_cast<int>(candidates->Rows().size())) return;
     const std::int64_t at = candidates->Rows()[static_cast<std::size_t>(row - 1)].mark.position;
-    if (!found->Get(static_cast<std::size_t>(at))) return;
+    if (!QDOCUMENTOS->Get(static_cast<std::size_t>(at))) return;
     Update();
-    const review::Candidate c = **found;
+    const review::Candidate c = **QDOCUMENTOS;
     const KVL02870 batch = EDREV;
     review::AddLine(batch, text::Clip(c.type.View()), c.folio);
     EDREV = batch;
@@ -272,8 +272,8 @@ class ReviewForm : public FormManager {
   void AddAll() {
     Update();
     const KVL02870 batch = EDREV;
-    for (std::size_t i = 1; i <= found->Records(); ++i)
-      if (found->Get(i)) review::AddLine(batch, text::Clip((*found)->type.View()), (*found)->folio);
+    for (std::size_t i = 1; i <= QDOCUMENTOS->Records(); ++i)
+      if (QDOCUMENTOS->Get(i)) review::AddLine(batch, text::Clip((*QDOCUMENTOS)->type.View()), (*QDOCUMENTOS)->folio);
     EDREV = batch;
     lines->ResetFromStart();
   }
@@ -361,15 +361,15 @@ void UpdateKVL02870() {
   catalog::StartForm(form, f, window, {"UpdateKVL02870", kTitle, kOk, kCancel});
   form.FirstField = kDate;
 
-  Queue<review::Candidate> found;
-  QueueSource<review::Candidate> source(found);
+  Queue<review::Candidate> QDOCUMENTOS;
+  QueueSource<review::Candidate> source(QDOCUMENTOS);
   source.AddField("qTipo", [](const review::Candidate& c) { return std::string(text::Clip(c.type.View())); })
       .AddField("qFolio", [](const review::Candidate& c) { return static_cast<std::int64_t>(c.folio); });
   BrowseClass candidates(source, form, kCandidates);
-  candidates.AddField([&found] {
-    return std::string(text::Clip(found->type.View())) + " " + std::to_string(found->folio);
+  candidates.AddField([&QDOCUMENTOS] {
+    return std::string(text::Clip(QDOCUMENTOS->type.View())) + " " + std::to_string(QDOCUMENTOS->folio);
   });
-  candidates.AddField([&found] { return Format(found->date, Picture::Of("@d06b")); });
+  candidates.AddField([&QDOCUMENTOS] { return Format(QDOCUMENTOS->date, Picture::Of("@d06b")); });
 
   ViewManager view(*Access::KVL02880);
   LineList lines(view, form, kLines, lineList.styles);
@@ -393,7 +393,7 @@ void UpdateKVL02870() {
   };
   form.lines = &lines;
   form.candidates = &candidates;
-  form.found = &found;
+  form.QDOCUMENTOS = &QDOCUMENTOS;
   catalog::RunHighlighted(form);
 }
 

@@ -256,7 +256,7 @@ class WorkshopForm : public SalesForm {
   void OrderTaken(bool button);
 
  protected:
-  bool ShowClient(bool opening) override;
+  bool BUSCACLIENTE(bool opening) override;
   std::optional<Decimal<11, 2>> PriceTotals(std::vector<KVL02900>& items) override;
   void WindowKey(int key) override;
   bool KeysOffered() const override { return !enquiry_; }
@@ -550,7 +550,7 @@ void WorkshopForm::LoadStored() {
     Win->Unhide(kTabInvoice);
   }
   for (ui::ControlId c : {kOrderButton, kRefType, kOrder}) Win->Disable(c);
-  ShowClient(true);
+  BUSCACLIENTE(true);
   v_.DIAS = MDOC.KVL02806 - MDOC.KVL02805;
   Win->Set(kRate, ui::Prop::Disable, MDOC.KVL02811 == 0 || Request == Request::View);
   if (Fetch(KVL02860::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802)) {
@@ -633,7 +633,7 @@ void WorkshopForm::TypeChosen() {
 
 // The client in MDOC shown (a new document's checked first, its terms
 // applied); false when refused.
-bool WorkshopForm::ShowClient(bool opening) {
+bool WorkshopForm::BUSCACLIENTE(bool opening) {
   ModVariables& mod = s_.mod;
   const bool inserting = s_.MODO == Request::Insert && !opening;
   const ULONG number = MDOC.KVL02803;

@@ -38,14 +38,16 @@ void Write(FileManager& f, bool insert, const char* notice = nullptr) {
 }
 
 // One line gathered for the document being built.
+// A line of the document being built: work order, equipment kind (10
+// characters), equipment, task, line number, description, price.
 struct Line {
-  ULONG order = 0;
-  std::string kind;  // equipment kind, 10 characters
-  ULONG equipment = 0;
-  ULONG task = 0;
-  ULONG number = 0;
-  std::string description;
-  Decimal<11, 2> price;
+  ULONG qOrden = 0;
+  std::string qEquipo;
+  ULONG qUnidad = 0;
+  ULONG qTarea = 0;
+  ULONG qRenglon = 0;
+  std::string qDescrip;
+  Decimal<11, 2> qPrecio;
 };
 
 std::vector<FileManager*> Written() {
@@ -92,14 +94,14 @@ class Run {
     }
     for (const auto& [task, price] : tasks) {
       Line l;
-      l.order = id;
-      l.kind = kind;
-      l.equipment = equipment;
-      l.task = task;
-      l.price = price;
+      l.qOrden = id;
+      l.qEquipo = kind;
+      l.qUnidad = equipment;
+      l.qTarea = task;
+      l.qPrecio = price;
       if (described) {
-        l.number = 1;
-        l.description = text::Clipped(r_.description);
+        l.qRenglon = 1;
+        l.qDescrip = text::Clipped(r_.description);
       } else {
         const std::optional<std::string>& text = TaskText(task);
         if (!text) continue;
@@ -107,14 +109,14 @@ class Run {
           Document();
           count_ = 1;
         }
-        l.number = count_;
-        l.description = *text;
+        l.qRenglon = count_;
+        l.qDescrip = *text;
       }
-      subtotal_ += Number(l.price);
-      lines_.push_back(std::move(l));
+      subtotal_ += Number(l.qPrecio);
+      QDETALLE_.push_back(std::move(l));
     }
     if (!subtotal_.IsZero()) Document();
-    lines_.clear();
+    QDETALLE_.clear();
     count_ = 0;
     subtotal_ = Decimal<11, 2>();
   }
@@ -150,8 +152,8 @@ class Run {
 
   // Writes the gathered lines as one document, then starts the next.
   void Document() {
-    if (!lines_.empty()) Factura();
-    lines_.clear();
+    if (!QDETALLE_.empty()) Factura();
+    QDETALLE_.clear();
     subtotal_ = Decimal<11, 2>();
   }
 
@@ -236,13 +238,13 @@ class Run {
 
   // The line's values over a line record (one summed line adds to it).
   void Apply(const Line& l, KVL02900& d) const {
-    d.KVL02904 = l.task;
+    d.KVL02904 = l.qTarea;
     d.KVL02904A = "";
-    d.KVL02905 = l.description;
+    d.KVL02905 = l.qDescrip;
     d.KVL02909 = "NO";
     d.KVL02911 = Number(1);
     d.KVL02913 = vat_;
-    d.KVL02918 = Number(d.KVL02918) + Number(l.price);
+    d.KVL02918 = Number(d.KVL02918) + Number(l.qPrecio);
     d.KVL02910 = d.KVL02918;
     d.KVL02921 = Number(d.KVL02918) * Number(vat_) / Number(100);
     d.KVL02922 = Number(d.KVL02918) + Number(d.KVL02921);
@@ -252,7 +254,7 @@ class Run {
   // A new folio has no lines: they are made in memory and written in few
   // statements. Lines left on file under the folio are added to one by one.
   void Lines(ULONG folio) {
-    if (lines_.empty()) return;
+    if (QDETALLE_.empty()) return;
     bool stored = false;
     ReadEqual(*Access::KVL02900, KVL02900::PKDETALLE, 2,
               [&] {
@@ -261,13 +263,13 @@ class Run {
               },
               [&stored] { return !(stored = true); });
     if (stored) {
-      for (const Line& l : lines_) {
-        const bool there = Fetch(KVL02900::PKDETALLE, type_, folio, l.number);
+      for (const Line& l : QDETALLE_) {
+        const bool there = Fetch(KVL02900::PKDETALLE, type_, folio, l.qRenglon);
         if (!there) {
           Access::KVL02900->ClearBuffer();
           DDOC.KVL02901 = type_;
           DDOC.KVL02902 = folio;
-          DDOC.KVL02903 = l.number;
+          DDOC.KVL02903 = l.qRenglon;
         }
         Apply(l, DDOC);
         Write(*Access::KVL02900, !there);
@@ -275,12 +277,12 @@ class Run {
     } else {
       Access::KVL02900->ClearBuffer();
       std::vector<KVL02900> rows;
-      for (const Line& l : lines_) {
-        if (rows.empty() || rows.back().KVL02903 != l.number) {
+      for (const Line& l : QDETALLE_) {
+        if (rows.empty() || rows.back().KVL02903 != l.qRenglon) {
           KVL02900& d = rows.emplace_back(DDOC);
           d.KVL02901 = type_;
           d.KVL02902 = folio;
-          d.KVL02903 = l.number;
+          d.KVL02903 = l.qRenglon;
         }
         Apply(l, rows.back());
       }
@@ -293,7 +295,7 @@ class Run {
         throw Refused{text.empty() ? std::string(kDocumentNotSaved) : text};
       }
     }
-    Equipment(lines_.front(), folio);
+    Equipment(QDETALLE_.front(), folio);
   }
 
   // The waybill-data row of the serviced equipment, and the order stamped
@@ -302,13 +304,13 @@ class Run {
     Access::KVL02830->ClearBuffer();
     CPOR.KVL02831 = type_;
     CPOR.KVL02832 = folio;
-    CPOR.KVL02838 = l.equipment;
-    CPOR.KVL02841 = l.kind;
+    CPOR.KVL02838 = l.qUnidad;
+    CPOR.KVL02841 = l.qEquipo;
     // No origin client is written: the client pays, as the form writes it,
     // so that a later posting finds the document's client.
     CPOR.KVL02847 = "Cliente";
     const KVL02830 row = CPOR;
-    if (Fetch(KVL09800::PKID_ORDEN, l.order)) {
+    if (Fetch(KVL09800::PKID_ORDEN, l.qOrden)) {
       CPOR = row;
       CPOR.KVL02836 = std::to_string(EMAN.KVL09807);
       EMAN.KVL09823 = type_;
@@ -327,7 +329,7 @@ class Run {
   ULONG count_ = 0;
   ULONG next_ = 0;  // where the next folio search starts
   Decimal<11, 2> subtotal_;
-  std::vector<Line> lines_;
+  std::vector<Line> QDETALLE_;
   std::vector<ULONG> folios_;
   std::map<ULONG, std::optional<std::string>> taskTexts_;
   std::optional<Client> client_;

@@ -70,14 +70,15 @@ enum : ui::ControlId {
 
 const TwoListPicker::Controls kPicker{kPending, kChosen, kBin, kMoveOne, kMoveAll, kRemoveOne, kRemoveAll};
 
-// A pending order (QREMISION).
+// Order, partner of its equipment, delivery date, subtotal, equipment kind,
+// economic number, collaborator, "Externo" or "Interno", total cost.
 struct Pending {
-  ULONG order = 0;
-  ULONG partner = 0;
-  LONG date = 0;  // delivery date
-  Decimal<11, 2> subtotal;
-  std::string kind, economic, collaborator, service;
-  Decimal<11, 2> cost;
+  ULONG qConsec = 0;
+  ULONG qClienteN = 0;
+  LONG qFechaOp = 0;
+  Decimal<11, 2> qSubtotal;
+  std::string qTEquipo, qNEconomico, qColaborador, qTMtto;
+  Decimal<11, 2> qCosto;
 };
 
 std::string Money(const Decimal<11, 2>& v) { return Format(v, "n-13.2"); }
@@ -104,9 +105,9 @@ struct GenerationWindow : HandledWindow {
   std::string description;
   // hidden state
   bool numericKeys = true;
-  std::vector<Pending> pending;  // QREMISION
-  std::vector<Pending> chosen;   // QFACTURA
-  std::vector<Pending> staged;   // QPASO
+  std::vector<Pending> QREMISION;  // pending orders
+  std::vector<Pending> QFACTURA;   // the documents to generate
+  std::vector<Pending> QPASO;      // orders being moved
   TwoListPicker picker;
   waybill::AfterSaveProcedures procedures = waybill::InstalledAfterSaveProcedures();
 
@@ -116,7 +117,7 @@ struct GenerationWindow : HandledWindow {
     pickers::Init(picker, *Win, kPicker,
                   {[this](int row) { MoveOne(row); }, [this] { MoveAll(); }, [this](int row) { RemoveOne(row); },
                    [this] {
-                     chosen.clear();
+                     QFACTURA.clear();
                      ShowChosen();
                    }});
     AddItem(picker);
@@ -243,28 +244,28 @@ struct GenerationWindow : HandledWindow {
   // exist or belongs to another partner than the one chosen.
   std::optional<Pending> RowOf(const KVL09800& o) {
     Pending p;
-    p.order = o.KVL09801;
-    p.date = static_cast<LONG>(o.KVL09804);
-    p.kind = fleet::ShownKind(o.KVL09805.View());
+    p.qConsec = o.KVL09801;
+    p.qFechaOp = static_cast<LONG>(o.KVL09804);
+    p.qTEquipo = fleet::ShownKind(o.KVL09805.View());
     const bool units = Units(o.KVL09805.View());
     if (units) {
       if (!Fetch(KVL03210::PKID_UNIDAD, o.KVL09806)) return std::nullopt;
-      p.partner = UNI.KVL03219;
-      p.economic = text::Clipped(UNI.KVL03212.View());
+      p.qClienteN = UNI.KVL03219;
+      p.qNEconomico = text::Clipped(UNI.KVL03212.View());
     } else {
       if (!Fetch(KVL03310::PKID_REMOLQUE, o.KVL09806)) return std::nullopt;
-      p.partner = REM.KVL03317;
-      p.economic = text::Clipped(REM.KVL03312.View());
+      p.qClienteN = REM.KVL03317;
+      p.qNEconomico = text::Clipped(REM.KVL03312.View());
     }
-    if (partner != 0 && p.partner != partner) return std::nullopt;
-    p.collaborator = Described(o.KVL09808, "KVL01600", 20);
-    p.service = o.KVL09809 != 0 || !o.KVL09809A.Blank() ? "Externo" : "Interno";
-    p.cost = o.KVL09814;
+    if (partner != 0 && p.qClienteN != partner) return std::nullopt;
+    p.qColaborador = Described(o.KVL09808, "KVL01600", 20);
+    p.qTMtto = o.KVL09809 != 0 || !o.KVL09809A.Blank() ? "Externo" : "Interno";
+    p.qCosto = o.KVL09814;
     Access::KVL09910->ClearBuffer();
     TMAN.KVL09911 = o.KVL09801;
     if (Access::KVL09910->SetAt(KVL09910::FKID_ORDEN) == Level::Benign)
       while (Access::KVL09910->TryNext() == Level::Benign && TMAN.KVL09911 == o.KVL09801)
-        p.subtotal += Number(TMAN.KVL09918);
+        p.qSubtotal += Number(TMAN.KVL09918);
     return p;
   }
 
@@ -273,7 +274,7 @@ struct GenerationWindow : HandledWindow {
   }
 
   void Load() {
-    pending.clear();
+    QREMISION.clear();
     FileManager& orders = *Access::KVL09800;
     orders.ClearBuffer();
     EMAN.KVL09802 = static_cast<ULONG>(std::max<LONG>(dateFrom, 0));
@@ -286,9 +287,9 @@ struct GenerationWindow : HandledWindow {
         read.push_back(EMAN);
       }
     for (const KVL09800& o : read)
-      if (auto row = RowOf(o)) pending.push_back(std::move(*row));
+      if (auto row = RowOf(o)) QREMISION.push_back(std::move(*row));
     ShowPending();
-    if (pending.empty()) return Notice(kNoneFound, 0);
+    if (QREMISION.empty()) return Notice(kNoneFound, 0);
     EnableSelection(false);
   }
 
@@ -299,18 +300,18 @@ struct GenerationWindow : HandledWindow {
 
   void ShowPending() {
     std::vector<ui::ListRow> rows;
-    for (const Pending& p : pending)
-      rows.push_back(d::Row({"", Format(p.order, "n_6"), Format(p.partner, "n_6"), "", Day(p.date), "NO",
-                             Money(p.subtotal), p.kind, p.economic, p.collaborator, p.service, Money(p.cost)}));
+    for (const Pending& p : QREMISION)
+      rows.push_back(d::Row({"", Format(p.qConsec, "n_6"), Format(p.qClienteN, "n_6"), "", Day(p.qFechaOp), "NO",
+                             Money(p.qSubtotal), p.qTEquipo, p.qNEconomico, p.qColaborador, p.qTMtto, Money(p.qCosto)}));
     Win->SetRows(kPending, rows);
     if (!rows.empty() && Win->Selected(kPending) == 0) Win->Set(kPending, ui::Prop::Selected, std::int64_t{1});
   }
 
   void ShowChosen() {
     std::vector<ui::ListRow> rows;
-    for (const Pending& p : chosen)
+    for (const Pending& p : QFACTURA)
       rows.push_back(
-          d::Row({"", Format(p.order, "n_6"), Format(p.partner, "n_6"), "", Day(p.date), "NO", Money(p.subtotal)}));
+          d::Row({"", Format(p.qConsec, "n_6"), Format(p.qClienteN, "n_6"), "", Day(p.qFechaOp), "NO", Money(p.qSubtotal)}));
     Win->SetRows(kChosen, rows);
     const int n = static_cast<int>(rows.size());
     if (n > 0 && (Win->Selected(kChosen) == 0 || Win->Selected(kChosen) > n))
@@ -336,50 +337,50 @@ struct GenerationWindow : HandledWindow {
   }
 
   // The pending order read again: false when it no longer exists.
-  static bool Exists(const Pending& p) { return Fetch(KVL09800::PKID_ORDEN, p.order); }
+  static bool Exists(const Pending& p) { return Fetch(KVL09800::PKID_ORDEN, p.qConsec); }
 
   static bool SameOrder(const Pending& a, const Pending& b) {
-    return a.order == b.order && a.partner == b.partner && a.date == b.date;
+    return a.qConsec == b.qConsec && a.qClienteN == b.qClienteN && a.qFechaOp == b.qFechaOp;
   }
 
   void Stage(const Pending& p) {
-    if (std::none_of(staged.begin(), staged.end(), [&](const Pending& s) { return SameOrder(s, p); }))
-      staged.push_back(p);
+    if (std::none_of(QPASO.begin(), QPASO.end(), [&](const Pending& s) { return SameOrder(s, p); }))
+      QPASO.push_back(p);
   }
 
   void MoveOne(int row) {
     Win->Update();
     if (!MayMove()) return;
-    if (row < 1 || row > static_cast<int>(pending.size())) return;
-    if (!Exists(pending[row - 1])) return;
-    Stage(pending[row - 1]);
+    if (row < 1 || row > static_cast<int>(QREMISION.size())) return;
+    if (!Exists(QREMISION[row - 1])) return;
+    Stage(QREMISION[row - 1]);
     Merge();
   }
 
   void MoveAll() {
     Win->Update();
     if (!MayMove()) return;
-    chosen.clear();
-    for (const Pending& p : pending)
+    QFACTURA.clear();
+    for (const Pending& p : QREMISION)
       if (Exists(p)) Stage(p);
     Merge();
   }
 
   // The staged orders after those in the list, each once.
   void Merge() {
-    std::vector<Pending> rebuilt = chosen;
-    for (const Pending& s : staged)
-      if (std::none_of(rebuilt.begin(), rebuilt.end(), [&](const Pending& c) { return SameOrder(c, s); }))
-        rebuilt.push_back(s);
-    staged.clear();
-    chosen = std::move(rebuilt);
+    std::vector<Pending> QFACTURAPASO = QFACTURA;
+    for (const Pending& s : QPASO)
+      if (std::none_of(QFACTURAPASO.begin(), QFACTURAPASO.end(), [&](const Pending& c) { return SameOrder(c, s); }))
+        QFACTURAPASO.push_back(s);
+    QPASO.clear();
+    QFACTURA = std::move(QFACTURAPASO);
     ShowChosen();
   }
 
   void RemoveOne(int row) {
-    if (row < 1 || row > static_cast<int>(chosen.size())) return;
-    const ULONG gone = chosen[row - 1].order;
-    std::erase_if(chosen, [&](const Pending& c) { return c.order == gone; });
+    if (row < 1 || row > static_cast<int>(QFACTURA.size())) return;
+    const ULONG gone = QFACTURA[row - 1].qConsec;
+    std::erase_if(QFACTURA, [&](const Pending& c) { return c.qConsec == gone; });
     ShowChosen();
   }
 
@@ -387,9 +388,9 @@ struct GenerationWindow : HandledWindow {
 
   void Generate() {
     Win->Update();
-    if (chosen.empty()) return Notice(kNothingChosen, kMoveOne);
+    if (QFACTURA.empty()) return Notice(kNothingChosen, kMoveOne);
     GenerationRequest r;
-    for (const Pending& p : chosen) r.orders.push_back(p.order);
+    for (const Pending& p : QFACTURA) r.orders.push_back(p.qConsec);
     r.client = numericKeys ? clientN : 0;
     r.clientKey = numericKeys ? std::string() : clientA;
     r.type = type;
@@ -414,9 +415,9 @@ struct GenerationWindow : HandledWindow {
   }
 
   void CancelGeneration() {
-    pending.clear();
-    chosen.clear();
-    staged.clear();
+    QREMISION.clear();
+    QFACTURA.clear();
+    QPASO.clear();
     ShowPending();
     ShowChosen();
     EnableSelection(true);

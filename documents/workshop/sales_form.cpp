@@ -48,7 +48,7 @@ void SalesForm::ClientTaken(bool button) {
   }
   MDOC.KVL02803 = CTE.KVL00101;
   MDOC.KVL02803A = CTE.KVL00101A;
-  if (ShowClient(false)) Recalculate();
+  if (BUSCACLIENTE(false)) Recalculate();
   ShowAll();
 }
 

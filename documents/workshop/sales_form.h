@@ -73,7 +73,7 @@ class SalesForm : public DocumentForm {
 
   // The client in MDOC shown (a new document's checked first); false when
   // refused.
-  virtual bool ShowClient(bool opening) = 0;
+  virtual bool BUSCACLIENTE(bool opening) = 0;
   // The lines and totals priced; the concepts' total, or nothing when an
   // amount does not fit its field.
   virtual std::optional<Decimal<11, 2>> PriceTotals(std::vector<KVL02900>& items) = 0;

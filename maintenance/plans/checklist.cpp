@@ -42,14 +42,14 @@ report::Getter Of(F f) {
 // "Periodicidad:" with the kilometres and the days, each left out when 0.
 std::string Periods(const Checklist& list) {
   std::string text;
-  if (list.kilometres != 0) text += std::to_string(list.kilometres) + " Kms.";
-  if (list.days != 0) text += (text.empty() ? "" : "  ") + std::to_string(list.days) + " Días";
+  if (list.QKVL09406 != 0) text += std::to_string(list.QKVL09406) + " Kms.";
+  if (list.QKVL09405 != 0) text += (text.empty() ? "" : "  ") + std::to_string(list.QKVL09405) + " Días";
   return text;
 }
 
 const std::vector<report::Column>& Columns() {
   static const std::vector<report::Column> columns = {
-      {"", 0, 400, "n_3", Of([](const ChecklistRow& r) { return r.task; }), HAlign::Right}};
+      {"", 0, 400, "n_3", Of([](const ChecklistRow& r) { return r.QKVL09423; }), HAlign::Right}};
   return columns;
 }
 
@@ -68,7 +68,7 @@ report::Band& Build(report::Report<ChecklistRow>& report, const Checklist& list)
   header.SetFont(Trebuchet(9, true));
   header.Add(Control::Str({0, 0, kWidth, 200}, Fixed(text::Clipped(GLO.NOMBRE.View())), "s60", HAlign::Centre))
       .Named("Company");
-  header.Add(Control::Str({0, 220, kWidth, 200}, Fixed(list.plan), "s80", HAlign::Centre)).Named("Plan");
+  header.Add(Control::Str({0, 220, kWidth, 200}, Fixed(list.QKVL09402), "s80", HAlign::Centre)).Named("Plan");
   header.Add(Control::Txt({0, 460, 1000, 180}, "Periodicidad:"));
   header.Add(Control::Str({1050, 460, 3000, 180}, Fixed(Periods(list)), "s40")).Named("Periods");
   // The equipment's data, written in by hand.
@@ -86,11 +86,11 @@ report::Band& Build(report::Report<ChecklistRow>& report, const Checklist& list)
 
   // One group per classification, in the order the tasks were added.
   report::Break& group =
-      report.AddBreak("Clasificacion", Of([](const ChecklistRow& r) { return r.classification; }));
+      report.AddBreak("Clasificacion", Of([](const ChecklistRow& r) { return r.QKVL09104; }));
   report::Band& heading = report.AddGroupHeader(group, "EncabezadoGrupo", 280);
   heading.SetFont(Trebuchet(8, true));
   heading.Add(Control::Frame({0, 40, kWidth, 220}, 10, kGrey));
-  heading.Add(Control::Str({60, 70, 4500, 170}, Of([](const ChecklistRow& r) { return r.group; }), "s30"))
+  heading.Add(Control::Str({60, 70, 4500, 170}, Of([](const ChecklistRow& r) { return r.QKVL09302; }), "s30"))
       .Named("Grupo");
   heading.Add(Control::Txt({4800, 70, 2000, 170}, "Observaciones"));
 
@@ -98,7 +98,7 @@ report::Band& Build(report::Report<ChecklistRow>& report, const Checklist& list)
   detail.SetFont(Trebuchet(8));
   report::AddValues(detail, Columns(), {.y = 40, .within = kWidth});
   // A long description breaks into lines of its own beside the id.
-  detail.Add(Control::Wrap({500, 40, 4200, 150}, Of([](const ChecklistRow& r) { return r.description; })))
+  detail.Add(Control::Wrap({500, 40, 4200, 150}, Of([](const ChecklistRow& r) { return r.QKVL09102; })))
       .Named("Descripcion");
   detail.Add(Control::HLine(4800, 220, kWidth - 4800));
   report::FitHeight(detail);
@@ -136,8 +136,8 @@ void AddToChecklist(Checklist& list, ChecklistRow row) {
   // After the tasks of its classification and of those before it.
   std::vector<ChecklistRow> rows;
   for (const ChecklistRow& r : list.rows.Rows()) rows.push_back(r);
-  const auto at = std::upper_bound(rows.begin(), rows.end(), row.classification,
-                                   [](ULONG c, const ChecklistRow& r) { return c < r.classification; });
+  const auto at = std::upper_bound(rows.begin(), rows.end(), row.QKVL09104,
+                                   [](ULONG c, const ChecklistRow& r) { return c < r.QKVL09104; });
   rows.insert(at, std::move(row));
   list.rows.Free();
   for (const ChecklistRow& r : rows) list.rows.Add(r);

@@ -227,18 +227,18 @@ void PrintChecklist(FormManager& form) {
   if (!document) return;
   form.Update();
   maintenance::Checklist list;
-  list.plan = text::Clipped(PMTO.KVL09402.View());
-  list.days = PMTO.KVL09405;
-  list.kilometres = PMTO.KVL09406;
+  list.QKVL09402 = text::Clipped(PMTO.KVL09402.View());
+  list.QKVL09405 = PMTO.KVL09405;
+  list.QKVL09406 = PMTO.KVL09406;
   for (const DocumentForm::Line& line : document->Lines(0)) {
     const ULONG task = static_cast<const KVL09410*>(line.record.data())->KVL09423;
     maintenance::ChecklistRow row;
-    row.task = task;
+    row.QKVL09423 = task;
     if (ReadTask(task)) {
-      row.description = text::Clipped(TMTO.KVL09102.View());
-      row.classification = TMTO.KVL09104;
+      row.QKVL09102 = text::Clipped(TMTO.KVL09102.View());
+      row.QKVL09104 = TMTO.KVL09104;
     }
-    row.group = maintenance::GroupTitle(row.classification);
+    row.QKVL09302 = maintenance::GroupTitle(row.QKVL09104);
     maintenance::AddToChecklist(list, std::move(row));
   }
   if (list.rows.Records() == 0) {

@@ -36,19 +36,21 @@ const char* TypeCatalog(std::string_view kind);
 void KeepPlanMeasures();
 
 // One task of the checklist.
+// A task: its id, description, classification and the title of the
+// classification's group.
 struct ChecklistRow {
-  ULONG task = 0;
-  std::string description;
-  ULONG classification = 0;
-  std::string group;  // the title of the task's classification group
+  ULONG QKVL09423 = 0;
+  std::string QKVL09102;
+  ULONG QKVL09104 = 0;
+  std::string QKVL09302;
 };
 
 // The checklist of one plan: its description and periods, and its tasks
 // by classification (0 first; tasks of one classification in the order
 // they were added).
 struct Checklist {
-  std::string plan;
-  ULONG days = 0, kilometres = 0;
+  std::string QKVL09402;                 // the plan's description
+  ULONG QKVL09405 = 0, QKVL09406 = 0;    // its periods: days, kilometres
   Queue<ChecklistRow> rows;
 };
 

@@ -69,10 +69,9 @@ const Member& Consumos() {
 void Fill(PrintData& print, const std::vector<ShareRow>& shares) {
   print.QIMPRIME.Free();
   for (const ShareRow& r : shares) {
-    print.QIMPRIME->values = {report::Value(r.driver),     report::Value(r.name),
-                              report::Value(r.economic),   report::Value(r.personalKm), report::Value(r.workKm),
-                              report::Value(r.km),         report::Value(r.personal),   report::Value(r.work),
-                              report::Value(r.total)};
+    print.QIMPRIME->values = {report::Value(r.QIOPERADOR),  report::Value(r.QNOPERADOR),  report::Value(r.QEOPERADOR),
+                              report::Value(r.QKPOPERADOR), report::Value(r.QKTOPERADOR), report::Value(r.QKMOPERADOR),
+                              report::Value(r.QTPOPERADOR), report::Value(r.QTTOPERADOR), report::Value(r.QTOTAL)};
     print.QIMPRIME.Add();
   }
 }

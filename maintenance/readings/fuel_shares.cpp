@@ -17,9 +17,10 @@ namespace kvl::readings {
 
 namespace {
 
+// A unit's kilometres and fuel amount in the period, all drivers.
 struct UnitTotals {
-  std::int64_t km = 0;
-  Number fuel;
+  std::int64_t QUKUNIDAD = 0;
+  Number QUTUNIDAD;
 };
 
 // A row's text of a table read by id once per run (none: no such row).
@@ -40,7 +41,7 @@ Amount ShareOf(const Number& fuel, std::uint64_t km, std::int64_t unitKm) {
 }
 
 std::vector<ShareRow> FuelShares(const ShareSelection& s) {
-  std::unordered_map<ULONG, UnitTotals> units;
+  std::unordered_map<ULONG, UnitTotals> QRUNIDAD;
   // The kilometres of each driver and unit in range, before their names.
   std::map<std::pair<ULONG, ULONG>, ShareRow> rows;
   const std::optional<ScanRange> readingDates = DateRange(KVL09700::F::KVL09704, s.dateFrom, s.dateTo);
@@ -50,13 +51,13 @@ std::vector<ShareRow> FuelShares(const ShareSelection& s) {
            readingDates, [&] {
              const std::int64_t distance =
                  static_cast<std::int64_t>(DKMS.KVL09706) - static_cast<std::int64_t>(DKMS.KVL09705);
-             units[DKMS.KVL09702].km += distance > 0 ? distance : 0;
+             QRUNIDAD[DKMS.KVL09702].QUKUNIDAD += distance > 0 ? distance : 0;
              const ULONG driver = DKMS.KVL09703;
              if ((s.driverFrom != 0 && driver < s.driverFrom) || (s.driverTo != 0 && driver > s.driverTo)) return;
              ShareRow& row = rows[{driver, DKMS.KVL09702}];
-             row.personalKm += DKMS.KVL09708;
-             row.workKm += DKMS.KVL09707;
-             row.km += std::uint64_t{DKMS.KVL09707} + DKMS.KVL09708;
+             row.QKPOPERADOR += DKMS.KVL09708;
+             row.QKTOPERADOR += DKMS.KVL09707;
+             row.QKMOPERADOR += std::uint64_t{DKMS.KVL09707} + DKMS.KVL09708;
            });
   // Drivers and units that no longer exist make no row.
   std::unordered_map<ULONG, std::optional<std::string>> drivers, economics;
@@ -75,28 +76,28 @@ std::vector<ShareRow> FuelShares(const ShareSelection& s) {
       row = rows.erase(row);
       continue;
     }
-    row->second.driver = row->first.first;
-    row->second.unit = row->first.second;
-    row->second.name = *name;
-    row->second.economic = *economic;
+    row->second.QIOPERADOR = row->first.first;
+    row->second.QUOPERADOR = row->first.second;
+    row->second.QNOPERADOR = *name;
+    row->second.QEOPERADOR = *economic;
     ++row;
   }
   if (rows.empty()) return {};
 
   ScanRows(*Access::KVL03940, KVL03940::AKFOPERACION, {KVL03940::F::KVL03956, KVL03940::F::KVL03959},
            DateRange(KVL03940::F::KVL03955, s.dateFrom, s.dateTo),
-           [&] { units[CVIA.KVL03956].fuel = units[CVIA.KVL03956].fuel + Number(CVIA.KVL03959); });
+           [&] { QRUNIDAD[CVIA.KVL03956].QUTUNIDAD = QRUNIDAD[CVIA.KVL03956].QUTUNIDAD + Number(CVIA.KVL03959); });
 
-  std::vector<ShareRow> shares;
-  shares.reserve(rows.size());
+  std::vector<ShareRow> QROPERADOR;
+  QROPERADOR.reserve(rows.size());
   for (auto& [key, row] : rows) {
-    const UnitTotals& unit = units[row.unit];
-    row.personal = ShareOf(unit.fuel, row.personalKm, unit.km);
-    row.work = ShareOf(unit.fuel, row.workKm, unit.km);
-    row.total = Number(row.personal) + Number(row.work);
-    shares.push_back(std::move(row));
+    const UnitTotals& unit = QRUNIDAD[row.QUOPERADOR];
+    row.QTPOPERADOR = ShareOf(unit.QUTUNIDAD, row.QKPOPERADOR, unit.QUKUNIDAD);
+    row.QTTOPERADOR = ShareOf(unit.QUTUNIDAD, row.QKTOPERADOR, unit.QUKUNIDAD);
+    row.QTOTAL = Number(row.QTPOPERADOR) + Number(row.QTTOPERADOR);
+    QROPERADOR.push_back(std::move(row));
   }
-  return shares;
+  return QROPERADOR;
 }
 
 }  // namespace kvl::readings

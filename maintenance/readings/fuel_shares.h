@@ -31,14 +31,16 @@ struct ShareSelection {
   LONG dateFrom = 0, dateTo = 0;
 };
 
-// One driver and unit, in driver then unit order.
+// One driver and unit, in driver then unit order: driver, the first 40
+// characters of his name, unit, its economic number; personal, work and
+// total kilometres; personal, work and total amounts.
 struct ShareRow {
-  ULONG driver = 0;
-  std::string name;  // the first 40 characters of the driver's name
-  ULONG unit = 0;
-  std::string economic;
-  std::uint64_t personalKm = 0, workKm = 0, km = 0;
-  Amount personal, work, total;
+  ULONG QIOPERADOR = 0;
+  std::string QNOPERADOR;
+  ULONG QUOPERADOR = 0;
+  std::string QEOPERADOR;
+  std::uint64_t QKPOPERADOR = 0, QKTOPERADOR = 0, QKMOPERADOR = 0;
+  Amount QTPOPERADOR, QTTOPERADOR, QTOTAL;
 };
 
 // The shares of the selection; empty when no driver and unit pair has a

@@ -73,7 +73,7 @@ const storage::FieldId kOrderFields[] = {O::KVL09801, O::KVL09802, O::KVL09804, 
                                          O::KVL09808, O::KVL09809, O::KVL09809A, O::KVL09814};
 
 // The sum of the part lines' total costs of an order.
-Number Parts(ULONG order) {
+Number Desglose(ULONG order) {
   Number sum;
   const ReadFieldsOnly only(*Access::KVL09900, {KVL09900::F::KVL09906});
   ReadEqual(*Access::KVL09900, KVL09900::FKID_ORDEN, 1, [order] { RMAN.KVL09901 = order; }, [&] {
@@ -155,7 +155,7 @@ class MaintenanceMember : public statistics::Member {
   static bool External(const Order& o) { return o.supplier != 0 || !o.supplierKey.empty(); }
 
   static Entry EntryOf(const Order& o) {
-    const Number parts = Parts(o.id);
+    const Number parts = Desglose(o.id);
     // A supplier's order stores the supplier's document, its labour alone;
     // the workshop's parts it took count in its amount as they do in an
     // order of the workshop, so amount, parts and labour add up.

@@ -102,7 +102,7 @@ TEST_F(ArticleLines, ALineIsSuggestedFromItsArticleAndList) {
     artsales::LineDefaults defaults;
     defaults.list = c.proposed;
     defaults.warehouse = 4;
-    artsales::SuggestLine(line, defaults);
+    artsales::SUGIERERENGLON(line, defaults);
     EXPECT_EQ(std::string(line.KVL02905.Clip()), "Aceite");
     EXPECT_EQ(line.KVL02913, 16u);
     EXPECT_EQ(Number(line.KVL02914).ToString(2), "8.00");
@@ -119,13 +119,13 @@ TEST_F(ArticleLines, ALineIsSuggestedFromItsArticleAndList) {
   line.KVL02909 = "NO";
   line.KVL02910 = Decimal<13, 5>("77");
   line.KVL02908 = 9;
-  artsales::SuggestLine(line, {});
+  artsales::SUGIERERENGLON(line, {});
   EXPECT_EQ(line.KVL02908, 9u);
   EXPECT_EQ(Number(line.KVL02910).ToString(2), "77.00");
   // A free-text line is left as typed.
   KVL02900 free{};
   free.KVL02905 = "Mano de obra";
-  artsales::SuggestLine(free, {});
+  artsales::SUGIERERENGLON(free, {});
   EXPECT_EQ(std::string(free.KVL02905.Clip()), "Mano de obra");
 }
 

@@ -69,7 +69,7 @@ TEST(ArticlePricing, ALineInBothDiscountModes) {
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
     KVL02900 line = c.line;
-    artsales::PriceLine(line, c.mode, c.doc);
+    artsales::RENGLON(line, c.mode, c.doc);
     EXPECT_EQ(Text(line.KVL02918), c.subtotal);
     EXPECT_EQ(Text(line.KVL02919), c.discount);
     EXPECT_EQ(Text(line.KVL02920), c.ieps);

@@ -435,7 +435,7 @@ TEST_F(XmlFileTest, TheFileIsReplacedWholeAndAFailureIsSaid) {
   EXPECT_EQ(cfd::XmlFileName(), xml.string() + "/CP000123.xml");
   std::ofstream(xml / "CP000123.xml") << std::string(100000, 'x');
   std::string error;
-  ASSERT_TRUE(cfd::WriteXmlFile(error)) << error;
+  ASSERT_TRUE(cfd::GeneraXML(error)) << error;
   std::ifstream in(xml / "CP000123.xml", std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
@@ -444,11 +444,11 @@ TEST_F(XmlFileTest, TheFileIsReplacedWholeAndAFailureIsSaid) {
   // A folder without its final separator holds the file all the same.
   TDOC.KVL02132 = xml.string();
   EXPECT_EQ(cfd::XmlFileName(), xml.string() + "\\CP000123.xml");
-  ASSERT_TRUE(cfd::WriteXmlFile(error)) << error;
+  ASSERT_TRUE(cfd::GeneraXML(error)) << error;
   EXPECT_EQ(FilesUnder(xml), std::vector<std::string>{"CP000123.xml"});
 
   TDOC.KVL02132 = (xml / "no-existe").string() + "/";
-  EXPECT_FALSE(cfd::WriteXmlFile(error));
+  EXPECT_FALSE(cfd::GeneraXML(error));
   EXPECT_NE(error.find("No se pudo escribir el archivo XML"), std::string::npos) << error;
   EXPECT_NE(error.find("CP000123.xml"), std::string::npos) << error;
   EXPECT_EQ(FilesUnder(xml), std::vector<std::string>{"CP000123.xml"});

@@ -214,7 +214,7 @@ TEST(DocumentLineRules, NettingKeepsALineOnOneSideAndTheTotalsInStep) {
     for (const Step& s : c.steps) {
       dj::DefinitionLine l;
       l.nature = s.nature;
-      lines.Book(dj::Booked(l, {1105}, "1105", "", r, N(s.amount)));
+      lines.Book(dj::CALCULAEC(l, {1105}, "1105", "", r, N(s.amount)));
     }
     ASSERT_EQ(lines.Lines().size(), 1u);
     EXPECT_EQ(lines.Lines()[0].debit, N(c.debit)) << c.steps.size() << c.steps[1].amount;
@@ -227,9 +227,9 @@ TEST(DocumentLineRules, NettingKeepsALineOnOneSideAndTheTotalsInStep) {
   dj::DefinitionLine cargo;
   cargo.nature = "Cargo";
   cargo.autoDescription = 1;
-  lines.Book(dj::Booked(cargo, {1105}, "1105", "A", r, N("10")));
-  lines.Book(dj::Booked(cargo, {1105}, "1105", "B", r, N("10")));
-  lines.Book(dj::Booked(cargo, {1106}, "1106", "A", r, N("0")));
+  lines.Book(dj::CALCULAEC(cargo, {1105}, "1105", "A", r, N("10")));
+  lines.Book(dj::CALCULAEC(cargo, {1105}, "1105", "B", r, N("10")));
+  lines.Book(dj::CALCULAEC(cargo, {1106}, "1106", "A", r, N("0")));
   ASSERT_EQ(lines.Lines().size(), 2u);
   EXPECT_EQ(lines.Lines()[0].description, "Movimientos del 05/03/2019");
 }

@@ -17,15 +17,15 @@ TEST(ChecklistFit, TheWidestChecklistPrintsEveryTextReadable) {
   const Globals saved = GLO;
   GLO.NOMBRE = "TRANSPORTADORA DE CARGA GENERAL DEL NORESTE Y BAJIO SA DE CV";
   maintenance::Checklist list;
-  list.plan = "SERVICIO MAYOR DE TRACTOCAMIONES KENWORTH T800 CON MOTOR CUMMINS ISX DE 15 LITR";
-  list.days = 999;
-  list.kilometres = 4294967295u;
+  list.QKVL09402 = "SERVICIO MAYOR DE TRACTOCAMIONES KENWORTH T800 CON MOTOR CUMMINS ISX DE 15 LITR";
+  list.QKVL09405 = 999;
+  list.QKVL09406 = 4294967295u;
   for (ULONG i = 0; i < 60; ++i) {
     maintenance::ChecklistRow row;
-    row.task = 999 - i;
-    row.description = "REVISION Y AJUSTE GENERAL DEL SISTEMA DE FRENOS NEUMATICOS, BALATAS Y TAMBORES DE";
-    row.classification = i / 20;
-    row.group = i < 20 ? maintenance::kGeneralGroup : "SISTEMA ELECTRICO Y ALUMBRADO.";
+    row.QKVL09423 = 999 - i;
+    row.QKVL09102 = "REVISION Y AJUSTE GENERAL DEL SISTEMA DE FRENOS NEUMATICOS, BALATAS Y TAMBORES DE";
+    row.QKVL09104 = i / 20;
+    row.QKVL09302 = i < 20 ? maintenance::kGeneralGroup : "SISTEMA ELECTRICO Y ALUMBRADO.";
     maintenance::AddToChecklist(list, row);
   }
   ScriptedUi ui;

@@ -47,9 +47,10 @@ class FuelSharesTest : public ReadingsTest {
   static std::vector<std::string> Texts(const std::vector<readings::ShareRow>& rows) {
     std::vector<std::string> out;
     for (const readings::ShareRow& r : rows)
-      out.push_back(std::to_string(r.driver) + " " + r.name + " " + r.economic + " " + std::to_string(r.personalKm) +
-                    " " + std::to_string(r.workKm) + " " + std::to_string(r.km) + " " + r.personal.ToString() + " " +
-                    r.work.ToString() + " " + r.total.ToString());
+      out.push_back(std::to_string(r.QIOPERADOR) + " " + r.QNOPERADOR + " " + r.QEOPERADOR + " " +
+                    std::to_string(r.QKPOPERADOR) + " " + std::to_string(r.QKTOPERADOR) + " " +
+                    std::to_string(r.QKMOPERADOR) + " " + r.QTPOPERADOR.ToString() + " " + r.QTTOPERADOR.ToString() +
+                    " " + r.QTOTAL.ToString());
     return out;
   }
 };

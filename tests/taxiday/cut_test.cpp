@@ -34,7 +34,7 @@ class CutTest : public DayTest {
   }
   taxis::CutDay Gather(ULONG date = kTuesday) {
     OpenTables open(CutTables());
-    return taxis::Gather(date);
+    return taxis::BUSCADATOS(date);
   }
   bool Close(taxis::CutDay& day, const char* counted, std::string* why = nullptr) {
     OpenTables open(CutTables());
@@ -69,18 +69,18 @@ TEST_F(CutTest, GathersEveryUncutRemittanceAndExpenseWhateverItsDate) {
   });
   const taxis::CutDay day = Gather();
   ASSERT_EQ(day.refusal, "");
-  ASSERT_EQ(day.payments.size(), 3u);
-  EXPECT_EQ(day.payments[0].driver, "Juan Pérez");
-  EXPECT_EQ(day.payments[2].driver, "NO DEFINIDO");
+  ASSERT_EQ(day.QREMISIONES.size(), 3u);
+  EXPECT_EQ(day.QREMISIONES[0].QOPERADOR, "Juan Pérez");
+  EXPECT_EQ(day.QREMISIONES[2].QOPERADOR, "NO DEFINIDO");
   EXPECT_EQ(day.paymentsTotal, N("800"));
   EXPECT_EQ(day.expensesTotal, N("150"));
-  ASSERT_EQ(day.expenses.size(), 1u);
-  EXPECT_EQ(day.expenses[0].note, "A       57");
-  EXPECT_EQ(day.expenses[0].kind, "Papelería");
-  ASSERT_EQ(day.credits.size(), 1u);
-  EXPECT_EQ(day.credits[0].description, "Bonificación");
-  EXPECT_EQ(day.credits[0].authoriser, "20");
-  EXPECT_EQ(day.credits[0].reason, "buen conductor");
+  ASSERT_EQ(day.QGASTOS.size(), 1u);
+  EXPECT_EQ(day.QGASTOS[0].QNOTA, "A       57");
+  EXPECT_EQ(day.QGASTOS[0].QCONCEPTO, "Papelería");
+  ASSERT_EQ(day.QCREDITOS.size(), 1u);
+  EXPECT_EQ(day.QCREDITOS[0].QDESCRIP, "Bonificación");
+  EXPECT_EQ(day.QCREDITOS[0].QAUTORIZO, "20");
+  EXPECT_EQ(day.QCREDITOS[0].QMOTIVO, "buen conductor");
   EXPECT_EQ(taxis::Calculated(day), N("650"));
   EXPECT_EQ(taxis::Difference(day, N("600")), N("-50"));
   EXPECT_EQ(day.rents.size(), 1u) << "driver 2 paid no rent that day";
@@ -176,10 +176,10 @@ TEST_F(CutTest, TheClosingStampsChargesAndCountsAbsencesTogether) {
   // Consulted afterwards, the cut shows what it took in.
   OpenTables open(CutTables());
   const taxis::CutDay stored = taxis::Stored(kTuesday);
-  EXPECT_EQ(stored.payments.size(), 1u);
-  EXPECT_EQ(stored.expenses.size(), 1u);
+  EXPECT_EQ(stored.QREMISIONES.size(), 1u);
+  EXPECT_EQ(stored.QGASTOS.size(), 1u);
   EXPECT_EQ(stored.rents, day.rents);
-  EXPECT_EQ(taxis::Gather(kTuesday + 7).payments.size(), 0u) << "taken by no later cut";
+  EXPECT_EQ(taxis::BUSCADATOS(kTuesday + 7).QREMISIONES.size(), 0u) << "taken by no later cut";
 }
 
 TEST_F(CutTest, AFailedWriteOfTheClosingLeavesNothingAndSaysWhy) {
@@ -244,7 +244,7 @@ TEST_F(TaxiDayCutStations, TwoCutsOfOneDateSaveOnce) {
       ui::START([&] {
         {
           OpenTables open(CutTables());
-          taxis::CutDay day = taxis::Gather(kTuesday);
+          taxis::CutDay day = taxis::BUSCADATOS(kTuesday);
           Access::KVL20900->ClearBuffer();
           TMCOR.KVL20901 = kTuesday;
           TMCOR.KVL20902 = 7;
@@ -288,7 +288,7 @@ TEST_F(TaxiDayCutStations, TwoCutsOfTwoDatesCountAnUncutRemittanceOnce) {
       ui::START([&, s] {
         {
           OpenTables open(CutTables());
-          taxis::CutDay day = taxis::Gather(dates[s]);
+          taxis::CutDay day = taxis::BUSCADATOS(dates[s]);
           Access::KVL20900->ClearBuffer();
           TMCOR.KVL20901 = dates[s];
           TMCOR.KVL20902 = 7;
@@ -324,10 +324,10 @@ TEST_F(TaxiDayCutStations, TwoCutsOfTwoDatesCountAnUncutRemittanceOnce) {
       expenses = expenses + Number(TMCOR.KVL20905);
       // What the station holds after the closing (its ticket) is what it stamped.
       EXPECT_EQ(closed[s].paymentsTotal.ToString(2), Number(TMCOR.KVL20904).ToString(2));
-      EXPECT_EQ(closed[s].payments.size(), tookIt ? 1u : 0u);
-      EXPECT_EQ(closed[s].credits.size(), tookIt ? 1u : 0u) << "the credits of the remittances it stamped";
+      EXPECT_EQ(closed[s].QREMISIONES.size(), tookIt ? 1u : 0u);
+      EXPECT_EQ(closed[s].QCREDITOS.size(), tookIt ? 1u : 0u) << "the credits of the remittances it stamped";
       EXPECT_EQ(closed[s].expensesTotal.ToString(2), Number(TMCOR.KVL20905).ToString(2));
-      EXPECT_EQ(closed[s].expenses.size(), tookExpense ? 1u : 0u);
+      EXPECT_EQ(closed[s].QGASTOS.size(), tookExpense ? 1u : 0u);
       const taxis::CutDay stored = taxis::Stored(dates[s]);
       EXPECT_EQ(stored.paymentsTotal.ToString(2), Number(TMCOR.KVL20904).ToString(2)) << "the cut's total is what carries its date";
       EXPECT_EQ(stored.expensesTotal.ToString(2), Number(TMCOR.KVL20905).ToString(2));

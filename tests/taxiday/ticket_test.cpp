@@ -156,7 +156,7 @@ TEST_F(TicketTest, TheCutTicketShowsTheShortageWithItsSign) {
   EXPECT_FALSE(Has(lines, taxis::TicketCentre("REMISIONES"))) << "no payments, no block";
   EXPECT_FALSE(Has(lines, taxis::TicketCentre("GASTOS DE OFICINA")));
   EXPECT_TRUE(Has(lines, taxis::TicketCentre("RENTAS PENDIENTES"))) << "always printed";
-  d.day.payments.push_back({15, "Juan Pérez", N("500")});
+  d.day.QREMISIONES.push_back({15, "Juan Pérez", N("500")});
   d.day.rents.push_back({static_cast<ULONG>(kTuesday), 1, N("150"), 3, N("270")});
   d.rentNames = {"Juan Pérez"};
   lines = taxis::CutTicket(d);

@@ -122,7 +122,7 @@ std::optional<Number> Amount(const DefinitionLine& line, const Record& r, const 
   return std::nullopt;
 }
 
-journals::BookedLine Booked(const DefinitionLine& line, const journals::Levels& segments, std::string account,
+journals::BookedLine CALCULAEC(const DefinitionLine& line, const journals::Levels& segments, std::string account,
                             std::string reference, const Record& record, const Number& amount) {
   journals::BookedLine b;
   b.segments = segments;

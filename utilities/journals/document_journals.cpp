@@ -325,7 +325,7 @@ class Writing {
     const journals::Levels segments = Account(line, r, parties, lookUps_);
     std::string account = journals::AccountText(segments, plan_.structure, plan_.levels);
     std::string reference = Reference(line, r, parties, lookUps_);
-    journals_.Lines().Book(Booked(line, segments, std::move(account), std::move(reference), r, amount));
+    journals_.Lines().Book(CALCULAEC(line, segments, std::move(account), std::move(reference), r, amount));
   }
 
   std::optional<ULONG> ClassifierType(std::string_view kind) {

@@ -173,7 +173,7 @@ std::string Reference(const DefinitionLine& line, const Record& record, const Pa
 std::optional<Number> Amount(const DefinitionLine& line, const Record& record, const LookUps& lookUps);
 
 // The line booked on the side of its nature.
-journals::BookedLine Booked(const DefinitionLine& line, const journals::Levels& segments, std::string account,
+journals::BookedLine CALCULAEC(const DefinitionLine& line, const journals::Levels& segments, std::string account,
                             std::string reference, const Record& record, const Number& amount);
 
 // Whether a line applies to a record's status.

@@ -142,7 +142,7 @@ CheckOutcome CheckSeal(std::string_view type, LONG firstFolio, LONG lastFolio, b
   FEDOC.KVL02869 = seal.seal;
   if (!StoreRow(outcome)) return outcome;
   std::string error;
-  if (!cfd::WriteXmlFile(error)) outcome.failures.push_back(Named(documentType, outcome.folio, error));
+  if (!cfd::GeneraXML(error)) outcome.failures.push_back(Named(documentType, outcome.folio, error));
   return outcome;
 }
 

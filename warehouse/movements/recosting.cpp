@@ -17,11 +17,14 @@ namespace kvl {
 
 namespace {
 
+// A line of the article: its movement's date, its type's re-costing order,
+// movement and line numbers, whether it enters, whether its cost is
+// computed, quantity, total and unit cost as read.
 struct Entry {
-  ULONG date = 0, order = 0, movement = 0, line = 0;
-  bool entry = false, computes = false;
-  stock::Units quantity;
-  stock::Money total, unitCost;
+  ULONG QFECHA = 0, QORDEN = 0, QIDEN = 0, QRENGLON = 0;
+  bool entry = false, QCALCULA = false;
+  stock::Units QCANTIDAD;
+  stock::Money QCOSTO, unitCost;
 };
 
 // The average before a costed line; 0 when there are no units to divide by.
@@ -54,19 +57,19 @@ bool Recost(const stock::Article& article, SaveFailure& failure) {
   }
   // Gathered inside the transaction: no line leaves between reading and
   // writing.
-  std::vector<Entry> entries;
+  std::vector<Entry> QMOVTOS;
   // Of the headers and types only the date, the order and whether the cost is computed.
   static constexpr storage::FieldId kUses[] = {KVL05800::F::KVL05804, KVL05700::F::KVL05708, KVL05700::F::KVL05713};
   stock::LineReader(kUses).Read(a, [&](const stock::ArticleLine& l) {
     if (!l.found) return;
-    entries.push_back({l.date, l.order, l.movement, l.line, stock::IsEntry(l.nature), l.computes, l.quantity,
+    QMOVTOS.push_back({l.date, l.order, l.movement, l.line, stock::IsEntry(l.nature), l.computes, l.quantity,
                        l.total, l.unitCost});
   });
-  std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
-    if (x.date != y.date) return x.date < y.date;
-    if (x.order != y.order) return x.order < y.order;
-    if (x.movement != y.movement) return x.movement < y.movement;
-    return x.line < y.line;
+  std::sort(QMOVTOS.begin(), QMOVTOS.end(), [](const Entry& x, const Entry& y) {
+    if (x.QFECHA != y.QFECHA) return x.QFECHA < y.QFECHA;
+    if (x.QORDEN != y.QORDEN) return x.QORDEN < y.QORDEN;
+    if (x.QIDEN != y.QIDEN) return x.QIDEN < y.QIDEN;
+    return x.QRENGLON < y.QRENGLON;
   });
 
   Number initialUnits, initialValue;
@@ -78,15 +81,15 @@ bool Recost(const stock::Article& article, SaveFailure& failure) {
   Number inUnits, outUnits, inValue, outValue;
   bool ok = true;
   try {
-    for (const Entry& e : entries) {
-      Number value = e.total;
-      if (e.computes) {
+    for (const Entry& e : QMOVTOS) {
+      Number value = e.QCOSTO;
+      if (e.QCALCULA) {
         const stock::Money unit = Average(initialValue + inValue - outValue, initialUnits + inUnits - outUnits);
-        const stock::Money total = Number(e.quantity) * Number(unit);
+        const stock::Money total = Number(e.QCANTIDAD) * Number(unit);
         value = total;
         // Only a line whose cost changes is written again.
-        if (Number(unit) != Number(e.unitCost) || Number(total) != Number(e.total)) {
-          if (!Fetch(Access::KVL05830, KVL05810::PKDETALLE, e.movement, e.line)) continue;
+        if (Number(unit) != Number(e.unitCost) || Number(total) != Number(e.QCOSTO)) {
+          if (!Fetch(Access::KVL05830, KVL05810::PKDETALLE, e.QIDEN, e.QRENGLON)) continue;
           ADAMOV.KVL05815 = unit;
           ADAMOV.KVL05816 = total;
           if (!SaveWrite(lines, true, failure)) {
@@ -96,10 +99,10 @@ bool Recost(const stock::Article& article, SaveFailure& failure) {
         }
       }
       if (e.entry) {
-        inUnits = inUnits + Number(e.quantity);
+        inUnits = inUnits + Number(e.QCANTIDAD);
         inValue = inValue + value;
       } else {
-        outUnits = outUnits + Number(e.quantity);
+        outUnits = outUnits + Number(e.QCANTIDAD);
         outValue = outValue + value;
       }
     }
