@@ -8,9 +8,11 @@
 // first page against a bare thread that opens the database and reads the
 // same page with one raw statement, on the headless server and on the Qt
 // widgets (the offscreen screen unless a display is named: the messages
-// cross to the GUI thread there); a list's page handed to the server
+// cross to the GUI thread there), there also against plain Qt widgets
+// standing for it with the raw page's rows; a list's page handed to the server
 // against building its rows. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench_company.h"
 #include "bench_list.h"
@@ -164,7 +167,9 @@ kvl::bench::Ratios ratios{"window thread",
                           {{"A procedure thread", "Thread_Procedure", "Thread_Bare"},
                            {"A list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"},
                            {"A list window opened to its first page on the widgets", "List_OpenFirstPageQt",
-                            "Raw_ThreadConnectFirstPage"}}};
+                            "Raw_ThreadConnectFirstPage"},
+                           {"A list window opened to its first page on the widgets, against plain widgets",
+                            "List_OpenFirstPageQt", "Raw_BareWidgetsFirstPageQt"}}};
 
 struct Reasons {
   kvl::bench::Company company{"kavrel-ui-bench"};
@@ -235,14 +240,63 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The Qt window server, made once (the offscreen screen unless a display is
+// named).
+std::shared_ptr<WindowServer> QtServerOnce() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static std::shared_ptr<WindowServer> qt = kvl::ui::qt::MakeQtServer();
+  return qt;
+}
+
+// The least that list costs on the widgets: a thread of its own opening the
+// database and reading the first page, then plain Qt widgets as many as the
+// list shows (its seven tool buttons, two tabs, the page's two columns and
+// five buttons) built and shown on the GUI thread with those rows.
+void BM_Raw_BareWidgetsFirstPageQt(benchmark::State& state) {
+  namespace probe = kvl::ui::qt::probe;
+  const std::string file = reasons().file;
+  std::shared_ptr<WindowServer> qt = QtServerOnce();
+  std::size_t shown = 0;
+  std::thread driver([&] {
+    kvl::bench::Timed(
+        state, "Raw_BareWidgetsFirstPageQt", [] {},
+        [&] {
+          std::vector<std::vector<std::string>> rows;
+          std::thread([&] {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+              sqlite3_stmt* st = nullptr;
+              if (sqlite3_prepare_v2(db,
+                                     "SELECT KVL00501, KVL00502 FROM \"main\".\"KVL00500\" ORDER BY KVL00501, _pos LIMIT 20",
+                                     -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                  rows.push_back({std::to_string(sqlite3_column_int64(st, 0)),
+                                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                              static_cast<std::size_t>(sqlite3_column_bytes(st, 1)))});
+              sqlite3_finalize(st);
+            }
+            sqlite3_close_v2(db);
+          }).join();
+          shown = rows.size();
+          probe::OpenBareList(7, 2, rows, 5);
+        },
+        [] { probe::CloseBareList(); });
+    qt->Send(Quit{0});
+  });
+  qt->Exec();
+  driver.join();
+  state.counters["rows"] = static_cast<double>(shown);
+  if (shown == 0) kvl::bench::Fail(state, "the raw page read no rows");
+}
+BENCHMARK(BM_Raw_BareWidgetsFirstPageQt)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // The same list on the Qt server: timed until its procedure waits for the
 // user and the server has handled everything it sent (a probe's call runs
 // after those messages), closed again untimed.
 void BM_List_OpenFirstPageQt(benchmark::State& state) {
   namespace probe = kvl::ui::qt::probe;
   reasons();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static std::shared_ptr<WindowServer> qt = kvl::ui::qt::MakeQtServer();
+  std::shared_ptr<WindowServer> qt = QtServerOnce();
   SetWindowServer(qt);
   bool ok = true;
   std::size_t rows = 0;

@@ -40,6 +40,10 @@
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QWindow>
+#include <QBoxLayout>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTabWidget>
 #include <chrono>
 #include <future>
 
@@ -1046,6 +1050,59 @@ bool AnswerDialog(RequestId request, bool accept, const std::string& text) {
       list->setCurrentIndex(item);
     }
     dialog->accept();
+    return true;
+  });
+}
+
+namespace {
+QPointer<QWidget> bareList;  // the bare list window open now (GUI thread only)
+}  // namespace
+
+void OpenBareList(int tools, int tabs, const std::vector<std::vector<std::string>>& rows, int buttons) {
+  OnGui<bool>([=](QtServer&) {
+    auto* w = new QWidget;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle("Lista");
+    auto* layout = new QVBoxLayout(w);
+    auto* bar = new QHBoxLayout;
+    for (int i = 0; i < tools; ++i) {
+      auto* tool = new QToolButton(w);
+      tool->setText("Herramienta " + QString::number(i + 1));
+      tool->setAutoRaise(true);
+      bar->addWidget(tool);
+    }
+    layout->addLayout(bar);
+    auto* sheet = new QTabWidget(w);
+    for (int i = 0; i < tabs; ++i) {
+      auto* page = new QWidget(sheet);
+      auto* line = new QHBoxLayout(page);
+      line->addWidget(new QLabel("Localizador:", page));
+      line->addWidget(new QLineEdit(page));
+      sheet->addTab(page, "&" + QString::number(i + 1) + ") Orden");
+    }
+    layout->addWidget(sheet);
+    const int columns = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+    auto* model = new QStandardItemModel(static_cast<int>(rows.size()), columns, w);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+      for (int c = 0; c < columns && c < static_cast<int>(rows[r].size()); ++c)
+        model->setItem(r, c, new QStandardItem(Q(rows[r][c])));
+    auto* table = new QTableView(w);
+    table->setModel(model);
+    layout->addWidget(table);
+    auto* row = new QHBoxLayout;
+    for (int i = 0; i < buttons; ++i) row->addWidget(new QPushButton("Botón " + QString::number(i + 1), w));
+    layout->addLayout(row);
+    w->show();
+    Settle();
+    bareList = w;
+    return true;
+  });
+}
+
+void CloseBareList() {
+  OnGui<bool>([](QtServer&) {
+    if (bareList) bareList->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;
   });
 }

@@ -237,4 +237,13 @@ bool AnswerBox(RequestId request, int button);
 // the user would.
 bool AnswerDialog(RequestId request, bool accept, const std::string& text = "");
 
+// The least a list window costs on the widgets, for benchmarks: plain Qt
+// widgets standing for one, built and shown on the GUI thread with no window
+// model: a row of `tools` tool buttons, a tab sheet of `tabs` pages (a prompt
+// and an entry each), a table of `rows` (each row's cell texts) and a row of
+// `buttons` push buttons, laid out. Returns once it is shown;
+// CloseBareList closes it.
+void OpenBareList(int tools, int tabs, const std::vector<std::vector<std::string>>& rows, int buttons);
+void CloseBareList();
+
 }  // namespace kvl::ui::qt::probe
