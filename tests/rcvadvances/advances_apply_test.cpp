@@ -204,7 +204,8 @@ TEST_F(AdvancesTest, OneAdvanceIsNeverOverdrawnByTwoApplications) {
   const Application first = Of({To(1, "600")});
   const Application second = Of({To(2, "700")});
   EXPECT_EQ(advances::Apply(first), std::nullopt);
-  EXPECT_EQ(advances::Apply(second), std::optional<std::string>(advances::kExceeded));
+  EXPECT_EQ(advances::Apply(second),
+            std::optional<std::string>("El importe total a aplicar se excede del Saldo del Anticipo . . . "));
   EXPECT_EQ(advances::Apply(Of({To(2, "400")})), std::nullopt);
   EXPECT_EQ(Balances(), (std::vector<std::string>{"0.00", "300.00", "0.00", "300.00"}));
   EXPECT_EQ(advances::Apply(Of({To(2, "1")})), std::optional<std::string>(advances::kAdvanceGone));

@@ -227,7 +227,7 @@ TEST_F(ReviewTest, ManyClientsAreReviewedInOrderAndStopAtAFailedRepair) {
   Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL00120 WHEN NEW.KVL00121 = 35 BEGIN SELECT RAISE(ABORT, 'forzado'); "
        "END");
   const ReviewRun fixed = Review({}, true);
-  EXPECT_EQ(fixed.failure, std::string(maintenance::kClientsNotSaved));
+  EXPECT_EQ(fixed.failure, "No se pudo actualizar archivo de clientes . . .");
   EXPECT_EQ(fixed.unrepaired, "35");
   EXPECT_EQ(fixed.clientsRepaired, 34u);
   EXPECT_EQ(Balance(34), "100.00");
