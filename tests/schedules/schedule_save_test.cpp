@@ -220,7 +220,7 @@ TEST_F(ScheduleSaveTest, WithoutAnOfficeNothingIsSaved) {
   s.KVIAJE[2] = 10;
   const schedules::SaveResult r = SaveWaybill("CP", 6, s);
   EXPECT_FALSE(r.saved) << "no office numbers the movements";
-  EXPECT_EQ(r.failure, schedules::kMovementsNotSaved);
+  EXPECT_EQ(r.failure, "No se pudo actualizar tabla de Movimientos Locales ...");
   EXPECT_TRUE(Movements().empty());
 }
 

@@ -165,7 +165,7 @@ TEST_F(SettlementListTest, ATerminatedSettlementOpensOnlyToBeViewed) {
     KVL_OK(server->Press(kList, c.button));
     if (c.terminated) {
       const ui::ShownMessage shown = Box();
-      EXPECT_EQ(shown.text, settlements::kAlreadyTerminated);
+      EXPECT_EQ(shown.text, "La liquidación ya esta terminada . . . ");
       EXPECT_EQ(shown.caption, "A V I S O");
     }
     ASSERT_TRUE(server->Settle());

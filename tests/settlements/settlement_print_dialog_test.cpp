@@ -60,7 +60,7 @@ TEST_F(SettlementPrintDialogTest, NothingInRangePrintsNothing) {
   Open();
   KVL_OK(server->Press(kWindow, "&Reporte"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, settlements::kNoRowsToPrint);
+  EXPECT_EQ(box.text, "No hay registros para imprimir ... ");
   EXPECT_EQ(box.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->WaitWindow(kWindow));

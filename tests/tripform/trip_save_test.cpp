@@ -236,7 +236,7 @@ TEST_F(TripSaveTest, TerminationMarksTheStoredTrip) {
   ASSERT_TRUE(trips::TerminateTrip("OF1", 3, failure));
   EXPECT_EQ(StoredTrip("OF1", 3)->KVL03927, 1);
   EXPECT_FALSE(trips::TerminateTrip("OF1", 99, failure));
-  EXPECT_EQ(failure.text, trips::kTripNotSaved);
+  EXPECT_EQ(failure.text, "No se pudo actualizar tabla de viajes . . . ");
 }
 
 // Two stations, each with its own connections and managers, add trips for
