@@ -283,7 +283,7 @@ TEST_F(CancellationDialogTest, TheSiblingDialogRefusesARegularTripReport) {
   EXPECT_FALSE(server->State(kTitle, "¿ Sustituye ?")) << "no substitute";
   KVL_OK(server->Press(kTitle, "Acepta"));
   const ui::ShownMessage m = Box();
-  EXPECT_EQ(m.text, cancellation::kOnTrip);
+  EXPECT_EQ(m.text, "El documento asignado en un informe de viaje . . .");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kTitle));
   Exec("UPDATE KVL03910 SET KVL03931 = 1");

@@ -430,8 +430,10 @@ TEST_F(OwnCancellationTest, RefusalsWriteNothing) {
     EXPECT_EQ(o.failure, c.failure);
     EXPECT_EQ(Dump(), before);
   }
-  EXPECT_EQ(cancellation::ReceivablesRefusal("FA", 7), std::optional<std::string>(cancellation::kAccounting));
-  EXPECT_EQ(cancellation::ReceivablesRefusal("FA", 8), std::optional<std::string>(cancellation::kChildren));
+  EXPECT_EQ(cancellation::ReceivablesRefusal("FA", 7),
+            std::optional<std::string>("El documento esta afectado a contabilidad . . ."));
+  EXPECT_EQ(cancellation::ReceivablesRefusal("FA", 8),
+            std::optional<std::string>("El documento tiene movimientos hijos registrados . . ."));
   EXPECT_EQ(cancellation::ReceivablesRefusal("FA", 5), std::nullopt);
   // With a cancellation type the same documents are cancelled; the parent
   // keeps its amounts.

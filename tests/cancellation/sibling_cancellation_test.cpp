@@ -168,11 +168,12 @@ TEST_F(SiblingCancellationTest, ChildRowsRefuseAZeroingAndAFailedWriteLeavesNoth
     MOV1.SBB5005 = 60;
     MOV1.SBB5010 = Decimal<13, 2>("100.00");
   });
-  EXPECT_EQ(cancellation::SiblingRefusal("FA", 5), std::optional<std::string>(cancellation::kChildren));
+  EXPECT_EQ(cancellation::SiblingRefusal("FA", 5),
+            std::optional<std::string>("El documento tiene movimientos hijos registrados . . ."));
   std::string before = Dump();
   Outcome o = cancellation::Cancel(Asked(5), Kind::Sibling);
   EXPECT_FALSE(o.kept);
-  EXPECT_EQ(o.failure, cancellation::kChildren);
+  EXPECT_EQ(o.failure, "El documento tiene movimientos hijos registrados . . .");
   EXPECT_EQ(Dump(), before);
 
   Posted(6, 1, "1160.00");

@@ -190,7 +190,7 @@ TEST_F(ConsolidationTest, AFolioMovedPastTheApprovedRangeIsRefused) {
   Source({.type = "FE", .folio = 120});
   const consolidation::Outcome o = consolidation::Generate(Ask({Of(1)}, "FE", 120));
   EXPECT_FALSE(o.kept);
-  EXPECT_EQ(o.failure, consolidation::kOutsideApproved);
+  EXPECT_EQ(o.failure, "El folio está fuera del rango de folios aprobados ...");
   EXPECT_FALSE(Fetch("FE", 121));
   EXPECT_EQ(Reference("RE", 1), " 0");
 }

@@ -137,7 +137,7 @@ TEST_F(ReprintDialogTest, EnterMovesOnFromARightValueOnly) {
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->HasFocus(kWindow, "Fecha Inicial:"));
   KVL_OK(server->Type(kWindow, "Folio Final:", "1", ui::key::Enter));
-  EXPECT_EQ(Box().text, ranges::kFolioRangeWrong);
+  EXPECT_EQ(Box().text, "El rango de folios de documentos no procede . . .");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->HasFocus(kWindow, "Folio Final:"));
   Close();
@@ -184,11 +184,11 @@ TEST_F(ReprintDialogTest, PrintingWithAWrongDateRangeCorrectsTheFirstDateAndPrin
   Open();
   ChooseType();
   KVL_OK(server->Type(kWindow, "Fecha Final:", DateText(kDate - 3)));
-  EXPECT_EQ(Box().text, ranges::kDateRangeWrong);
+  EXPECT_EQ(Box().text, "El rango de fechas no procede . . .");
   ASSERT_TRUE(server->Settle());
   // The field corrected; the range made wrong again through the first date.
   KVL_OK(server->Type(kWindow, "Fecha Inicial:", DateText(kDate + 1)));
-  EXPECT_EQ(Box().text, ranges::kDateRangeWrong);
+  EXPECT_EQ(Box().text, "El rango de fechas no procede . . .");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Field("Fecha Inicial:"), DateText(kDate));
   EXPECT_EQ(format.runs, 0);
@@ -198,7 +198,7 @@ TEST_F(ReprintDialogTest, PrintingWithAWrongDateRangeCorrectsTheFirstDateAndPrin
 TEST_F(ReprintDialogTest, TheCalendarOpensOnlyOnARightRange) {
   Open();
   KVL_OK(server->Type(kWindow, "Fecha Inicial:", DateText(kDate + 4)));
-  EXPECT_EQ(Box().text, ranges::kDateRangeWrong);  // the final date is the capture date
+  EXPECT_EQ(Box().text, "El rango de fechas no procede . . .");  // the final date is the capture date
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Field("Fecha Inicial:"), DateText(kDate));
   KVL_OK(server->Type(kWindow, "Fecha Final:", ""));

@@ -100,8 +100,10 @@ TEST_F(ClientChecks, ADeregisteredCancelledOverdueClientOverItsLimitGetsEveryNot
   AddTerms(99, "CANC", "1000", "1000");
   AddMovement(99, "CANC", kDate - 10, "250");
   const ClientNotices n = Check(99, "CANC");
-  EXPECT_EQ(n.Box(), std::string(party::kClientDeregistered) + "|" + party::kClientForCancelledSales + "|" +
-                         party::kClientCreditExceeded + "|" + party::kClientOverdue);
+  EXPECT_EQ(n.Box(), "Cliente con fecha de baja anterior a la fecha de operación ...|"
+                     "Cliente definido para ventas canceladas ...|"
+                     "Cliente con linea de crédito excedida ...|"
+                     "Cliente con saldos vencidos ...");
 }
 
 // A form that words the refusals its own way gets its texts, each in its
@@ -195,7 +197,7 @@ TEST_F(ClientChecks, AMovementDueOnTheDateIsOverdueOnlyWhenAskedSo) {
     AddMovement(1, "A", x.due, x.balance);
     EXPECT_EQ(party::OverdueBalance(1, "A", kDate, x.mode).ToString(2), x.sum);
     check.dueOnDate = x.mode;
-    EXPECT_EQ(Check(1, "A").overdue, std::string(x.sum) == "0.00" ? "" : party::kClientOverdue);
+    EXPECT_EQ(Check(1, "A").overdue, std::string(x.sum) == "0.00" ? "" : "Cliente con saldos vencidos ...");
   }
 }
 

@@ -106,7 +106,7 @@ TEST_F(PostingDialogTest, AfectaPostsTheCaptureDatesDocumentsOfTheChosenType) {
   Open();
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
   ASSERT_TRUE(server->Press(kTitle, "Afecta").ok);
-  EXPECT_EQ(Box(), posting::kDone);
+  EXPECT_EQ(Box(), "Afectación Terminada . . . ");
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   EXPECT_FALSE(server->IsOpen(kTitle));
   for (ULONG f = 1; f <= 3; ++f) EXPECT_EQ(PostedMark("FA", f), 1u) << f;
@@ -118,7 +118,7 @@ TEST_F(PostingDialogTest, EnterPressesAfecta) {
   Open();
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
   ASSERT_TRUE(server->Key(kTitle, ui::key::Enter).ok);
-  EXPECT_EQ(Box(), posting::kDone);
+  EXPECT_EQ(Box(), "Afectación Terminada . . . ");
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   EXPECT_FALSE(server->IsOpen(kTitle));
   EXPECT_EQ(PostedMark("FA", 1), 1u);
@@ -133,14 +133,14 @@ TEST_F(PostingDialogTest, AfectaOnAWrongRangeCorrectsTheFirstValuesAndPostsNothi
   ASSERT_TRUE(server->AnswerDate(ui::CivilDate{2026, 3, 1}).ok);
   ASSERT_TRUE(server->Settle());
   ASSERT_TRUE(server->Press(kTitle, "?CalendarioInicial").ok);
-  EXPECT_EQ(Box(), ranges::kDateRangeWrong);  // the calendar stays shut
+  EXPECT_EQ(Box(), "El rango de fechas no procede . . .");  // the calendar stays shut
   EXPECT_EQ(Shown(kTitle, "Fecha Inicial:"), "01/03/2026");
   ASSERT_TRUE(server->Press(kTitle, "?CalendarioFinal").ok);
   ASSERT_TRUE(server->WaitDialog());
   ASSERT_TRUE(server->AnswerDate(ui::CivilDate{2026, 2, 1}).ok);
   ASSERT_TRUE(server->Settle());
   ASSERT_TRUE(server->Press(kTitle, "Afecta").ok);
-  EXPECT_EQ(Box(), ranges::kDateRangeWrong);
+  EXPECT_EQ(Box(), "El rango de fechas no procede . . .");
   EXPECT_EQ(Shown(kTitle, "Fecha Inicial:"), "01/02/2026");
   EXPECT_TRUE(server->HasFocus(kTitle, "Fecha Inicial:"));
   EXPECT_TRUE(server->IsOpen(kTitle));
@@ -155,7 +155,7 @@ TEST_F(PostingDialogTest, AnUndoneRunSaysNothingWasPosted) {
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
   ASSERT_TRUE(server->Press(kTitle, "Afecta").ok);
   // One box names the document that stopped the run and says what stayed posted.
-  EXPECT_EQ(Box(), std::string("No se pudo afectar el documento FA 3:\n") + posting::kDocumentNotSaved + "\n" +
+  EXPECT_EQ(Box(), std::string("No se pudo afectar el documento FA 3:\nNo se pudo actualizar tabla de documentos . . . \n") +
                        posting::kNothingPosted);
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   EXPECT_EQ(server->Messages().size(), 1u);
@@ -171,7 +171,7 @@ TEST_F(PostingDialogTest, ACompanyOnTheSiblingSystemPostsThere) {
   Open();
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
   ASSERT_TRUE(server->Press(kTitle, "Afecta").ok);
-  EXPECT_EQ(Box(), posting::kDone);
+  EXPECT_EQ(Box(), "Afectación Terminada . . . ");
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   for (ULONG f = 1; f <= 3; ++f) EXPECT_EQ(PostedMark("FA", f), 1u) << f;
   EXPECT_EQ(SiblingBalance(10), "3480.00");

@@ -242,7 +242,7 @@ TEST_F(AgreementsTest, TheFormRefusesAClientAndClearsIt) {
   EXPECT_TRUE(server->State(kAdd, "?ClienteAlfa")->hidden);
   KVL_OK(server->Type(kAdd, "?Cliente", "30"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, std::string(party::kClientDeregistered) + "\n" + party::kClientOverdue);
+  EXPECT_EQ(box.text, "Cliente con fecha de baja anterior a la fecha de operación ...\nCliente con saldos vencidos ...");
   EXPECT_EQ(box.caption, "A V I S O");
   EXPECT_EQ(box.icon, ui::MessageIcon::Asterisk);
   ASSERT_TRUE(server->Settle());

@@ -406,7 +406,7 @@ TEST_F(PlanTest, TheSearchChecksInOrderWithTheirNotices) {
     EXPECT_EQ(CheckSearch(v, dialogue), c.focus);
     EXPECT_EQ(told, c.notice);
     if (std::string(c.what).rfind("before", 0) == 0) {
-      EXPECT_EQ(asked, waybill::kBeforeLastDocument);
+      EXPECT_EQ(asked, "No debe registrar documentos con fechas anteriores al ultimo documento registrado ...");
       EXPECT_FALSE(yesByDefault);  // the box offers No first
     }
   }

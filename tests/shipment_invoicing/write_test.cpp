@@ -296,7 +296,7 @@ TEST_F(WriteTest, ElectronicTypesSealExactlyTheFoliosWrittenWithinTheApprovedRan
   v = Planned(plan, [](Values& v) { v.FOLIO = 4; });
   out = Write(v, plan);
   EXPECT_FALSE(out.kept);
-  EXPECT_EQ(out.failure, waybill::kOutsideApprovedFolios);
+  EXPECT_EQ(out.failure, "El folio está fuera del rango de folios aprobados ...");
   EXPECT_FALSE(HasDocument("FA", 4));
   EXPECT_TRUE(sealed.empty());
   EXPECT_EQ(StoredShipment(3).KVL03979, 0u);
@@ -476,7 +476,7 @@ TEST_F(WriteTest, AfterAKeptRunTheDialogIsSetForTheNextClient) {
   EXPECT_EQ(v.CPEAJE, 0u);
   EXPECT_EQ(v.APEAJE, 0);
   EXPECT_EQ(v.UNIDAD, 0u);
-  EXPECT_EQ(v.TXTUNIDAD.Clip(), kAll);
+  EXPECT_EQ(v.TXTUNIDAD.Clip(), "( 0 = TODOS )");
   EXPECT_TRUE(v.CONVENIO.Blank());
   EXPECT_EQ(v.FOLIO, 2u);  // proposed again from the counter
   EXPECT_EQ(v.FECHA, kDay);

@@ -159,7 +159,7 @@ TEST_F(CompletionChecks, ReplacedFolioOutsideTheApprovedRangeIsRefusedNextTime) 
   EXPECT_EQ(doc.KVL02802, 131u);
   dialogue = ScriptedDialogue{};
   EXPECT_EQ(Check(kInsert, "FE", doc), Completion::Refused);
-  EXPECT_EQ(dialogue.told, std::vector<std::string>{waybill::kOutsideApprovedFolios});
+  EXPECT_EQ(dialogue.told, std::vector<std::string>{"El folio está fuera del rango de folios aprobados ..."});
 }
 
 // The checks go by the type chosen in the form's list: an unknown one skips

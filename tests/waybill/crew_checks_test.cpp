@@ -440,7 +440,7 @@ TEST_F(CrewChecks, TheDriverStepRefusesOnlyWhenLicencesAreChecked) {
 
   settings.checkLicences = true;
   EXPECT_TRUE(waybill::DriverStep(crew, settings, dialogue.Get()));
-  EXPECT_EQ(dialogue.told, std::vector<std::string>{waybill::kDriverDeregistered});
+  EXPECT_EQ(dialogue.told, std::vector<std::string>{"Verifique la fecha de baja del operador . . . "});
   EXPECT_EQ(crew.OPERADOR, 0u);
   EXPECT_TRUE(crew.TXTOPERADOR.Blank());
   EXPECT_EQ(crew.UNIDAD, kUnit);

@@ -345,7 +345,7 @@ TEST_F(PartiesResolution, StoredWaybillReloadsItsHeadersAndKeepsAPartyThatLeftTh
     EXPECT_FALSE(out.rejected);
     EXPECT_FALSE(out.termsApplied) << "a stored waybill applies no terms";
     EXPECT_EQ(out.warned, c.key == 99);
-    EXPECT_EQ(dialogue.told, c.key == 99 ? std::vector<std::string>{party::kClientNotRegistered}
+    EXPECT_EQ(dialogue.told, c.key == 99 ? std::vector<std::string>{"Cliente no registrado ..."}
                                          : std::vector<std::string>{});
     EXPECT_EQ(*f.number, c.key) << "the stored key stays";
     EXPECT_EQ(S(f.name->View()), c.name);
@@ -515,7 +515,7 @@ TEST_F(PartiesResolution, AnotherKeyAfterAcceptanceIsCheckedButKeepsTheData) {
   EXPECT_EQ(captured.size(), 2u);
   mod.NORIGEN = 50;
   EXPECT_TRUE(Resolve(Party::Shipper).rejected);
-  EXPECT_EQ(dialogue.told, std::vector<std::string>{party::kClientDeregistered});
+  EXPECT_EQ(dialogue.told, std::vector<std::string>{"Cliente con fecha de baja anterior a la fecha de operación ..."});
   EXPECT_EQ(S(mod.RAZON.View()), "") << "a rejection blanks the name, so the next key fills again";
 }
 
