@@ -144,7 +144,7 @@ TEST_F(ChangesTest, ANewMountingThatCannotBeStoredLeavesTheOldOneOpen) {
   KVL_OK(server->Type(kForm, "Llanta Nueva:", "4"));
   KVL_OK(server->Press(kForm, "&Acepta"));
   EXPECT_NE(Box().text.find("duplicado"), std::string::npos) << "the file layer's message";
-  EXPECT_EQ(Box().text, mountings::kNotMountedAgain);
+  EXPECT_EQ(Box().text, "No se pudo actualizar tablas de montajes ...");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kForm));
   KVL_OK(server->Press(kForm, "&Cancela"));

@@ -36,7 +36,7 @@ class TyreReportWindowsTest : public TyreReportsTest {
     KVL_OK(server->Press(title, "&Reporte"));
     const ui::ShownMessage shown = Box();
     EXPECT_EQ(shown.text, text);
-    EXPECT_EQ(shown.caption, kNotice);
+    EXPECT_EQ(shown.caption, "A V I S O");
     ASSERT_TRUE(server->Settle());
     EXPECT_TRUE(server->IsOpen(title)) << "the window stays for another run";
   }
@@ -95,7 +95,7 @@ TEST_F(TyreReportWindowsTest, InventoryPagesInDetailAndSummary) {
   KVL_OK(server->PickEntry(title, "LOC:TIPO", kSummary));
   KVL_OK(server->PickEntry(title, "LOC:ORDEN", "Marca"));
   ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(Shown(title, "LOC:TXTPARAMETRO"), kAll);
+  EXPECT_EQ(Shown(title, "LOC:TXTPARAMETRO"), "( 0 = TODOS )");
   lines = PrintReport(title);
   EXPECT_TRUE(Has(lines, "Inventario de Llantas ordenado por Marca, Resumen"));
   EXPECT_TRUE(Has(lines, "NO DEFINIDO"));

@@ -142,7 +142,7 @@ TEST_F(OrderSave, ATyreTakenByAnotherOrderSinceItsCheckIsRefused) {
   NewHeader(31, 1);
   EXPECT_FALSE(SaveDocument(second, failure));
   EXPECT_EQ(failure.text, "La llanta esta incluida en la orden        30");
-  EXPECT_EQ(failure.caption, tservice::kNotice);
+  EXPECT_EQ(failure.caption, "A V I S O");
   const std::vector<std::string> stored = Lines();
   EXPECT_EQ(std::count(stored.begin(), stored.end(), "30:1"), 1);
   EXPECT_EQ(std::count(stored.begin(), stored.end(), "31:1"), 0);

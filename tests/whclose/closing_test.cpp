@@ -116,7 +116,7 @@ TEST_F(ClosingTest, MovementsUpToTheDateAreFoldedAndLaterOnesKept) {
   // The same date again is refused; the day after folds the last movement.
   const auto closed = Everything();
   const ClosingRun again = stockcheck::Close(105);
-  EXPECT_EQ(again.refused.value_or(""), stockcheck::kAfterClose);
+  EXPECT_EQ(again.refused.value_or(""), "La fecha de cierre debe ser mayor a la fecha de ultimo cierre ...");
   EXPECT_EQ(Everything(), closed);
   const ClosingRun next = stockcheck::Close(106);
   ASSERT_TRUE(next.closed) << next.failure.value_or("");

@@ -124,7 +124,7 @@ TEST_F(ReportWindowsTest, TheoreticalInventoryRefusesACutOffAtTheCloseAndTellsTh
   EXPECT_EQ(Shown(w, "LOC:FECHA"), "20/01/2020");
   KVL_OK(server->Press(w, "&Acepta"));
   const ui::ShownMessage done = Box();
-  EXPECT_EQ(done.text, theoretical::kDone);
+  EXPECT_EQ(done.text, "Proceso Terminado ...");
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(server->IsOpen(w));
 }
@@ -138,7 +138,7 @@ TEST_F(ReportWindowsTest, AFailedTheoreticalWriteLeavesEveryRecordAndSaysSo) {
   const std::string w = "Inventario Teórico";
   Open("ParametrosInventarioTeorico", w);
   KVL_OK(server->Press(w, "&Acepta"));
-  EXPECT_EQ(Box().text, theoretical::kWriteFailed);
+  EXPECT_EQ(Box().text, "No se pudo actualizar tabla de existencias ...");
   EXPECT_EQ(Box().text, theoretical::kNothingSaved) << "no success after a roll-back";
   ASSERT_TRUE(server->Settle());
   FileManager& f = *Access::KVL05400;

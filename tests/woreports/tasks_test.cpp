@@ -209,7 +209,7 @@ TEST_F(TasksPerformedTest, TheWindowChecksItsRanges) {
     ASSERT_TRUE(server->Settle());
   }
   KVL_OK(server->Press(kDialog, "&Reporte"));
-  EXPECT_EQ(Box().text, woreports::kNothingToPrint);
+  EXPECT_EQ(Box().text, "No hay registros para imprimir ... ");
   ASSERT_TRUE(server->Settle());
   Finish(kDialog);
 }

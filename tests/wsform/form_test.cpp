@@ -188,7 +188,7 @@ TEST_F(WorkshopFormTest, NewCertifiedDocumentIsSavedSealedPrintedAndPosted) {
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Type(kAdd, "LOC:UNIDAD", "13"));
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box().text, workshop::kUnitDeregistered);
+  EXPECT_EQ(Box().text, "La Unidad tiene fecha de baja ...");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, "LOC:UNIDAD"), "0");
 

@@ -271,7 +271,7 @@ TEST_F(WorkshopSave, ATakenFolioProposesTheHighestPlusOneAndTheChecksFollowTheCh
   // typed type says.
   sets.TIPODOCTO = "TX";
   NewHeader(21);
-  EXPECT_EQ(workshop::CompletionNotice(sets), workshop::kOutsideApproved);
+  EXPECT_EQ(workshop::CompletionNotice(sets), "El folio está fuera del rango de folios aprobados ...");
 }
 
 TEST_F(WorkshopSave, ANewDocumentOnTheGeneralCounterRaisesItNeverLowersIt) {
