@@ -166,8 +166,8 @@ TEST_F(ReviewTest, AFailedRepairStopsTheRunAndSaysWhatWasNotRepaired) {
     const char* trigger;
     const char* message;
   } cases[] = {
-      {"UPDATE ON KVL00120 WHEN NEW.KVL00121 = 20", maintenance::kClientsNotSaved},
-      {"UPDATE ON KVL01800 WHEN NEW.KVL01801 = 20", maintenance::kMovementsNotSaved},
+      {"UPDATE ON KVL00120 WHEN NEW.KVL00121 = 20", "No se pudo actualizar archivo de clientes . . ."},
+      {"UPDATE ON KVL01800 WHEN NEW.KVL01801 = 20", "No se pudo actualizar de movimientos"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger);
