@@ -209,7 +209,7 @@ TEST_F(ImportWindowTest, AFailedInsertSaysNothingWasSavedAndKeepsTheWindow) {
        " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   Press(kTitle, "&Afecta");
   const ui::ShownMessage told = Box();
-  EXPECT_EQ(told.text, std::string("No se pudo actualizar tabla de Movimientos de Viaje ...") + "\n" + iave::kNothingSaved);
+  EXPECT_EQ(told.text, "No se pudo actualizar tabla de Movimientos de Viaje ...\n" + std::string(iave::kNothingSaved));
   EXPECT_EQ(told.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(server->PendingMessage());

@@ -321,13 +321,13 @@ TEST_F(BatchTest, AWriteRefusedAnywhereLeavesEveryTableAsItWas) {
     const char* trigger;
     const char* told;
   } cases[] = {
-      {"BEFORE INSERT ON KVL03930", settlements::kLoansFailed},
-      {"BEFORE UPDATE ON KVL03910", settlements::kTripsFailed},
-      {"BEFORE UPDATE ON KVL03930", settlements::kMovementsFailed},
-      {"BEFORE UPDATE ON KVL03940", settlements::kFuelFailed},
-      {"BEFORE UPDATE ON KVL03950", settlements::kAdvancesFailed},
-      {"BEFORE INSERT ON KVL03900 WHEN NEW.KVL03902 = 2", batch::kSettlementFailed},
-      {"BEFORE UPDATE ON KVL03000 WHEN NEW.KVL03003 = 14", batch::kSettingsFailed},
+      {"BEFORE INSERT ON KVL03930", "No se pudo actualizar tabla de movimientos de viaje ..."},
+      {"BEFORE UPDATE ON KVL03910", "No se pudo actualizar tabla de viajes ... "},
+      {"BEFORE UPDATE ON KVL03930", "No se pudo actualizar tabla de movimientos de viajes ... "},
+      {"BEFORE UPDATE ON KVL03940", "No se pudo actualizar tabla de notas de combustible ... "},
+      {"BEFORE UPDATE ON KVL03950", "No se pudo actualizar tabla de anticipos ... "},
+      {"BEFORE INSERT ON KVL03900 WHEN NEW.KVL03902 = 2", "No se pudo actualizar tabla de liquidaciones ... "},
+      {"BEFORE UPDATE ON KVL03000 WHEN NEW.KVL03003 = 14", "No se pudo actualizar archivo de control . . ."},
   };
   StoreWorld();
   StoreLoans();

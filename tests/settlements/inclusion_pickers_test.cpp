@@ -111,7 +111,7 @@ TEST_F(InclusionPickerTest, AFailedStampIsToldAndThePickerStaysOpen) {
   KVL_OK(server->PickRow(kMovements, "?Browse:1", 1));
   KVL_OK(server->Press(kMovements, "&Selecciona"));
   EXPECT_EQ(Box().text,
-            std::string("No se pudo actualizar tabla de movimientos de viajes ... ") + "\n" + settlements::kNothingChanged);
+            "No se pudo actualizar tabla de movimientos de viajes ... \n" + std::string(settlements::kNothingChanged));
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kMovements));
   CloseList(kMovements, "&Cierra");

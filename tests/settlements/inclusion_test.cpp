@@ -238,7 +238,7 @@ TEST_F(InclusionTest, AFailureMidInclusionOrMidReleaseLeavesTheTablesAsTheyWere)
   EXPECT_FALSE(r.ok);
   ASSERT_EQ(r.boxes.size(), 2u);
   EXPECT_EQ(r.boxes[1],
-            std::string("No se pudo actualizar tabla de notas de combustible ... ") + "\n" + settlements::kNothingChanged);
+            "No se pudo actualizar tabla de notas de combustible ... \n" + std::string(settlements::kNothingChanged));
   EXPECT_EQ(Sorted(Stamps()), before);
   EXPECT_EQ(Count(Access::KVL03930), 8) << "the loan's instalment is undone too";
   EXPECT_EQ(TripAsStored("MTY", 1), "[] 50.00");
@@ -252,8 +252,8 @@ TEST_F(InclusionTest, AFailureMidInclusionOrMidReleaseLeavesTheTablesAsTheyWere)
       "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   r = Run({}, settlements::LiberaLiquidacion, {}, held);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.boxes,
-            std::vector<std::string>{std::string("No se pudo actualizar tabla de anticipos ... ") + "\n" + settlements::kNothingChanged});
+  EXPECT_EQ(r.boxes, std::vector<std::string>{"No se pudo actualizar tabla de anticipos ... \n" +
+                                              std::string(settlements::kNothingChanged)});
   EXPECT_EQ(Sorted(Stamps()), stamped);
   EXPECT_EQ(r.detail.fuel.size(), 1u);
 }

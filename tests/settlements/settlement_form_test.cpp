@@ -577,7 +577,7 @@ TEST_F(SettlementFormTest, AFailureMidSaveLeavesTheTablesAsTheyWere) {
   Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL03610 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   KVL_OK(server->Press(kAdd, "&Acepta"));
   const ui::ShownMessage told = Box();
-  EXPECT_EQ(told.text, std::string("No se pudo actualizar tabla de préstamos ...") + "\n" + settlements::kNothingSaved);
+  EXPECT_EQ(told.text, "No se pudo actualizar tabla de préstamos ...\n" + std::string(settlements::kNothingSaved));
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kAdd));
   EXPECT_TRUE(Settlements().empty());

@@ -190,9 +190,10 @@ TEST_F(TripSaveTest, AnyRefusedWriteLeavesNothing) {
     const char* trigger;
     const char* notice;
   } cases[] = {
-      {"a line", "INSERT ON KVL03920 WHEN NEW.KVL03926 = 'Enlace'", trips::kLinesNotSaved},
-      {"the counter", "UPDATE ON KVL03810", trips::kOfficeNotSaved},
-      {"a stamp", "UPDATE ON KVL02800 WHEN NEW.KVL02802 = 2", trips::kDocumentNotSaved},
+      {"a line", "INSERT ON KVL03920 WHEN NEW.KVL03926 = 'Enlace'",
+       "No se pudo actualizar tabla de detalle de viajes . . . "},
+      {"the counter", "UPDATE ON KVL03810", "No se pudo actualizar tabla de oficinas . . . "},
+      {"a stamp", "UPDATE ON KVL02800 WHEN NEW.KVL02802 = 2", "No se pudo actualizar tabla de documentos . . . "},
   };
   Office("OF1", 5);
   Waybill({.folio = 1});
