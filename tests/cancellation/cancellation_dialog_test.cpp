@@ -172,8 +172,8 @@ TEST_F(CancellationDialogTest, ReceivablesRefusalsKeepTheWindowOpen) {
     const char* sql;
     const char* message;
   } cases[] = {
-      {"accounting", "UPDATE KVL01800 SET KVL01826 = 9", cancellation::kAccounting},
-      {"children", "UPDATE KVL01800 SET KVL01826 = 0", cancellation::kChildren},
+      {"accounting", "UPDATE KVL01800 SET KVL01826 = 9", "El documento esta afectado a contabilidad . . ."},
+      {"children", "UPDATE KVL01800 SET KVL01826 = 0", "El documento tiene movimientos hijos registrados . . ."},
   };
   Store(Access::KVL01820, [] {
     MHCAR.KVL01822 = 1;

@@ -90,12 +90,14 @@ TEST_F(ReprintDialogTest, EachWrongRangeIsSaidAndOneFieldCorrected) {
   const std::string late = DateText(kDate + 5), early = DateText(kDate + 2), capture = DateText(kDate),
                     before = DateText(kDate - 3);
   const Case cases[] = {
-      {"Folio Final:", "5", "Folio Inicial:", "9", ranges::kFolioRangeWrong, "Folio Inicial:", "5"},
-      {"Folio Inicial:", "9", "Folio Final:", "5", ranges::kFolioRangeWrong, "Folio Final:", "9"},
-      {"Fecha Final:", early.c_str(), "Fecha Inicial:", late.c_str(), ranges::kDateRangeWrong, "Fecha Inicial:",
-       early.c_str()},
-      {"Fecha Inicial:", capture.c_str(), "Fecha Final:", before.c_str(), ranges::kDateRangeWrong, "Fecha Final:",
-       capture.c_str()},
+      {"Folio Final:", "5", "Folio Inicial:", "9", "El rango de folios de documentos no procede . . .",
+       "Folio Inicial:", "5"},
+      {"Folio Inicial:", "9", "Folio Final:", "5", "El rango de folios de documentos no procede . . .",
+       "Folio Final:", "9"},
+      {"Fecha Final:", early.c_str(), "Fecha Inicial:", late.c_str(), "El rango de fechas no procede . . .",
+       "Fecha Inicial:", early.c_str()},
+      {"Fecha Inicial:", capture.c_str(), "Fecha Final:", before.c_str(), "El rango de fechas no procede . . .",
+       "Fecha Final:", capture.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.second) + " accepted");

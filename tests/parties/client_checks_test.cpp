@@ -79,8 +79,9 @@ struct BoxCase {
 };
 
 TEST_F(ClientChecks, TheNoticesMakeOneBoxInAFixedOrder) {
-  const std::string d = party::kClientDeregistered, c = party::kClientForCancelledSales,
-                    l = party::kClientCreditExceeded, o = party::kClientOverdue;
+  const std::string d = "Cliente con fecha de baja anterior a la fecha de operación ...",
+                    c = "Cliente definido para ventas canceladas ...", l = "Cliente con linea de crédito excedida ...",
+                    o = "Cliente con saldos vencidos ...";
   const std::vector<BoxCase> cases = {
       {"none", {}, ""},
       {"all four", {d, c, l, o}, d + "|" + c + "|" + l + "|" + o},
@@ -132,8 +133,9 @@ TEST_F(ClientChecks, EachRuleByModeAndPayer) {
   AddClient(99, "CANC");
   using S = SalesRestrictions;
   using K = ClientCheck;
-  const std::string d = party::kClientDeregistered, c = party::kClientForCancelledSales,
-                    l = party::kClientCreditExceeded, o = party::kClientOverdue;
+  const std::string d = "Cliente con fecha de baja anterior a la fecha de operación ...",
+                    c = "Cliente definido para ventas canceladas ...", l = "Cliente con linea de crédito excedida ...",
+                    o = "Cliente con saldos vencidos ...";
   struct Case {
     const char* what;
     ULONG number;
@@ -156,10 +158,10 @@ TEST_F(ClientChecks, EachRuleByModeAndPayer) {
        },
        {"", c, "", ""}},
       {"cancelled sales: only on a new document", 99, "CANC", [](S&, K& k) { k.newDocument = false; }, {}},
-      {"not in the catalog, new", 5, "E", [](S&, K&) {}, {party::kClientNotRegistered, "", "", ""}},
+      {"not in the catalog, new", 5, "E", [](S&, K&) {}, {"Cliente no registrado ...", "", "", ""}},
       {"not in the catalog, stored", 5, "E", [](S&, K& k) { k.newDocument = false; },
-       {party::kClientNotRegistered, "", "", ""}},
-      {"the numeric key alone does not find it", 1, "", [](S&, K&) {}, {party::kClientNotRegistered, "", "", ""}},
+       {"Cliente no registrado ...", "", "", ""}},
+      {"the numeric key alone does not find it", 1, "", [](S&, K&) {}, {"Cliente no registrado ...", "", "", ""}},
   };
   for (const Case& x : cases) {
     SCOPED_TRACE(x.what);

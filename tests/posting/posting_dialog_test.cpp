@@ -73,10 +73,12 @@ TEST_F(PostingDialogTest, EachWrongRangeCorrectsTheFieldLeftAndFocusesIt) {
     const char* message;
     const char* corrected;
   } cases[] = {
-      {"Folio Final:", "5", "Folio Inicial:", "9", ranges::kFolioRangeWrong, "5"},
-      {"Folio Inicial:", "2", "Folio Final:", "1", ranges::kFolioRangeWrong, "2"},
-      {"Fecha Final:", "12/03/2026", "Fecha Inicial:", "20/03/2026", ranges::kDateRangeWrong, "12/03/2026"},
-      {"Fecha Inicial:", "02/03/2026", "Fecha Final:", "01/03/2026", ranges::kDateRangeWrong, "02/03/2026"},
+      {"Folio Final:", "5", "Folio Inicial:", "9", "El rango de folios de documentos no procede . . .", "5"},
+      {"Folio Inicial:", "2", "Folio Final:", "1", "El rango de folios de documentos no procede . . .", "2"},
+      {"Fecha Final:", "12/03/2026", "Fecha Inicial:", "20/03/2026", "El rango de fechas no procede . . .",
+       "12/03/2026"},
+      {"Fecha Inicial:", "02/03/2026", "Fecha Final:", "01/03/2026", "El rango de fechas no procede . . .",
+       "02/03/2026"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
@@ -155,8 +157,8 @@ TEST_F(PostingDialogTest, AnUndoneRunSaysNothingWasPosted) {
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
   ASSERT_TRUE(server->Press(kTitle, "Afecta").ok);
   // One box names the document that stopped the run and says what stayed posted.
-  EXPECT_EQ(Box(), std::string("No se pudo afectar el documento FA 3:\nNo se pudo actualizar tabla de documentos . . . \n") +
-                       posting::kNothingPosted);
+  EXPECT_EQ(Box(), "No se pudo afectar el documento FA 3:\nNo se pudo actualizar tabla de documentos . . . \n" +
+                       std::string(posting::kNothingPosted));
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   EXPECT_EQ(server->Messages().size(), 1u);
   EXPECT_FALSE(server->IsOpen(kTitle));

@@ -69,7 +69,7 @@ TEST_F(PostingErrorsTest, AnOverflowStopsTheRunAtItsDocumentAndUndoesItAll) {
     const char* failure;
   } cases[] = {
       {"the converted total thrown", DollarsBeyondTheField, kOverflow},
-      {"the client's balance refused", BalanceBeyondTheField, ledger::kBalanceNotSaved},
+      {"the client's balance refused", BalanceBeyondTheField, "No se pudo actualizar saldo del cliente . . ."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

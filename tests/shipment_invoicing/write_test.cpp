@@ -337,19 +337,27 @@ TEST_F(WriteTest, AFailureAtEachKindOfWriteLeavesNothingAndSaysWhich) {
     std::string message;
     BYTE general;
   } cases[] = {
-      {"header", "BEFORE INSERT ON KVL02800 WHEN NEW.KVL02802 = 2", kDocumentsNotSaved, 0},
-      {"classifier", "BEFORE INSERT ON KVL02810 WHEN NEW.KVL02812 = 2", kDocumentsNotSaved, 0},
-      {"tollConcept", "BEFORE INSERT ON KVL02820 WHEN NEW.KVL02822 = 2", kDocumentsNotSaved, 0},
-      {"waybill data", "BEFORE INSERT ON KVL02830 WHEN NEW.KVL02832 = 2", kDocumentsNotSaved, 0},
-      {"party header", "BEFORE INSERT ON KVL02840 WHEN NEW.KVL02842 = 2", kDocumentsNotSaved, 0},
-      {"goods line", "BEFORE INSERT ON KVL02910 WHEN NEW.KVL02912 = 2", kDocumentsNotSaved, 0},
+      {"header", "BEFORE INSERT ON KVL02800 WHEN NEW.KVL02802 = 2", "No se pudo actualizar tabla de documentos ...", 0},
+      {"classifier", "BEFORE INSERT ON KVL02810 WHEN NEW.KVL02812 = 2",
+       "No se pudo actualizar tabla de documentos ...", 0},
+      {"tollConcept", "BEFORE INSERT ON KVL02820 WHEN NEW.KVL02822 = 2",
+       "No se pudo actualizar tabla de documentos ...", 0},
+      {"waybill data", "BEFORE INSERT ON KVL02830 WHEN NEW.KVL02832 = 2",
+       "No se pudo actualizar tabla de documentos ...", 0},
+      {"party header", "BEFORE INSERT ON KVL02840 WHEN NEW.KVL02842 = 2",
+       "No se pudo actualizar tabla de documentos ...", 0},
+      {"goods line", "BEFORE INSERT ON KVL02910 WHEN NEW.KVL02912 = 2",
+       "No se pudo actualizar tabla de documentos ...", 0},
       // The waybill's own words, the storage's reason beside them.
       {"electronic-invoice row", "BEFORE INSERT ON KVL02860 WHEN NEW.KVL02862 = 2",
-       std::string(waybill::kWaybillNotSaved) + "||Llave duplicada", 0},
-      {"document type", "BEFORE UPDATE ON KVL02100 WHEN NEW.KVL02105 = 2", kTypeNotSaved, 0},
-      {"general counter", "BEFORE UPDATE ON KVL02000 WHEN NEW.KVL02015 = 2", kSettingsNotSaved, 1},
-      {"shipment", "BEFORE UPDATE ON KVL03960 WHEN NEW.KVL03979 = 2", kShipmentsNotSaved, 0},
-      {"agreement", "BEFORE UPDATE ON KVL02700", kAgreementsNotSaved, 0},
+       "No se actualizo carta porte . . . ||Llave duplicada", 0},
+      {"document type", "BEFORE UPDATE ON KVL02100 WHEN NEW.KVL02105 = 2",
+       "No se pudo actualizar tabla de tipos de documentos ...", 0},
+      {"general counter", "BEFORE UPDATE ON KVL02000 WHEN NEW.KVL02015 = 2",
+       "No se pudo actualizar tabla de parametros de ventas ...", 1},
+      {"shipment", "BEFORE UPDATE ON KVL03960 WHEN NEW.KVL03979 = 2",
+       "No se pudo actualizar tabla de embarques ...", 0},
+      {"agreement", "BEFORE UPDATE ON KVL02700", "No se pudo actualizar tabla de convenios ...", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
