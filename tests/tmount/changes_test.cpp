@@ -106,7 +106,8 @@ TEST_F(ChangesTest, ARefusedChangeWritesNothing) {
   const Case cases[] = {
       {"the tyre coming off", "1", "", {"La llanta ya esta montada en Unidad U-12"}},
       {"a tyre on a trailer", "3", "", {"La llanta ya esta montada en Remolque R-7"}},
-      {"a tyre written off before the dismount", "5", "", {mountings::kEarlyWriteOff}},
+      {"a tyre written off before the dismount", "5", "",
+       {"La llanta tiene fecha de baja anterior a la fecha de montaje ..."}},
       {"no dismount date", "", " ", {mountings::kNoDismountDate}},
       {"a dismount before the mount", "", "01/01/2026", {mountings::kEarlyDismount}},
   };

@@ -59,11 +59,15 @@ TEST_F(TyreReportWindowsTest, ReversedRangeAndEmptyRun) {
   StoreUnit(2, "T-02");
   for (ULONG id = 1; id <= 2; ++id) StoreTyre({.id = id, .economic = "L-" + std::to_string(id), .writtenOff = Day(1)});
   const std::vector<Window> windows = {
-      {"InventarioLlantas", "Inventario de Llantas", "LOC:LANINI", "LOC:LANFIN", kTyreRangeWrong},
-      {"ParametrosLlantasMontadas", "Llantas Montadas", "LOC:LANINI", "LOC:LANFIN", kUnitRangeWrong},
-      {"ParametrosHistorico", "Histórico de Movimientos", "LOC:LANINI", "LOC:LANFIN", kTyreRangeWrong},
+      {"InventarioLlantas", "Inventario de Llantas", "LOC:LANINI", "LOC:LANFIN",
+       "La llanta inicial debe ser menor a la final ..."},
+      {"ParametrosLlantasMontadas", "Llantas Montadas", "LOC:LANINI", "LOC:LANFIN",
+       "La Unidad inicial debe ser menor a la final ..."},
+      {"ParametrosHistorico", "Histórico de Movimientos", "LOC:LANINI", "LOC:LANFIN",
+       "La llanta inicial debe ser menor a la final ..."},
       // The statistics read nothing over a reversed range and say so.
-      {"EstadisticoLlantas", "Estadístico de Llantas", "LOC:LANINI", "LOC:LANFIN", kNothingToPrint},
+      {"EstadisticoLlantas", "Estadístico de Llantas", "LOC:LANINI", "LOC:LANFIN",
+       "No hay registros para imprimir ..."},
   };
   for (const Window& w : windows) {
     SCOPED_TRACE(w.title);
@@ -77,7 +81,7 @@ TEST_F(TyreReportWindowsTest, ReversedRangeAndEmptyRun) {
   }
   // Written-off tyres only: nothing is mounted.
   Open("ParametrosLlantasMontadas", "Llantas Montadas");
-  Refused("Llantas Montadas", kNothingToPrint);
+  Refused("Llantas Montadas", "No hay registros para imprimir ...");
   Finish("Llantas Montadas");
 }
 

@@ -133,9 +133,12 @@ TEST_F(ClosingTest, DatesNotAfterTheLastCloseAndNoDateAreRefused) {
     const char* refusal;
   };
   for (const Case& c : {Case{"no date, never closed", std::nullopt, 0, stockcheck::kNoDate},
-                        Case{"no date after a close", 100, 0, stockcheck::kAfterClose},
-                        Case{"the last closing date", 100, 100, stockcheck::kAfterClose},
-                        Case{"before it", 100, 99, stockcheck::kAfterClose}}) {
+                        Case{"no date after a close", 100, 0,
+                         "La fecha de cierre debe ser mayor a la fecha de ultimo cierre ..."},
+                        Case{"the last closing date", 100, 100,
+                         "La fecha de cierre debe ser mayor a la fecha de ultimo cierre ..."},
+                        Case{"before it", 100, 99,
+                         "La fecha de cierre debe ser mayor a la fecha de ultimo cierre ..."}}) {
     SCOPED_TRACE(c.name);
     Empty(Access::KVL05300);
     if (c.close) StoreWarehouse(*c.close);

@@ -133,8 +133,8 @@ TEST_F(MovementListTest, GuardsBeforeTheFormAndRowColours) {
     const char* box;
     std::vector<BYTE> requests;
   } cases[] = {{1, "Con&sulta", "", {Request::View}},
-               {1, "&Elimina", whlist::kLaterMovements, {}},
-               {1, "&Modifica", whlist::kLaterMovements, {}},
+               {1, "&Elimina", "No es posible alterar el Registro, verifique movimientos posteriores ...", {}},
+               {1, "&Modifica", "No es posible alterar el Registro, verifique movimientos posteriores ...", {}},
                {2, "&Modifica", "", {Request::Change}},
                {3, "&Elimina", "", {Request::Delete}},
                {2, "&Agrega", "", {Request::Insert}}};

@@ -272,7 +272,7 @@ TEST_F(WorkshopFormTest, CompletionNoticesKeepTheFormOpen) {
     std::string notice;
     const char* folioAfter;
   };
-  for (const Case& c : {Case{"51", workshop::kOutsideApproved, "51"},
+  for (const Case& c : {Case{"51", "El folio está fuera del rango de folios aprobados ...", "51"},
                         Case{"20", "El folio ya está registrado:  FA      20\n Folio Nuevo:         FA      31", "31"}}) {
     SCOPED_TRACE(c.folio);
     KVL_OK(server->Type(kAdd, "MDOC:KVL02802", c.folio));
