@@ -162,7 +162,7 @@ TEST_F(DialogTest, GeneraWritesAndResetsOnlyAfterTheCommit) {
   // A failed write: its message, nothing kept, the plan still there.
   Exec("CREATE TRIGGER refuse BEFORE UPDATE ON KVL03960 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   ASSERT_TRUE(server->Press(kTitle, "&Genera").ok);
-  EXPECT_EQ(Box("Yes").text, kConfirm);
+  EXPECT_EQ(Box("Yes").text, "¿ Desea generar los documentos ?");
   const ui::ShownMessage failed = Box();
   EXPECT_EQ(failed.text, "No se pudo actualizar tabla de embarques ...\nNo se grabó ningún documento.");
   EXPECT_EQ(failed.caption, "A V I S O");
@@ -174,12 +174,12 @@ TEST_F(DialogTest, GeneraWritesAndResetsOnlyAfterTheCommit) {
   Exec("DROP TRIGGER refuse");
   // No to the question writes nothing.
   ASSERT_TRUE(server->Press(kTitle, "&Genera").ok);
-  EXPECT_EQ(Box("No").text, kConfirm);
+  EXPECT_EQ(Box("No").text, "¿ Desea generar los documentos ?");
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(HasDocument("FA", 1));
   // Kept: "Proceso Terminado ...", the dialog ready for the next client.
   ASSERT_TRUE(server->Press(kTitle, "&Genera").ok);
-  EXPECT_EQ(Box("Yes").text, kConfirm);
+  EXPECT_EQ(Box("Yes").text, "¿ Desea generar los documentos ?");
   const ui::ShownMessage done = Box();
   EXPECT_EQ(done.text, "Proceso Terminado ...");
   EXPECT_EQ(done.caption, "A V I S O");
