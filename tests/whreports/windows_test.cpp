@@ -33,7 +33,7 @@ class ReportWindowsTest : public WarehouseReportTest {
     ASSERT_TRUE(server->WaitWindow(title));
     ASSERT_TRUE(server->Settle());
   }
-  void Refused(const std::string& window, const std::string& text, const std::string& caption = kNotice) {
+  void Refused(const std::string& window, const std::string& text, const std::string& caption = " A V I S O ") {
     KVL_OK(server->Press(window, window == "Inventario Teórico" ? "&Acepta" : "&Reporte"));
     const ui::ShownMessage shown = Box();
     EXPECT_EQ(shown.text, text);
