@@ -274,7 +274,7 @@ TEST_F(AdvanceFormTest, ADriverThatCannotBeWrittenSavesNothing) {
   TypeIn(kAdd, kAmount, "100.00");
   KVL_OK(server->Press(kAdd, "Acepta"));
   const ui::ShownMessage shown = Box();
-  EXPECT_EQ(shown.text, std::string(advances::kDriversNotUpdated) + "\n" + advances::kNothingSaved);
+  EXPECT_EQ(shown.text, "No se pudo actualizar tabla de operadores ...\n" + std::string(advances::kNothingSaved));
   EXPECT_EQ(shown.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(response, -1);

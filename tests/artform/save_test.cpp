@@ -198,9 +198,9 @@ TEST_F(ArticleSave, AFailureAnywhereLeavesNothingStoredNorCalled) {
       {"a concept row", "INSERT ON KVL02820", ""},
       {"an item line", "INSERT ON KVL02900", ""},
       {"a classifier row", "INSERT ON KVL02810", ""},
-      {"the counter", "UPDATE ON KVL02100", folios::kCounterNotSaved},
+      {"the counter", "UPDATE ON KVL02100", "No se actualizo consecutivo de documentos . . . "},
       {"the empty concept's removal", "DELETE ON KVL02820", ""},
-      {"the party header", "INSERT ON KVL02840", artsales::kPartyNotSaved},
+      {"the party header", "INSERT ON KVL02840", "No se actualizo encabezado de documentos . . . "},
   };
   artsales::ArticleSaleDocument withCalls(sets, calls);
   for (const RefusalCase& c : cases) {

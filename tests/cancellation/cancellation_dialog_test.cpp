@@ -172,8 +172,8 @@ TEST_F(CancellationDialogTest, ReceivablesRefusalsKeepTheWindowOpen) {
     const char* sql;
     const char* message;
   } cases[] = {
-      {"accounting", "UPDATE KVL01800 SET KVL01826 = 9", cancellation::kAccounting},
-      {"children", "UPDATE KVL01800 SET KVL01826 = 0", cancellation::kChildren},
+      {"accounting", "UPDATE KVL01800 SET KVL01826 = 9", "El documento esta afectado a contabilidad . . ."},
+      {"children", "UPDATE KVL01800 SET KVL01826 = 0", "El documento tiene movimientos hijos registrados . . ."},
   };
   Store(Access::KVL01820, [] {
     MHCAR.KVL01822 = 1;
@@ -283,7 +283,7 @@ TEST_F(CancellationDialogTest, TheSiblingDialogRefusesARegularTripReport) {
   EXPECT_FALSE(server->State(kTitle, "¿ Sustituye ?")) << "no substitute";
   KVL_OK(server->Press(kTitle, "Acepta"));
   const ui::ShownMessage m = Box();
-  EXPECT_EQ(m.text, cancellation::kOnTrip);
+  EXPECT_EQ(m.text, "El documento asignado en un informe de viaje . . .");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kTitle));
   Exec("UPDATE KVL03910 SET KVL03931 = 1");

@@ -407,11 +407,11 @@ TEST_F(OwnCancellationTest, RefusalsWriteNothing) {
   } cases[] = {
       {"already cancelled", Kind::Dialog, Asked(6), cancellation::kAlreadyCancelled},
       {"already cancelled, function", Kind::Function, Asked(6, 63), cancellation::kAlreadyCancelled},
-      {"missing document", Kind::Dialog, Asked(99), cancellation::kDocumentsNotSaved},
+      {"missing document", Kind::Dialog, Asked(99), "No se pudo actualizar tabla de documentos ..."},
       {"movement type not stored", Kind::Function, Asked(5, 63), cancellation::NotChildType(63)},
       {"a parent movement type", Kind::Dialog, Asked(5, 1), cancellation::NotChildType(1)},
-      {"linked to accounting", Kind::Dialog, Asked(7), cancellation::kAccounting},
-      {"child movements", Kind::Dialog, Asked(8), cancellation::kChildren},
+      {"linked to accounting", Kind::Dialog, Asked(7), "El documento esta afectado a contabilidad . . ."},
+      {"child movements", Kind::Dialog, Asked(8), "El documento tiene movimientos hijos registrados . . ."},
       {"outside the approved folios", Kind::Dialog, substitute(Asked(5)), cancellation::OutsideApproved("FC", 11)},
       {"substitute type not stored", Kind::Dialog,
        [] {
@@ -430,8 +430,10 @@ TEST_F(OwnCancellationTest, RefusalsWriteNothing) {
     EXPECT_EQ(o.failure, c.failure);
     EXPECT_EQ(Dump(), before);
   }
-  EXPECT_EQ(cancellation::ReceivablesRefusal("FA", 7), std::optional<std::string>(cancellation::kAccounting));
-  EXPECT_EQ(cancellation::ReceivablesRefusal("FA", 8), std::optional<std::string>(cancellation::kChildren));
+  EXPECT_EQ(cancellation::ReceivablesRefusal("FA", 7),
+            std::optional<std::string>("El documento esta afectado a contabilidad . . ."));
+  EXPECT_EQ(cancellation::ReceivablesRefusal("FA", 8),
+            std::optional<std::string>("El documento tiene movimientos hijos registrados . . ."));
   EXPECT_EQ(cancellation::ReceivablesRefusal("FA", 5), std::nullopt);
   // With a cancellation type the same documents are cancelled; the parent
   // keeps its amounts.
@@ -485,30 +487,35 @@ TEST_F(OwnCancellationTest, AFailedWriteLeavesNothing) {
     const char* trigger;
     const char* message;
   } cases[] = {
-      {"client balance", Zeroing, "BEFORE UPDATE ON KVL00120", cancellation::kClientsNotSaved},
-      {"zeroed parent", Zeroing, "BEFORE UPDATE ON KVL01800", cancellation::kParentNotSaved},
-      {"child movement", Child, "BEFORE INSERT ON KVL01820", cancellation::kMovementsNotSaved},
-      {"parent balance", Child, "BEFORE UPDATE ON KVL01800", cancellation::kMovementsNotSaved},
-      {"movement type counter", Child, "BEFORE UPDATE ON KVL01700", cancellation::kMovementTypesNotSaved},
-      {"waybill data", Zeroing, "BEFORE UPDATE ON KVL02830", cancellation::kDocumentsNotSaved},
-      {"shipments", Zeroing, "BEFORE UPDATE ON KVL03960", cancellation::kShipmentsNotSaved},
-      {"agreement", Zeroing, "BEFORE UPDATE ON KVL02700", cancellation::kAgreementsNotSaved},
-      {"trip report", Zeroing, "BEFORE UPDATE ON KVL03910", cancellation::kTripsNotSaved},
-      {"trip lines", Zeroing, "BEFORE UPDATE ON KVL03920", cancellation::kTripsNotSaved},
-      {"local movements", Zeroing, "BEFORE UPDATE ON KVL43920", cancellation::kLocalNotSaved},
-      {"work orders", Zeroing, "BEFORE UPDATE ON KVL09800", cancellation::kWorkOrdersNotSaved},
+      {"client balance", Zeroing, "BEFORE UPDATE ON KVL00120", "No se pudo actualizar tabla de clientes"},
+      {"zeroed parent", Zeroing, "BEFORE UPDATE ON KVL01800",
+       "No se pudo actualizar tabla de movimientos de cuentas por cobrar . . ."},
+      {"child movement", Child, "BEFORE INSERT ON KVL01820", "No se pudo actualizar tabla de movimientos"},
+      {"parent balance", Child, "BEFORE UPDATE ON KVL01800", "No se pudo actualizar tabla de movimientos"},
+      {"movement type counter", Child, "BEFORE UPDATE ON KVL01700",
+       "No se pudo actualizar tabla de tipos de movimientos . . . "},
+      {"waybill data", Zeroing, "BEFORE UPDATE ON KVL02830", "No se pudo actualizar tabla de documentos ..."},
+      {"shipments", Zeroing, "BEFORE UPDATE ON KVL03960", "No se pudo actualizar tabla de embarques ..."},
+      {"agreement", Zeroing, "BEFORE UPDATE ON KVL02700", "No se pudo actualizar tabla de convenios ..."},
+      {"trip report", Zeroing, "BEFORE UPDATE ON KVL03910", "No se pudo actualizar tabla de informes ..."},
+      {"trip lines", Zeroing, "BEFORE UPDATE ON KVL03920", "No se pudo actualizar tabla de informes ..."},
+      {"local movements", Zeroing, "BEFORE UPDATE ON KVL43920",
+       "No se pudo actualizar tabla de movimientos locales ..."},
+      {"work orders", Zeroing, "BEFORE UPDATE ON KVL09800", "No se pudo actualizar tabla de mantenimientos ..."},
       {"referring documents", Zeroing, "BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02801 = 'NC'",
-       cancellation::kReferencesNotSaved},
-      {"party headers", Zeroing, "BEFORE UPDATE ON KVL02840", cancellation::kPartiesNotSaved},
+       "No se pudo actualizar tabla de documentos . . ."},
+      {"party headers", Zeroing, "BEFORE UPDATE ON KVL02840",
+       "No se pudo actualizar tabla de encabezado de documentos . . ."},
       {"cancellation mark", Zeroing, "BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02831 = 1",
-       cancellation::kDocumentsNotSaved},
-      {"electronic-invoice data", Child, "BEFORE INSERT ON KVL02860", cancellation::kDocumentsNotSaved},
+       "No se pudo actualizar tabla de documentos ..."},
+      {"electronic-invoice data", Child, "BEFORE INSERT ON KVL02860", "No se pudo actualizar tabla de documentos ..."},
       {"substitute header", Substitute, "BEFORE INSERT ON KVL02800", cancellation::kSubstituteNotSaved},
       {"substitute lines", Substitute, "BEFORE INSERT ON KVL02910", cancellation::kSubstituteNotSaved},
-      {"links moved", Substitute, "BEFORE UPDATE ON KVL03960", cancellation::kShipmentsNotSaved},
-      {"folio counter", Substitute, "BEFORE UPDATE ON KVL02100", cancellation::kDocumentsNotSaved},
+      {"links moved", Substitute, "BEFORE UPDATE ON KVL03960", "No se pudo actualizar tabla de embarques ..."},
+      {"folio counter", Substitute, "BEFORE UPDATE ON KVL02100", "No se pudo actualizar tabla de documentos ..."},
       {"note on the cancelled document", Substitute,
-       "BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02820 LIKE 'ESTE DOCUMENTO FUE%'", cancellation::kDocumentsNotSaved},
+       "BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02820 LIKE 'ESTE DOCUMENTO FUE%'",
+       "No se pudo actualizar tabla de documentos ..."},
   };
   const std::string before = Dump();
   for (const auto& c : cases) {

@@ -168,11 +168,12 @@ TEST_F(SiblingCancellationTest, ChildRowsRefuseAZeroingAndAFailedWriteLeavesNoth
     MOV1.SBB5005 = 60;
     MOV1.SBB5010 = Decimal<13, 2>("100.00");
   });
-  EXPECT_EQ(cancellation::SiblingRefusal("FA", 5), std::optional<std::string>(cancellation::kChildren));
+  EXPECT_EQ(cancellation::SiblingRefusal("FA", 5),
+            std::optional<std::string>("El documento tiene movimientos hijos registrados . . ."));
   std::string before = Dump();
   Outcome o = cancellation::Cancel(Asked(5), Kind::Sibling);
   EXPECT_FALSE(o.kept);
-  EXPECT_EQ(o.failure, cancellation::kChildren);
+  EXPECT_EQ(o.failure, "El documento tiene movimientos hijos registrados . . .");
   EXPECT_EQ(Dump(), before);
 
   Posted(6, 1, "1160.00");
@@ -186,14 +187,15 @@ TEST_F(SiblingCancellationTest, ChildRowsRefuseAZeroingAndAFailedWriteLeavesNoth
     ULONG movementType, client;
     const char* message;
   } cases[] = {
-      {"client balance", clients, "BEFORE UPDATE ON SBA0100", 0, 0, cancellation::kClientsNotSaved},
-      {"zeroed parent", movements, "BEFORE UPDATE ON SBB5000", 0, 0, cancellation::kParentNotSaved},
-      {"parent balance", movements, "BEFORE UPDATE ON SBB5000", 60, 0, cancellation::kMovementsNotSaved},
-      {"child row", movements, "BEFORE INSERT ON SBB5000", 60, 0, cancellation::kMovementsNotSaved},
+      {"client balance", clients, "BEFORE UPDATE ON SBA0100", 0, 0, "No se pudo actualizar tabla de clientes"},
+      {"zeroed parent", movements, "BEFORE UPDATE ON SBB5000", 0, 0,
+       "No se pudo actualizar tabla de movimientos de cuentas por cobrar . . ."},
+      {"parent balance", movements, "BEFORE UPDATE ON SBB5000", 60, 0, "No se pudo actualizar tabla de movimientos"},
+      {"child row", movements, "BEFORE INSERT ON SBB5000", 60, 0, "No se pudo actualizar tabla de movimientos"},
       {"item lines deleted", "", "BEFORE DELETE ON KVL02900", 0, 0, cancellation::kLinesNotDeleted},
       {"concept amounts deleted", "", "BEFORE DELETE ON KVL02820", 0, 0, cancellation::kLinesNotDeleted},
-      {"waybill data", "", "BEFORE UPDATE ON KVL02830", 0, 20, cancellation::kDocumentsNotSaved},
-      {"cancellation mark", "", "BEFORE UPDATE ON KVL02800", 60, 0, cancellation::kDocumentsNotSaved},
+      {"waybill data", "", "BEFORE UPDATE ON KVL02830", 0, 20, "No se pudo actualizar tabla de documentos ..."},
+      {"cancellation mark", "", "BEFORE UPDATE ON KVL02800", 60, 0, "No se pudo actualizar tabla de documentos ..."},
   };
   before = Dump();
   for (const auto& c : cases) {

@@ -152,15 +152,17 @@ TEST_F(FolioCancellationTest, TheApprovedRangeAndValidityRefuseARequestWithBothE
   };
   const Case cases[] = {
       {"both approved ends", 100, 200, Jan(15), 12, std::nullopt, ""},
-      {"first below", 99, 120, Jan(15), 12, Field::FolioFrom, cu::kFolioFromOutside},
-      {"first above", 201, 201, Jan(15), 12, Field::FolioFrom, cu::kFolioFromOutside},
+      {"first below", 99, 120, Jan(15), 12, Field::FolioFrom, "Folio inicial fuera del rango de folios aprobados ..."},
+      {"first above", 201, 201, Jan(15), 12, Field::FolioFrom, "Folio inicial fuera del rango de folios aprobados ..."},
       {"last above", 150, 201, Jan(15), 12, Field::FolioTo, cu::kFolioToOutside},
       {"last below first", 150, 140, Jan(15), 12, Field::FolioTo, "El rango de folios de documentos no procede . . ."},
       {"no client", 150, 160, Jan(15), 0, Field::Client, ""},
       {"validity start", 150, 160, Jan(1), 12, std::nullopt, ""},
       {"validity end", 150, 160, Date(12, 31, 2024), 12, std::nullopt, ""},
-      {"a day before", 150, 160, Date(12, 31, 2023), 12, Field::Date, cu::kDateOutside},
-      {"a day after", 150, 160, Date(1, 1, 2025), 12, Field::Date, cu::kDateOutside},
+      {"a day before", 150, 160, Date(12, 31, 2023), 12, Field::Date,
+       "Fecha fuera del rango de vigencia de folios aprobados ..."},
+      {"a day after", 150, 160, Date(1, 1, 2025), 12, Field::Date,
+       "Fecha fuera del rango de vigencia de folios aprobados ..."},
   };
   const KVL02100 type = TypeRecord("CP");
   for (const Case& c : cases) {

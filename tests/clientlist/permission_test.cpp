@@ -72,8 +72,8 @@ TEST_F(PartyPermissionTest, PickerWithoutTheListsOptionOnlySelects) {
         ASSERT_TRUE(server->WaitDialog());
         const auto box = server->PendingMessage();
         ASSERT_TRUE(box);
-        EXPECT_EQ(box->text, catalog::kRefusedText);
-        EXPECT_EQ(box->caption, catalog::kRefusedCaption);
+        EXPECT_EQ(box->text, "Verifique sus Permisos de Accesos...");
+        EXPECT_EQ(box->caption, "AVISO");
         KVL_OK(server->Answer("OK"));
       }
       ASSERT_TRUE(server->Settle());

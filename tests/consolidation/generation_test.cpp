@@ -190,7 +190,7 @@ TEST_F(ConsolidationTest, AFolioMovedPastTheApprovedRangeIsRefused) {
   Source({.type = "FE", .folio = 120});
   const consolidation::Outcome o = consolidation::Generate(Ask({Of(1)}, "FE", 120));
   EXPECT_FALSE(o.kept);
-  EXPECT_EQ(o.failure, consolidation::kOutsideApproved);
+  EXPECT_EQ(o.failure, "El folio está fuera del rango de folios aprobados ...");
   EXPECT_FALSE(Fetch("FE", 121));
   EXPECT_EQ(Reference("RE", 1), " 0");
 }
@@ -209,15 +209,17 @@ TEST_F(ConsolidationTest, AFailedWriteOfAnyKindLeavesNothing) {
     const char* trigger;
     const char* message;
   } cases[] = {
-      {"source mark", "FA", "BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02802 = 2", consolidation::kDocumentNotSaved},
-      {"header", "FA", "BEFORE INSERT ON KVL02800", consolidation::kDocumentNotSaved},
-      {"concepts", "FA", "BEFORE INSERT ON KVL02820 WHEN NEW.KVL02823 = 1", consolidation::kDocumentNotSaved},
-      {"waybill data", "FA", "BEFORE INSERT ON KVL02830", consolidation::kDocumentNotSaved},
-      {"party header", "FA", "BEFORE INSERT ON KVL02840", consolidation::kDocumentNotSaved},
-      {"goods line", "FA", "BEFORE INSERT ON KVL02910", consolidation::kDocumentNotSaved},
-      {"electronic-invoice row", "FA", "BEFORE INSERT ON KVL02860", consolidation::kDocumentNotSaved},
-      {"document type", "FA", "BEFORE UPDATE ON KVL02100", consolidation::kTypeNotSaved},
-      {"sales settings", "FG", "BEFORE UPDATE ON KVL02000", consolidation::kSettingsNotSaved},
+      {"source mark", "FA", "BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02802 = 2",
+       "No se pudo actualizar tabla de documentos ..."},
+      {"header", "FA", "BEFORE INSERT ON KVL02800", "No se pudo actualizar tabla de documentos ..."},
+      {"concepts", "FA", "BEFORE INSERT ON KVL02820 WHEN NEW.KVL02823 = 1",
+       "No se pudo actualizar tabla de documentos ..."},
+      {"waybill data", "FA", "BEFORE INSERT ON KVL02830", "No se pudo actualizar tabla de documentos ..."},
+      {"party header", "FA", "BEFORE INSERT ON KVL02840", "No se pudo actualizar tabla de documentos ..."},
+      {"goods line", "FA", "BEFORE INSERT ON KVL02910", "No se pudo actualizar tabla de documentos ..."},
+      {"electronic-invoice row", "FA", "BEFORE INSERT ON KVL02860", "No se pudo actualizar tabla de documentos ..."},
+      {"document type", "FA", "BEFORE UPDATE ON KVL02100", "No se pudo actualizar tabla de tipos de documentos ..."},
+      {"sales settings", "FG", "BEFORE UPDATE ON KVL02000", "No se pudo actualizar tabla de parametros de ventas ..."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -83,10 +83,10 @@ TEST_F(DocJournalsWindowTest, OffersTheTypesAndStatusesAndChecksTheRequest) {
   r.type = "ZZ";
   r.first = kMar1;
   r.last = kMar31;
-  EXPECT_EQ(dj::Check(r), dj::kNoType);
+  EXPECT_EQ(dj::Check(r), "No existe concepto ...");
   r.type = "FA";
   r.last = Mar(0);
-  EXPECT_EQ(dj::Check(r), dj::kFinalBeforeFirst) << "the dates are checked first";
+  EXPECT_EQ(dj::Check(r), "Fecha Final no puede ser Menor a Fecha Inicial ...") << "the dates are checked first";
   r.last = kMar31;
   EXPECT_EQ(dj::Check(r), "No existe definición contable de Factura de Flete ...");
   Definition();

@@ -482,7 +482,7 @@ TEST_F(ForecastTest, TheDialogChecksTheRangeAndPrints) {
   EXPECT_EQ(Shown(kDialog, "LOC:TXTTAREAINI"), "Tarea 5");
   KVL_OK(server->Press(kDialog, "&Reporte"));
   const ui::ShownMessage range = Box();
-  EXPECT_EQ(range.text, forecast::kRangeWrong);
+  EXPECT_EQ(range.text, "Rango de tareas de mantenimiento no procede ...");
   EXPECT_EQ(range.caption, "A V I S O ");
   ASSERT_TRUE(server->Settle());
 
@@ -491,7 +491,7 @@ TEST_F(ForecastTest, TheDialogChecksTheRangeAndPrints) {
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press(kDialog, "&Reporte"));
   const ui::ShownMessage nothing = Box();
-  EXPECT_EQ(nothing.text, forecast::kNothingToPrint);
+  EXPECT_EQ(nothing.text, "No hay registros para imprimir ,,,");
   ASSERT_TRUE(server->Settle());
 
   KVL_OK(server->PickEntry(kDialog, "LOC:ESTATUS", "Todas"));

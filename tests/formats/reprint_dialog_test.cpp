@@ -90,12 +90,14 @@ TEST_F(ReprintDialogTest, EachWrongRangeIsSaidAndOneFieldCorrected) {
   const std::string late = DateText(kDate + 5), early = DateText(kDate + 2), capture = DateText(kDate),
                     before = DateText(kDate - 3);
   const Case cases[] = {
-      {"Folio Final:", "5", "Folio Inicial:", "9", ranges::kFolioRangeWrong, "Folio Inicial:", "5"},
-      {"Folio Inicial:", "9", "Folio Final:", "5", ranges::kFolioRangeWrong, "Folio Final:", "9"},
-      {"Fecha Final:", early.c_str(), "Fecha Inicial:", late.c_str(), ranges::kDateRangeWrong, "Fecha Inicial:",
-       early.c_str()},
-      {"Fecha Inicial:", capture.c_str(), "Fecha Final:", before.c_str(), ranges::kDateRangeWrong, "Fecha Final:",
-       capture.c_str()},
+      {"Folio Final:", "5", "Folio Inicial:", "9", "El rango de folios de documentos no procede . . .",
+       "Folio Inicial:", "5"},
+      {"Folio Inicial:", "9", "Folio Final:", "5", "El rango de folios de documentos no procede . . .",
+       "Folio Final:", "9"},
+      {"Fecha Final:", early.c_str(), "Fecha Inicial:", late.c_str(), "El rango de fechas no procede . . .",
+       "Fecha Inicial:", early.c_str()},
+      {"Fecha Inicial:", capture.c_str(), "Fecha Final:", before.c_str(), "El rango de fechas no procede . . .",
+       "Fecha Final:", capture.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.second) + " accepted");
@@ -137,7 +139,7 @@ TEST_F(ReprintDialogTest, EnterMovesOnFromARightValueOnly) {
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->HasFocus(kWindow, "Fecha Inicial:"));
   KVL_OK(server->Type(kWindow, "Folio Final:", "1", ui::key::Enter));
-  EXPECT_EQ(Box().text, ranges::kFolioRangeWrong);
+  EXPECT_EQ(Box().text, "El rango de folios de documentos no procede . . .");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->HasFocus(kWindow, "Folio Final:"));
   Close();
@@ -184,11 +186,11 @@ TEST_F(ReprintDialogTest, PrintingWithAWrongDateRangeCorrectsTheFirstDateAndPrin
   Open();
   ChooseType();
   KVL_OK(server->Type(kWindow, "Fecha Final:", DateText(kDate - 3)));
-  EXPECT_EQ(Box().text, ranges::kDateRangeWrong);
+  EXPECT_EQ(Box().text, "El rango de fechas no procede . . .");
   ASSERT_TRUE(server->Settle());
   // The field corrected; the range made wrong again through the first date.
   KVL_OK(server->Type(kWindow, "Fecha Inicial:", DateText(kDate + 1)));
-  EXPECT_EQ(Box().text, ranges::kDateRangeWrong);
+  EXPECT_EQ(Box().text, "El rango de fechas no procede . . .");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Field("Fecha Inicial:"), DateText(kDate));
   EXPECT_EQ(format.runs, 0);
@@ -198,7 +200,7 @@ TEST_F(ReprintDialogTest, PrintingWithAWrongDateRangeCorrectsTheFirstDateAndPrin
 TEST_F(ReprintDialogTest, TheCalendarOpensOnlyOnARightRange) {
   Open();
   KVL_OK(server->Type(kWindow, "Fecha Inicial:", DateText(kDate + 4)));
-  EXPECT_EQ(Box().text, ranges::kDateRangeWrong);  // the final date is the capture date
+  EXPECT_EQ(Box().text, "El rango de fechas no procede . . .");  // the final date is the capture date
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Field("Fecha Inicial:"), DateText(kDate));
   KVL_OK(server->Type(kWindow, "Fecha Final:", ""));

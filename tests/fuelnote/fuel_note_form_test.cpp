@@ -486,7 +486,7 @@ TEST_F(FuelNoteFormTest, AWriteRefusedMidSaveLeavesNothingSaved) {
   TypeIn(kAdd, kPrice, "23.00000");
   TypeIn(kAdd, kCurrent, "7000");
   KVL_OK(server->Press(kAdd, "&Acepta"));
-  EXPECT_EQ(Warning(), std::string(fuel::kVouchersNotUpdated) + "\n" + fuel::kNothingSaved);
+  EXPECT_EQ(Warning(), "No se pudo actualizar tabla de vales de combustible ...\n" + std::string(fuel::kNothingSaved));
   EXPECT_EQ(response, -1) << "the form stays open";
   Cancel(kAdd);
   EXPECT_EQ(Notes(), notesBefore) << "neither the note nor the following one";

@@ -91,15 +91,15 @@ TEST_F(ImportWindowTest, TheListAsReadAndBothRefusalsOfAfecta) {
   EXPECT_EQ(ShownRow(6), "10|10|1|Juan Pérez||11:00:00|123|0123|40.00");
   Press(kTitle, "&Afecta");
   ui::ShownMessage told = Box();
-  EXPECT_EQ(told.text, iave::kNoConcept);
-  EXPECT_EQ(told.caption, iave::kNotice);
+  EXPECT_EQ(told.text, "Debe indicar el concepto con el que se afectarán las notas ...");
+  EXPECT_EQ(told.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->HasFocus(kTitle, "Concepto:"));
   TypeIn(kTitle, "Concepto:", "7");
   EXPECT_EQ(Shown(kTitle, "LOC:TXTCONCEPTO"), "Casetas IAVE");
   Press(kTitle, "&Afecta");
   told = Box();
-  EXPECT_EQ(told.text, iave::kIncomplete);
+  EXPECT_EQ(told.text, "Existen registros incompletos, revise unidades, operadores y casetas de cobro ...");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->HasFocus(kTitle, "Concepto:"));
   EXPECT_TRUE(server->IsOpen(kTitle));
@@ -166,7 +166,7 @@ TEST_F(ImportWindowTest, TheMovementsWrittenAndAReimportAddingOnlyTheNew) {
   Press(kFix, "?BuscaCaseta");
   Press(kFix, "&Acepta");
   Press(kTitle, "&Afecta");
-  EXPECT_EQ(Box().text, iave::kDone);
+  EXPECT_EQ(Box().text, "Proceso Terminado ...");
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
   EXPECT_FALSE(server->IsOpen(kTitle));
   const std::vector<std::string> expected = {
@@ -188,7 +188,7 @@ TEST_F(ImportWindowTest, TheMovementsWrittenAndAReimportAddingOnlyTheNew) {
   Import(Write("iave2.csv", again));
   TypeIn(kTitle, "Concepto:", "8");
   Press(kTitle, "&Afecta");
-  EXPECT_EQ(Box().text, iave::kDone);
+  EXPECT_EQ(Box().text, "Proceso Terminado ...");
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
   const std::vector<std::string> after = Written();
   ASSERT_GE(after.size(), 6u);
@@ -209,8 +209,8 @@ TEST_F(ImportWindowTest, AFailedInsertSaysNothingWasSavedAndKeepsTheWindow) {
        " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   Press(kTitle, "&Afecta");
   const ui::ShownMessage told = Box();
-  EXPECT_EQ(told.text, std::string(iave::kNotUpdated) + "\n" + iave::kNothingSaved);
-  EXPECT_EQ(told.caption, iave::kNotice);
+  EXPECT_EQ(told.text, "No se pudo actualizar tabla de Movimientos de Viaje ...\n" + std::string(iave::kNothingSaved));
+  EXPECT_EQ(told.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(server->PendingMessage());
   EXPECT_TRUE(server->IsOpen(kTitle));
@@ -218,7 +218,7 @@ TEST_F(ImportWindowTest, AFailedInsertSaysNothingWasSavedAndKeepsTheWindow) {
   EXPECT_TRUE(Written().empty());
   Exec("DROP TRIGGER refused");
   Press(kTitle, "&Afecta");
-  EXPECT_EQ(Box().text, iave::kDone);
+  EXPECT_EQ(Box().text, "Proceso Terminado ...");
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
   EXPECT_EQ(Written().size(), 3u);
 }
@@ -257,7 +257,7 @@ TEST_F(ImportWindowTest, TheLogPrintsTheRowsAsTheyStoodWhenItStarted) {
   });
   const std::vector<std::string> before = PrintedAfter("Unidad Operador Caseta Fecha Hora Importe");
   ASSERT_GE(before.size(), 6u) << ::testing::PrintToString(LastPrintedLines());
-  EXPECT_EQ(LastPrintedLines()[1], iave::kLogTitle);
+  EXPECT_EQ(LastPrintedLines()[1], "Bitácora de Importación de Movimientos de Casetas IAVE");
   EXPECT_EQ(before[0], "11 TR105 2 Pedro López 123 Plaza Norte 0123 PLAZA NORTE 25/03/2011 14:05:09 1,234.50");
   EXPECT_EQ(before[3], "0 TR999 0 123 Plaza Norte 0123 26/03/2011 09:00:00 20.00");
   EXPECT_EQ(before[4], "10 10 1 Juan Pérez 0 BOOTH UNKNOWN 26/03/2011 10:00:00 30.00");

@@ -253,14 +253,15 @@ TEST_F(LedgerRulesTest, AFailureAtEachWriteLeavesNeitherMovementNorEffect) {
     const char* trigger;
     const char* message;
   } cases[] = {
-      {"parent: client's date", false, "UPDATE ON KVL00100", ledger::kClientsNotSaved},
-      {"parent: client balance", false, "UPDATE ON KVL00120", ledger::kClientsNotSaved},
-      {"parent: counter", false, "UPDATE ON KVL01700", ledger::kTypesNotSaved},
-      {"child: client's date", true, "UPDATE ON KVL00100", ledger::kClientsNotSaved},
-      {"child: exchange difference", true, "INSERT ON KVL01820 WHEN NEW.KVL01825 = 21", ledger::kChildrenNotSaved},
-      {"child: parent balance", true, "UPDATE ON KVL01800", ledger::kParentsNotSaved},
-      {"child: client balance", true, "UPDATE ON KVL00120", ledger::kClientsNotSaved},
-      {"child: counter", true, "UPDATE ON KVL01700", ledger::kTypesNotSaved},
+      {"parent: client's date", false, "UPDATE ON KVL00100", "No se pudo actualizar tabla de clientes . . . "},
+      {"parent: client balance", false, "UPDATE ON KVL00120", "No se pudo actualizar tabla de clientes . . . "},
+      {"parent: counter", false, "UPDATE ON KVL01700", "No se pudo actualizar tabla de tipos de movimiento . . . "},
+      {"child: client's date", true, "UPDATE ON KVL00100", "No se pudo actualizar tabla de clientes . . . "},
+      {"child: exchange difference", true, "INSERT ON KVL01820 WHEN NEW.KVL01825 = 21",
+       "No se pudo actualizar tabla de movimientos hijos . . . "},
+      {"child: parent balance", true, "UPDATE ON KVL01800", "No se pudo actualizar tabla de movimientos padres . . . "},
+      {"child: client balance", true, "UPDATE ON KVL00120", "No se pudo actualizar tabla de clientes . . . "},
+      {"child: counter", true, "UPDATE ON KVL01700", "No se pudo actualizar tabla de tipos de movimiento . . . "},
   };
   Type({.id = 1, .nature = "Cargo", .dollars = 1, .consecutive = 1, .last = 1});
   Type({.id = 5, .nature = "Crédito", .parent = 0, .monetary = 1, .consecutive = 1, .last = 3});

@@ -367,7 +367,7 @@ TEST_F(LoansTest, ANewLoanTakesItsDefaultsItsPickersAndOffersTheNote) {
   EXPECT_EQ(Beside(kInsert, "CLIQ:KVL03802"), "Préstamos");
   KVL_OK(server->Press(kInsert, "&Acepta"));
   const ui::ShownMessage asked = Box("No");
-  EXPECT_EQ(asked.text, loans::kNoteQuestion);
+  EXPECT_EQ(asked.text, "¿ Desea imprimir el pagaré ?");
   EXPECT_EQ(asked.caption, "CONFIRMACION");
   ASSERT_TRUE(server->WaitWindow(kList));
   ASSERT_TRUE(server->Settle());
@@ -390,7 +390,7 @@ TEST_F(LoansTest, TheNoteIsOfferedOnlyAfterAnInsertOrAChange) {
   KVL_OK(server->Type(kChange, "Importe de Descuento:", "300"));
   KVL_OK(server->Press(kChange, "&Acepta"));
   const std::size_t before = Jobs();
-  EXPECT_EQ(Box("Yes").text, loans::kNoteQuestion);
+  EXPECT_EQ(Box("Yes").text, "¿ Desea imprimir el pagaré ?");
   const std::vector<std::string> printed = PrintedNote(before);
   EXPECT_EQ(Times(printed, "P A G A R E"), 2u);
   EXPECT_EQ(Times(printed, "BUENO POR $1,500.00"), 2u);

@@ -194,7 +194,7 @@ TEST_F(MovementRulesTest, TheOperationDateInsideTheTrip) {
     KVL03930 m{};
     m.KVL03932 = c.tripNumber;
     m.KVL03940 = c.date;
-    EXPECT_EQ(movements::DateRefusal(m, *c.trip), c.wrong ? movements::kWrongDate : "")
+    EXPECT_EQ(movements::DateRefusal(m, *c.trip), c.wrong ? "La fecha de operación es incorrecta . . . " : "")
         << c.date << " arrival " << c.trip->KVL03916 << " trip " << c.tripNumber;
   }
 }

@@ -74,7 +74,7 @@ TEST_F(NotePostingWindowTest, ARunOfTheWorkOrdersEndsAndCloses) {
   ASSERT_TRUE(server->SetCheck(kTitle, kOrders, true).ok);
   ASSERT_TRUE(server->Press(kTitle, "&Acepta").ok);
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, noteposting::kDone);
+  EXPECT_EQ(box.text, "Proceso Terminado ...");
   EXPECT_EQ(box.caption, "A V I S O");
   ExpectClosed();
   EXPECT_EQ(Sorted(Marks()), Sorted({"comb A1=0", "gasto G1=0", "orden 1=200"}));

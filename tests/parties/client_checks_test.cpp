@@ -79,8 +79,9 @@ struct BoxCase {
 };
 
 TEST_F(ClientChecks, TheNoticesMakeOneBoxInAFixedOrder) {
-  const std::string d = party::kClientDeregistered, c = party::kClientForCancelledSales,
-                    l = party::kClientCreditExceeded, o = party::kClientOverdue;
+  const std::string d = "Cliente con fecha de baja anterior a la fecha de operación ...",
+                    c = "Cliente definido para ventas canceladas ...", l = "Cliente con linea de crédito excedida ...",
+                    o = "Cliente con saldos vencidos ...";
   const std::vector<BoxCase> cases = {
       {"none", {}, ""},
       {"all four", {d, c, l, o}, d + "|" + c + "|" + l + "|" + o},
@@ -100,8 +101,10 @@ TEST_F(ClientChecks, ADeregisteredCancelledOverdueClientOverItsLimitGetsEveryNot
   AddTerms(99, "CANC", "1000", "1000");
   AddMovement(99, "CANC", kDate - 10, "250");
   const ClientNotices n = Check(99, "CANC");
-  EXPECT_EQ(n.Box(), std::string(party::kClientDeregistered) + "|" + party::kClientForCancelledSales + "|" +
-                         party::kClientCreditExceeded + "|" + party::kClientOverdue);
+  EXPECT_EQ(n.Box(), "Cliente con fecha de baja anterior a la fecha de operación ...|"
+                     "Cliente definido para ventas canceladas ...|"
+                     "Cliente con linea de crédito excedida ...|"
+                     "Cliente con saldos vencidos ...");
 }
 
 // A form that words the refusals its own way gets its texts, each in its
@@ -130,8 +133,9 @@ TEST_F(ClientChecks, EachRuleByModeAndPayer) {
   AddClient(99, "CANC");
   using S = SalesRestrictions;
   using K = ClientCheck;
-  const std::string d = party::kClientDeregistered, c = party::kClientForCancelledSales,
-                    l = party::kClientCreditExceeded, o = party::kClientOverdue;
+  const std::string d = "Cliente con fecha de baja anterior a la fecha de operación ...",
+                    c = "Cliente definido para ventas canceladas ...", l = "Cliente con linea de crédito excedida ...",
+                    o = "Cliente con saldos vencidos ...";
   struct Case {
     const char* what;
     ULONG number;
@@ -154,10 +158,10 @@ TEST_F(ClientChecks, EachRuleByModeAndPayer) {
        },
        {"", c, "", ""}},
       {"cancelled sales: only on a new document", 99, "CANC", [](S&, K& k) { k.newDocument = false; }, {}},
-      {"not in the catalog, new", 5, "E", [](S&, K&) {}, {party::kClientNotRegistered, "", "", ""}},
+      {"not in the catalog, new", 5, "E", [](S&, K&) {}, {"Cliente no registrado ...", "", "", ""}},
       {"not in the catalog, stored", 5, "E", [](S&, K& k) { k.newDocument = false; },
-       {party::kClientNotRegistered, "", "", ""}},
-      {"the numeric key alone does not find it", 1, "", [](S&, K&) {}, {party::kClientNotRegistered, "", "", ""}},
+       {"Cliente no registrado ...", "", "", ""}},
+      {"the numeric key alone does not find it", 1, "", [](S&, K&) {}, {"Cliente no registrado ...", "", "", ""}},
   };
   for (const Case& x : cases) {
     SCOPED_TRACE(x.what);
@@ -195,7 +199,7 @@ TEST_F(ClientChecks, AMovementDueOnTheDateIsOverdueOnlyWhenAskedSo) {
     AddMovement(1, "A", x.due, x.balance);
     EXPECT_EQ(party::OverdueBalance(1, "A", kDate, x.mode).ToString(2), x.sum);
     check.dueOnDate = x.mode;
-    EXPECT_EQ(Check(1, "A").overdue, std::string(x.sum) == "0.00" ? "" : party::kClientOverdue);
+    EXPECT_EQ(Check(1, "A").overdue, std::string(x.sum) == "0.00" ? "" : "Cliente con saldos vencidos ...");
   }
 }
 

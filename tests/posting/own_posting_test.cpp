@@ -316,12 +316,18 @@ TEST_F(OwnPostingTest, AFailedWriteLeavesNoneOfTheRangePosted) {
     const char* trigger;
     const char* message;
   } cases[] = {
-      {"client balance", "BEFORE UPDATE ON KVL00120 WHEN NEW.KVL00121 = 11", ledger::kBalanceNotSaved},
-      {"parent movement", "BEFORE INSERT ON KVL01800 WHEN NEW.KVL01804 = 2", ledger::kMovementNotSaved},
-      {"posted mark", "BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02802 = 2", posting::kDocumentNotSaved},
-      {"movement type counter", "BEFORE UPDATE ON KVL01700 WHEN NEW.KVL01701 = 8", ledger::kTypeNotSaved},
-      {"automatic credit", "BEFORE INSERT ON KVL01820 WHEN NEW.KVL01824 = 3", ledger::kMovementNotSaved},
-      {"parent's balance", "BEFORE UPDATE ON KVL01800 WHEN NEW.KVL01804 = 3", ledger::kMovementNotSaved},
+      {"client balance", "BEFORE UPDATE ON KVL00120 WHEN NEW.KVL00121 = 11",
+       "No se pudo actualizar saldo del cliente . . ."},
+      {"parent movement", "BEFORE INSERT ON KVL01800 WHEN NEW.KVL01804 = 2",
+       "No se pudo actualizar tabla de movimientos de cuentas por cobrar . . . "},
+      {"posted mark", "BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02802 = 2",
+       "No se pudo actualizar tabla de documentos . . . "},
+      {"movement type counter", "BEFORE UPDATE ON KVL01700 WHEN NEW.KVL01701 = 8",
+       "No se pudo actualizar tabla de tipos de movimientos . . . "},
+      {"automatic credit", "BEFORE INSERT ON KVL01820 WHEN NEW.KVL01824 = 3",
+       "No se pudo actualizar tabla de movimientos de cuentas por cobrar . . . "},
+      {"parent's balance", "BEFORE UPDATE ON KVL01800 WHEN NEW.KVL01804 = 3",
+       "No se pudo actualizar tabla de movimientos de cuentas por cobrar . . . "},
   };
   Document({.type = "CF", .folio = 1});
   Document({.type = "CF", .folio = 2, .client = 11});

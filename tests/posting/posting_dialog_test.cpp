@@ -73,10 +73,12 @@ TEST_F(PostingDialogTest, EachWrongRangeCorrectsTheFieldLeftAndFocusesIt) {
     const char* message;
     const char* corrected;
   } cases[] = {
-      {"Folio Final:", "5", "Folio Inicial:", "9", ranges::kFolioRangeWrong, "5"},
-      {"Folio Inicial:", "2", "Folio Final:", "1", ranges::kFolioRangeWrong, "2"},
-      {"Fecha Final:", "12/03/2026", "Fecha Inicial:", "20/03/2026", ranges::kDateRangeWrong, "12/03/2026"},
-      {"Fecha Inicial:", "02/03/2026", "Fecha Final:", "01/03/2026", ranges::kDateRangeWrong, "02/03/2026"},
+      {"Folio Final:", "5", "Folio Inicial:", "9", "El rango de folios de documentos no procede . . .", "5"},
+      {"Folio Inicial:", "2", "Folio Final:", "1", "El rango de folios de documentos no procede . . .", "2"},
+      {"Fecha Final:", "12/03/2026", "Fecha Inicial:", "20/03/2026", "El rango de fechas no procede . . .",
+       "12/03/2026"},
+      {"Fecha Inicial:", "02/03/2026", "Fecha Final:", "01/03/2026", "El rango de fechas no procede . . .",
+       "02/03/2026"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
@@ -106,7 +108,7 @@ TEST_F(PostingDialogTest, AfectaPostsTheCaptureDatesDocumentsOfTheChosenType) {
   Open();
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
   ASSERT_TRUE(server->Press(kTitle, "Afecta").ok);
-  EXPECT_EQ(Box(), posting::kDone);
+  EXPECT_EQ(Box(), "Afectación Terminada . . . ");
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   EXPECT_FALSE(server->IsOpen(kTitle));
   for (ULONG f = 1; f <= 3; ++f) EXPECT_EQ(PostedMark("FA", f), 1u) << f;
@@ -118,7 +120,7 @@ TEST_F(PostingDialogTest, EnterPressesAfecta) {
   Open();
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
   ASSERT_TRUE(server->Key(kTitle, ui::key::Enter).ok);
-  EXPECT_EQ(Box(), posting::kDone);
+  EXPECT_EQ(Box(), "Afectación Terminada . . . ");
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   EXPECT_FALSE(server->IsOpen(kTitle));
   EXPECT_EQ(PostedMark("FA", 1), 1u);
@@ -133,14 +135,14 @@ TEST_F(PostingDialogTest, AfectaOnAWrongRangeCorrectsTheFirstValuesAndPostsNothi
   ASSERT_TRUE(server->AnswerDate(ui::CivilDate{2026, 3, 1}).ok);
   ASSERT_TRUE(server->Settle());
   ASSERT_TRUE(server->Press(kTitle, "?CalendarioInicial").ok);
-  EXPECT_EQ(Box(), ranges::kDateRangeWrong);  // the calendar stays shut
+  EXPECT_EQ(Box(), "El rango de fechas no procede . . .");  // the calendar stays shut
   EXPECT_EQ(Shown(kTitle, "Fecha Inicial:"), "01/03/2026");
   ASSERT_TRUE(server->Press(kTitle, "?CalendarioFinal").ok);
   ASSERT_TRUE(server->WaitDialog());
   ASSERT_TRUE(server->AnswerDate(ui::CivilDate{2026, 2, 1}).ok);
   ASSERT_TRUE(server->Settle());
   ASSERT_TRUE(server->Press(kTitle, "Afecta").ok);
-  EXPECT_EQ(Box(), ranges::kDateRangeWrong);
+  EXPECT_EQ(Box(), "El rango de fechas no procede . . .");
   EXPECT_EQ(Shown(kTitle, "Fecha Inicial:"), "01/02/2026");
   EXPECT_TRUE(server->HasFocus(kTitle, "Fecha Inicial:"));
   EXPECT_TRUE(server->IsOpen(kTitle));
@@ -155,8 +157,8 @@ TEST_F(PostingDialogTest, AnUndoneRunSaysNothingWasPosted) {
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
   ASSERT_TRUE(server->Press(kTitle, "Afecta").ok);
   // One box names the document that stopped the run and says what stayed posted.
-  EXPECT_EQ(Box(), std::string("No se pudo afectar el documento FA 3:\n") + posting::kDocumentNotSaved + "\n" +
-                       posting::kNothingPosted);
+  EXPECT_EQ(Box(), "No se pudo afectar el documento FA 3:\nNo se pudo actualizar tabla de documentos . . . \n" +
+                       std::string(posting::kNothingPosted));
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   EXPECT_EQ(server->Messages().size(), 1u);
   EXPECT_FALSE(server->IsOpen(kTitle));
@@ -171,7 +173,7 @@ TEST_F(PostingDialogTest, ACompanyOnTheSiblingSystemPostsThere) {
   Open();
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
   ASSERT_TRUE(server->Press(kTitle, "Afecta").ok);
-  EXPECT_EQ(Box(), posting::kDone);
+  EXPECT_EQ(Box(), "Afectación Terminada . . . ");
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   for (ULONG f = 1; f <= 3; ++f) EXPECT_EQ(PostedMark("FA", f), 1u) << f;
   EXPECT_EQ(SiblingBalance(10), "3480.00");

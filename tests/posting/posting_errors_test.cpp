@@ -69,7 +69,7 @@ TEST_F(PostingErrorsTest, AnOverflowStopsTheRunAtItsDocumentAndUndoesItAll) {
     const char* failure;
   } cases[] = {
       {"the converted total thrown", DollarsBeyondTheField, kOverflow},
-      {"the client's balance refused", BalanceBeyondTheField, ledger::kBalanceNotSaved},
+      {"the client's balance refused", BalanceBeyondTheField, "No se pudo actualizar saldo del cliente . . ."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,7 +97,7 @@ TEST_F(PostingErrorsTest, TheSiblingSystemsBalanceBeyondItsFieldStopsItsRunToo) 
   const posting::Outcome o = Sibling("FA", 1, 3);
   EXPECT_FALSE(o.kept);
   EXPECT_EQ(o.stoppedAt, 2u);
-  EXPECT_EQ(o.failure, ledger::kBalanceNotSaved);
+  EXPECT_EQ(o.failure, "No se pudo actualizar saldo del cliente . . .");
   EXPECT_EQ(SiblingBalance(10), "0.00");
   for (ULONG f = 1; f <= 3; ++f) EXPECT_EQ(PostedMark("FA", f), 0u) << f;
 }
@@ -112,7 +112,7 @@ TEST_F(PostingErrorsTest, ThePostingDialogShowsTheBoxNamingTheDocument) {
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
   ASSERT_TRUE(server->Press(kTitle, "Afecta").ok);
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.caption, posting::kNotice);
+  EXPECT_EQ(box.caption, "A V I S O");
   EXPECT_EQ(box.text, kStoppedAtTwo);
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   EXPECT_EQ(server->Messages().size(), 1u);

@@ -138,9 +138,12 @@ TEST_F(SiblingPostingTest, AFailedWriteLeavesNoneOfTheRangePosted) {
     const char* trigger;
     const char* message;
   } cases[] = {
-      {"client balance", clients, "BEFORE UPDATE ON SBA0100 WHEN NEW.SBA0101 = 11", ledger::kBalanceNotSaved},
-      {"movement", movements, "BEFORE INSERT ON SBB5000 WHEN NEW.SBB5004 = 2", ledger::kMovementNotSaved},
-      {"posted mark", "", "BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02802 = 3", posting::kDocumentNotSaved},
+      {"client balance", clients, "BEFORE UPDATE ON SBA0100 WHEN NEW.SBA0101 = 11",
+       "No se pudo actualizar saldo del cliente . . ."},
+      {"movement", movements, "BEFORE INSERT ON SBB5000 WHEN NEW.SBB5004 = 2",
+       "No se pudo actualizar tabla de movimientos de cuentas por cobrar . . . "},
+      {"posted mark", "", "BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02802 = 3",
+       "No se pudo actualizar tabla de documentos . . . "},
   };
   Document({.folio = 1});
   Document({.folio = 2, .client = 11});

@@ -78,7 +78,7 @@ TEST_F(QtThreadErrorTest, AnOverflowInAPostingBatchNamesItsDocument) {
     ui::START([&kept] { kept = posting::PostOwn({"FA", 1, 3, 0, 0}).kept; });
     const std::optional<probe::Box> box = WaitBox();
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->caption, posting::kNotice);
+    EXPECT_EQ(box->caption, "A V I S O");
     EXPECT_NE(box->text.find("No se pudo afectar el documento FA 2:"), std::string::npos) << box->text;
     EXPECT_NE(box->text.find("valor excede DECIMAL(11,2)"), std::string::npos) << box->text;
     EXPECT_NE(box->text.find(posting::kNothingPosted), std::string::npos) << box->text;

@@ -128,7 +128,8 @@ TEST_F(AdvancesTest, ARefusedApplicationWritesNothing) {
     std::vector<Line> lines;
     const char* message;
   } cases[] = {
-      {"above the advance", [] {}, {To(1, "600"), To(2, "401")}, advances::kExceeded},
+      {"above the advance", [] {}, {To(1, "600"), To(2, "401")},
+       "El importe total a aplicar se excede del Saldo del Anticipo . . . "},
       {"no credit type", [] { Settings([] { CCAR.KVL01016 = 70; }); }, {To(1, "600")}, advances::kCreditTypeMissing},
       {"no application type", [] { Settings([] { CCAR.KVL01015 = 60; }); }, {To(1, "600")},
        advances::kApplicationTypeMissing},
@@ -145,13 +146,13 @@ TEST_F(AdvancesTest, ARefusedApplicationWritesNothing) {
          Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL01800 WHEN NEW.KVL01804 = 2 "
               "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
        },
-       {To(1, "600"), To(2, "400")}, ledger::kParentsNotSaved},
+       {To(1, "600"), To(2, "400")}, "No se pudo actualizar tabla de movimientos padres . . . "},
       {"last application refused",
        [this] {
          Exec("CREATE TRIGGER refused BEFORE INSERT ON KVL01820 WHEN NEW.KVL01824 = 3 "
               "AND NEW.KVL01828 LIKE '%2' BEGIN SELECT RAISE(ABORT, 'forzado'); END");
        },
-       {To(1, "600"), To(2, "400")}, ledger::kChildrenNotSaved},
+       {To(1, "600"), To(2, "400")}, "No se pudo actualizar tabla de movimientos hijos . . . "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,7 +205,8 @@ TEST_F(AdvancesTest, OneAdvanceIsNeverOverdrawnByTwoApplications) {
   const Application first = Of({To(1, "600")});
   const Application second = Of({To(2, "700")});
   EXPECT_EQ(advances::Apply(first), std::nullopt);
-  EXPECT_EQ(advances::Apply(second), std::optional<std::string>(advances::kExceeded));
+  EXPECT_EQ(advances::Apply(second),
+            std::optional<std::string>("El importe total a aplicar se excede del Saldo del Anticipo . . . "));
   EXPECT_EQ(advances::Apply(Of({To(2, "400")})), std::nullopt);
   EXPECT_EQ(Balances(), (std::vector<std::string>{"0.00", "300.00", "0.00", "300.00"}));
   EXPECT_EQ(advances::Apply(Of({To(2, "1")})), std::optional<std::string>(advances::kAdvanceGone));

@@ -171,8 +171,8 @@ TEST_F(AdvancesWindowTest, ADollarDocumentWaitsForTheRateAndTakesDollars) {
   EXPECT_FALSE(server->State(kWindow, "?CDolar")->disabled);
   EditRow(3);
   const ui::ShownMessage m = Box();
-  EXPECT_EQ(m.text, advances::kNoRate);
-  EXPECT_EQ(m.caption, advances::kNotice);
+  EXPECT_EQ(m.text, "Necesita definir cotización del dolar . . . ");
+  EXPECT_EQ(m.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(Editing());
   KVL_OK(server->Type(kWindow, "?CDolar", "21"));
@@ -194,8 +194,8 @@ TEST_F(AdvancesWindowTest, AcceptAppliesTheAmountsAndClearsTheWindow) {
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press(kWindow, "&Acepta"));
   const ui::ShownMessage m = Box();
-  EXPECT_EQ(m.text, advances::kDone);
-  EXPECT_EQ(m.caption, advances::kNotice);
+  EXPECT_EQ(m.text, "Proceso Terminado . . .");
+  EXPECT_EQ(m.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(ParentBalance(1, 1), "0.00");
   EXPECT_EQ(ParentBalance(1, 2), "700.00");

@@ -260,9 +260,10 @@ TEST_F(PaymentsOnAccountTest, FailureAtTheLastDocumentLeavesNothing) {
     const char* message;
   };
   for (const Case& c :
-       {Case{"INSERT ON KVL01820 WHEN NEW.KVL01824 = 3", applications::kChildNotSaved},
-        {"UPDATE ON KVL01800 WHEN NEW.KVL01804 = 3", applications::kParentNotSaved},
-        {"UPDATE ON KVL00120 WHEN (SELECT COUNT(*) FROM KVL01820) = 3", applications::kClientNotSaved}}) {
+       {Case{"INSERT ON KVL01820 WHEN NEW.KVL01824 = 3", "No se pudo actualizar la tabla de movimientos hijos ..."},
+        {"UPDATE ON KVL01800 WHEN NEW.KVL01804 = 3", "No se pudo actualizar tabla de movimientos padres . . . "},
+        {"UPDATE ON KVL00120 WHEN (SELECT COUNT(*) FROM KVL01820) = 3",
+         "No se pudo actualizar tabla de Clientes . . . "}}) {
     SCOPED_TRACE(c.trigger);
     Exec(std::string("CREATE TRIGGER refused BEFORE ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
     EXPECT_EQ(applications::Apply(Listed(p, {"500", "400", "300"}), p), std::optional<std::string>(c.message));

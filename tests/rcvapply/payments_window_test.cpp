@@ -312,7 +312,7 @@ TEST_F(PaymentsWindowTest, AFailedApplicationShowsItsMessageAndLeavesNothing) {
   EditRow(2);
   KVL_OK(server->Press(kTitle, "&Acepta"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, applications::kChildNotSaved);
+  EXPECT_EQ(box.text, "No se pudo actualizar la tabla de movimientos hijos ...");
   EXPECT_EQ(box.caption, "A V I S O");
   ASSERT_TRUE(Finished());
   EXPECT_EQ(response, Response::Cancelled);

@@ -237,7 +237,7 @@ TEST_F(ParentChangeTest, AFailedLedgerWriteKeepsTheMovementAsStored) {
   Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL00120 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   KVL_OK(server->Press(kTitle, "&Acepta"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, ledger::kClientsNotSaved);
+  EXPECT_EQ(box.text, "No se pudo actualizar tabla de clientes . . . ");
   EXPECT_EQ(box.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   ASSERT_TRUE(Fetch(KVL01800::PKMPASEFO, 1, "A", 1));

@@ -457,11 +457,12 @@ TEST_F(ChildFormTest, AFailedLedgerWriteSavesNothing) {
     const char* trigger;
     const char* message;
   } failures[] = {
-      {"the client's date", "UPDATE ON KVL00100", ledger::kClientsNotSaved},
-      {"the exchange difference", "INSERT ON KVL01820 WHEN NEW.KVL01825 = 20", ledger::kChildrenNotSaved},
-      {"the parent's balance", "UPDATE ON KVL01800", ledger::kParentsNotSaved},
-      {"the client's balance", "UPDATE ON KVL00120", ledger::kClientsNotSaved},
-      {"the type's counter", "UPDATE ON KVL01700", ledger::kTypesNotSaved},
+      {"the client's date", "UPDATE ON KVL00100", "No se pudo actualizar tabla de clientes . . . "},
+      {"the exchange difference", "INSERT ON KVL01820 WHEN NEW.KVL01825 = 20",
+       "No se pudo actualizar tabla de movimientos hijos . . . "},
+      {"the parent's balance", "UPDATE ON KVL01800", "No se pudo actualizar tabla de movimientos padres . . . "},
+      {"the client's balance", "UPDATE ON KVL00120", "No se pudo actualizar tabla de clientes . . . "},
+      {"the type's counter", "UPDATE ON KVL01700", "No se pudo actualizar tabla de tipos de movimiento . . . "},
   };
   for (const auto& c : failures) {
     SCOPED_TRACE(c.write);
@@ -655,7 +656,8 @@ TEST_F(ChildChangeTest, ADeletedPaymentGivesItsAmountBack) {
   EXPECT_EQ(StoredTotal(), "300.00");
 
   for (const auto& [trigger, message] :
-       {std::pair{"UPDATE ON KVL01800", ledger::kParentsNotSaved}, std::pair{"UPDATE ON KVL00120", ledger::kClientsNotSaved}}) {
+       {std::pair{"UPDATE ON KVL01800", "No se pudo actualizar tabla de movimientos padres . . . "},
+        std::pair{"UPDATE ON KVL00120", "No se pudo actualizar tabla de clientes . . . "}}) {
     SCOPED_TRACE(trigger);
     Exec(std::string("CREATE TRIGGER refused BEFORE ") + trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
     OpenChange(Request::Delete);
@@ -692,9 +694,9 @@ TEST_F(ChildChangeTest, AFailedLedgerWriteLeavesTheChildAsItWas) {
   const struct {
     const char* trigger;
     const char* message;
-  } failures[] = {{"UPDATE ON KVL00100", ledger::kClientsNotSaved},
-                  {"UPDATE ON KVL01800", ledger::kParentsNotSaved},
-                  {"UPDATE ON KVL00120", ledger::kClientsNotSaved}};
+  } failures[] = {{"UPDATE ON KVL00100", "No se pudo actualizar tabla de clientes . . . "},
+                  {"UPDATE ON KVL01800", "No se pudo actualizar tabla de movimientos padres . . . "},
+                  {"UPDATE ON KVL00120", "No se pudo actualizar tabla de clientes . . . "}};
   for (const auto& c : failures) {
     SCOPED_TRACE(c.trigger);
     Exec(std::string("CREATE TRIGGER refused BEFORE ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");

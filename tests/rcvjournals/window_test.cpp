@@ -67,7 +67,7 @@ TEST_F(ReceivableJournalsWindowTest, OffersEveryTypeByNameAndTheCaptureMonth) {
   KVL_OK(server->Type(kTitle, "Fecha Final:", Day(Date(3, 2, 2100))));
   EXPECT_EQ(Shown("Fecha Final:"), Day(Date(2, 28, 2100)));
   KVL_OK(server->Type(kTitle, "Fecha Final:", Day(Date(1, 20, 2100))));
-  EXPECT_EQ(Box().text, rj::kFinalBeforeFirstTyped);
+  EXPECT_EQ(Box().text, "Fecha Final no puede ser Menor a Fecha Inicial");
   EXPECT_EQ(Shown("Fecha Inicial:"), Day(Date(1, 1, 2100)));
   EXPECT_EQ(Shown("Fecha Final:"), Day(Date(1, 20, 2100)));
   KVL_OK(server->Press(kTitle, "&Cierra"));
@@ -90,7 +90,7 @@ TEST_F(ReceivableJournalsWindowTest, TheChecksNameTheChosenTypeAndKeepTheWindowO
   EXPECT_EQ(Shown("LOC:NOMBRE"), "");
   KVL_OK(server->Press(kTitle, "&Genera"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, rj::kNoType);
+  EXPECT_EQ(box.text, "No existe concepto ...");
   EXPECT_EQ(box.caption, "A V I S O ");
   EXPECT_TRUE(server->IsOpen(kTitle));
   KVL_OK(server->Press(kTitle, "&Cierra"));
@@ -106,7 +106,7 @@ TEST_F(ReceivableJournalsWindowTest, NothingToBookSaysSoClosesAndDeletesNothing)
   KVL_OK(server->SetCheck(kTitle, "¿ Borra Pólizas ?", true));
   KVL_OK(server->Press(kTitle, "&Genera"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, rj::kNoRecords);
+  EXPECT_EQ(box.text, "No hay registros para generar la póliza ...");
   EXPECT_EQ(box.caption, "A V I S O");
   ExpectClosed();
   EXPECT_EQ(Journals().size(), 1u);

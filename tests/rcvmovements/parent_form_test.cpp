@@ -317,9 +317,9 @@ TEST_F(ParentFormTest, ATakenFolioAndAFailedLedgerWriteSaveNothing) {
     const char* trigger;
     const char* message;
   } failures[] = {
-      {"the client's date", "UPDATE ON KVL00100", ledger::kClientsNotSaved},
-      {"the client's balance", "UPDATE ON KVL00120", ledger::kClientsNotSaved},
-      {"the type's counter", "UPDATE ON KVL01700", ledger::kTypesNotSaved},
+      {"the client's date", "UPDATE ON KVL00100", "No se pudo actualizar tabla de clientes . . . "},
+      {"the client's balance", "UPDATE ON KVL00120", "No se pudo actualizar tabla de clientes . . . "},
+      {"the type's counter", "UPDATE ON KVL01700", "No se pudo actualizar tabla de tipos de movimiento . . . "},
   };
   for (const auto& c : failures) {
     SCOPED_TRACE(c.write);

@@ -166,8 +166,8 @@ TEST_F(ReviewTest, AFailedRepairStopsTheRunAndSaysWhatWasNotRepaired) {
     const char* trigger;
     const char* message;
   } cases[] = {
-      {"UPDATE ON KVL00120 WHEN NEW.KVL00121 = 20", maintenance::kClientsNotSaved},
-      {"UPDATE ON KVL01800 WHEN NEW.KVL01801 = 20", maintenance::kMovementsNotSaved},
+      {"UPDATE ON KVL00120 WHEN NEW.KVL00121 = 20", "No se pudo actualizar archivo de clientes . . ."},
+      {"UPDATE ON KVL01800 WHEN NEW.KVL01801 = 20", "No se pudo actualizar de movimientos"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger);
@@ -227,7 +227,7 @@ TEST_F(ReviewTest, ManyClientsAreReviewedInOrderAndStopAtAFailedRepair) {
   Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL00120 WHEN NEW.KVL00121 = 35 BEGIN SELECT RAISE(ABORT, 'forzado'); "
        "END");
   const ReviewRun fixed = Review({}, true);
-  EXPECT_EQ(fixed.failure, std::string(maintenance::kClientsNotSaved));
+  EXPECT_EQ(fixed.failure, "No se pudo actualizar archivo de clientes . . .");
   EXPECT_EQ(fixed.unrepaired, "35");
   EXPECT_EQ(fixed.clientsRepaired, 34u);
   EXPECT_EQ(Balance(34), "100.00");

@@ -182,15 +182,16 @@ TEST_F(ReceiptPostingTest, AFailedWriteLeavesAllAsItWas) {
     std::string message;
     bool remove = false;
   } cases[] = {
-      {"parent", "UPDATE ON KVL01800", receipts::kParentsNotSaved},
-      {"child taken out", "DELETE ON KVL01820", receipts::kChildrenNotSaved},
-      {"child added", "INSERT ON KVL01820 WHEN NEW.KVL01825 = 6", receipts::kChildrenNotSaved},
-      {"client", "UPDATE ON KVL00120", receipts::kClientsNotSaved},
-      {"counter", "UPDATE ON KVL01700", ledger::kTypesNotSaved},
+      {"parent", "UPDATE ON KVL01800", "No se pudo actualizar tabla de Movimientos . . . "},
+      {"child taken out", "DELETE ON KVL01820", "No se pudo actualizar la tabla de movimientos hijos ..."},
+      {"child added", "INSERT ON KVL01820 WHEN NEW.KVL01825 = 6",
+       "No se pudo actualizar la tabla de movimientos hijos ..."},
+      {"client", "UPDATE ON KVL00120", "No se pudo actualizar tabla de Clientes . . . "},
+      {"counter", "UPDATE ON KVL01700", "No se pudo actualizar tabla de tipos de movimiento . . . "},
       {"empty line", "DELETE ON KVL01910", receipts::kLinesNotSaved},
       {"removal: receipt", "DELETE ON KVL01900", receipts::kLinesNotSaved, true},
-      {"removal: child", "DELETE ON KVL01820", receipts::kChildrenNotSaved, true},
-      {"removal: client", "UPDATE ON KVL00120", receipts::kClientsNotSaved, true},
+      {"removal: child", "DELETE ON KVL01820", "No se pudo actualizar la tabla de movimientos hijos ...", true},
+      {"removal: client", "UPDATE ON KVL00120", "No se pudo actualizar tabla de Clientes . . . ", true},
   };
   Lines({{1, "580", "100"}, {2, "300", "0"}});
   ASSERT_EQ(receipts::Post(kReceipt), std::nullopt);

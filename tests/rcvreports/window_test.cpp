@@ -93,7 +93,7 @@ TEST_F(AgingWindowTest, AClientRangeTheWrongWayRoundIsRefusedAndItsLastEndCleare
   ASSERT_TRUE(server->Type(kAging, "LOC:CTEFIN", "20").ok);
   ASSERT_TRUE(server->Press(kAging, "&Reporte").ok);
   const ui::ShownMessage m = Box();
-  EXPECT_EQ(m.text, rcvreports::kRangeWrong);
+  EXPECT_EQ(m.text, "El cliente inicial debe ser menor o igual al cliente final . . . ");
   EXPECT_EQ(m.caption, " A V I S O ");
   EXPECT_EQ(m.icon, ui::MessageIcon::Asterisk);
   EXPECT_EQ(Shown(kAging, "LOC:CTEFIN"), "");

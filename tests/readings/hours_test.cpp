@@ -254,8 +254,8 @@ TEST_F(HourReadingsTest, AFailedWriteLeavesNeitherTheReadingNorAnyHours) {
   const struct {
     const char* trigger;
     const char* box;
-  } cases[] = {{"BEFORE UPDATE ON KVL03210", readings::kUnitsNotWritten},
-               {"BEFORE UPDATE ON KVL09720 WHEN OLD.KVL09721 = 1", readings::kReadingsNotWritten}};
+  } cases[] = {{"BEFORE UPDATE ON KVL03210", "No se pudo actualizar tabla de Unidades ..."},
+               {"BEFORE UPDATE ON KVL09720 WHEN OLD.KVL09721 = 1", "No se pudo actualizar tabla de Horas ..."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trigger);
     Exec(std::string("CREATE TRIGGER refused ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");

@@ -308,7 +308,7 @@ TEST_F(BatchesTest, AFailedWriteUndoesTheWholeUnpostingAndIsReported) {
   Exec("CREATE TRIGGER refuse BEFORE DELETE ON KVL01840 BEGIN SELECT RAISE(ABORT, 'x'); END");
   const std::string balance = Balance(10);
   const std::vector<std::string> boxes = OnThread([] { EXPECT_FALSE(review::Unpost(1)); }, 1);
-  EXPECT_EQ(boxes, (std::vector<std::string>{review::kMovementsNotSaved}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"No se pudo actualizar tabla de movimientos de cuentas por cobrar . . ."}));
   EXPECT_EQ(Balance(10), balance);
   EXPECT_TRUE(Parent(1, "CP", 1));
   EXPECT_EQ(PostedMark("CP", 1), 1u);

@@ -200,13 +200,13 @@ TEST_F(ReviewWindowsTest, TheSummaryWindowChecksTheClientRangeAndSaysWhenNothing
   ASSERT_TRUE(server->Type(title, "LOC:CLIENTEFIN", "10").ok);
   ASSERT_TRUE(server->Press(title, "Reporte").ok);
   const ui::ShownMessage m = Box();
-  EXPECT_EQ(m.text, summary::kClientRangeWrong);
-  EXPECT_EQ(m.caption, summary::kClientRangeCaption);
+  EXPECT_EQ(m.text, "El rango de clientes no procede . . . ");
+  EXPECT_EQ(m.caption, " A V I S O ");
   EXPECT_EQ(Shown(title, "LOC:CLIENTEFIN"), "");
   EXPECT_TRUE(server->HasFocus(title, "LOC:CLIENTEFIN"));
   ASSERT_TRUE(server->Type(title, "Fecha Final:", "").ok);
   ASSERT_TRUE(server->Press(title, "Reporte").ok);
-  EXPECT_EQ(Box().text, summary::kNothingToPrint);
+  EXPECT_EQ(Box().text, "No hay registros para imprimir . . .");
   ASSERT_TRUE(server->Press(title, "&Cierra").ok);
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
 }

@@ -133,11 +133,6 @@ class AgreementsTest : public SalesCatalogsTest {
 // always; a change asks only that the client exists; the reasons come in
 // one text in a fixed order.
 TEST_F(AgreementsTest, ClientCheckOfANewAgreement) {
-  using party::kClientCreditExceeded;
-  using party::kClientDeregistered;
-  using party::kClientForCancelledSales;
-  using party::kClientNotRegistered;
-  using party::kClientOverdue;
   struct Movement {
     LONG due;
     const char* balance;
@@ -155,28 +150,35 @@ TEST_F(AgreementsTest, ClientCheckOfANewAgreement) {
     std::string expected{};
   };
   // Each reason after the first on a line of its own.
-  const std::string all = std::string(kClientDeregistered) + "|" + kClientForCancelledSales + "|" +
-                          kClientCreditExceeded + "|" + kClientOverdue;
-  const std::string two = std::string(kClientForCancelledSales) + "|" + kClientOverdue;
+  const std::string all =
+      "Cliente con fecha de baja anterior a la fecha de operación ...|"
+      "Cliente definido para ventas canceladas ...|"
+      "Cliente con linea de crédito excedida ...|"
+      "Cliente con saldos vencidos ...";
+  const std::string two = "Cliente definido para ventas canceladas ...|Cliente con saldos vencidos ...";
   const Case cases[] = {
-      {"a client that is not registered", {}, true, 31, 0, nullptr, nullptr, {}, false, kClientNotRegistered},
-      {"not registered, on a change too", {}, false, 31, 0, nullptr, nullptr, {}, false, kClientNotRegistered},
+      {"a client that is not registered", {}, true, 31, 0, nullptr, nullptr, {}, false, "Cliente no registrado ..."},
+      {"not registered, on a change too", {}, false, 31, 0, nullptr, nullptr, {}, false, "Cliente no registrado ..."},
       {"nothing against the client", {true, true, true}, true, 30, 0, "1000", "10", {{kToday, "0"}}},
       {"deregistered before the date, restriction off", {}, true, 30, kToday - 1},
       {"deregistered before the date", {.deregistered = true}, true, 30, kToday - 1, nullptr, nullptr, {}, false,
-       kClientDeregistered},
+       "Cliente con fecha de baja anterior a la fecha de operación ..."},
       {"deregistered on the date itself", {.deregistered = true}, true, 30, kToday},
-      {"the cancelled-sales client, no restriction on", {}, true, 30, 0, nullptr, nullptr, {}, true, kClientForCancelledSales},
+      {"the cancelled-sales client, no restriction on", {}, true, 30, 0, nullptr, nullptr, {}, true,
+       "Cliente definido para ventas canceladas ..."},
       {"credit reached, restriction off", {}, true, 30, 0, "1000", "1000"},
-      {"credit reached", {.credit = true}, true, 30, 0, "1000", "1000", {}, false, kClientCreditExceeded},
+      {"credit reached", {.credit = true}, true, 30, 0, "1000", "1000", {}, false,
+       "Cliente con linea de crédito excedida ..."},
       {"credit below the limit", {.credit = true}, true, 30, 0, "1000", "999.99"},
       {"a limit of 0 never blocks", {.credit = true}, true, 30, 0, "0", "5000"},
       {"no sales terms", {.credit = true}, true, 30},
       {"overdue, restriction off", {}, true, 30, 0, nullptr, nullptr, {{kToday - 5, "300"}}},
-      {"overdue", {.overdue = true}, true, 30, 0, nullptr, nullptr, {{kToday - 5, "300"}}, false, kClientOverdue},
-      {"due on the date counts", {.overdue = true}, true, 30, 0, nullptr, nullptr, {{kToday, "10"}}, false, kClientOverdue},
+      {"overdue", {.overdue = true}, true, 30, 0, nullptr, nullptr, {{kToday - 5, "300"}}, false,
+       "Cliente con saldos vencidos ..."},
+      {"due on the date counts", {.overdue = true}, true, 30, 0, nullptr, nullptr, {{kToday, "10"}}, false,
+       "Cliente con saldos vencidos ..."},
       {"a negative overdue balance counts", {.overdue = true}, true, 30, 0, nullptr, nullptr, {{kToday - 5, "-50"}}, false,
-       kClientOverdue},
+       "Cliente con saldos vencidos ..."},
       {"overdue balances that cancel out", {.overdue = true}, true, 30, 0, nullptr, nullptr, {{kToday - 5, "80"}, {kToday - 9, "-80"}}},
       {"not yet due, or without a due date", {.overdue = true}, true, 30, 0, nullptr, nullptr, {{kToday + 1, "80"}, {0, "40"}}},
       {"another client's overdue balance", {.overdue = true}, true, 20, 0, nullptr, nullptr, {{kToday - 5, "300"}}},
@@ -242,7 +244,7 @@ TEST_F(AgreementsTest, TheFormRefusesAClientAndClearsIt) {
   EXPECT_TRUE(server->State(kAdd, "?ClienteAlfa")->hidden);
   KVL_OK(server->Type(kAdd, "?Cliente", "30"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, std::string(party::kClientDeregistered) + "\n" + party::kClientOverdue);
+  EXPECT_EQ(box.text, "Cliente con fecha de baja anterior a la fecha de operación ...\nCliente con saldos vencidos ...");
   EXPECT_EQ(box.caption, "A V I S O");
   EXPECT_EQ(box.icon, ui::MessageIcon::Asterisk);
   ASSERT_TRUE(server->Settle());

@@ -145,7 +145,7 @@ TEST_F(CfdListTest, TwoMonthsAreRefusedAndAFailedWriteKeepsTheOldFile) {
   KVL_OK(server->PickEntry(kWindow, "Dispositivo de Salida:", "Archivo"));
   KVL_OK(server->Type(kWindow, "Fecha Inicial:", "28/02/2011"));
   KVL_OK(server->Press(kWindow, "Reporte"));
-  EXPECT_EQ(Box().text, salesreports::kOtherMonth);
+  EXPECT_EQ(Box().text, "El rango de fechas debe ser del mismo mes . . .");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kWindow, "Fecha Inicial:"), "31/03/2011");
   // Nothing listed: the old file stays.

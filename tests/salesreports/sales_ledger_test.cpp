@@ -132,7 +132,7 @@ TEST_F(SalesLedgerTest, TheWindowRefusesABackwardArticleRangeAndPrintsTheLines) 
   KVL_OK(server->Type(window, "LOC:ARTFIN", "7"));
   KVL_OK(server->Press(window, "Reporte"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, salesreports::kArticleRangeWrong);
+  EXPECT_EQ(box.text, "El rango de Articulos no procede . . . ");
   EXPECT_EQ(box.caption, " A V I S O ");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(window, "LOC:ARTFINTXT"), "Final");

@@ -94,7 +94,7 @@ TEST_F(TariffListingTest, AWrongRouteRangeIsRefusedAndItsEndCleared) {
   KVL_OK(server->Type(kWindow, "Ruta Final:", "3"));
   KVL_OK(server->Press(kWindow, "Reporte"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, salesreports::kRouteRangeWrong);
+  EXPECT_EQ(box.text, "El rango de rutas no procede . . .");
   EXPECT_EQ(box.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kWindow, "Ruta Final:"), "0");

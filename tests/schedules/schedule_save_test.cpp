@@ -220,7 +220,7 @@ TEST_F(ScheduleSaveTest, WithoutAnOfficeNothingIsSaved) {
   s.KVIAJE[2] = 10;
   const schedules::SaveResult r = SaveWaybill("CP", 6, s);
   EXPECT_FALSE(r.saved) << "no office numbers the movements";
-  EXPECT_EQ(r.failure, schedules::kMovementsNotSaved);
+  EXPECT_EQ(r.failure, "No se pudo actualizar tabla de Movimientos Locales ...");
   EXPECT_TRUE(Movements().empty());
 }
 
@@ -300,14 +300,18 @@ TEST_F(ScheduleSaveTest, AFailureMidSaveLeavesNothingWritten) {
     const char* trigger;
     const char* notice;
   } cases[] = {
-      {"the unloading movement", "INSERT ON KVL43920 WHEN NEW.KVL43929 = 'Descarga'", schedules::kMovementsNotSaved},
-      {"the movement counter", "UPDATE ON KVL03810 WHEN NEW.KVL03816 <> OLD.KVL03816", schedules::kOfficesNotSaved},
-      {"the document dates", "UPDATE ON KVL02800 WHEN NEW.KVL02845 <> OLD.KVL02845", schedules::kDocumentsNotSaved},
-      {"the trip insert", "INSERT ON KVL03910", schedules::kTripsNotSaved},
+      {"the unloading movement", "INSERT ON KVL43920 WHEN NEW.KVL43929 = 'Descarga'",
+       "No se pudo actualizar tabla de Movimientos Locales ..."},
+      {"the movement counter", "UPDATE ON KVL03810 WHEN NEW.KVL03816 <> OLD.KVL03816",
+       "No se pudo actualizar tabla de oficinas . . . "},
+      {"the document dates", "UPDATE ON KVL02800 WHEN NEW.KVL02845 <> OLD.KVL02845",
+       "No se pudo actualizar tabla de documentos . . . "},
+      {"the trip insert", "INSERT ON KVL03910", "No se pudo actualizar tabla de viajes ..."},
       {"the trip counter", "UPDATE ON KVL03810 WHEN NEW.KVL03813 <> OLD.KVL03813",
        "No se pudo actualizar tabla de oficinas ..."},
-      {"a trip line", "INSERT ON KVL03920", schedules::kTripsNotSaved},
-      {"the stamp", "UPDATE ON KVL02800 WHEN NEW.KVL02834 <> OLD.KVL02834", schedules::kDocumentsNotSaved},
+      {"a trip line", "INSERT ON KVL03920", "No se pudo actualizar tabla de viajes ..."},
+      {"the stamp", "UPDATE ON KVL02800 WHEN NEW.KVL02834 <> OLD.KVL02834",
+       "No se pudo actualizar tabla de documentos . . . "},
   };
   Waybill({.folio = 1, .subtotal = "100", .one = 11});
   Schedule s;

@@ -192,7 +192,7 @@ TEST_F(BatchTest, SettlesEachDriverWithPendingWorkOverHisPeriod) {
   EXPECT_TRUE(g.outcome.committed);
   EXPECT_TRUE(g.boxes.empty()) << g.boxes.front();
   EXPECT_EQ(g.outcome.folios, (std::vector<ULONG>{13, 14}));
-  EXPECT_EQ(std::string(batch::ClosingMessage(g.outcome)), batch::kDone);
+  EXPECT_EQ(std::string(batch::ClosingMessage(g.outcome)), "Proceso Terminado ...");
   // 1: 1,000.00 of freight at 10 %; a credit of 50.00; 1 day of 300.00.
   // 2: (2,000.00 − 100.00 deducted) at 10 %; credits 250.00 + 30.00;
   //    charges with a voucher 80.00 and the instalments 200.00 + 300.00,
@@ -321,13 +321,13 @@ TEST_F(BatchTest, AWriteRefusedAnywhereLeavesEveryTableAsItWas) {
     const char* trigger;
     const char* told;
   } cases[] = {
-      {"BEFORE INSERT ON KVL03930", settlements::kLoansFailed},
-      {"BEFORE UPDATE ON KVL03910", settlements::kTripsFailed},
-      {"BEFORE UPDATE ON KVL03930", settlements::kMovementsFailed},
-      {"BEFORE UPDATE ON KVL03940", settlements::kFuelFailed},
-      {"BEFORE UPDATE ON KVL03950", settlements::kAdvancesFailed},
-      {"BEFORE INSERT ON KVL03900 WHEN NEW.KVL03902 = 2", batch::kSettlementFailed},
-      {"BEFORE UPDATE ON KVL03000 WHEN NEW.KVL03003 = 14", batch::kSettingsFailed},
+      {"BEFORE INSERT ON KVL03930", "No se pudo actualizar tabla de movimientos de viaje ..."},
+      {"BEFORE UPDATE ON KVL03910", "No se pudo actualizar tabla de viajes ... "},
+      {"BEFORE UPDATE ON KVL03930", "No se pudo actualizar tabla de movimientos de viajes ... "},
+      {"BEFORE UPDATE ON KVL03940", "No se pudo actualizar tabla de notas de combustible ... "},
+      {"BEFORE UPDATE ON KVL03950", "No se pudo actualizar tabla de anticipos ... "},
+      {"BEFORE INSERT ON KVL03900 WHEN NEW.KVL03902 = 2", "No se pudo actualizar tabla de liquidaciones ... "},
+      {"BEFORE UPDATE ON KVL03000 WHEN NEW.KVL03003 = 14", "No se pudo actualizar archivo de control . . ."},
   };
   StoreWorld();
   StoreLoans();
@@ -353,7 +353,7 @@ TEST_F(BatchTest, WithoutTheSettingsRecordNothingIsGenerated) {
   Empty(Access::KVL03000);
   const Generated g = Generate({.cutoff = kCutoff});
   EXPECT_FALSE(g.outcome.committed);
-  EXPECT_EQ(g.boxes, std::vector<std::string>{batch::kSettingsFailed});
+  EXPECT_EQ(g.boxes, std::vector<std::string>{"No se pudo actualizar archivo de control . . ."});
   EXPECT_EQ(Settlements().size(), 3u);
 }
 
@@ -397,7 +397,7 @@ TEST_F(BatchTest, ARunThatCannotBeginSaysSoAndWritesNothing) {
   std::string notBegun = batch::kNotBegun;
   std::replace(notBegun.begin(), notBegun.end(), '|', '\n');
   EXPECT_EQ(box->text, notBegun);
-  EXPECT_EQ(box->caption, batch::kNotice);
+  EXPECT_EQ(box->caption, "A V I S O");
   EXPECT_TRUE(server->Answer("OK").ok);
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   EXPECT_TRUE(*done);
@@ -487,8 +487,8 @@ TEST_F(BatchTest, TheWindowChecksItsRangesAndGenerates) {
   EXPECT_EQ(Shown(kTitle, "LOC:TXTOPERAFIN"), "Operador 2");
   ASSERT_TRUE(server->Press(kTitle, "&Genera").ok);
   ui::ShownMessage m = Box();
-  EXPECT_EQ(m.text, batch::kDriversWrong);
-  EXPECT_EQ(m.caption, batch::kNotice);
+  EXPECT_EQ(m.text, "El rango de operadores no procede . . .");
+  EXPECT_EQ(m.caption, "A V I S O");
   EXPECT_EQ(Shown(kTitle, "LOC:OPERAINI"), "2");
   EXPECT_EQ(Shown(kTitle, "LOC:TXTOPERAINI"), "Operador 2");
   EXPECT_TRUE(server->HasFocus(kTitle, "LOC:OPERAINI"));
@@ -499,7 +499,7 @@ TEST_F(BatchTest, TheWindowChecksItsRangesAndGenerates) {
   ASSERT_TRUE(server->Type(kTitle, "LOC:FECHAFIN", earlier).ok);
   m = Box();
   EXPECT_EQ(m.text, "El rango de fechas no procede . . .");
-  EXPECT_EQ(m.caption, batch::kNotice);
+  EXPECT_EQ(m.caption, "A V I S O");
   EXPECT_EQ(text::Clip(text::TrimLeft(Shown(kTitle, "LOC:FECHAFIN"))), today);
   EXPECT_TRUE(server->HasFocus(kTitle, "LOC:FECHAFIN"));
   // A cut-off date after the payment date, even ended with Enter, is
@@ -508,7 +508,7 @@ TEST_F(BatchTest, TheWindowChecksItsRangesAndGenerates) {
   ASSERT_TRUE(server->Type(kTitle, "LOC:FECHAINI", later, ui::key::Enter).ok);
   m = Box();
   EXPECT_EQ(m.text, "El rango de fechas no procede . . .");
-  EXPECT_EQ(m.caption, batch::kNotice);
+  EXPECT_EQ(m.caption, "A V I S O");
   EXPECT_EQ(text::Clip(text::TrimLeft(Shown(kTitle, "LOC:FECHAINI"))), today);
   EXPECT_TRUE(server->HasFocus(kTitle, "LOC:FECHAINI"));
   EXPECT_EQ(Count(Access::KVL03900), 3);
@@ -516,8 +516,8 @@ TEST_F(BatchTest, TheWindowChecksItsRangesAndGenerates) {
   // A payment date of 0 passes; driver 2 alone is settled.
   ASSERT_TRUE(server->Press(kTitle, "&Genera").ok);
   m = Box();
-  EXPECT_EQ(m.text, batch::kDone);
-  EXPECT_EQ(m.caption, batch::kNotice);
+  EXPECT_EQ(m.text, "Proceso Terminado ...");
+  EXPECT_EQ(m.caption, "A V I S O");
   const std::vector<std::string> s = Settlements();
   ASSERT_EQ(s.size(), 4u);
   EXPECT_EQ(s.back().substr(0, 5), "13 2 ");

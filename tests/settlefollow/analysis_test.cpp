@@ -352,7 +352,7 @@ TEST_F(AnalysisWindowTest, RangesUpsideDownAreRefusedAndAnEmptyRunPrintsNothing)
     const char* corrected;
     const char* shown;
   } cases[] = {
-      {"folios", "Liquidación Inicial:", "9", "Liquidación Final:", "4", settleanalysis::kFoliosWrong,
+      {"folios", "Liquidación Inicial:", "9", "Liquidación Final:", "4", "El rango de liquidaciones no procede . . .",
        "Liquidación Inicial:", "4"},
   };
   for (const auto& c : cases) {

@@ -224,7 +224,7 @@ TEST_F(PendingTripsWindowTest, RangesUpsideDownAreRefusedAndCorrectedInPlace) {
   EXPECT_FALSE(server->PendingMessage());
   KVL_OK(server->Press(kWindow, "&Reporte"));
   ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, pendingtrips::kDriversWrong);
+  EXPECT_EQ(box.text, "El rango de operadores no procede . . .");
   EXPECT_EQ(box.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kWindow, "Operador Inicial:"), "1");

@@ -110,7 +110,8 @@ TEST_F(InclusionPickerTest, AFailedStampIsToldAndThePickerStaysOpen) {
   Open(settlements::SeleccionaKVL03930, kMovements);
   KVL_OK(server->PickRow(kMovements, "?Browse:1", 1));
   KVL_OK(server->Press(kMovements, "&Selecciona"));
-  EXPECT_EQ(Box().text, std::string(settlements::kMovementsFailed) + "\n" + settlements::kNothingChanged);
+  EXPECT_EQ(Box().text,
+            "No se pudo actualizar tabla de movimientos de viajes ... \n" + std::string(settlements::kNothingChanged));
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kMovements));
   CloseList(kMovements, "&Cierra");

@@ -168,11 +168,11 @@ TEST_F(InclusionTest, PendingLoansAreAskedAndAppliedOnceEach) {
   // Declined: nothing written, asked again at the next reload.
   RoutineRun r = Run({}, settlements::CargaDetalle, {"No"});
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.boxes, std::vector<std::string>{settlements::kLoanQuestion});
+  EXPECT_EQ(r.boxes, std::vector<std::string>{"¿ Desea aplicar los préstamos pendientes ?"});
   EXPECT_EQ(Count(Access::KVL03930), 0);
   r = Run({}, settlements::CargaDetalle, {"Yes"});
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.boxes, std::vector<std::string>{settlements::kLoanQuestion});
+  EXPECT_EQ(r.boxes, std::vector<std::string>{"¿ Desea aplicar los préstamos pendientes ?"});
   EXPECT_EQ(Sorted(Listed(r.detail)), Sorted({"mov P1 150.00 ded 0.00", "mov P5 300.00 ded 0.00"}));
   EXPECT_EQ(Rows<std::string>(Access::KVL03930, KVL03930::AKNOTA,
                               [] {
@@ -191,7 +191,7 @@ TEST_F(InclusionTest, PendingLoansAreAskedAndAppliedOnceEach) {
   // An instalment counts for the end it is dated on: with the end moved and
   // the instalments left on the old one, the loans are pending again.
   r = Run({.to = 80030}, settlements::IncluyePendientes, {"No"});
-  EXPECT_EQ(r.boxes, std::vector<std::string>{settlements::kLoanQuestion});
+  EXPECT_EQ(r.boxes, std::vector<std::string>{"¿ Desea aplicar los préstamos pendientes ?"});
   EXPECT_EQ(Count(Access::KVL03930), 2);
 }
 
@@ -237,7 +237,8 @@ TEST_F(InclusionTest, AFailureMidInclusionOrMidReleaseLeavesTheTablesAsTheyWere)
   RoutineRun r = Run({}, settlements::IncluyePendientes, {"Yes"}, held);
   EXPECT_FALSE(r.ok);
   ASSERT_EQ(r.boxes.size(), 2u);
-  EXPECT_EQ(r.boxes[1], std::string(settlements::kFuelFailed) + "\n" + settlements::kNothingChanged);
+  EXPECT_EQ(r.boxes[1],
+            "No se pudo actualizar tabla de notas de combustible ... \n" + std::string(settlements::kNothingChanged));
   EXPECT_EQ(Sorted(Stamps()), before);
   EXPECT_EQ(Count(Access::KVL03930), 8) << "the loan's instalment is undone too";
   EXPECT_EQ(TripAsStored("MTY", 1), "[] 50.00");
@@ -251,8 +252,8 @@ TEST_F(InclusionTest, AFailureMidInclusionOrMidReleaseLeavesTheTablesAsTheyWere)
       "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   r = Run({}, settlements::LiberaLiquidacion, {}, held);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.boxes,
-            std::vector<std::string>{std::string(settlements::kAdvancesFailed) + "\n" + settlements::kNothingChanged});
+  EXPECT_EQ(r.boxes, std::vector<std::string>{"No se pudo actualizar tabla de anticipos ... \n" +
+                                              std::string(settlements::kNothingChanged)});
   EXPECT_EQ(Sorted(Stamps()), stamped);
   EXPECT_EQ(r.detail.fuel.size(), 1u);
 }

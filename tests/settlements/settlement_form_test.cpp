@@ -115,7 +115,7 @@ class SettlementFormTest : public SettlementTest {
   void EnterDriver(ULONG driver, const std::string& loans = "") {
     TypeIn(kAdd, kDriver, std::to_string(driver));
     if (!loans.empty()) {
-      EXPECT_EQ(Answered({loans}), std::vector<std::string>{settlements::kLoanQuestion});
+      EXPECT_EQ(Answered({loans}), std::vector<std::string>{"¿ Desea aplicar los préstamos pendientes ?"});
     }
   }
   std::vector<std::string> Trips(const std::string& title) { return ListColumn(*server, title, 1, "?ListViajes"); }
@@ -577,7 +577,7 @@ TEST_F(SettlementFormTest, AFailureMidSaveLeavesTheTablesAsTheyWere) {
   Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL03610 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   KVL_OK(server->Press(kAdd, "&Acepta"));
   const ui::ShownMessage told = Box();
-  EXPECT_EQ(told.text, std::string(settlements::kLoanTotalsFailed) + "\n" + settlements::kNothingSaved);
+  EXPECT_EQ(told.text, "No se pudo actualizar tabla de préstamos ...\n" + std::string(settlements::kNothingSaved));
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kAdd));
   EXPECT_TRUE(Settlements().empty());
@@ -618,7 +618,7 @@ TEST_F(SettlementFormTest, OpeningWritesNothingAndAnAbandonedChangeRestoresTheSt
     } else {
       // The period moved: the rows of the new one are taken, the loan asked.
       KVL_OK(server->Type(title, kTo, Day(80035), ui::key::Enter));
-      EXPECT_EQ(Answered({"Yes"}), std::vector<std::string>{settlements::kLoanQuestion});
+      EXPECT_EQ(Answered({"Yes"}), std::vector<std::string>{"¿ Desea aplicar los préstamos pendientes ?"});
       EXPECT_TRUE(Has(Stamps(), "ant 2=20"));
       Press(title, "&Cancela");
       if (server->PendingMessage()) Box("Yes");

@@ -165,7 +165,7 @@ TEST_F(SettlementListTest, ATerminatedSettlementOpensOnlyToBeViewed) {
     KVL_OK(server->Press(kList, c.button));
     if (c.terminated) {
       const ui::ShownMessage shown = Box();
-      EXPECT_EQ(shown.text, settlements::kAlreadyTerminated);
+      EXPECT_EQ(shown.text, "La liquidación ya esta terminada . . . ");
       EXPECT_EQ(shown.caption, "A V I S O");
     }
     ASSERT_TRUE(server->Settle());
@@ -248,7 +248,7 @@ TEST_F(SettlementListTest, AFailureOrAChangeMeanwhileLeavesTheTablesAsTheyWere) 
     std::string box;
   } cases[] = {
       {"driver refused", "CREATE TRIGGER refused BEFORE UPDATE ON KVL03600 BEGIN SELECT RAISE(ABORT, 'forzado'); END",
-       std::string(settlements::kStateDriverFailed) + "\n" + settlements::kNothingChanged},
+       "No se pudo actualizar archivo de operadores ...\n" + std::string(settlements::kNothingChanged)},
       {"loan refused", "CREATE TRIGGER refused BEFORE UPDATE ON KVL03610 BEGIN SELECT RAISE(ABORT, 'forzado'); END",
        std::string(settlements::kStateLoanTotalsFailed) + "\n" + settlements::kNothingChanged},
       {"terminated meanwhile", "UPDATE KVL03900 SET KVL03912 = 80020", settlements::kTerminatedMeanwhile},

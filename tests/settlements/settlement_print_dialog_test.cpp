@@ -32,9 +32,10 @@ TEST_F(SettlementPrintDialogTest, ARangeUpsideDownIsRefusedAndItsFirstEndCorrect
     const char* corrected;
     const char* shown;
   } cases[] = {
-      {"drivers", "Operador Inicial:", "2", "Operador Final:", "1", settlements::kDriversWrong, "Operador Inicial:",
+      {"drivers", "Operador Inicial:", "2", "Operador Final:", "1", "El rango de operadores no procede . . .",
+       "Operador Inicial:",
        "     1"},
-      {"folios", "Liquidación Inicial:", "9", "Liquidación Final:", "4", settlements::kFoliosWrong,
+      {"folios", "Liquidación Inicial:", "9", "Liquidación Final:", "4", "El rango de liquidaciones no procede . . .",
        "Liquidación Inicial:", "     4"},
   };
   for (const auto& c : cases) {
@@ -60,7 +61,7 @@ TEST_F(SettlementPrintDialogTest, NothingInRangePrintsNothing) {
   Open();
   KVL_OK(server->Press(kWindow, "&Reporte"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, settlements::kNoRowsToPrint);
+  EXPECT_EQ(box.text, "No hay registros para imprimir ... ");
   EXPECT_EQ(box.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->WaitWindow(kWindow));

@@ -69,7 +69,7 @@ TEST_F(DialogTest, OpensOnTheCaptureDateWithTheFirstTypesFolioAndNothingToPrintO
   EXPECT_EQ(Shown(kTitle, "LOC:FECHA"), "10/03/2026");
   EXPECT_EQ(Shown(kTitle, "LOC:FECHAINI"), "10/03/2026");
   EXPECT_EQ(Shown(kTitle, "LOC:FOLIO"), "1");
-  EXPECT_EQ(Shown(kTitle, "LOC:TXTUNIDAD"), kAll);
+  EXPECT_EQ(Shown(kTitle, "LOC:TXTUNIDAD"), "( 0 = TODOS )");
   EXPECT_EQ(Shown(kTitle, "Tractor:"), "0");  // the unit noun as prompt
   EXPECT_TRUE(server->State(kTitle, "LOC:ACLIENTE")->hidden);
   EXPECT_TRUE(Disabled("&Reporte"));
@@ -144,7 +144,7 @@ TEST_F(DialogTest, ReporteListsTheShipmentsUnderTheirDocuments) {
   Search();
   const std::vector<std::string> texts = PrintReport(kTitle);
   auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
-  EXPECT_TRUE(has(kReportTitle));
+  EXPECT_TRUE(has("Relación de Conocimientos de Embarque por Documento"));
   EXPECT_TRUE(has("Transportes de Prueba"));
   EXPECT_TRUE(has("000045-0007-2026"));
   EXPECT_TRUE(has("000046-0007-2026"));
@@ -162,10 +162,10 @@ TEST_F(DialogTest, GeneraWritesAndResetsOnlyAfterTheCommit) {
   // A failed write: its message, nothing kept, the plan still there.
   Exec("CREATE TRIGGER refuse BEFORE UPDATE ON KVL03960 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   ASSERT_TRUE(server->Press(kTitle, "&Genera").ok);
-  EXPECT_EQ(Box("Yes").text, kConfirm);
+  EXPECT_EQ(Box("Yes").text, "¿ Desea generar los documentos ?");
   const ui::ShownMessage failed = Box();
-  EXPECT_EQ(failed.text, std::string(kShipmentsNotSaved) + "\nNo se grabó ningún documento.");
-  EXPECT_EQ(failed.caption, kNotice);
+  EXPECT_EQ(failed.text, "No se pudo actualizar tabla de embarques ...\nNo se grabó ningún documento.");
+  EXPECT_EQ(failed.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(server->PendingMessage());
   EXPECT_FALSE(HasDocument("FA", 1));
@@ -174,15 +174,15 @@ TEST_F(DialogTest, GeneraWritesAndResetsOnlyAfterTheCommit) {
   Exec("DROP TRIGGER refuse");
   // No to the question writes nothing.
   ASSERT_TRUE(server->Press(kTitle, "&Genera").ok);
-  EXPECT_EQ(Box("No").text, kConfirm);
+  EXPECT_EQ(Box("No").text, "¿ Desea generar los documentos ?");
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(HasDocument("FA", 1));
   // Kept: "Proceso Terminado ...", the dialog ready for the next client.
   ASSERT_TRUE(server->Press(kTitle, "&Genera").ok);
-  EXPECT_EQ(Box("Yes").text, kConfirm);
+  EXPECT_EQ(Box("Yes").text, "¿ Desea generar los documentos ?");
   const ui::ShownMessage done = Box();
-  EXPECT_EQ(done.text, kDone);
-  EXPECT_EQ(done.caption, kNotice);
+  EXPECT_EQ(done.text, "Proceso Terminado ...");
+  EXPECT_EQ(done.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(HasDocument("FA", 1));
   EXPECT_TRUE(HasDocument("FA", 2));

@@ -374,8 +374,9 @@ TEST_F(PlanTest, TheSearchChecksInOrderWithTheirNotices) {
       {"by route the toll concept is not needed", [](Values& v) { v.APEAJE = 1; v.TIPO = kRoute; }, Focus::None, "",
        true},
       {"percentage without concept", [](Values& v) { v.PDESCTO = Decimal<5, 2>("1"); }, Focus::PercentDiscount,
-       kNoDiscountConcept, true},
-      {"per thousand without concept", [](Values& v) { v.MDESCTO = 2; }, Focus::ThousandDiscount, kNoDiscountConcept,
+       "No hay concepto definido para generar el descuento ...", true},
+      {"per thousand without concept", [](Values& v) { v.MDESCTO = 2; }, Focus::ThousandDiscount,
+       "No hay concepto definido para generar el descuento ...",
        true},
       {"no client", [](Values& v) { v.NCLIENTE = 0; }, Focus::Client, "", true},
       {"no folio", [](Values& v) { v.FOLIO = 0; }, Focus::Folio, "", true},
@@ -384,10 +385,11 @@ TEST_F(PlanTest, TheSearchChecksInOrderWithTheirNotices) {
       {"by route no representative needed", [](Values& v) { v.DESCRIPCION = ""; v.TIPO = kRoute; }, Focus::None, "",
        true},
       {"outside the validity", [](Values& v) { v.TDOCTO = "FE"; v.FECHA = kDay + 31; }, Focus::Type,
-       waybill::kOutsideValidity, true},
+       "El folio está fuera del rango de fechas de vigencia ...", true},
       {"outside the approved folios", [](Values& v) { v.TDOCTO = "FE"; v.FOLIO = 101; }, Focus::Folio,
-       waybill::kOutsideApprovedFolios, true},
-      {"no approved folios", [](Values& v) { v.TDOCTO = "FZ"; }, Focus::Folio, waybill::kOutsideApprovedFolios, true},
+       "El folio está fuera del rango de folios aprobados ...", true},
+      {"no approved folios", [](Values& v) { v.TDOCTO = "FZ"; }, Focus::Folio,
+       "El folio está fuera del rango de folios aprobados ...", true},
       {"before the last document, yes", [](Values& v) { v.TDOCTO = "FE"; }, Focus::None, "", true},
       {"before the last document, no", [](Values& v) { v.TDOCTO = "FE"; }, Focus::Type, "", false},
   };
@@ -406,7 +408,7 @@ TEST_F(PlanTest, TheSearchChecksInOrderWithTheirNotices) {
     EXPECT_EQ(CheckSearch(v, dialogue), c.focus);
     EXPECT_EQ(told, c.notice);
     if (std::string(c.what).rfind("before", 0) == 0) {
-      EXPECT_EQ(asked, waybill::kBeforeLastDocument);
+      EXPECT_EQ(asked, "No debe registrar documentos con fechas anteriores al ultimo documento registrado ...");
       EXPECT_FALSE(yesByDefault);  // the box offers No first
     }
   }

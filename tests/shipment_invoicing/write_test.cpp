@@ -296,7 +296,7 @@ TEST_F(WriteTest, ElectronicTypesSealExactlyTheFoliosWrittenWithinTheApprovedRan
   v = Planned(plan, [](Values& v) { v.FOLIO = 4; });
   out = Write(v, plan);
   EXPECT_FALSE(out.kept);
-  EXPECT_EQ(out.failure, waybill::kOutsideApprovedFolios);
+  EXPECT_EQ(out.failure, "El folio está fuera del rango de folios aprobados ...");
   EXPECT_FALSE(HasDocument("FA", 4));
   EXPECT_TRUE(sealed.empty());
   EXPECT_EQ(StoredShipment(3).KVL03979, 0u);
@@ -337,19 +337,27 @@ TEST_F(WriteTest, AFailureAtEachKindOfWriteLeavesNothingAndSaysWhich) {
     std::string message;
     BYTE general;
   } cases[] = {
-      {"header", "BEFORE INSERT ON KVL02800 WHEN NEW.KVL02802 = 2", kDocumentsNotSaved, 0},
-      {"classifier", "BEFORE INSERT ON KVL02810 WHEN NEW.KVL02812 = 2", kDocumentsNotSaved, 0},
-      {"tollConcept", "BEFORE INSERT ON KVL02820 WHEN NEW.KVL02822 = 2", kDocumentsNotSaved, 0},
-      {"waybill data", "BEFORE INSERT ON KVL02830 WHEN NEW.KVL02832 = 2", kDocumentsNotSaved, 0},
-      {"party header", "BEFORE INSERT ON KVL02840 WHEN NEW.KVL02842 = 2", kDocumentsNotSaved, 0},
-      {"goods line", "BEFORE INSERT ON KVL02910 WHEN NEW.KVL02912 = 2", kDocumentsNotSaved, 0},
+      {"header", "BEFORE INSERT ON KVL02800 WHEN NEW.KVL02802 = 2", "No se pudo actualizar tabla de documentos ...", 0},
+      {"classifier", "BEFORE INSERT ON KVL02810 WHEN NEW.KVL02812 = 2",
+       "No se pudo actualizar tabla de documentos ...", 0},
+      {"tollConcept", "BEFORE INSERT ON KVL02820 WHEN NEW.KVL02822 = 2",
+       "No se pudo actualizar tabla de documentos ...", 0},
+      {"waybill data", "BEFORE INSERT ON KVL02830 WHEN NEW.KVL02832 = 2",
+       "No se pudo actualizar tabla de documentos ...", 0},
+      {"party header", "BEFORE INSERT ON KVL02840 WHEN NEW.KVL02842 = 2",
+       "No se pudo actualizar tabla de documentos ...", 0},
+      {"goods line", "BEFORE INSERT ON KVL02910 WHEN NEW.KVL02912 = 2",
+       "No se pudo actualizar tabla de documentos ...", 0},
       // The waybill's own words, the storage's reason beside them.
       {"electronic-invoice row", "BEFORE INSERT ON KVL02860 WHEN NEW.KVL02862 = 2",
-       std::string(waybill::kWaybillNotSaved) + "||Llave duplicada", 0},
-      {"document type", "BEFORE UPDATE ON KVL02100 WHEN NEW.KVL02105 = 2", kTypeNotSaved, 0},
-      {"general counter", "BEFORE UPDATE ON KVL02000 WHEN NEW.KVL02015 = 2", kSettingsNotSaved, 1},
-      {"shipment", "BEFORE UPDATE ON KVL03960 WHEN NEW.KVL03979 = 2", kShipmentsNotSaved, 0},
-      {"agreement", "BEFORE UPDATE ON KVL02700", kAgreementsNotSaved, 0},
+       "No se actualizo carta porte . . . ||Llave duplicada", 0},
+      {"document type", "BEFORE UPDATE ON KVL02100 WHEN NEW.KVL02105 = 2",
+       "No se pudo actualizar tabla de tipos de documentos ...", 0},
+      {"general counter", "BEFORE UPDATE ON KVL02000 WHEN NEW.KVL02015 = 2",
+       "No se pudo actualizar tabla de parametros de ventas ...", 1},
+      {"shipment", "BEFORE UPDATE ON KVL03960 WHEN NEW.KVL03979 = 2",
+       "No se pudo actualizar tabla de embarques ...", 0},
+      {"agreement", "BEFORE UPDATE ON KVL02700", "No se pudo actualizar tabla de convenios ...", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -476,7 +484,7 @@ TEST_F(WriteTest, AfterAKeptRunTheDialogIsSetForTheNextClient) {
   EXPECT_EQ(v.CPEAJE, 0u);
   EXPECT_EQ(v.APEAJE, 0);
   EXPECT_EQ(v.UNIDAD, 0u);
-  EXPECT_EQ(v.TXTUNIDAD.Clip(), kAll);
+  EXPECT_EQ(v.TXTUNIDAD.Clip(), "( 0 = TODOS )");
   EXPECT_TRUE(v.CONVENIO.Blank());
   EXPECT_EQ(v.FOLIO, 2u);  // proposed again from the counter
   EXPECT_EQ(v.FECHA, kDay);

@@ -167,7 +167,7 @@ TEST_F(StatisticsTest, AWrongDriverRangeIsRefusedAndNothingPrinted) {
   KVL_OK(server->Type("Estadístico de Embarques", "Operador Final:", "5"));
   KVL_OK(server->Press("Estadístico de Embarques", "&Reporte"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, shipments::kDriverRangeWrong);
+  EXPECT_EQ(box.text, "El rango de operadores no procede . . .");
   EXPECT_EQ(box.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown("Estadístico de Embarques", "Operador Inicial:"), "5");

@@ -103,8 +103,8 @@ TEST_F(SettlementFolioTest, RefusalsChangeNothing) {
     sf::Result result;
     const char* refusal;  // what the window says before any transaction
   } cases[] = {
-      {10, 10, sf::Result::Taken, sf::kTaken},  // its own folio
-      {10, 11, sf::Result::Taken, sf::kTaken},
+      {10, 10, sf::Result::Taken, "El folio nuevo de la liquidación ya está registrado ..."},  // its own folio
+      {10, 11, sf::Result::Taken, "El folio nuevo de la liquidación ya está registrado ..."},
       {10, 0, sf::Result::Zero, sf::kZero},
       {12, 300, sf::Result::Gone, ""},
       {0, 300, sf::Result::Gone, ""},

@@ -52,7 +52,7 @@ TEST_F(SettlementWindowTest, ShowsTheDriverChangesAndStaysOpen) {
   EXPECT_EQ(Shown(kTitle, "LOC:TXTOPERADOR"), "Juan Pérez");
   KVL_OK(server->Type(kTitle, "Folio Nuevo:", "11"));
   KVL_OK(server->Press(kTitle, "&Acepta"));
-  EXPECT_EQ(Box().text, settlementfolio::kTaken);
+  EXPECT_EQ(Box().text, "El folio nuevo de la liquidación ya está registrado ...");
   EXPECT_EQ(Shown(kTitle, "Folio Nuevo:"), "0");
   KVL_OK(server->Type(kTitle, "Folio Nuevo:", "0"));
   KVL_OK(server->Press(kTitle, "&Acepta"));

@@ -89,7 +89,7 @@ TEST_F(AssignmentSaveTest, AFailureAfterTheRowLeavesNeitherTheRowNorTheUnitChang
     ExecOwn(std::string("CREATE TRIGGER refused BEFORE ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
     std::string refusal;
     EXPECT_FALSE(Save({.driver = 1, .unit = 10, .assigned = 80000}, &refusal));
-    EXPECT_EQ(refusal, taxis::kUnitsNotUpdated);
+    EXPECT_EQ(refusal, "No se pudo actualizar tabla de Unidades ...");
     EXPECT_EQ(Count(Access::KVL20500), 0);
     EXPECT_EQ(UnitDriver(10), 0u);
     EXPECT_EQ(TaxiData(10), "");

@@ -191,8 +191,9 @@ TEST_F(CutTest, AFailedWriteOfTheClosingLeavesNothingAndSaysWhy) {
     const char* trigger;
     const char* text;
   };
-  for (const Case& c : {Case{"a ledger row", "INSERT ON KVL20600", taxis::kDebtsNotUpdated},
-                        Case{"a pending line", "INSERT ON KVL20910", taxis::kPendingNotUpdated},
+  for (const Case& c : {Case{"a ledger row", "INSERT ON KVL20600", "No se pudo actualizar tabla de adeudos ..."},
+                        Case{"a pending line", "INSERT ON KVL20910",
+                         "No se pudo actualizar tabla de operadores sin renta ..."},
                         Case{"the cut row", "INSERT ON KVL20900", ""},
                         Case{"an absence", "UPDATE ON KVL20400", ""}}) {
     SCOPED_TRACE(c.what);

@@ -104,9 +104,9 @@ TEST_F(PaperSaveTest, AFailedWriteAnywhereLeavesNothingAndSaysWhy) {
     const char* text;
   };
   for (const Case& c : {Case{"a line", "INSERT ON KVL20820", ""},
-                        Case{"the ledger row", "UPDATE ON KVL20600", taxis::kDebtsNotUpdated},
-                        Case{"a new ledger row", "INSERT ON KVL20600", taxis::kDebtsNotUpdated},
-                        Case{"the absences", "UPDATE ON KVL20400", taxis::kDriversNotUpdated}}) {
+                        Case{"the ledger row", "UPDATE ON KVL20600", "No se pudo actualizar tabla de adeudos ..."},
+                        Case{"a new ledger row", "INSERT ON KVL20600", "No se pudo actualizar tabla de adeudos ..."},
+                        Case{"the absences", "UPDATE ON KVL20400", "No se pudo actualizar tabla de operadores ..."}}) {
     SCOPED_TRACE(c.what);
     ExecOwn(std::string("CREATE TRIGGER refused BEFORE ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
     std::string why;

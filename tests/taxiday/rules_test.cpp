@@ -276,8 +276,8 @@ TEST_F(DayRules, LineFormsFinalBalanceAndNature) {
     SCOPED_TRACE(std::to_string(c.type));
     EXPECT_EQ(taxis::ChargeFinalBalance(c.paper, c.type, N("500"), N("200")), N(c.final_));
   }
-  EXPECT_EQ(taxis::NatureRefusal(true, kBonusType), taxis::kWrongNature);
-  EXPECT_EQ(taxis::NatureRefusal(false, kFineType), taxis::kWrongNature);
+  EXPECT_EQ(taxis::NatureRefusal(true, kBonusType), "Verifique la naturaleza del tipo de movimiento ...");
+  EXPECT_EQ(taxis::NatureRefusal(false, kFineType), "Verifique la naturaleza del tipo de movimiento ...");
   EXPECT_EQ(taxis::NatureRefusal(true, kFineType), "");
   EXPECT_EQ(taxis::NatureRefusal(false, kBonusType), "");
   EXPECT_EQ(taxis::NatureRefusal(true, 6), "") << "a blank nature passes";

@@ -106,7 +106,8 @@ TEST_F(ChangesTest, ARefusedChangeWritesNothing) {
   const Case cases[] = {
       {"the tyre coming off", "1", "", {"La llanta ya esta montada en Unidad U-12"}},
       {"a tyre on a trailer", "3", "", {"La llanta ya esta montada en Remolque R-7"}},
-      {"a tyre written off before the dismount", "5", "", {mountings::kEarlyWriteOff}},
+      {"a tyre written off before the dismount", "5", "",
+       {"La llanta tiene fecha de baja anterior a la fecha de montaje ..."}},
       {"no dismount date", "", " ", {mountings::kNoDismountDate}},
       {"a dismount before the mount", "", "01/01/2026", {mountings::kEarlyDismount}},
   };
@@ -144,7 +145,7 @@ TEST_F(ChangesTest, ANewMountingThatCannotBeStoredLeavesTheOldOneOpen) {
   KVL_OK(server->Type(kForm, "Llanta Nueva:", "4"));
   KVL_OK(server->Press(kForm, "&Acepta"));
   EXPECT_NE(Box().text.find("duplicado"), std::string::npos) << "the file layer's message";
-  EXPECT_EQ(Box().text, mountings::kNotMountedAgain);
+  EXPECT_EQ(Box().text, "No se pudo actualizar tablas de montajes ...");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kForm));
   KVL_OK(server->Press(kForm, "&Cancela"));

@@ -212,7 +212,7 @@ TEST_F(MeasurementTest, ATyreWrittenOffBeforeTheDateIsRefused) {
   OpenForm(Request::Insert);
   KVL_OK(server->Type(kAdd, "Llanta:", "4"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, measurements::kAfterWriteOff);
+  EXPECT_EQ(box.text, "La fecha de medición es posterior a la fecha de baja ...");
   EXPECT_EQ(box.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, "Llanta:"), "0");
@@ -223,7 +223,7 @@ TEST_F(MeasurementTest, ATyreWrittenOffBeforeTheDateIsRefused) {
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Type(kAdd, "Fecha de la Medición:", Typed(kToday)));
   KVL_OK(server->Press(kAdd, "&Acepta"));
-  EXPECT_EQ(Box().text, measurements::kAfterWriteOff);
+  EXPECT_EQ(Box().text, "La fecha de medición es posterior a la fecha de baja ...");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kAdd));
   EXPECT_EQ(Shown(kAdd, "Llanta:"), "0");

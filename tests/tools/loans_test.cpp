@@ -136,7 +136,7 @@ TEST_F(LoanSave, AFailedToolRewriteLeavesNothing) {
   Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL09500 WHEN NEW.KVL09501 = 2 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   SaveFailure failure;
   EXPECT_FALSE(SaveNew(30, {{1}, {2}}, failure));
-  EXPECT_EQ(failure.text, tools::kToolsNotWritten);
+  EXPECT_EQ(failure.text, "No se pudo actualizar tabla de herramientas ... ");
   EXPECT_TRUE(StoredLoans().empty());
   EXPECT_TRUE(StoredLines().empty());
   EXPECT_EQ(StoredTools()[0], "1:0/0/0");

@@ -116,7 +116,7 @@ TEST_F(ReturnSave, AFailedWriteOffLeavesTheLoanAsItWas) {
   Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL09500 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   SaveFailure failure;
   EXPECT_FALSE(Capture(50, [](Document& doc) { SetLine(doc, 1, 80004, 2); }, failure));
-  EXPECT_EQ(failure.text, tools::kToolsNotWritten);
+  EXPECT_EQ(failure.text, "No se pudo actualizar tabla de herramientas ... ");
   EXPECT_EQ(StoredLines(), (std::vector<std::string>{"50:1/0/0"}));
   EXPECT_EQ(StoredTools()[0], "1:50/0/0");
 }

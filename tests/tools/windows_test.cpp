@@ -156,7 +156,7 @@ TEST_F(CribWindows, TheLoansListPaintsAndViewsReturnedLoans) {
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press(kLoans, "&Elimina"));
   ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(Message(), tools::kLoanReturned);
+  EXPECT_EQ(Message(), "El préstamo ya está entregado ... ");
   KVL_OK(server->Answer("OK"));
   ASSERT_TRUE(server->WaitWindow("Consulta Préstamo de Herramienta"));
   ASSERT_TRUE(server->Settle());

@@ -88,7 +88,7 @@ TEST_F(TrafficJournalsWindowTest, TheRangeStaysInsideOneMonth) {
   // A final date before the first: the notice, and the first date goes to
   // the first day of the final's month.
   KVL_OK(server->Type(kTitle, "Fecha Final:", Day(Date(3, 15, 2024))));
-  EXPECT_EQ(Message(), tj::kFinalBeforeFirstTyped);
+  EXPECT_EQ(Message(), "Fecha Final no puede ser Menor a Fecha Inicial");
   KVL_OK(server->Answer("OK"));
   EXPECT_EQ(Shown("Fecha Inicial:"), Day(Date(3, 1, 2024)));
   EXPECT_EQ(Shown("Fecha Final:"), Day(Date(3, 15, 2024)));
@@ -105,7 +105,7 @@ TEST_F(TrafficJournalsWindowTest, TheChecksOfGeneraKeepTheWindowOpen) {
   Open();
   EXPECT_TRUE(Kinds().empty());
   KVL_OK(server->Press(kTitle, "&Genera"));
-  EXPECT_EQ(Box().text, tj::kInvalidKind);
+  EXPECT_EQ(Box().text, "El tipo de Movimiento es inválido ...");
   EXPECT_TRUE(server->HasFocus(kTitle, "LOC:MOVTO"));
   KVL_OK(server->Press(kTitle, "&Cierra"));
   ExpectClosed();
@@ -119,7 +119,8 @@ TEST_F(TrafficJournalsWindowTest, TheChecksOfGeneraKeepTheWindowOpen) {
   ExpectClosed();
 
   EXPECT_EQ(tj::Check(RangeOf("Anticipos", 1002)), "No existe definición contable de Anticipos ...");
-  EXPECT_EQ(tj::Check(RangeOf("Notas de Combustible", 1004, Mar(5), Mar(4))), tj::kFinalBeforeFirst);
+  EXPECT_EQ(tj::Check(RangeOf("Notas de Combustible", 1004, Mar(5), Mar(4))),
+            "Fecha Final no puede ser Menor a Fecha Inicial ...");
   EXPECT_TRUE(Journals().empty());
 }
 
@@ -136,7 +137,7 @@ TEST_F(TrafficJournalsWindowTest, NothingToBookSaysSoAndCloses) {
   KVL_OK(server->SetCheck(kTitle, "¿ Borra Pólizas ?", true));
   KVL_OK(server->Press(kTitle, "&Genera"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, tj::kNoRecords);
+  EXPECT_EQ(box.text, "No hay registros para generar la póliza ...");
   EXPECT_EQ(box.caption, "A V I S O");
   ExpectClosed();
   EXPECT_EQ(Journals().size(), 1u) << "nothing deleted";

@@ -36,7 +36,7 @@ class TyreReportWindowsTest : public TyreReportsTest {
     KVL_OK(server->Press(title, "&Reporte"));
     const ui::ShownMessage shown = Box();
     EXPECT_EQ(shown.text, text);
-    EXPECT_EQ(shown.caption, kNotice);
+    EXPECT_EQ(shown.caption, "A V I S O");
     ASSERT_TRUE(server->Settle());
     EXPECT_TRUE(server->IsOpen(title)) << "the window stays for another run";
   }
@@ -59,11 +59,15 @@ TEST_F(TyreReportWindowsTest, ReversedRangeAndEmptyRun) {
   StoreUnit(2, "T-02");
   for (ULONG id = 1; id <= 2; ++id) StoreTyre({.id = id, .economic = "L-" + std::to_string(id), .writtenOff = Day(1)});
   const std::vector<Window> windows = {
-      {"InventarioLlantas", "Inventario de Llantas", "LOC:LANINI", "LOC:LANFIN", kTyreRangeWrong},
-      {"ParametrosLlantasMontadas", "Llantas Montadas", "LOC:LANINI", "LOC:LANFIN", kUnitRangeWrong},
-      {"ParametrosHistorico", "Histórico de Movimientos", "LOC:LANINI", "LOC:LANFIN", kTyreRangeWrong},
+      {"InventarioLlantas", "Inventario de Llantas", "LOC:LANINI", "LOC:LANFIN",
+       "La llanta inicial debe ser menor a la final ..."},
+      {"ParametrosLlantasMontadas", "Llantas Montadas", "LOC:LANINI", "LOC:LANFIN",
+       "La Unidad inicial debe ser menor a la final ..."},
+      {"ParametrosHistorico", "Histórico de Movimientos", "LOC:LANINI", "LOC:LANFIN",
+       "La llanta inicial debe ser menor a la final ..."},
       // The statistics read nothing over a reversed range and say so.
-      {"EstadisticoLlantas", "Estadístico de Llantas", "LOC:LANINI", "LOC:LANFIN", kNothingToPrint},
+      {"EstadisticoLlantas", "Estadístico de Llantas", "LOC:LANINI", "LOC:LANFIN",
+       "No hay registros para imprimir ..."},
   };
   for (const Window& w : windows) {
     SCOPED_TRACE(w.title);
@@ -77,7 +81,7 @@ TEST_F(TyreReportWindowsTest, ReversedRangeAndEmptyRun) {
   }
   // Written-off tyres only: nothing is mounted.
   Open("ParametrosLlantasMontadas", "Llantas Montadas");
-  Refused("Llantas Montadas", kNothingToPrint);
+  Refused("Llantas Montadas", "No hay registros para imprimir ...");
   Finish("Llantas Montadas");
 }
 
@@ -95,7 +99,7 @@ TEST_F(TyreReportWindowsTest, InventoryPagesInDetailAndSummary) {
   KVL_OK(server->PickEntry(title, "LOC:TIPO", kSummary));
   KVL_OK(server->PickEntry(title, "LOC:ORDEN", "Marca"));
   ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(Shown(title, "LOC:TXTPARAMETRO"), kAll);
+  EXPECT_EQ(Shown(title, "LOC:TXTPARAMETRO"), "( 0 = TODOS )");
   lines = PrintReport(title);
   EXPECT_TRUE(Has(lines, "Inventario de Llantas ordenado por Marca, Resumen"));
   EXPECT_TRUE(Has(lines, "NO DEFINIDO"));

@@ -278,7 +278,7 @@ TEST_F(TripSlotsTest, TrailerTypesFollowTheRules) {
   slots.uno.TIPO = "Vacio";
   const auto refused = traffic::TrailerTypeChanged(slots, traffic::Slot::First, "Cargado");
   ASSERT_TRUE(refused);
-  EXPECT_EQ(*refused, traffic::kOneTrailerLoaded);
+  EXPECT_EQ(*refused, "Por lo menos un remolque deber ir cargado ...");
   EXPECT_EQ(slots.uno.FOLIO, 5u) << "nothing changes on the refusal";
   EXPECT_FALSE(traffic::TrailerTypeChanged(slots, traffic::Slot::First, "Vacio"));
   EXPECT_EQ(slots.uno.FOLIO, 0u);

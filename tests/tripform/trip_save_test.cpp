@@ -190,9 +190,10 @@ TEST_F(TripSaveTest, AnyRefusedWriteLeavesNothing) {
     const char* trigger;
     const char* notice;
   } cases[] = {
-      {"a line", "INSERT ON KVL03920 WHEN NEW.KVL03926 = 'Enlace'", trips::kLinesNotSaved},
-      {"the counter", "UPDATE ON KVL03810", trips::kOfficeNotSaved},
-      {"a stamp", "UPDATE ON KVL02800 WHEN NEW.KVL02802 = 2", trips::kDocumentNotSaved},
+      {"a line", "INSERT ON KVL03920 WHEN NEW.KVL03926 = 'Enlace'",
+       "No se pudo actualizar tabla de detalle de viajes . . . "},
+      {"the counter", "UPDATE ON KVL03810", "No se pudo actualizar tabla de oficinas . . . "},
+      {"a stamp", "UPDATE ON KVL02800 WHEN NEW.KVL02802 = 2", "No se pudo actualizar tabla de documentos . . . "},
   };
   Office("OF1", 5);
   Waybill({.folio = 1});
@@ -236,7 +237,7 @@ TEST_F(TripSaveTest, TerminationMarksTheStoredTrip) {
   ASSERT_TRUE(trips::TerminateTrip("OF1", 3, failure));
   EXPECT_EQ(StoredTrip("OF1", 3)->KVL03927, 1);
   EXPECT_FALSE(trips::TerminateTrip("OF1", 99, failure));
-  EXPECT_EQ(failure.text, trips::kTripNotSaved);
+  EXPECT_EQ(failure.text, "No se pudo actualizar tabla de viajes . . . ");
 }
 
 // Two stations, each with its own connections and managers, add trips for

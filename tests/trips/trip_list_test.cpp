@@ -148,7 +148,7 @@ TEST_F(TripListTest, TheGuardTellsEachReasonThenOpensTheFormToView) {
     for (const std::string& text : c.boxes) {
       const ui::ShownMessage shown = Box();
       EXPECT_EQ(shown.text, text);
-      EXPECT_EQ(shown.caption, kNotice);
+      EXPECT_EQ(shown.caption, "A V I S O");
     }
     ASSERT_TRUE(server->Settle());
     EXPECT_FALSE(server->PendingMessage());
@@ -245,7 +245,7 @@ TEST_F(TripListTest, ACancellationFailingAtAWaybillChangesNothing) {
   Box("Yes");
   const ui::ShownMessage failed = Box();
   EXPECT_EQ(failed.text, "No se pudo actualiza tabla de documentos ...");
-  EXPECT_EQ(failed.caption, kNotice);
+  EXPECT_EQ(failed.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(StoredTrip("MTY", 42), before);
   EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=MTY42", "CP2=MTY42", "CP3=MTY42"}));
@@ -288,7 +288,7 @@ TEST_F(TripListTest, ATripDeletedOrSettledWhileAskedIsWrittenNothing) {
     Box("Yes");
     const ui::ShownMessage told = Box();
     EXPECT_EQ(told.text, c.told);
-    EXPECT_EQ(told.caption, kNotice);
+    EXPECT_EQ(told.caption, "A V I S O");
     ASSERT_TRUE(server->Settle());
     EXPECT_EQ(StoredTrip("MTY", 42), stored);
     EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=MTY42"}));

@@ -56,14 +56,14 @@ TEST_F(TyreChecks, EachStateOfTheTyreAgainstEachRequiredStatus) {
   const std::vector<Case> cases = {
       {"never mounted", 1, "", false, {}},
       {"never mounted", 1, "En Almacén", false, {}},
-      {"never mounted", 1, "Montada", true, {tservice::kMustBeMounted}},
+      {"never mounted", 1, "Montada", true, {"La llanta debe estar montada en un Equipo ... "}},
       {"on a unit, no type yet", 2, "", false, {}},
       {"on a unit", 2, "Cualquiera", false, {}},
       {"on a unit", 2, "En Almacén", true, {onUnit}},
       {"on a unit", 2, "Montada", false, {}},
       {"on a trailer", 3, "En Almacén", true, {onTrailer}},
       {"dismounted", 4, "En Almacén", false, {}},
-      {"dismounted", 4, "Montada", true, {tservice::kMustBeMounted}},
+      {"dismounted", 4, "Montada", true, {"La llanta debe estar montada en un Equipo ... "}},
       {"open line elsewhere", 5, "", true, {in12}},
       {"open line elsewhere, mounting not looked at", 5, "Montada", true, {in12}},
       {"earlier line delivered", 6, "Cualquiera", false, {}},
@@ -142,7 +142,7 @@ TEST_F(OrderSave, ATyreTakenByAnotherOrderSinceItsCheckIsRefused) {
   NewHeader(31, 1);
   EXPECT_FALSE(SaveDocument(second, failure));
   EXPECT_EQ(failure.text, "La llanta esta incluida en la orden        30");
-  EXPECT_EQ(failure.caption, tservice::kNotice);
+  EXPECT_EQ(failure.caption, "A V I S O");
   const std::vector<std::string> stored = Lines();
   EXPECT_EQ(std::count(stored.begin(), stored.end(), "30:1"), 1);
   EXPECT_EQ(std::count(stored.begin(), stored.end(), "31:1"), 0);

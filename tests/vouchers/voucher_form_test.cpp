@@ -49,7 +49,7 @@ class VoucherFormTest : public VoucherTest {
   void Accept(const std::string& title, const std::string& print = "No") {
     KVL_OK(server->Press(title, "&Acepta"));
     const ui::ShownMessage asked = Box(print);
-    EXPECT_EQ(asked.text, vouchers::kPrintQuestion);
+    EXPECT_EQ(asked.text, "¿ Desea imprimir el vale de combustible ?");
     EXPECT_EQ(asked.caption, "CONFIRMACION");
     if (print != "No") return;
     ASSERT_TRUE(server->WaitWindow(kList));

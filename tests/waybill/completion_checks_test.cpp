@@ -63,8 +63,8 @@ class CompletionChecks : public WaybillTest {
 // Each boundary of the approval dates, approved folios and last registered
 // date of an electronic type on a new document.
 TEST_F(CompletionChecks, ElectronicTypeChecksEveryLimitWithBothEndsInside) {
-  const std::string confirm = waybill::kConfirmElectronic;
-  const std::string before = waybill::kBeforeLastDocument;
+  const std::string confirm = "Esta seguro que desea grabar el comprobante fiscal digital ?";
+  const std::string before = "No debe registrar documentos con fechas anteriores al ultimo documento registrado ...";
   struct Case {
     const char* what;
     TypeRow type;
@@ -82,19 +82,24 @@ TEST_F(CompletionChecks, ElectronicTypeChecksEveryLimitWithBothEndsInside) {
   const Case cases[] = {
       {"validity start", fe, 150, kFrom, {}, Completion::Save, {confirm}, {}},
       {"validity end", fe, 150, kTo, {}, Completion::Save, {confirm}, {}},
-      {"day before validity", fe, 150, kFrom - 1, {}, Completion::Refused, {confirm}, {waybill::kOutsideValidity}},
-      {"day after validity", fe, 150, kTo + 1, {}, Completion::Refused, {confirm}, {waybill::kOutsideValidity}},
+      {"day before validity", fe, 150, kFrom - 1, {}, Completion::Refused, {confirm},
+       {"El folio está fuera del rango de fechas de vigencia ..."}},
+      {"day after validity", fe, 150, kTo + 1, {}, Completion::Refused, {confirm},
+       {"El folio está fuera del rango de fechas de vigencia ..."}},
       {"validity open on both sides", with(fe, [](TypeRow& t) { t.from = t.to = 0; }), 150, 10, {},
        Completion::Save, {confirm}, {}},
       {"validity open at its end", with(fe, [](TypeRow& t) { t.to = 0; }), 150, 99999, {}, Completion::Save,
        {confirm}, {}},
       {"first approved folio", fe, 100, kFrom, {}, Completion::Save, {confirm}, {}},
       {"last approved folio", fe, 200, kFrom, {}, Completion::Save, {confirm}, {}},
-      {"folio below the range", fe, 99, kFrom, {}, Completion::Refused, {confirm}, {waybill::kOutsideApprovedFolios}},
-      {"folio above the range", fe, 201, kFrom, {}, Completion::Refused, {confirm}, {waybill::kOutsideApprovedFolios}},
+      {"folio below the range", fe, 99, kFrom, {}, Completion::Refused, {confirm},
+       {"El folio está fuera del rango de folios aprobados ..."}},
+      {"folio above the range", fe, 201, kFrom, {}, Completion::Refused, {confirm},
+       {"El folio está fuera del rango de folios aprobados ..."}},
       {"approved folios 0 and 0", with(fe, [](TypeRow& t) { t.first = t.last = 0; }), 1, kFrom, {},
-       Completion::Refused, {confirm}, {waybill::kOutsideApprovedFolios}},
-      {"dates before folios", fe, 999, kTo + 1, {}, Completion::Refused, {confirm}, {waybill::kOutsideValidity}},
+       Completion::Refused, {confirm}, {"El folio está fuera del rango de folios aprobados ..."}},
+      {"dates before folios", fe, 999, kTo + 1, {}, Completion::Refused, {confirm},
+       {"El folio está fuera del rango de fechas de vigencia ..."}},
       {"confirmation declined", fe, 150, kFrom, {false}, Completion::Refused, {confirm}, {}},
       {"before the last date, yes", with(fe, [](TypeRow& t) { t.lastDate = kLast; }), 150, kLast - 1,
        {true, true}, Completion::Save, {confirm, before}, {}},
@@ -159,7 +164,7 @@ TEST_F(CompletionChecks, ReplacedFolioOutsideTheApprovedRangeIsRefusedNextTime) 
   EXPECT_EQ(doc.KVL02802, 131u);
   dialogue = ScriptedDialogue{};
   EXPECT_EQ(Check(kInsert, "FE", doc), Completion::Refused);
-  EXPECT_EQ(dialogue.told, std::vector<std::string>{waybill::kOutsideApprovedFolios});
+  EXPECT_EQ(dialogue.told, std::vector<std::string>{"El folio está fuera del rango de folios aprobados ..."});
 }
 
 // The checks go by the type chosen in the form's list: an unknown one skips

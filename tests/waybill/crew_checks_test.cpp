@@ -440,7 +440,7 @@ TEST_F(CrewChecks, TheDriverStepRefusesOnlyWhenLicencesAreChecked) {
 
   settings.checkLicences = true;
   EXPECT_TRUE(waybill::DriverStep(crew, settings, dialogue.Get()));
-  EXPECT_EQ(dialogue.told, std::vector<std::string>{waybill::kDriverDeregistered});
+  EXPECT_EQ(dialogue.told, std::vector<std::string>{"Verifique la fecha de baja del operador . . . "});
   EXPECT_EQ(crew.OPERADOR, 0u);
   EXPECT_TRUE(crew.TXTOPERADOR.Blank());
   EXPECT_EQ(crew.UNIDAD, kUnit);
@@ -490,8 +490,10 @@ TEST_F(UnitStep, ARefusalEmptiesTheUnitAndKeepsDriverAndTrailers) {
     std::vector<std::string> told;
   };
   const std::vector<Case> cases = {
-      {"deregistered", [] { AddUnit(kUnit, [] { UNI.KVL03232 = kTraffic; }); }, {waybill::kUnitDeregistered}},
-      {"policy", [] { AddUnit(kUnit, [] { UNI.KVL03229 = kTraffic; }); }, {waybill::kUnitPolicyExpired}},
+      {"deregistered", [] { AddUnit(kUnit, [] { UNI.KVL03232 = kTraffic; }); },
+       {"Verifique la fecha de baja de la unidad . . . "}},
+      {"policy", [] { AddUnit(kUnit, [] { UNI.KVL03229 = kTraffic; }); },
+       {"Verifique vencimiento de poliza de seguro de la unidad . . . "}},
       {"open order, silently",
        [] {
          AddUnit(kUnit);
@@ -504,7 +506,7 @@ TEST_F(UnitStep, ARefusalEmptiesTheUnitAndKeepsDriverAndTrailers) {
          AddTask(1, 30, 0, 1, 5, 0);
          AddService(1, kUnit, kMaintenance - 31, 0);
        },
-       {waybill::kUnitMaintenanceDue}},
+       {"Verifique los mantenimientos que le corresponden a la unidad . . . "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -245,7 +245,7 @@ TEST_F(Folios, AFailedCounterWriteUndoesTheWholeSave) {
   done = true;
   other.join();
   EXPECT_FALSE(saved);
-  EXPECT_EQ(failure.text, folios::kCounterNotSaved);
+  EXPECT_EQ(failure.text, "No se actualizo consecutivo de documentos . . . ");
   EXPECT_EQ(failure.caption, "A V I S O");
   EXPECT_EQ(Count(Access::KVL02800), 0) << "the document is not stored without its counter";
   EXPECT_EQ(StoredType("CP").KVL02105, 4u);

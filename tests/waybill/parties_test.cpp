@@ -241,8 +241,11 @@ TEST_F(PartiesResolution, RejectedPartyShowsOneBoxInFixedOrderAndLosesKeyAndName
   AddClient(44, "Baja hoy", 1, [] { CTE.KVL00120 = kToday; });
 
   using namespace party;
-  const std::string all = std::string(kClientDeregistered) + "|" + kClientForCancelledSales + "|" +
-                          kClientCreditExceeded + "|" + kClientOverdue;
+  const std::string all =
+      "Cliente con fecha de baja anterior a la fecha de operación ...|"
+      "Cliente definido para ventas canceladas ...|"
+      "Cliente con linea de crédito excedida ...|"
+      "Cliente con saldos vencidos ...";
   struct Case {
     const char* what;
     ULONG key;
@@ -253,12 +256,12 @@ TEST_F(PartiesResolution, RejectedPartyShowsOneBoxInFixedOrderAndLosesKeyAndName
   const Case cases[] = {
       {"every check fails", 40, "Remitente", true, all},
       {"a party that does not pay: no balance or limit", 40, "Destinatario", true,
-       std::string(kClientDeregistered) + "|" + kClientForCancelledSales},
-      {"overdue only", 41, "Remitente", false, kClientOverdue},
+       "Cliente con fecha de baja anterior a la fecha de operación ...|Cliente definido para ventas canceladas ..."},
+      {"overdue only", 41, "Remitente", false, "Cliente con saldos vencidos ..."},
       {"sum 0; due today is not overdue yet; no due date", 42, "Remitente", true, ""},
       {"a limit of 0 is no limit", 43, "Remitente", true, ""},
       {"deregistered on the capture date passes", 44, "Remitente", true, ""},
-      {"not in the catalog", 99, "Remitente", true, kClientNotRegistered},
+      {"not in the catalog", 99, "Remitente", true, "Cliente no registrado ..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -345,7 +348,7 @@ TEST_F(PartiesResolution, StoredWaybillReloadsItsHeadersAndKeepsAPartyThatLeftTh
     EXPECT_FALSE(out.rejected);
     EXPECT_FALSE(out.termsApplied) << "a stored waybill applies no terms";
     EXPECT_EQ(out.warned, c.key == 99);
-    EXPECT_EQ(dialogue.told, c.key == 99 ? std::vector<std::string>{party::kClientNotRegistered}
+    EXPECT_EQ(dialogue.told, c.key == 99 ? std::vector<std::string>{"Cliente no registrado ..."}
                                          : std::vector<std::string>{});
     EXPECT_EQ(*f.number, c.key) << "the stored key stays";
     EXPECT_EQ(S(f.name->View()), c.name);
@@ -515,7 +518,7 @@ TEST_F(PartiesResolution, AnotherKeyAfterAcceptanceIsCheckedButKeepsTheData) {
   EXPECT_EQ(captured.size(), 2u);
   mod.NORIGEN = 50;
   EXPECT_TRUE(Resolve(Party::Shipper).rejected);
-  EXPECT_EQ(dialogue.told, std::vector<std::string>{party::kClientDeregistered});
+  EXPECT_EQ(dialogue.told, std::vector<std::string>{"Cliente con fecha de baja anterior a la fecha de operación ..."});
   EXPECT_EQ(S(mod.RAZON.View()), "") << "a rejection blanks the name, so the next key fills again";
 }
 
@@ -577,10 +580,10 @@ TEST_F(PartiesResolution, CapturedClientIsCheckedBeforeItsTermsApply) {
     const char* notice;  // none: accepted
     LONG vat;
   } cases[] = {
-      {99, party::kClientNotRegistered, 0},
-      {20, party::kClientForCancelledSales, 0},
+      {99, "Cliente no registrado ...", 0},
+      {20, "Cliente definido para ventas canceladas ...", 0},
       {30, nullptr, 9},  // its city's VAT type does not exist: 0 %
-      {31, party::kClientOverdue, 0},
+      {31, "Cliente con saldos vencidos ...", 0},
       {32, nullptr, 9},
   };
   for (const auto& c : cases) {

@@ -424,7 +424,7 @@ TEST_F(PartyDialogs, NewShipperThroughTheFormsBoxAndCaptureDialog) {
   };
   resolve(99);
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, party::kClientNotRegistered);
+  EXPECT_EQ(box.text, "Cliente no registrado ...");
   EXPECT_EQ(box.caption, "A V I S O");
   for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(rejected, 1);

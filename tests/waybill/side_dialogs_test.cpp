@@ -256,8 +256,8 @@ TEST_F(SideDialogs, CancellationDataIsOpenOnlyWhileTheDocumentIsCancelled) {
 // the cancellation date (also with the box clear), with the cursor placed and
 // the dialog open; equal dates pass.
 TEST_F(SideDialogs, AcceptRefusesIncompleteOrEarlierCancellation) {
-  const std::string incomplete = waybill::kCancellationIncomplete;
-  const std::string earlier = waybill::kOperationAfterCancellation;
+  const std::string incomplete = "Teclee fecha y hora de cancelación ...";
+  const std::string earlier = "La fecha de operación no puede ser mayor a la fecha de cancelación ...";
   const struct {
     const char* what;
     BYTE cancelled;

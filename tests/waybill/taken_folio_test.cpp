@@ -131,7 +131,7 @@ TEST_F(TakenFolio, TheSaveTakesAFreeFolioUnderTheTypesCounterLock) {
       {"typed, taken meanwhile: refused once, the next free one offered", 0, "", 0, {5, 9}, 5, 4, false, 5,
        folios::TakenFolioNotice("CP", 5, 10), 10, 0},
       {"offered, its replacement beyond the approved folios", 0, "c.cer", 9, {5, 9}, 5, 5, false, 5,
-       waybill::kOutsideApprovedFolios, 5, 0},
+       "El folio está fuera del rango de folios aprobados ...", 5, 0},
       {"offered, its replacement the last approved folio", 0, "c.cer", 10, {5, 9}, 5, 5, true, 10, "", 10, 10},
   };
   for (const SaveCase& c : cases) {

@@ -541,7 +541,7 @@ TEST_F(WaybillFormTest, ARefusedDriverEmptiesTheEntryAndKeepsTheFocus) {
 
   KVL_OK(server->Type(kAdd, "LOC:OPERADOR", "6"));
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box().text, waybill::kDriverDeregistered);
+  EXPECT_EQ(Box().text, "Verifique la fecha de baja del operador . . . ");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, "LOC:OPERADOR"), "");
   EXPECT_TRUE(server->HasFocus(kAdd, "LOC:OPERADOR"));
@@ -1088,7 +1088,7 @@ TEST_F(WaybillRoadTest, ANewCertifiedWaybillIsSavedWhole) {
   const std::size_t opened = server->Opened().size();
   KVL_OK(server->Press(kAdd, "?Acepta"));
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
+  EXPECT_EQ(Box("Yes").text, "Esta seguro que desea grabar el comprobante fiscal digital ?");
   ASSERT_TRUE(Ended());
   EXPECT_EQ(response, Response::Completed);
   // A small window says which lines are being written.
@@ -1133,7 +1133,7 @@ TEST_F(WaybillRoadTest, ATakenFolioIsReplacedAndNothingSaved) {
   const std::int64_t before = StoredDocumentRows();
   KVL_OK(server->Press(kAdd, "?Acepta"));
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
+  EXPECT_EQ(Box("Yes").text, "Esta seguro que desea grabar el comprobante fiscal digital ?");
   ASSERT_TRUE(server->WaitDialog());
   EXPECT_EQ(Box().text, "El folio ya está registrado:  CF      43\n Folio Nuevo:         CF      44");
   ASSERT_TRUE(server->Settle());
@@ -1175,7 +1175,7 @@ TEST_F(WaybillRoadTest, AFolioTakenMeanwhileIsToldOnlyWhenTypedAndOnlyOnce) {
   StoreDoc({.type = "CF", .folio = 42});
   KVL_OK(server->Press(kAdd, "?Acepta"));
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
+  EXPECT_EQ(Box("Yes").text, "Esta seguro que desea grabar el comprobante fiscal digital ?");
   ASSERT_TRUE(Ended());
   EXPECT_FALSE(server->PendingMessage()) << "no box for the folio offered";
   EXPECT_EQ(response, Response::Completed);
@@ -1188,7 +1188,7 @@ TEST_F(WaybillRoadTest, AFolioTakenMeanwhileIsToldOnlyWhenTypedAndOnlyOnce) {
   takenAfterTheChecks = 50;
   KVL_OK(server->Press(kAdd, "?Acepta"));
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
+  EXPECT_EQ(Box("Yes").text, "Esta seguro que desea grabar el comprobante fiscal digital ?");
   ASSERT_TRUE(server->WaitDialog());
   const ui::ShownMessage box = Box();
   EXPECT_EQ(box.text, "El folio ya está registrado:  CF      50\n Folio Nuevo:         CF      51");
@@ -1202,7 +1202,7 @@ TEST_F(WaybillRoadTest, AFolioTakenMeanwhileIsToldOnlyWhenTypedAndOnlyOnce) {
   StoreDoc({.type = "CF", .folio = 51});
   KVL_OK(server->Press(kAdd, "?Acepta"));
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
+  EXPECT_EQ(Box("Yes").text, "Esta seguro que desea grabar el comprobante fiscal digital ?");
   ASSERT_TRUE(Ended());
   EXPECT_FALSE(server->PendingMessage()) << "no second box";
   EXPECT_EQ(response, Response::Completed);
@@ -1220,7 +1220,7 @@ TEST_F(WaybillRoadTest, AWriteRefusedMidSaveKeepsNothing) {
   Box("Yes");
   ASSERT_TRUE(server->WaitDialog());
   // The form's own words, the storage's reason beside them.
-  EXPECT_EQ(Box().text, std::string(waybill::kWaybillNotSaved) + "\n\nLlave duplicada");
+  EXPECT_EQ(Box().text, "No se actualizo carta porte . . . \n\nLlave duplicada");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kAdd));
   EXPECT_EQ(StoredDocumentRows(), 0);

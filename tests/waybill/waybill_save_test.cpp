@@ -620,15 +620,17 @@ struct RefusalCase {
 
 TEST_F(WaybillSave, AnyRefusedWriteUndoesTheWholeSave) {
   const RefusalCase cases[] = {
-      {"counter", "UPDATE ON KVL02100", folios::kCounterNotSaved},
-      {"shipper header", "INSERT ON KVL02840 WHEN NEW.KVL02843 = 'Origen'", waybill::kShipperNotSaved},
-      {"consignee header", "INSERT ON KVL02840 WHEN NEW.KVL02843 = 'Destino'", waybill::kConsigneeNotSaved},
+      {"counter", "UPDATE ON KVL02100", "No se actualizo consecutivo de documentos . . . "},
+      {"shipper header", "INSERT ON KVL02840 WHEN NEW.KVL02843 = 'Origen'",
+       "No se actualizo origen en encabezado de documentos . . . "},
+      {"consignee header", "INSERT ON KVL02840 WHEN NEW.KVL02843 = 'Destino'",
+       "No se actualizo destino en encabezado de documentos . . . "},
       {"client header", "INSERT ON KVL02840 WHEN NEW.KVL02843 = 'Cliente'", waybill::kClientNotSaved},
-      {"waybill data", "INSERT ON KVL02830", waybill::kWaybillNotSaved},
-      {"invoice row", "INSERT ON KVL02860", waybill::kWaybillNotSaved},
-      {"agreement", "UPDATE ON KVL02700", waybill::kAgreementNotSaved},
-      {"trip row", "UPDATE ON KVL03920", waybill::kTripNotSaved},
-      {"trip report, the last write", "UPDATE ON KVL03910", waybill::kTripNotSaved},
+      {"waybill data", "INSERT ON KVL02830", "No se actualizo carta porte . . . "},
+      {"invoice row", "INSERT ON KVL02860", "No se actualizo carta porte . . . "},
+      {"agreement", "UPDATE ON KVL02700", "No se pudo actualizar tabla de convenios ..."},
+      {"trip row", "UPDATE ON KVL03920", "No se pudo actualizar tabla de informes ..."},
+      {"trip report, the last write", "UPDATE ON KVL03910", "No se pudo actualizar tabla de informes ..."},
   };
   AddType("CP", 41);
   const ULONG agreement = AddAgreement("RUTA NORTE", kClient, 0, 0);

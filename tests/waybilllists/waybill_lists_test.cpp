@@ -327,7 +327,7 @@ TEST_F(WaybillListsTest, ChangeAndDeleteOfAClosedDocumentBecomeAViewAndAnElectro
     }
   });
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, waybill_lists::kElectronicDelete);
+  EXPECT_EQ(box.text, "Un comprobante fiscal digital no puede ser eliminado ...");
   EXPECT_EQ(box.caption, "A V I S O");
   EXPECT_EQ(box.icon, ui::MessageIcon::Exclamation);
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
@@ -523,7 +523,7 @@ TEST_F(WaybillListsTest, AReportWithNoDocumentLeftSaysSo) {
   KVL_OK(server->Press(kCapture, "Reporte"));
   ASSERT_TRUE(server->WaitDialog());
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, catalog::kNothingToPrint);
+  EXPECT_EQ(box.text, "No hay registros para imprimir . . . ");
   EXPECT_EQ(box.caption, "");
   EXPECT_EQ(box.icon, ui::MessageIcon::None);
   ASSERT_TRUE(server->Settle());

@@ -116,7 +116,7 @@ TEST_F(ClosingTest, MovementsUpToTheDateAreFoldedAndLaterOnesKept) {
   // The same date again is refused; the day after folds the last movement.
   const auto closed = Everything();
   const ClosingRun again = stockcheck::Close(105);
-  EXPECT_EQ(again.refused.value_or(""), stockcheck::kAfterClose);
+  EXPECT_EQ(again.refused.value_or(""), "La fecha de cierre debe ser mayor a la fecha de ultimo cierre ...");
   EXPECT_EQ(Everything(), closed);
   const ClosingRun next = stockcheck::Close(106);
   ASSERT_TRUE(next.closed) << next.failure.value_or("");
@@ -133,9 +133,12 @@ TEST_F(ClosingTest, DatesNotAfterTheLastCloseAndNoDateAreRefused) {
     const char* refusal;
   };
   for (const Case& c : {Case{"no date, never closed", std::nullopt, 0, stockcheck::kNoDate},
-                        Case{"no date after a close", 100, 0, stockcheck::kAfterClose},
-                        Case{"the last closing date", 100, 100, stockcheck::kAfterClose},
-                        Case{"before it", 100, 99, stockcheck::kAfterClose}}) {
+                        Case{"no date after a close", 100, 0,
+                         "La fecha de cierre debe ser mayor a la fecha de ultimo cierre ..."},
+                        Case{"the last closing date", 100, 100,
+                         "La fecha de cierre debe ser mayor a la fecha de ultimo cierre ..."},
+                        Case{"before it", 100, 99,
+                         "La fecha de cierre debe ser mayor a la fecha de ultimo cierre ..."}}) {
     SCOPED_TRACE(c.name);
     Empty(Access::KVL05300);
     if (c.close) StoreWarehouse(*c.close);

@@ -243,7 +243,7 @@ TEST_F(CountTest, AFailedStockWriteLeavesTheRowAndTheRecordAsTheyWere) {
   const std::string row = CountOf(1);
   Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL05400 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   Count(1, "7", false);
-  EXPECT_EQ(Box().text, physical::kStockNotSaved);
+  EXPECT_EQ(Box().text, "No se pudo actualizar tabla de Existencias ...");
   Exec("DROP TRIGGER refused");
   EXPECT_EQ(CountedIn(1), "3.000");
   EXPECT_EQ(CountOf(1), row);

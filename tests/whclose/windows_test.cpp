@@ -48,7 +48,7 @@ TEST_F(PeriodicWindowsTest, TheClosingRefusesADateAndPrintsWhatItFinds) {
   KVL_OK(server->Type(kClosing, "LOC:CIERRE", "09/01/2020"));
   KVL_OK(server->Press(kClosing, "&Acepta"));
   const ui::ShownMessage refused = Box();
-  EXPECT_EQ(refused.text, stockcheck::kAfterClose);
+  EXPECT_EQ(refused.text, "La fecha de cierre debe ser mayor a la fecha de ultimo cierre ...");
   EXPECT_EQ(refused.caption, "A V I S O");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kClosing));
@@ -56,7 +56,7 @@ TEST_F(PeriodicWindowsTest, TheClosingRefusesADateAndPrintsWhatItFinds) {
   const auto before = Everything();
   KVL_OK(server->Type(kClosing, "LOC:CIERRE", "10/01/2020"));
   KVL_OK(server->Press(kClosing, "&Acepta"));
-  EXPECT_EQ(Box().text, stockcheck::kInconsistent);
+  EXPECT_EQ(Box().text, "Existe inconsistencia en la información registrada . . . ");
   const std::vector<std::string> texts = Printed(kClosing);
   EXPECT_TRUE(Has(texts, "Reporte de inconsistencias en la información registrada"));
   EXPECT_TRUE(Has(texts, "De la refaccion Inicial a la Final"));
@@ -75,14 +75,14 @@ TEST_F(PeriodicWindowsTest, TheReviewRefusesARangeAndKeepsItsWindow) {
   EXPECT_EQ(Shown(kReview, "LOC:ARTINITXT"), "Filtro");
   KVL_OK(server->Press(kReview, "Revisión"));
   const ui::ShownMessage refused = Box();
-  EXPECT_EQ(refused.text, stockcheck::kRangeWrong);
+  EXPECT_EQ(refused.text, "El rango de Refacciones no procede . . . ");
   EXPECT_EQ(refused.caption, " A V I S O ");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kReview, "LOC:ARTFINTXT"), "Final");
   EXPECT_TRUE(server->HasFocus(kReview, "LOC:ARTFIN"));
 
   KVL_OK(server->Press(kReview, "Revisión"));
-  EXPECT_EQ(Box().text, stockcheck::kInconsistent);
+  EXPECT_EQ(Box().text, "Existe inconsistencia en la información registrada . . . ");
   const std::vector<std::string> texts = Printed(kReview);
   EXPECT_TRUE(Has(texts, "De la refaccion         2 a la Final"));
   ASSERT_TRUE(server->Settle());

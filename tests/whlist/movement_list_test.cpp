@@ -79,7 +79,8 @@ TEST_F(MovementListTest, StockGuardCountsEveryOtherMovementOfTheWarehouse) {
     StoreLine(2, 1, 7, c.exitQuantity, "0", c.exitTotal);
     StoreLine(3, 1, 7, "-100", "0", "-100.00");  // a line without a header counts nothing
     if (c.record) StoreStock(7, 0, {"0", "0", "0"}, {"0", "0", "0"});
-    EXPECT_EQ(RefusalOf(1, c.request), c.refused ? whlist::kLaterMovements : "");
+    EXPECT_EQ(RefusalOf(1, c.request),
+              c.refused ? "No es posible alterar el Registro, verifique movimientos posteriores ..." : "");
   }
 }
 
@@ -105,7 +106,8 @@ TEST_F(MovementListTest, CloseGuardByCaptureDateAndMovementDate) {
     StoreWarehouse(3, 90000);  // another warehouse's close plays no part
     StoreMovement(1, kIn, c.date, 0);
     GLO.KVLFECHA = c.capture;
-    EXPECT_EQ(RefusalOf(1, c.request), c.refused ? whlist::kClosed : "");
+    EXPECT_EQ(RefusalOf(1, c.request),
+              c.refused ? "La fecha de captura debe ser mayor a la fecha de ultimo cierre ..." : "");
   }
 }
 
@@ -131,8 +133,8 @@ TEST_F(MovementListTest, GuardsBeforeTheFormAndRowColours) {
     const char* box;
     std::vector<BYTE> requests;
   } cases[] = {{1, "Con&sulta", "", {Request::View}},
-               {1, "&Elimina", whlist::kLaterMovements, {}},
-               {1, "&Modifica", whlist::kLaterMovements, {}},
+               {1, "&Elimina", "No es posible alterar el Registro, verifique movimientos posteriores ...", {}},
+               {1, "&Modifica", "No es posible alterar el Registro, verifique movimientos posteriores ...", {}},
                {2, "&Modifica", "", {Request::Change}},
                {3, "&Elimina", "", {Request::Delete}},
                {2, "&Agrega", "", {Request::Insert}}};
@@ -155,7 +157,7 @@ TEST_F(MovementListTest, GuardsBeforeTheFormAndRowColours) {
   Close();
   Open();
   KVL_OK(server->Press(kList, "&Agrega"));
-  EXPECT_EQ(Box().text, whlist::kClosed);
+  EXPECT_EQ(Box().text, "La fecha de captura debe ser mayor a la fecha de ultimo cierre ...");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(form.Requests(), expected);
   Close();

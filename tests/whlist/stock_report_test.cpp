@@ -219,8 +219,8 @@ TEST_F(StockReportTest, OrderListKeepsEveryClassifierType) {
   for (ULONG t = 1; t <= 12; ++t) StoreType(t, "Tipo de clasificador numero " + std::to_string(100 - t));
   const std::vector<std::string> orders = Orders();
   ASSERT_EQ(orders.size(), 15u);
-  EXPECT_EQ(orders[0], kNumeric);
-  EXPECT_EQ(orders[2], kUnits);
+  EXPECT_EQ(orders[0], "Numérico");
+  EXPECT_EQ(orders[2], "Unidad de Medida");
   EXPECT_EQ(orders[3], "Tipo de clasificador numero 88");
   EXPECT_EQ(orders[14], "Tipo de clasificador numero 99");
 }

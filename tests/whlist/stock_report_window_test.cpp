@@ -52,19 +52,19 @@ TEST_F(StockReportWindowTest, RangeAndCloseRefusalsCorrectTheirField) {
   KVL_OK(server->Type(kWindow, "LOC:ARTFIN", "10"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kWindow, "LOC:ARTINITXT"), "Balata trasera");
-  Run(" A V I S O ", existencias::kRangeWrong);
+  Run(" A V I S O ", "El rango de Articulos no procede . . . ");
   EXPECT_EQ(Shown(kWindow, "LOC:ARTFIN"), "0");
   EXPECT_EQ(Shown(kWindow, "LOC:ARTFINTXT"), "Final");
 
   KVL_OK(server->Type(kWindow, "LOC:ARTINI", "0"));
   KVL_OK(server->Type(kWindow, "LOC:FECHA", "09/01/2020"));  // 80000, the close
-  Run(" A V I S O ", existencias::kBeforeClose);
+  Run(" A V I S O ", "La fecha de corte debe ser mayor a la fecha de ultimo cierre . . . ");
   EXPECT_EQ(Shown(kWindow, "LOC:FECHA"), "10/01/2020");
   // Without recomputing the close is not asked; an empty run is told.
   KVL_OK(server->Type(kWindow, "LOC:FECHA", "09/01/2020"));
   KVL_OK(server->SetCheck(kWindow, "¿ Recalcula Existencias ?", false));
   KVL_OK(server->Type(kWindow, "LOC:ARTINI", "20"));
-  Run("A V I S O", existencias::kNothingToPrint);
+  Run("A V I S O", "No hay registros para Imprimir.");
   EXPECT_TRUE(server->IsOpen(kWindow)) << "the window stays for another run";
   Close();
 }

@@ -33,7 +33,7 @@ class ReportWindowsTest : public WarehouseReportTest {
     ASSERT_TRUE(server->WaitWindow(title));
     ASSERT_TRUE(server->Settle());
   }
-  void Refused(const std::string& window, const std::string& text, const std::string& caption = kNotice) {
+  void Refused(const std::string& window, const std::string& text, const std::string& caption = " A V I S O ") {
     KVL_OK(server->Press(window, window == "Inventario Teórico" ? "&Acepta" : "&Reporte"));
     const ui::ShownMessage shown = Box();
     EXPECT_EQ(shown.text, text);
@@ -56,20 +56,20 @@ TEST_F(ReportWindowsTest, DailyRefusalsCorrectTheirFieldAndARunPrints) {
   KVL_OK(server->Type(w, "LOC:ARTFIN", "10"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(w, "LOC:ARTINITXT"), "Balata trasera");
-  Refused(w, kRangeWrong);
+  Refused(w, "El rango de Articulos no procede . . . ");
   EXPECT_EQ(Shown(w, "LOC:ARTFIN"), "0");
   EXPECT_EQ(Shown(w, "LOC:ARTFINTXT"), "Final");
   KVL_OK(server->Type(w, "LOC:ARTINI", "0"));
   KVL_OK(server->Type(w, "LOC:FECHAINI", "20/01/2020"));
   KVL_OK(server->Type(w, "LOC:FECHAFIN", "19/01/2020"));
-  Refused(w, kDatesWrong);
+  Refused(w, "El rango de fechas no procede . . . ");
   EXPECT_EQ(Shown(w, "LOC:FECHAFIN"), "20/01/2020") << "the end takes the start";
   KVL_OK(server->Type(w, "LOC:FECHAINI", "16/01/2020"));  // the close
   KVL_OK(server->Type(w, "LOC:FECHAFIN", "19/01/2020"));
-  Refused(w, kBeforeClose);
+  Refused(w, "El rango de fechas debe ser mayor a la fecha de ultimo cierre . . . ");
   EXPECT_EQ(Shown(w, "LOC:FECHAINI"), "17/01/2020");
   EXPECT_EQ(Shown(w, "LOC:FECHAFIN"), "17/01/2020");
-  Refused(w, kNothingToPrint, kEmptyNotice);
+  Refused(w, "No hay registros para Imprimir.", "A V I S O");
   KVL_OK(server->Type(w, "LOC:FECHAFIN", "19/01/2020"));
   std::vector<std::string> texts = PrintReport(w);
   EXPECT_TRUE(Has(texts, "Reporte Diario de Movimientos Ordenado por Ninguno, (Detalle)"));
@@ -120,11 +120,11 @@ TEST_F(ReportWindowsTest, TheoreticalInventoryRefusesACutOffAtTheCloseAndTellsTh
   const std::string w = "Inventario Teórico";
   StoreWarehouse(0, kDay);
   Open("ParametrosInventarioTeorico", w);
-  Refused(w, kCutOffBeforeClose);
+  Refused(w, "La fecha de corte debe ser mayor a la fecha de ultimo cierre . . . ");
   EXPECT_EQ(Shown(w, "LOC:FECHA"), "20/01/2020");
   KVL_OK(server->Press(w, "&Acepta"));
   const ui::ShownMessage done = Box();
-  EXPECT_EQ(done.text, theoretical::kDone);
+  EXPECT_EQ(done.text, "Proceso Terminado ...");
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(server->IsOpen(w));
 }
@@ -138,7 +138,7 @@ TEST_F(ReportWindowsTest, AFailedTheoreticalWriteLeavesEveryRecordAndSaysSo) {
   const std::string w = "Inventario Teórico";
   Open("ParametrosInventarioTeorico", w);
   KVL_OK(server->Press(w, "&Acepta"));
-  EXPECT_EQ(Box().text, theoretical::kWriteFailed);
+  EXPECT_EQ(Box().text, "No se pudo actualizar tabla de existencias ...");
   EXPECT_EQ(Box().text, theoretical::kNothingSaved) << "no success after a roll-back";
   ASSERT_TRUE(server->Settle());
   FileManager& f = *Access::KVL05400;

@@ -58,7 +58,7 @@ class AssignmentTest : public WorkOrderPostingTest {
     KVL_OK(server->PickRow(kForm, "?Lista", row));
     KVL_OK(server->Key(kForm, ui::key::F(8), "?Lista"));
     const ui::ShownMessage asked = Box("Yes");
-    EXPECT_EQ(asked.text, assignment::kUnpostQuestion);
+    EXPECT_EQ(asked.text, "¿ Desea desafectar el artículo ?");
     EXPECT_EQ(asked.caption, "CONFIRMACION");
     ASSERT_TRUE(server->Settle());
   }

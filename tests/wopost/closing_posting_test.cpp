@@ -30,7 +30,7 @@ TEST_F(ClosingPostingTest, TheClosingsPostingStepPostsTheOrderAlone) {
   Settings(99);
   ui::START([] { workorders::PostOrders(2, 2, kDay, kDay); });
   const ui::ShownMessage told = Box();
-  EXPECT_EQ(told.text, wopost::kNoType);
+  EXPECT_EQ(told.text, "No está definido el concepto de afectación al almacén ... ");
   EXPECT_EQ(told.caption, " A V I S O ");
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
   EXPECT_EQ(Parts()[1], "2:10 1.000 10.00 10.00 0");

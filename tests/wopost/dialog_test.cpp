@@ -57,7 +57,7 @@ TEST_F(PostingDialog, ChecksTheRangesRunsAndStaysOpen) {
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press(kDialog, "&Acepta"));
   const ui::ShownMessage wrong = Box();
-  EXPECT_EQ(wrong.text, wopost::kOrderRangeWrong);
+  EXPECT_EQ(wrong.text, "La Orden Final debe ser mayor que la Inicial");
   EXPECT_EQ(wrong.caption, " A V I S O ");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kDialog, "LOC:NUMFIN"), "3");
@@ -67,9 +67,9 @@ TEST_F(PostingDialog, ChecksTheRangesRunsAndStaysOpen) {
   KVL_OK(server->Type(kDialog, "LOC:NUMFIN", "0"));
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press(kDialog, "&Acepta"));
-  EXPECT_EQ(Box().text, wopost::kShort);
+  EXPECT_EQ(Box().text, "Algunos renglones no se afectaron por falta de existencia ...");
   const ui::ShownMessage done = Box();
-  EXPECT_EQ(done.text, wopost::kDone);
+  EXPECT_EQ(done.text, "Proceso Terminado . . .");
   EXPECT_EQ(done.caption, " A V I S O ");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kDialog, "LOC:NUMFIN"), "0");
@@ -81,7 +81,8 @@ TEST_F(PostingDialog, ChecksTheRangesRunsAndStaysOpen) {
   Initial(10, 1, "5.000", "50.00");
   KVL_OK(server->Press(kDialog, "&Acepta"));
   const ui::ShownMessage failed = Box();
-  EXPECT_NE(failed.text.find(wopost::kMovementNotSaved), std::string::npos) << failed.text;
+  EXPECT_NE(failed.text.find("No se pudo actualizar la tabla de movimientos de almacén ..."),
+            std::string::npos) << failed.text;
   EXPECT_NE(failed.text.find(wopost::kNothingPosted), std::string::npos) << failed.text;
   ASSERT_TRUE(server->WaitWindow(kDialog));
   ASSERT_TRUE(server->Settle());

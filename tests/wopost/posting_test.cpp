@@ -291,11 +291,11 @@ TEST_F(PostingTest, AFailedWriteUndoesTheWholeRun) {
   const struct {
     const char* trigger;
     const char* message;
-  } cases[] = {{"UPDATE ON KVL09900", wopost::kPartsNotSaved},
-               {"INSERT ON KVL05810", wopost::kMovementNotSaved},
-               {"INSERT ON KVL05800", wopost::kMovementNotSaved},
-               {"INSERT ON KVL05400", wopost::kPartsNotSaved},
-               {"UPDATE ON KVL05700", wopost::kTypeNotSaved}};
+  } cases[] = {{"UPDATE ON KVL09900", "No se pudo actualizar la tabla de refacciones por orden ..."},
+               {"INSERT ON KVL05810", "No se pudo actualizar la tabla de movimientos de almacén ..."},
+               {"INSERT ON KVL05800", "No se pudo actualizar la tabla de movimientos de almacén ..."},
+               {"INSERT ON KVL05400", "No se pudo actualizar la tabla de refacciones por orden ..."},
+               {"UPDATE ON KVL05700", "No se pudo actualizar tabla de tipos de movimiento ..."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trigger);
     for (AccessRef t : {Access::KVL09000, Access::KVL05700, Access::KVL05300, Access::KVL05400, Access::KVL05800,

@@ -306,7 +306,7 @@ TEST_F(WorkOrderListingTest, TheWindowChecksAndPrints) {
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press(kDialog, "&Reporte"));
   const ui::ShownMessage orders = Box();
-  EXPECT_EQ(orders.text, woreports::kOrderRangeWrong);
+  EXPECT_EQ(orders.text, "Rango de ordenes de mantenimiento no procede ...");
   EXPECT_EQ(orders.caption, "A V I S O ");
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Type(kDialog, "LOC:FOLIOFIN", "0"));
@@ -318,7 +318,7 @@ TEST_F(WorkOrderListingTest, TheWindowChecksAndPrints) {
   EXPECT_EQ(Shown(kDialog, "LOC:FECHAINI"), "14/01/2020");
   KVL_OK(server->Press(kDialog, "&Reporte"));
   const ui::ShownMessage dates = Box();
-  EXPECT_EQ(dates.text, woreports::kDateRangeWrong);
+  EXPECT_EQ(dates.text, "Rango de fechas no procede ...");
   EXPECT_EQ(dates.caption, "A V I S O ");
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Type(kDialog, "LOC:FECHAFIN", "14/01/2020"));
@@ -326,7 +326,7 @@ TEST_F(WorkOrderListingTest, TheWindowChecksAndPrints) {
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press(kDialog, "&Reporte"));
   const ui::ShownMessage nothing = Box();
-  EXPECT_EQ(nothing.text, woreports::kNothingToPrint);
+  EXPECT_EQ(nothing.text, "No hay registros para imprimir ... ");
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->PickEntry(kDialog, "LOC:TEQUIPO", "Todos"));
   ASSERT_TRUE(server->Settle());

@@ -198,8 +198,8 @@ TEST_F(TasksPerformedTest, TheWindowChecksItsRanges) {
     const char* value;
     const char* message;
   };
-  for (const Step& step : {Step{"LOC:COLFIN", "0", woreports::kCollaboratorRangeWrong},
-                           Step{"LOC:FOLIOFIN", "0", woreports::kOrderRangeWrong}}) {
+  for (const Step& step : {Step{"LOC:COLFIN", "0", "Rango de Colaboradores no procede ..."},
+                           Step{"LOC:FOLIOFIN", "0", "Rango de ordenes de mantenimiento no procede ..."}}) {
     KVL_OK(server->Press(kDialog, "&Reporte"));
     const ui::ShownMessage box = Box();
     EXPECT_EQ(box.text, step.message);
@@ -209,7 +209,7 @@ TEST_F(TasksPerformedTest, TheWindowChecksItsRanges) {
     ASSERT_TRUE(server->Settle());
   }
   KVL_OK(server->Press(kDialog, "&Reporte"));
-  EXPECT_EQ(Box().text, woreports::kNothingToPrint);
+  EXPECT_EQ(Box().text, "No hay registros para imprimir ... ");
   ASSERT_TRUE(server->Settle());
   Finish(kDialog);
 }

@@ -97,7 +97,7 @@ TEST_F(WorkshopSteps, ADeregisteredUnitOrTrailerIsRefusedOnANewDocumentOnly) {
   EXPECT_EQ(unit.plates, "ABC1234");
   EXPECT_EQ(unit.owner, "SOCIO TRES");
   EXPECT_EQ(unit.Description(), "KENWORTH T680 2019");
-  EXPECT_EQ(workshop::EquipmentRefusal(EquipmentKind::Unit, unit, true), workshop::kUnitDeregistered);
+  EXPECT_EQ(workshop::EquipmentRefusal(EquipmentKind::Unit, unit, true), "La Unidad tiene fecha de baja ...");
   EXPECT_EQ(workshop::EquipmentRefusal(EquipmentKind::Unit, unit, false), "");
   const auto trailer = workshop::ReadEquipment(EquipmentKind::Trailer, 5);
   ASSERT_TRUE(trailer.found);
@@ -106,7 +106,7 @@ TEST_F(WorkshopSteps, ADeregisteredUnitOrTrailerIsRefusedOnANewDocumentOnly) {
   EXPECT_EQ(workshop::EquipmentRefusal(EquipmentKind::Trailer, trailer, true), "");
   Exec("UPDATE KVL03310 SET KVL03324 = 1");
   EXPECT_EQ(workshop::EquipmentRefusal(EquipmentKind::Trailer, workshop::ReadEquipment(EquipmentKind::Trailer, 5), true),
-            workshop::kTrailerDeregistered);
+            "El Remolque tiene fecha de baja ...");
   EXPECT_FALSE(workshop::ReadEquipment(EquipmentKind::Trailer, 12).found) << "the id read as the kind says";
   EXPECT_FALSE(workshop::ReadEquipment(EquipmentKind::None, 12).found);
 }

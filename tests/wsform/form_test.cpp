@@ -188,7 +188,7 @@ TEST_F(WorkshopFormTest, NewCertifiedDocumentIsSavedSealedPrintedAndPosted) {
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Type(kAdd, "LOC:UNIDAD", "13"));
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box().text, workshop::kUnitDeregistered);
+  EXPECT_EQ(Box().text, "La Unidad tiene fecha de baja ...");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, "LOC:UNIDAD"), "0");
 
@@ -272,7 +272,7 @@ TEST_F(WorkshopFormTest, CompletionNoticesKeepTheFormOpen) {
     std::string notice;
     const char* folioAfter;
   };
-  for (const Case& c : {Case{"51", workshop::kOutsideApproved, "51"},
+  for (const Case& c : {Case{"51", "El folio está fuera del rango de folios aprobados ...", "51"},
                         Case{"20", "El folio ya está registrado:  FA      20\n Folio Nuevo:         FA      31", "31"}}) {
     SCOPED_TRACE(c.folio);
     KVL_OK(server->Type(kAdd, "MDOC:KVL02802", c.folio));

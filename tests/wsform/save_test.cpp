@@ -238,15 +238,18 @@ TEST_F(WorkshopSave, TheChecksOfANewCertifiedDocumentAtTheirBoundaries) {
   const ULONG day = static_cast<ULONG>(kDay);
   const CheckCase cases[] = {
       {"dated the first day of validity", day, day + 5, 1, 50, 0, 10, ""},
-      {"dated before the validity", day + 1, day + 5, 1, 50, 0, 10, workshop::kOutsideValidity},
+      {"dated before the validity", day + 1, day + 5, 1, 50, 0, 10,
+       "El folio está fuera del rango de fechas de vigencia ..."},
       {"dated the last day", day - 5, day, 1, 50, 0, 10, ""},
-      {"dated after the validity", day - 5, day - 1, 1, 50, 0, 10, workshop::kOutsideValidity},
+      {"dated after the validity", day - 5, day - 1, 1, 50, 0, 10,
+       "El folio está fuera del rango de fechas de vigencia ..."},
       {"the last approved folio", 0, 0, 1, 50, 0, 50, ""},
-      {"one above it", 0, 0, 1, 50, 0, 51, workshop::kOutsideApproved},
+      {"one above it", 0, 0, 1, 50, 0, 51, "El folio está fuera del rango de folios aprobados ..."},
       {"the first approved folio", 0, 0, 10, 50, 0, 10, ""},
-      {"one below it", 0, 0, 10, 50, 0, 9, workshop::kOutsideApproved},
+      {"one below it", 0, 0, 10, 50, 0, 9, "El folio está fuera del rango de folios aprobados ..."},
       {"last document the same day", 0, 0, 1, 50, day, 10, ""},
-      {"last document a day later", 0, 0, 1, 50, day + 1, 10, workshop::kBeforeLastDocument},
+      {"last document a day later", 0, 0, 1, 50, day + 1, 10,
+       "No puede registrar documentos con fechas anteriores al ultimo documento registrado ..."},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -271,7 +274,7 @@ TEST_F(WorkshopSave, ATakenFolioProposesTheHighestPlusOneAndTheChecksFollowTheCh
   // typed type says.
   sets.TIPODOCTO = "TX";
   NewHeader(21);
-  EXPECT_EQ(workshop::CompletionNotice(sets), workshop::kOutsideApproved);
+  EXPECT_EQ(workshop::CompletionNotice(sets), "El folio está fuera del rango de folios aprobados ...");
 }
 
 TEST_F(WorkshopSave, ANewDocumentOnTheGeneralCounterRaisesItNeverLowersIt) {
@@ -295,10 +298,10 @@ struct RefusalCase {
 TEST_F(WorkshopSave, AFailureAnywhereInTheSaveLeavesNoDocumentStampOrCounter) {
   const RefusalCase cases[] = {
       {"an item line", "INSERT ON KVL02900", ""},
-      {"the counter", "UPDATE ON KVL02100", folios::kCounterNotSaved},
-      {"the serviced equipment", "INSERT ON KVL02830", workshop::kEquipmentNotSaved},
-      {"the party header", "INSERT ON KVL02840", workshop::kPartyNotSaved},
-      {"the order's stamp", "UPDATE ON KVL09800", workshop::kOrderNotSaved},
+      {"the counter", "UPDATE ON KVL02100", "No se actualizo consecutivo de documentos . . . "},
+      {"the serviced equipment", "INSERT ON KVL02830", "No se actualizo carta porte . . . "},
+      {"the party header", "INSERT ON KVL02840", "No se actualizo origen en encabezado de documentos . . . "},
+      {"the order's stamp", "UPDATE ON KVL09800", "No se actualizo tabla de mantenimientos . . . "},
       {"the electronic-invoice row, the last write", "INSERT ON KVL02860", workshop::kInvoiceNotSaved},
   };
   AddType("TA", 41, "taller.cer");

@@ -279,11 +279,11 @@ TEST_F(WorkshopGenerationTest, ACertifiedTypeWritesOnlyValidApprovedFolios) {
     const char* failure;  // null: kept
   } cases[] = {
       {"within both", 0, 0, 100, 101, nullptr},
-      {"the second folio beyond the approved", 0, 0, 100, 100, workshop::kOutsideApproved},
+      {"the second folio beyond the approved", 0, 0, 100, 100, "El folio está fuera del rango de folios aprobados ..."},
       {"the date before the validity", static_cast<ULONG>(Date(6, 21, 2026)), 0, 100, 200,
-       workshop::kOutsideValidity},
+       "El folio está fuera del rango de fechas de vigencia ..."},
       {"the date after the validity", 0, static_cast<ULONG>(Date(6, 19, 2026)), 100, 200,
-       workshop::kOutsideValidity},
+       "El folio está fuera del rango de fechas de vigencia ..."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -332,10 +332,12 @@ TEST_F(WorkshopGenerationTest, AFailedWriteMidRunLeavesNoDocumentStampOrCounter)
       {"classifier value", "FA", "BEFORE INSERT ON KVL02810 WHEN NEW.KVL02812 = 11", nullptr},
       {"waybill data", "FA", "BEFORE INSERT ON KVL02830 WHEN NEW.KVL02832 = 11", nullptr},
       {"electronic-invoice row", "FA", "BEFORE INSERT ON KVL02860 WHEN NEW.KVL02862 = 11",
-       workshop::kInvoiceRowNotSaved},
+       "No se actualizo carta porte . . . "},
       {"order stamp", "FA", "BEFORE UPDATE ON KVL09800 WHEN NEW.KVL09801 = 2", nullptr},
-      {"document type", "FA", "BEFORE UPDATE ON KVL02100 WHEN NEW.KVL02105 = 11", workshop::kTypeNotSaved},
-      {"sales settings", "FG", "BEFORE UPDATE ON KVL02000 WHEN NEW.KVL02015 = 11", workshop::kSettingsNotSaved},
+      {"document type", "FA", "BEFORE UPDATE ON KVL02100 WHEN NEW.KVL02105 = 11",
+       "No se pudo actualizar tabla de tipos de documentos ..."},
+      {"sales settings", "FG", "BEFORE UPDATE ON KVL02000 WHEN NEW.KVL02015 = 11",
+       "No se pudo actualizar tabla de parametros de ventas ..."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -293,7 +293,7 @@ TEST_F(GenerationWindowTest, AFailedRunSaysNothingWasGeneratedAndCloses) {
        "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   KVL_OK(server->Press(kWin, "Generar Documentos"));
   const ui::ShownMessage told = Box();
-  EXPECT_EQ(told.text, std::string(workshop::kInvoiceRowNotSaved) + "\nNo se generó ningún documento.");
+  EXPECT_EQ(told.text, "No se actualizo carta porte . . . \nNo se generó ningún documento.");
   EXPECT_EQ(told.caption, "A V I S O");
   server->Settle();
   EXPECT_FALSE(server->IsOpen(kWin));

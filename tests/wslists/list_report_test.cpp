@@ -142,7 +142,7 @@ TEST_F(ListReportTest, AReportWithNoDocumentLeftSaysSo) {
   Exec("DELETE FROM KVL02800");
   KVL_OK(server->Press(kEnquiry, "&Reporte"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, catalog::kNothingToPrint);
+  EXPECT_EQ(box.text, "No hay registros para imprimir . . . ");
   EXPECT_EQ(box.caption, "");
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(server->IsOpen("Preliminar"));

@@ -93,7 +93,7 @@ TEST_F(WorkshopListsTest, ChangeAndDeleteOfAFinishedDocumentBecomeAViewAndAnElec
   });
   for (int i = 0; i < refusals; ++i) {
     const ui::ShownMessage box = Box();
-    EXPECT_EQ(box.text, waybill_lists::kElectronicDelete);
+    EXPECT_EQ(box.text, "Un comprobante fiscal digital no puede ser eliminado ...");
     EXPECT_EQ(box.caption, "A V I S O");
     EXPECT_EQ(box.icon, ui::MessageIcon::Exclamation);
   }
@@ -214,7 +214,7 @@ TEST_F(WorkshopListsTest, TheCaptureListHandsItsGuardedRequestsToTheForm) {
   KVL_OK(server->PickRow(kCapture, kList, 3));
   KVL_OK(server->Press(kCapture, "&Elimina"));
   const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, waybill_lists::kElectronicDelete);
+  EXPECT_EQ(box.text, "Un comprobante fiscal digital no puede ser eliminado ...");
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press(kCapture, "&Agrega"));
   ASSERT_TRUE(server->Settle());
