@@ -183,12 +183,11 @@ class ParametersForm : public FormManager {
   int TakeAccepted() override {
     const ui::ControlId c = Field();
     if (c == OkControl || c == CancelControl) return FormManager::TakeAccepted();
-    if (c == kCalendar) {
-      AskExpiry();
-      return Level::Notify;
-    }
-    // The look-ups take their keys here; the rules that follow a key run after.
+    // The look-ups take their keys here; the rules that follow a key run
+    // after. The calendar's date ends the event.
+    alone_ = false;
     const int level = FormManager::TakeAccepted();
+    if (alone_) return Level::Notify;
     Follow(c);
     const bool accepted = level == Level::Benign && Accept(c, false);
     Reset();
@@ -198,6 +197,12 @@ class ParametersForm : public FormManager {
       return Level::Notify;
     }
     return Level::Benign;
+  }
+
+  // The calendar beside the policy's expiry.
+  void CalendarPressed() {
+    AskExpiry();
+    alone_ = true;
   }
 
   int TakeCompleted() override {
@@ -426,6 +431,7 @@ class ParametersForm : public FormManager {
   bool existed_;
   FormFields& fields_;
   bool clientsNumeric_ = false;
+  bool alone_ = false;  // the accepted control's step ends the event
 };
 
 void ParametersForm::Fill() {
@@ -893,7 +899,9 @@ void RunParameters(const Edition& edition) {
                        L(kAseg, KVL03000::F::KVL03018, "@n3", w.tra.KVL03018, kAsegBtn, kAsegDesc, Access::KVL03500,
                          KVL03500::PKID_ASEGURADORA, "BrowseKVL03500", ASEG.KVL03502, kCleared),
                        P("F.Vencimiento:"), E(kPolizaVence, KVL03000::F::KVL03021, "@d6b", w.tra.KVL03021),
-                       d::Named(d::Button(kCalendar, "..."), "?Calendario"), P("Costo:"),
+                       decl.Accepted(d::Named(d::Button(kCalendar, "..."), "?Calendario"),
+                                     Calls(&ParametersForm::CalendarPressed), WhileViewing),
+                       P("Costo:"),
                        E(kPolizaCosto, KVL03000::F::KVL03022, "@n-15.2", w.tra.KVL03022)});
   };
   auto Expiries = [&] {

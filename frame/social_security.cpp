@@ -6,6 +6,7 @@
 #include "tables/payroll.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/eip.h"
+#include "runtime/abc/browse/form_fields.h"
 #include "runtime/core/picture.h"
 #include "runtime/ui/declare.h"
 
@@ -19,6 +20,7 @@ enum : ui::ControlId {
   kId = 2, kName = 4, kAbsences = 5, kDisabilities = 6, kQuota = 8, kRates = 10,
   kAdd = 11, kChange = 12, kDelete = 13, kOk = 14, kCancel = 15,
   kEdFrom = 20, kEdTo = 21, kEdSurplus = 22, kEdPercent = 23, kEdCap = 24,
+  kUnnamed = 30,
 };
 
 constexpr ui::Colour kText = ui::Rgb(0, 0, 160);
@@ -82,18 +84,31 @@ struct BranchForm : DocumentForm {
     return level;
   }
 
+  // A rate button ends the event (a viewed branch's does nothing more).
   int TakeAccepted() override {
-    const ui::ControlId f = Field();
-    if (f == kAdd || f == kChange || f == kDelete) {
-      if (Request == Request::View) return Level::Notify;
-      Win->Update();
-      const int row = Win->Selected(kRates);
-      if (f == kAdd) EditLine(0);
-      else if (row > 0 && f == kChange) EditLine(row);
-      else if (row > 0) DeleteLine(row);
-      return Level::Notify;
-    }
-    return DocumentForm::TakeAccepted();
+    alone_ = false;
+    const int level = DocumentForm::TakeAccepted();
+    return alone_ ? Level::Notify : level;
+  }
+
+  // The rate buttons: a new rate, the selected one changed or deleted.
+  void AddPressed() {
+    alone_ = true;
+    if (Request == Request::View) return;
+    Win->Update();
+    EditLine(0);
+  }
+  void ChangePressed() {
+    alone_ = true;
+    if (Request == Request::View) return;
+    Win->Update();
+    if (const int row = Win->Selected(kRates); row > 0) EditLine(row);
+  }
+  void DeletePressed() {
+    alone_ = true;
+    if (Request == Request::View) return;
+    Win->Update();
+    if (const int row = Win->Selected(kRates); row > 0) DeleteLine(row);
   }
 
   int SaveRecord() override {
@@ -105,11 +120,14 @@ struct BranchForm : DocumentForm {
     saving.Close();
     return level;
   }
+
+  bool alone_ = false;  // the accepted control's step ends the event
 };
 
 }  // namespace
 
 void UpdateKVL07500() {
+  FormFields f(kUnnamed);
   ui::WindowModel m;
   ui::Column idCol = d::Col("Id_Ramo", 0, "n_3");
   idCol.hidden = true;
@@ -126,7 +144,9 @@ void UpdateKVL07500() {
                              d::Col("Tope", 30, "n02")},
                     "?List"),
             0, 88, 220, 80),
-      d::Button(kAdd, "&Agrega"), d::Button(kChange, "&Modifica"), d::Button(kDelete, "&Elimina"),
+      f.Accepted(d::Button(kAdd, "&Agrega"), Calls(&BranchForm::AddPressed), WhileViewing),
+      f.Accepted(d::Button(kChange, "&Modifica"), Calls(&BranchForm::ChangePressed), WhileViewing),
+      f.Accepted(d::Button(kDelete, "&Elimina"), Calls(&BranchForm::DeletePressed), WhileViewing),
       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela"),
       d::Hidden(d::Entry(kEdFrom, "", "@d6b"), "?EdDesde"), d::Hidden(d::Entry(kEdTo, "", "@d6B"), "?EdHasta"),
       d::Hidden(d::Entry(kEdSurplus, "", "@n_3b"), "?EdExcedente"),
@@ -155,6 +175,7 @@ void UpdateKVL07500() {
     form.OkControl = kOk;
     form.CancelControl = kCancel;
     form.FirstField = kName;
+    f.Attach(window, form);
     form.LinesList = kRates;
     form.AsksForLines = true;  // changed rates ask as a changed header does
     FileManager& header = *Access::KVL07500;

@@ -48,17 +48,11 @@ enum : ui::ControlId {
   kUnnamed = 600,
 };
 
-// The look-up buttons whose picker chose a row since the form last looked.
-struct Picks {
-  bool driver = false, unit = false;
-};
-
 void Notify(const std::string& text) { ui::MESSAGE(text, taxis::kNotice, ui::MessageIcon::Asterisk); }
 
 class AssignmentForm : public DocumentForm {
  public:
-  AssignmentForm(taxis::UnitAssignmentDocument& save, Picks& picks)
-      : DocumentForm(save.Tables()), save_(save), picks_(picks) {}
+  explicit AssignmentForm(taxis::UnitAssignmentDocument& save) : DocumentForm(save.Tables()), save_(save) {}
 
   int Init() override {
     const int level = DocumentForm::Init();
@@ -76,29 +70,35 @@ class AssignmentForm : public DocumentForm {
     return Level::Benign;
   }
 
+  // Every accepted control ends in Refresh but a calendar's, which ends the
+  // event once its date is taken. A picked driver or unit is accepted as a
+  // typed one is, once the picker's row is shown.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request != Request::View) {
-      if (field == kAssignedCalendar) {
-        AskFormDate(*this, TAUNI.KVL20504);
-        return Level::Notify;
-      }
-      if (field == kDeliveredCalendar) {
-        if (AskFormDate(*this, TAUNI.KVL20511)) DeliveryRule();
-        Refresh();
-        return Level::Notify;
-      }
-    }
-    picks_ = {};
+    alone_ = false;
+    picked_ = nullptr;
     const int level = DocumentForm::TakeAccepted();
-    if (Request != Request::View) {
-      if (field == kDelivered) DeliveryRule();
-      // A picked driver or unit is accepted as a typed one is.
-      if (field == kDriverButton && picks_.driver) DriverTaken();
-      if (field == kUnitButton && picks_.unit) UnitTaken();
-    }
+    if (alone_) return Level::Notify;
+    if (picked_) (this->*picked_)();
     Refresh();
     return level;
+  }
+
+  // The steps the controls declare (AssignmentWindow).
+  void AssignedCalendar() {
+    AskFormDate(*this, TAUNI.KVL20504);
+    alone_ = true;
+  }
+  void DeliveredCalendar() {
+    if (AskFormDate(*this, TAUNI.KVL20511)) DeliveryRule();
+    Refresh();
+    alone_ = true;
+  }
+  void DeliveredTaken() { DeliveryRule(); }
+  void DriverPicked() {
+    if (TAUNI.KVL20505 != 0) picked_ = &AssignmentForm::DriverTaken;
+  }
+  void UnitPicked() {
+    if (TAUNI.KVL20506 != 0) picked_ = &AssignmentForm::UnitTaken;
   }
 
   int TakeCompleted() override {
@@ -193,10 +193,11 @@ class AssignmentForm : public DocumentForm {
   }
 
   taxis::UnitAssignmentDocument& save_;
-  Picks& picks_;
+  bool alone_ = false;                      // the accepted control's step ends the event
+  void (AssignmentForm::*picked_)() = nullptr;  // what follows a look-up's picker
 };
 
-ui::WindowModel AssignmentWindow(FormFields& f, Picks& picks) {
+ui::WindowModel AssignmentWindow(FormFields& f) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
   const std::string driver = Noun(3), unit = Noun(1);
   ui::WindowModel m;
@@ -212,14 +213,15 @@ ui::WindowModel AssignmentWindow(FormFields& f, Picks& picks) {
           .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
           .Shown("@s30", "", kCollaboratorName),
       prompt("Fecha de Asignación:"), f.Entry(kAssigned, TAUNI.KVL20504, "@d06b").Tip("Fecha de Asignación"),
-      d::Finder(kAssignedCalendar, "?CalendarioAsignacion", "Calendario"),
+      f.Accepted(d::Finder(kAssignedCalendar, "?CalendarioAsignacion", "Calendario"),
+                 Calls(&AssignmentForm::AssignedCalendar)),
       d::Prompt(kDriverPrompt, driver + ":"),
       f.Entry(kDriver, TAUNI.KVL20505, "@n_3")
           .Tip("Identificador de " + driver)
           .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
           .Button("Busca " + driver, "?BuscaOperador", kDriverButton)
           .Shown("@s60", "", kDriverName)
-          .Pressed([&picks] { picks.driver = TAUNI.KVL20505 != 0; })
+          .Pressed(Calls(&AssignmentForm::DriverPicked))
           .Accepted(Calls(&AssignmentForm::DriverTaken)),
       d::Prompt(kUnitPrompt, unit + ":"),
       f.Entry(kUnit, TAUNI.KVL20506, "@n_6")
@@ -227,7 +229,7 @@ ui::WindowModel AssignmentWindow(FormFields& f, Picks& picks) {
           .LookUp(Access::KVL03210, KVL03210::PKID_UNIDAD, "BrowseKVL03210", UNI.KVL03212)
           .Button("Busca " + unit, "?BuscaUnidad", kUnitButton)
           .Shown("@s10", "", kUnitName)
-          .Pressed([&picks] { picks.unit = TAUNI.KVL20506 != 0; })
+          .Pressed(Calls(&AssignmentForm::UnitPicked))
           .Accepted(Calls(&AssignmentForm::UnitTaken)),
       prompt("Supervisor:"),
       f.Entry(kSupervisor, TAUNI.KVL20510, "@n_3")
@@ -235,8 +237,10 @@ ui::WindowModel AssignmentWindow(FormFields& f, Picks& picks) {
           .LookUp(Access::KVL01610, KVL01610::PKID_COLABORADOR, "BrowseKVL01610", ACOL.KVL01602)
           .Button("Busca Supervisor", "?BuscaSupervisor", kSupervisorButton)
           .Shown("@s30", "", kSupervisorName),
-      prompt("Fecha de Entrega:"), f.Entry(kDelivered, TAUNI.KVL20511, "@d06b").Tip("Fecha de Entrega"),
-      d::Finder(kDeliveredCalendar, "?CalendarioEntrega", "Calendario"),
+      prompt("Fecha de Entrega:"),
+      f.Entry(kDelivered, TAUNI.KVL20511, "@d06b").Tip("Fecha de Entrega").Accepted(Calls(&AssignmentForm::DeliveredTaken)),
+      f.Accepted(d::Finder(kDeliveredCalendar, "?CalendarioEntrega", "Calendario"),
+                 Calls(&AssignmentForm::DeliveredCalendar)),
       prompt("Motivo:"),
       f.Entry(kReason, TAUNI.KVL20512, "@n_3")
           .Tip("Motivo de la Entrega")
@@ -254,15 +258,14 @@ ui::WindowModel AssignmentWindow(FormFields& f, Picks& picks) {
 
 void UpdateKVL20500() {
   taxis::UnitAssignmentDocument save;
-  Picks picks;
   FormFields fields(kUnnamed);
-  ui::Window window(AssignmentWindow(fields, picks));
+  ui::Window window(AssignmentWindow(fields));
   std::vector<FileManager*> reads;
   if (GLOBALREQUEST != Request::Delete)
     reads = {&*Access::KVL03600, &*Access::KVL03210, &*Access::KVL03220, &*Access::KVL20100, &*Access::KVL21500,
              &*Access::KVL01600, &*Access::KVL01610, &*Access::KVL00500};
   OpenTables open(reads);
-  AssignmentForm form(save, picks);
+  AssignmentForm form(save);
   catalog::StartForm(form, fields, window, {kProcedure, taxis::AssignmentWords(), kOk, kCancel});
   catalog::RunHighlighted(form);
 }

@@ -134,14 +134,15 @@ class LinkForm : public FormManager {
     return Level::Benign;
   }
 
-  int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    const int level = FormManager::TakeAccepted();
-    // The link's kind follows its type.
-    if (Request != Request::View && ((field == kType && row_.type != 0) || field == kTypeButton))
-      ApplyKind(field == kTypeButton || level == Level::Benign);
-    return level;
+  // The link's kind follows its type: taken or picked, the focus moves on
+  // to what the kind asks for; refused, it stays on the type.
+  void TypeTaken() {
+    if (row_.type != 0) ApplyKind(true);
   }
+  void TypeRefused() {
+    if (row_.type != 0) ApplyKind(false);
+  }
+  void TypePicked() { ApplyKind(true); }
 
   int TakeCompleted() override {
     if (Request != Request::View && Win != nullptr) {
@@ -222,7 +223,10 @@ void RunLinkForm(const LinkTable& t, const LinkRow& row) {
                 .LookUp(Access::KVL00200, KVL00200::PKID_TIPOENLACE, "BrowseKVL00200", TENL.KVL00202)
                 .Button(t.typeTip, "?BuscaTipo", kTypeButton)
                 .Shown("", "", kTypeName)
-                .RefusedOnOk(),
+                .RefusedOnOk()
+                .Accepted(Calls(&LinkForm::TypeTaken))
+                .Refused(Calls(&LinkForm::TypeRefused))
+                .Pressed(Calls(&LinkForm::TypePicked)),
             f.String(kTypeKind, TENL.KVL00203, "@s10"),
             f.Entry(kArea, row.area, t.areaPicture).Tip("Clave de Larga Distancia"),
             d::Prompt(kPhonePrompt, "Teléfono:"), f.Entry(kPhone, row.phone, "@P<<##-##-##P"),

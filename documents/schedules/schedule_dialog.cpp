@@ -23,6 +23,7 @@
 #include "tables/units.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -86,7 +87,10 @@ struct Shown {
   ULONG FOFICINA = 0;
 };
 
-struct ScheduleWindow : WindowManager {
+// Each control's handler is declared with it (RunScheduleDialog): a date of
+// the order's checks is checked as accepted, a calendar asks its row's date,
+// "&Acepta" saves.
+struct ScheduleWindow : HandledWindow {
   Variant variant = Variant::Waybill;
   Schedule s;
   Waybill first, second;
@@ -158,34 +162,6 @@ struct ScheduleWindow : WindowManager {
     Win->Close();
   }
 
-  int TakeAccepted() override {
-    const ui::ControlId id = Field();
-    if (id == kAccept) {
-      Accept();
-      return Level::Notify;
-    }
-    if (id >= kCalendar && id < kCalendar + 5) {
-      const int row = int(id - kCalendar) + 1;
-      PickDate(kLoadDate + row, s.FCARGA[std::size_t(row)]);
-      return Level::Notify;
-    }
-    if (id >= kCalendar + 10 && id < kCalendar + 14) {
-      const int row = int(id - kCalendar - 10) + 1;
-      PickDate(kUnloadDate + row, s.FDESCARGA[std::size_t(row)]);
-      return Level::Notify;
-    }
-    if (id >= kCalendar + 20 && id < kCalendar + 22) {
-      const int row = int(id - kCalendar - 20) + 1;
-      PickDate(kTripDate + row, s.FVIAJE[std::size_t(row)]);
-      return Level::Notify;
-    }
-    if ((id > kLoadDate && id <= kLoadDate + 3) || (id > kUnloadDate && id <= kUnloadDate + 3) ||
-        (id > kTripDate && id <= kTripDate + 2) || (id > kTripTime && id <= kTripTime + 2)) {
-      AcceptedOrder(id);
-      return Level::Notify;
-    }
-    return WindowManager::TakeAccepted();
-  }
 };
 
 // Where the controls stand, in dialog units of the window: the top line,
@@ -214,6 +190,18 @@ int GroupHeight(int rows) { return kGroupTop + rows * kPitch + 2; }
 struct Builder {
   ui::ControlId next = kFirstFree;
   std::vector<std::pair<ui::ControlId, ui::Binding>> uses;
+  ScheduleWindow* window = nullptr;  // takes the controls' handlers
+
+  // An entry of the order's checks: checked as accepted.
+  ui::Control Ordered(ui::Control entry) {
+    const ui::ControlId id = entry.id;
+    return window->Accepted(std::move(entry), [w = window, id] { w->AcceptedOrder(id); });
+  }
+  // The calendar of the date at `date`, shown in that entry.
+  ui::Control Calendar(ui::ControlId id, const std::string& name, int x, int y, ui::ControlId date, LONG& day) {
+    return window->Accepted(d::At(d::Finder(id, "?" + name, "Calendario"), x, y, kCalendarWidth, kFieldHeight),
+                            [w = window, date, &day] { w->PickDate(date, day); });
+  }
 
   // A prompt as wide as its text, level with the entries of its row.
   ui::Control Prompt(const std::string& text, int x, int y) { return d::At(d::Prompt(next++, text), x, y + 2); }
@@ -233,18 +221,17 @@ struct Builder {
     uses.emplace_back(id, ui::Bind(var));
     return d::At(d::Entry(id, use, picture), x, y, w, kFieldHeight);
   }
-  ui::Control Calendar(ui::ControlId id, const std::string& name, int x, int y) {
-    return d::At(d::Finder(id, "?" + name, "Calendario"), x, y, kCalendarWidth, kFieldHeight);
-  }
-  // A date, its time and the calendar button of one row, the date at `field`.
+  // A date, its time and the calendar button of one row, the date at
+  // `field`; an ordered date is one of the order's checks.
   std::vector<ui::Control> DateRow(const char* prompt, ui::ControlId date, ui::ControlId time, ui::ControlId calendar,
                                    LONG& day, LONG& clock, const std::string& use, int row, int left, int field,
-                                   int y) {
+                                   int y, bool ordered) {
     const std::string n = std::to_string(row);
     const int timeAt = field + kDateWidth + 2, calendarAt = timeAt + kTimeWidth + 2;
-    return {Prompt(prompt, left + kMargin, y), Edit(date, day, "MOD:F" + use + "_" + n, "@d06b", field, y, kDateWidth),
+    ui::Control dateEntry = Edit(date, day, "MOD:F" + use + "_" + n, "@d06b", field, y, kDateWidth);
+    return {Prompt(prompt, left + kMargin, y), ordered ? Ordered(std::move(dateEntry)) : std::move(dateEntry),
             Edit(time, clock, "MOD:H" + use + "_" + n, "@t01b", timeAt, y, kTimeWidth),
-            Calendar(calendar, "Calendario" + use + n, calendarAt, y)};
+            Calendar(calendar, "Calendario" + use + n, calendarAt, y, date, day)};
   }
   // A party block from row `row` of a group at `left`, `top`: name, street,
   // neighbourhood, postal line, then RFC beside telephone.
@@ -354,6 +341,7 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
   bool rejected = s.RECHAZO == 1, terminated = s.TERMINADO == 1;
 
   Builder b;
+  b.window = &w;
   std::vector<ui::Control> controls;
   const int right = kMargin + kColumn + kMargin;  // the right party group's left edge
   int partyTop = kMargin, partyRows = 8;
@@ -444,7 +432,7 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
   int line = 1;
   for (const auto& [prompt, row] : loadRows)
     Append(loading, b.DateRow(prompt, kLoadDate + row, kLoadTime + row, LoadCalendar(row), s.FCARGA[std::size_t(row)],
-                              s.HCARGA[std::size_t(row)], "CARGA", row, ll, lf, RowOf(rowsTop, line++)));
+                              s.HCARGA[std::size_t(row)], "CARGA", row, ll, lf, RowOf(rowsTop, line++), row <= 3));
   // The references in two columns.
   for (int r = 1; r <= 5; r += 2, ++line) {
     if (r == 1) loading.push_back(b.Prompt("Referencia:", ll + kMargin, RowOf(rowsTop, line)));
@@ -460,7 +448,7 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
   for (const auto& [prompt, row] : unloadRows)
     Append(unloading, b.DateRow(prompt, kUnloadDate + row, kUnloadTime + row, UnloadCalendar(row),
                                 s.FDESCARGA[std::size_t(row)], s.HDESCARGA[std::size_t(row)], "DESCARGA", row, ul, uf,
-                                RowOf(rowsTop, line++)));
+                                RowOf(rowsTop, line++), true));
   unloading.push_back(b.Prompt("Referencia:", ul + kMargin, RowOf(rowsTop, line)));
   for (int r = 1; r <= 2; ++r)
     unloading.push_back(b.Edit(b.next++, s.RDESCARGA[std::size_t(r)], "MOD:RDESCARGA_" + std::to_string(r), "@s10",
@@ -483,7 +471,7 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
                      b.Edit(b.next++, s.PESO, "MOD:PESO", "@n-14.3", uf, RowOf(rowsTop, line), 64)});
   ++line;
   Append(unloading, b.DateRow("Entrega:", kUnloadDate + 4, kUnloadTime + 4, UnloadCalendar(4), s.FDESCARGA[4],
-                              s.HDESCARGA[4], "DESCARGA", 4, ul, uf, RowOf(rowsTop, line++)));
+                              s.HDESCARGA[4], "DESCARGA", 4, ul, uf, RowOf(rowsTop, line++), false));
   Append(unloading, {b.Prompt("Lugar de Entrega:", ul + kMargin, RowOf(rowsTop, line)),
                      b.Edit(b.next++, s.LENTREGA, "MOD:LENTREGA", "@s50", uf, RowOf(rowsTop, line), unloadingWide)});
   const int unloadingRows = ++line;
@@ -510,18 +498,21 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
       const std::string n = std::to_string(row);
       const int y = RowOf(rowsTop, 2 + row);
       Append(trip, {b.Prompt(prompt, tl + kMargin, y),
-                    b.Edit(kTripDate + row, s.FVIAJE[std::size_t(row)], "MOD:FVIAJE_" + n, "@d06b", tf, y, kDateWidth),
-                    b.Edit(kTripTime + row, s.HVIAJE[std::size_t(row)], "MOD:HVIAJE_" + n, "@t01b", timeAt, y,
-                           kTimeWidth),
+                    b.Ordered(b.Edit(kTripDate + row, s.FVIAJE[std::size_t(row)], "MOD:FVIAJE_" + n, "@d06b", tf, y,
+                                     kDateWidth)),
+                    b.Ordered(b.Edit(kTripTime + row, s.HVIAJE[std::size_t(row)], "MOD:HVIAJE_" + n, "@t01b", timeAt,
+                                     y, kTimeWidth)),
                     b.Edit(kTripKm + row, s.KVIAJE[std::size_t(row)], "MOD:KVIAJE_" + n, "@n13", kmAt, y, 50),
-                    b.Calendar(TripCalendar(row), "CalendarioVIAJE" + n, calendarAt, y)});
+                    b.Calendar(TripCalendar(row), "CalendarioVIAJE" + n, calendarAt, y, kTripDate + row,
+                               s.FVIAJE[std::size_t(row)])});
     }
     controls.push_back(b.Group("Viaje", std::move(trip), tl, top, tw, kTitleRoom + GroupHeight(5)));
   }
   // The buttons at the foot, on the right.
   const int foot = top + kTitleRoom + GroupHeight(rows) + kMargin;
-  controls.push_back(d::At(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta Horarios"),
-                           kWidth - 2 * (50 + kMargin), foot, 50, 14));
+  controls.push_back(w.Accepted(d::At(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta Horarios"),
+                                     kWidth - 2 * (50 + kMargin), foot, 50, 14),
+                                [&w] { w.Accept(); }));
   controls.push_back(d::At(d::Tip(d::Button(kCancel, "&Cancela", false, ui::StdAction::Cancel), "Cancela"),
                            kWidth - 50 - kMargin, foot, 50, 14));
 

@@ -97,13 +97,16 @@ int WaybillForm::TakeEvent() {
 }
 
 // What each control does once accepted is declared with it (Window); the
-// visible "&Acepta" completes in every mode, viewing too.
+// visible "&Acepta" completes in every mode, viewing too, and ends the event.
 int WaybillForm::TakeAccepted() {
-  if (Field() == kAccept) {
-    Accept();
-    return Level::Notify;
-  }
-  return DocumentForm::TakeAccepted();
+  alone_ = false;
+  const int level = DocumentForm::TakeAccepted();
+  return alone_ ? Level::Notify : level;
+}
+
+void WaybillForm::AcceptPressed() {
+  Accept();
+  alone_ = true;
 }
 
 int WaybillForm::TakeCompleted() {

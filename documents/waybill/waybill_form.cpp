@@ -302,7 +302,8 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
                                            prompt("T O T A L:"), f.String(f.NextId(), MDOC.KVL02825, "@n-14.2")}),
                                 kTotalsWidth));
   for (ui::Control& c : charges) m.controls.push_back(std::move(c));
-  m.controls.push_back(d::Tip(d::Named(d::Button(kAccept, "&Acepta", true), "?Acepta"), "Acepta (Alt + A)"));
+  m.controls.push_back(f.Accepted(d::Tip(d::Named(d::Button(kAccept, "&Acepta", true), "?Acepta"), "Acepta (Alt + A)"),
+                                  Calls(&WaybillForm::AcceptPressed), WhileViewing));
   m.controls.push_back(d::Hidden(d::Button(kOk, "&Acepta"), "?OK"));
   m.controls.push_back(d::Button(kCancel, "&Cancela"));
   return m;

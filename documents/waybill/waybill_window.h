@@ -114,6 +114,7 @@ class WaybillForm : public DocumentForm {
   void Collaborator(bool documented, bool button);
   bool FindRequired(ui::ControlId entry) const;
   void Accept();
+  void AcceptPressed();
   static bool FormKey(int key) { return key == ui::key::Enter || (key >= ui::key::F(7) && key <= ui::key::F(11)); }
   void WindowKey(int key);
   bool Permitted(const char* option);
@@ -127,6 +128,7 @@ class WaybillForm : public DocumentForm {
   WaybillSets& s_;
   const bool enquiry_;  // the read-only copy opened by the enquiry list
   bool numeric_ = true;
+  bool alone_ = false;  // the accepted control's step ends the event
   LONG departure_ = 0;  // of the trip report the document comes from
   KVL03000 traffic_{};  // the traffic settings as read at opening
   // The notice of a typed folio that the save found taken, shown once the

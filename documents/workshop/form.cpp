@@ -270,6 +270,7 @@ class WorkshopForm : public SalesForm {
   void ProposeType(const std::string& code);
   void ShowEquipment();
   void Accept();
+  void AcceptPressed();
   void Parameters();
   void ClientData();
   void ReadEquipmentDetails(bool check);
@@ -278,6 +279,7 @@ class WorkshopForm : public SalesForm {
   Shown& v_;
   const bool enquiry_;
   std::vector<KVL02810> classifiersToPut_;
+  bool alone_ = false;  // the accepted control's step ends the event
 };
 
 ui::WindowModel WorkshopForm::Window(FormFields& f, WorkshopSets& s, Shown& v, const DeclaredLines& lines) {
@@ -432,7 +434,8 @@ ui::WindowModel WorkshopForm::Window(FormFields& f, WorkshopSets& s, Shown& v, c
       group("", {prompt("I.V.A.:"), f.String(f.NextId(), MDOC.KVL02824, "@n-14.2"),
                  prompt("T O T A L:"), f.String(f.NextId(), MDOC.KVL02825, "@n-14.2"),
                  d::Hidden(d::Tip(d::Button(kPartyButton, "Cliente"), "Modifica datos del cliente"), "?Cliente"),
-                 d::Tip(d::Named(d::Button(kAccept, "&Acepta", true), "?Acepta"), "Acepta (Alt + A)"),
+                 f.Accepted(d::Tip(d::Named(d::Button(kAccept, "&Acepta", true), "?Acepta"), "Acepta (Alt + A)"),
+                            Calls(&WorkshopForm::AcceptPressed), WhileViewing),
                  d::Hidden(d::Button(kOk, "&Acepta"), "?OK"), d::Button(kCancel, "&Cancela")}),
       130));
   for (ui::Control& c : concepts) m.controls.push_back(std::move(c));
@@ -883,12 +886,17 @@ int WorkshopForm::TakeCompleted() {
   return level;
 }
 
+// What each control does once accepted is declared with it (Window); the
+// visible "&Acepta", viewing too, ends the event.
 int WorkshopForm::TakeAccepted() {
-  if (Field() == kAccept) {
-    Accept();
-    return Level::Notify;
-  }
-  return DocumentForm::TakeAccepted();
+  alone_ = false;
+  const int level = DocumentForm::TakeAccepted();
+  return alone_ ? Level::Notify : level;
+}
+
+void WorkshopForm::AcceptPressed() {
+  Accept();
+  alone_ = true;
 }
 
 // F8 the document's parameters, F9 its client data, only for a stored

@@ -149,21 +149,27 @@ class LoanWindow : public DocumentForm {
     return Level::Benign;
   }
 
+  // A calendar button ends the event once its date is taken.
   int TakeAccepted() override {
-    if (Request != Request::View) {
-      if (Field() == kCalendar && !returns_) {
-        AskFormDate(*this, MPHER.KVL09603);
-        return Level::Notify;
-      }
-      if (Field() == kReturnCalendar && returns_) {
-        AskFormDate(*this, MPHER.KVL09604);
-        ReturnDateTaken();
-        return Level::Notify;
-      }
-    }
+    alone_ = false;
     const int level = DocumentForm::TakeAccepted();
-    if (Request != Request::View && level == Level::Benign && returns_ && Field() == kReturn) ReturnDateTaken();
-    return level;
+    return alone_ ? Level::Notify : level;
+  }
+
+  // The steps the controls declare (LoanModel).
+  void PromiseCalendar() {
+    if (returns_) return;
+    AskFormDate(*this, MPHER.KVL09603);
+    alone_ = true;
+  }
+  void ReturnCalendar() {
+    if (!returns_) return;
+    AskFormDate(*this, MPHER.KVL09604);
+    ReturnDateTaken();
+    alone_ = true;
+  }
+  void ReturnTyped() {
+    if (returns_) ReturnDateTaken();
   }
 
   int TakeEvent() override {
@@ -237,6 +243,7 @@ class LoanWindow : public DocumentForm {
 
   bool returns_;
   ToolReturnDocument* kind_;
+  bool alone_ = false;  // the accepted control's step ends the event
 };
 
 ui::WindowModel LoanModel(FormFields& f, bool returns) {
@@ -291,7 +298,7 @@ ui::WindowModel LoanModel(FormFields& f, bool returns) {
   if (returns) add(d::Finder(kCaptureCalendar, "?CalendarioCaptura", "Calendario"));
   add(prompt("Fecha de Promesa:"));
   add(f.Entry(kPromised, MPHER.KVL09603, "@d06b").Tip("Fecha de Promesa de Entrega"));
-  if (!returns) add(d::Finder(kCalendar, "?Calendario", "Calendario"));
+  if (!returns) add(f.Accepted(d::Finder(kCalendar, "?Calendario", "Calendario"), Calls(&LoanWindow::PromiseCalendar)));
   add(prompt("Colaborador:"));
   add(f.Entry(kCollaborator, MPHER.KVL09605, "@n_3")
           .Tip("Identificador del Colaborador")
@@ -300,8 +307,8 @@ ui::WindowModel LoanModel(FormFields& f, bool returns) {
           .Shown("@s30", "", kCollaboratorName));
   if (returns) {
     add(prompt("Fecha de Entrega:"));
-    add(f.Entry(kReturn, MPHER.KVL09604, "@d06b").Tip("Fecha de Entrega"));
-    add(d::Finder(kReturnCalendar, "?CalendarioEntrega", "Calendario"));
+    add(f.Entry(kReturn, MPHER.KVL09604, "@d06b").Tip("Fecha de Entrega").Accepted(Calls(&LoanWindow::ReturnTyped)));
+    add(f.Accepted(d::Finder(kReturnCalendar, "?CalendarioEntrega", "Calendario"), Calls(&LoanWindow::ReturnCalendar)));
   }
   add(prompt("Observaciones"));
   add(notes);

@@ -62,6 +62,9 @@ std::atomic<int> requestAfter{0}, responseAfter{0};
 // What the form's member declared with the button saw.
 std::atomic<int> pickedCalls{0};
 std::atomic<unsigned> pickedKey{0};
+// What the form's member declared for a refused key saw.
+std::atomic<int> refusedCalls{0};
+std::atomic<unsigned> refusedKey{0};
 // The form's own picker: takes family 2 and shows it.
 std::atomic<int> ownCalls{0};
 struct ProbeForm : FormManager {
@@ -74,6 +77,10 @@ struct ProbeForm : FormManager {
   void FamilyPicked() {
     ++pickedCalls;
     pickedKey = ART.BRW00103;
+  }
+  void FamilyRefused() {
+    ++refusedCalls;
+    refusedKey = ART.BRW00103;
   }
   int Init() override {
     const int level = FormManager::Init();
@@ -102,7 +109,8 @@ void UpdateArticulo() {
                      .LookUp(Access::BRW00200, BRW00200::PKID, s.listInProgram ? kPicker : "SinLista", FAM.BRW00202)
                      .Button("Busca Familia", "?BuscaFamilia")
                      .WhenCancelled(s.cancelled)
-                     .Pressed(Calls(&ProbeForm::FamilyPicked));
+                     .Pressed(Calls(&ProbeForm::FamilyPicked))
+                     .Refused(Calls(&ProbeForm::FamilyRefused));
   if (s.keyRequired) family.KeyRequired();
   if (s.ownPicker) family.OwnPicker(Calls(&ProbeForm::OwnPick));
   ui::WindowModel m;
@@ -290,6 +298,52 @@ TEST_F(LookUpFieldTest, TheFormsMemberFollowsTheButtonsPicker) {
     ASSERT_TRUE(server->Settle());
     EXPECT_EQ(pickedCalls, c.runs);
     EXPECT_EQ(pickedKey, c.key);
+    Close();
+  }
+}
+
+// The form's member declared for a refused key runs once a typed key is
+// refused (missing, not chosen), on the key the refusal left; a key taken,
+// a key cleared as no key and the button run nothing.
+TEST_F(LookUpFieldTest, TheFormsMemberFollowsARefusedTypedKey) {
+  struct Case {
+    const char* what;
+    Declared declared;
+    bool button;
+    const char* typed;
+    unsigned choose;
+    int runs;
+    unsigned key;
+  } cases[] = {
+      {"a typed key on file", {}, false, "2", 0, 0, 0},
+      {"a missing key, chosen in the list", {}, false, "9", 1, 0, 0},
+      {"a missing key, the list left", {}, false, "9", 0, 1, 9},
+      {"a missing key, no list in the program", {.listInProgram = false}, false, "9", 1, 1, 9},
+      {"a missing key, cleared and kept when the list is left", {.cancelled = WhenCancelled::ClearAndRefuse}, false,
+       "9", 0, 1, 0},
+      {"a missing key, cleared as no key when the list is left", {.cancelled = WhenCancelled::Clear}, false, "9", 0,
+       0, 0},
+      {"the button, the list left", {}, true, "", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.declared);
+    chosen = 0;
+    KVL_OK(server->Type(kTitle, "Familia:", "1"));
+    ASSERT_TRUE(server->Settle());
+    refusedCalls = 0;
+    refusedKey = 77;
+    chosen = c.choose;
+    if (c.button) {
+      KVL_OK(server->Press(kTitle, "?BuscaFamilia"));
+    } else {
+      KVL_OK(server->Type(kTitle, "Familia:", c.typed));
+    }
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(refusedCalls, c.runs);
+    if (c.runs > 0) {
+      EXPECT_EQ(refusedKey, c.key);
+    }
     Close();
   }
 }

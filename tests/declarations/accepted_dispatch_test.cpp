@@ -1,8 +1,9 @@
 // A business window declares what happens when a control is accepted with the
 // control itself (Field::Accepted, FormFields::Accepted), never as a switch
 // on the control id in its TakeAccepted. This walks the program's sources and
-// fails on every `case k…:` label inside a TakeAccepted body, naming its file
-// and line. The windows not yet moved to declared handlers are listed in
+// fails on every `case k…:` label inside a TakeAccepted body, and on every
+// `Field() == k…` there or a comparison `== k…` of a local holding Field(),
+// naming its file and line. The windows not yet moved to declared handlers are listed in
 // accepted_dispatch_pending.txt; the list only shrinks: a listed file without
 // such a dispatch fails too.
 #include <gtest/gtest.h>
@@ -88,12 +89,17 @@ std::string CodeOnly(const std::string& text) {
   return out;
 }
 
-// "line: case kName:" for every control-id label inside a TakeAccepted body.
+// Every dispatch on the control id inside a TakeAccepted body, in the order
+// they stand: "line: case kName" for a label, "line: Field() == kName" for
+// the control compared, "line: f == kName" for a local holding Field()
+// compared. Other comparisons with a constant are no dispatch.
 std::vector<std::string> Dispatches(const std::string& text) {
   const std::string code = CodeOnly(text);
   auto lineOf = [&code](std::size_t at) { return 1 + std::count(code.begin(), code.begin() + static_cast<long>(at), '\n'); };
   static const std::regex definition(R"(\bTakeAccepted\s*\(\s*\)[^;{}()]*\{)");
   static const std::regex label(R"(\bcase\s+(k[A-Za-z0-9_]*)\s*:(?!:))");
+  static const std::regex compared(R"(\bField\s*\(\s*\)\s*==\s*(k[A-Z][A-Za-z0-9_]*)\b)");
+  static const std::regex holder(R"(\b([A-Za-z_][A-Za-z0-9_]*)\s*(?:=|\{)\s*Field\s*\(\s*\)\s*\}?\s*;)");
   std::vector<std::string> found;
   for (auto it = std::sregex_iterator(code.begin(), code.end(), definition); it != std::sregex_iterator(); ++it) {
     const std::size_t open = static_cast<std::size_t>(it->position() + it->length()) - 1;
@@ -103,9 +109,19 @@ std::vector<std::string> Dispatches(const std::string& text) {
       else if (code[close] == '}' && --depth == 0) break;
     }
     const std::string body = code.substr(open, close - open);
+    std::map<std::size_t, std::string> inBody;  // position in the body -> what stands there
     for (auto l = std::sregex_iterator(body.begin(), body.end(), label); l != std::sregex_iterator(); ++l)
-      found.push_back(std::to_string(lineOf(open + static_cast<std::size_t>(l->position()))) + ": case " +
-                      (*l)[1].str());
+      inBody[static_cast<std::size_t>(l->position())] = "case " + (*l)[1].str();
+    for (auto c = std::sregex_iterator(body.begin(), body.end(), compared); c != std::sregex_iterator(); ++c)
+      inBody[static_cast<std::size_t>(c->position())] = "Field() == " + (*c)[1].str();
+    for (auto h = std::sregex_iterator(body.begin(), body.end(), holder); h != std::sregex_iterator(); ++h) {
+      const std::string local = (*h)[1].str();
+      const std::regex use("\\b" + local + R"(\s*==\s*(k[A-Z][A-Za-z0-9_]*)\b)");
+      const auto from = body.begin() + h->position() + h->length();
+      for (auto u = std::sregex_iterator(from, body.end(), use); u != std::sregex_iterator(); ++u)
+        inBody[static_cast<std::size_t>(u->position() + (from - body.begin()))] = local + " == " + (*u)[1].str();
+    }
+    for (const auto& [at, what] : inBody) found.push_back(std::to_string(lineOf(open + at)) + ": " + what);
   }
   return found;
 }
@@ -175,6 +191,27 @@ TEST(AcceptedDispatchTest, TheCheckFindsALabelOnlyInsideTakeAccepted) {
        "  switch (Field()) { case kNext: break; }\n}\n",
        {"5: case kNext"}},
       {"a declaration only", "int TakeAccepted() override;\nvoid G() { switch (a) { case kA: ; } }\n", {}},
+      {"the control compared",
+       "int Form::TakeAccepted() {\n  if (Field() == kAccept) {\n    Accept();\n    return 1;\n  }\n"
+       "  if (Request != View && Field ( ) == kCalendar) Ask();\n  return Base();\n}\n",
+       {"2: Field() == kAccept", "6: Field() == kCalendar"}},
+      {"a local holding the control compared, after a label",
+       "int TakeAccepted() override {\n  switch (Field()) { case kOk: break; }\n  const ui::ControlId f = Field();\n"
+       "  if (f == kAdd || f == kChange) return 1;\n  const int level = Base();\n  if (level == 0 && f == kType) g();\n"
+       "  return level;\n}\n",
+       {"2: case kOk", "4: f == kAdd", "4: f == kChange", "6: f == kType"}},
+      {"locals of any type or initialisation",
+       "int TakeAccepted() override {\n  const auto id = Field();\n  ui::ControlId c{Field()};\n"
+       "  if (id == kAccept) a();\n  if (c == kCalendar) b();\n}\n",
+       {"4: id == kAccept", "5: c == kCalendar"}},
+      {"a value compared with a constant",
+       "int TakeAccepted() override {\n  const int level = Base();\n  if (level == kLimit || row_.type == kPhone) a();\n"
+       "  const auto f = Field();\n  if (f != kOk && kind == kOther) b();\n  return level;\n}\n",
+       {}},
+      {"the control compared outside TakeAccepted or in a text",
+       "void Other() { if (Field() == kOk) a(); }\nint TakeAccepted() override {\n"
+       "  // if (Field() == kOk)\n  s = \"Field() == kOk\";\n  return 0;\n}\n",
+       {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Dispatches(c.code), c.found) << c.what;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/frame/globals.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -22,7 +23,7 @@ constexpr const char* kProcedure = "AfectaNotas";
 
 enum : ui::ControlId { kFuel = 1, kExpenses, kWorkOrders, kAccept, kClose };
 
-struct NotePostingWindow : WindowManager {
+struct NotePostingWindow : HandledWindow {
   BYTE fuel = 0, expenses = 0, workOrders = 0;
 
   int Init() override {
@@ -30,12 +31,6 @@ struct NotePostingWindow : WindowManager {
     if (level != Level::Benign) return level;
     if (GLO.SIS[3] != 1) Win->Disable(kExpenses);
     return level;
-  }
-
-  int TakeAccepted() override {
-    if (Field() != kAccept) return WindowManager::TakeAccepted();
-    PostChosen();
-    return Level::Notify;
   }
 
   void PostChosen() {
@@ -82,7 +77,8 @@ void AfectaNotas() {
       d::At(d::Tip(d::Check(kWorkOrders, "¿ Notas de Mantenimiento ?", "LOC:MTTO"),
                    "Afecta las Notas de Mantenimiento"),
             16, 42, 150, 12),
-      d::At(d::Tip(d::Button(kAccept, "&Acepta", true), "Afecta las Notas"), 64, 62, 50, 14),
+      wm.Accepted(d::At(d::Tip(d::Button(kAccept, "&Acepta", true), "Afecta las Notas"), 64, 62, 50, 14),
+                  [&wm] { wm.PostChosen(); }),
       d::At(d::Tip(d::Button(kClose, "&Cierra"), "Cierra la Ventana"), 120, 62, 50, 14)};
   ui::Window window(m);
   window.Use(kFuel, ui::Bind(wm.fuel));

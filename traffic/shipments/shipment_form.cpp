@@ -14,6 +14,7 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
+#include "runtime/abc/windows/handled_window.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/str.h"
@@ -489,7 +490,7 @@ void UpdateKVL03960() {
 
 void ValidaNota() {
   if (!shown) return;
-  struct NoteDialog : WindowManager {
+  struct NoteDialog : HandledWindow {
     ShipmentForm& values;
     explicit NoteDialog(ShipmentForm& v) : values(v) {}
     int Init() override {
@@ -497,23 +498,17 @@ void ValidaNota() {
       if (level == Level::Benign) Win->Display();
       return level;
     }
-    int TakeAccepted() override {
-      if (Field() == kNoteAccept) {
-        Update();
-        values.accepted = true;
-        Win->Post(ui::EventKind::CloseWindow);
-        return Level::Notify;
-      }
-      if (Field() == kNoteClose) {
-        Win->Post(ui::EventKind::CloseWindow);
-        return Level::Notify;
-      }
-      return WindowManager::TakeAccepted();
+    void AcceptPressed() {
+      Update();
+      values.accepted = true;
+      Win->Post(ui::EventKind::CloseWindow);
     }
+    void ClosePressed() { Win->Post(ui::EventKind::CloseWindow); }
   };
   // Edited apart: "&Cierra" leaves the values as they were.
   ShipmentForm edited = *shown;
   edited.accepted = false;
+  NoteDialog dialog(edited);
   ui::WindowModel m;
   m.title = "Nota de Crédito";
   ui::Control series = d::Entry(kNoteSeries, "MOD:SERIE", "@s4");
@@ -524,11 +519,12 @@ void ValidaNota() {
   accept.tip = "Acepta los Cambios";
   ui::Control close = d::Button(kNoteClose, "&Cierra", false, ui::StdAction::Cancel);
   close.tip = "Cierra la Ventana";
-  m.controls = {d::Prompt(kNotePrompt, "Nota de Crédito:"), series, folio, accept, close};
+  m.controls = {d::Prompt(kNotePrompt, "Nota de Crédito:"), series, folio,
+                dialog.Accepted(accept, [&dialog] { dialog.AcceptPressed(); }),
+                dialog.Accepted(close, [&dialog] { dialog.ClosePressed(); })};
   ui::Window window(m);
   window.Use(kNoteSeries, ui::Bind(edited.series));
   window.Use(kNoteFolio, ui::Bind(edited.folio));
-  NoteDialog dialog(edited);
   dialog.Win = &window;
   dialog.Errors = KvlLiqLoad().GlobalErrors();
   dialog.ProcedureName = "ValidaNota";

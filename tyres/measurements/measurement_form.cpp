@@ -114,16 +114,24 @@ class MeasurementForm : public DocumentForm {
     return Level::Benign;
   }
 
+  // Every accepted control ends in Refresh but the calendar's, which ends
+  // the event once its date is taken; a refused tyre keeps the focus.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request != Request::View && field == kDateButton) {
-      AskFormDate(*this, MLLAN.KVL04602);
-      return Level::Notify;
-    }
+    after_ = After::Refresh;
     int level = DocumentForm::TakeAccepted();
-    if (Request != Request::View && level == Level::Benign && field == kTyre && !TyreTaken()) level = Level::Notify;
+    if (after_ == After::Nothing) return Level::Notify;
+    if (after_ == After::Refused) level = Level::Notify;
     Refresh();
     return level;
+  }
+
+  // The steps the controls declare (MeasurementWindow).
+  void DatePressed() {
+    AskFormDate(*this, MLLAN.KVL04602);
+    after_ = After::Nothing;
+  }
+  void TyreTyped() {
+    if (!TyreTaken()) after_ = After::Refused;
   }
 
   int TakeCompleted() override {
@@ -217,6 +225,7 @@ class MeasurementForm : public DocumentForm {
 
   FormFields& fields_;
   MeasurementValues& values_;
+  enum class After { Refresh, Refused, Nothing } after_ = After::Refresh;
 };
 
 ui::WindowModel MeasurementWindow(FormFields& f, MeasurementValues& values) {
@@ -227,7 +236,7 @@ ui::WindowModel MeasurementWindow(FormFields& f, MeasurementValues& values) {
   m.controls = Controls({
       prompt("Identificador:"), f.Entry(kId, MLLAN.KVL04601, "@n_9").Tip("Identificador de Medición").ReadOnly().NoCheck(),
       prompt("Fecha de la Medición:"), f.Entry(kDate, MLLAN.KVL04602, "@d06b").Tip("Fecha de la Medición"),
-      d::Finder(kDateButton, "?Calendario", "Calendario"),
+      f.Accepted(d::Finder(kDateButton, "?Calendario", "Calendario"), Calls(&MeasurementForm::DatePressed)),
       prompt("Colaborador:"),
       f.Entry(kCollaborator, MLLAN.KVL04603, "@n_6")
           .Tip("Identificador del Colaborador")
@@ -239,7 +248,8 @@ ui::WindowModel MeasurementWindow(FormFields& f, MeasurementValues& values) {
           .Tip("Identificador de la Llanta")
           .LookUp(Access::KVL04100, KVL04100::PKID_LLANTA, "BrowseKVL04100", LLAN.KVL04103)
           .Button("Busca Llanta", "?BuscaLlanta", kTyreButton)
-          .Shown("@s10", "", kTyreText),
+          .Shown("@s10", "", kTyreText)
+          .Accepted(Calls(&MeasurementForm::TyreTyped)),
       prompt("Estado:"), f.String(kState, fleet::KindShownAsNoun(FieldVar(MLLAN.KVL04607)), "@s20"),
       prompt("Equipo:"), f.Entry(kEquipment, MLLAN.KVL04608, "@n_6").Tip("Identificador del Equipo").ReadOnly(),
       f.String(kEquipmentText, values.equipmentText, "@s20").Use("LOC:TXTUNIDAD"),

@@ -129,16 +129,24 @@ class DismountForm : public DocumentForm {
     return Level::Benign;
   }
 
+  // Every accepted control ends in Refresh but the calendar's, which ends
+  // the event once its date is taken; a refused new tyre keeps the focus.
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request != Request::View && field == kDateButton) {
-      AskFormDate(*this, LMON.KVL04910);
-      return Level::Notify;
-    }
+    after_ = After::Refresh;
     int level = DocumentForm::TakeAccepted();
-    if (Request != Request::View && level == Level::Benign && field == kNewTyre && !NewTyreTaken()) level = Level::Notify;
+    if (after_ == After::Nothing) return Level::Notify;
+    if (after_ == After::Refused) level = Level::Notify;
     Refresh();
     return level;
+  }
+
+  // The steps the controls declare (DismountWindow).
+  void DatePressed() {
+    AskFormDate(*this, LMON.KVL04910);
+    after_ = After::Nothing;
+  }
+  void NewTyreTyped() {
+    if (!NewTyreTaken()) after_ = After::Refused;
   }
 
   int TakeCompleted() override {
@@ -200,6 +208,7 @@ class DismountForm : public DocumentForm {
 
   FormFields& fields_;
   DismountValues& values_;
+  enum class After { Refresh, Refused, Nothing } after_ = After::Refresh;
 };
 
 ui::WindowModel DismountWindow(FormFields& f, DismountValues& values) {
@@ -222,7 +231,7 @@ ui::WindowModel DismountWindow(FormFields& f, DismountValues& values) {
                prompt("Profundidad:"), f.String(kMountDepth, LMON.KVL04915, "@n_3b"), label("mm")}),
       f.Group("Cambio de Llanta",
               {prompt("Fecha de Desmontaje:"), f.Entry(kDate, LMON.KVL04910, "@d06b").Tip("Fecha de Desmontaje"),
-               d::Finder(kDateButton, "?Calendario", "Calendario"),
+               f.Accepted(d::Finder(kDateButton, "?Calendario", "Calendario"), Calls(&DismountForm::DatePressed)),
                prompt("Motivo de Desmontaje:"), f.Entry(kReason, LMON.KVL04911, "@s40").Tip("Motivo de Desmontaje"),
                prompt("Colaborador:"),
                f.Entry(kCollaborator, LMON.KVL04912, "@n_3")
@@ -241,7 +250,8 @@ ui::WindowModel DismountWindow(FormFields& f, DismountValues& values) {
                    .Button("Busca Llanta", "?BuscaLlanta", kNewTyreButton)
                    .Shown("@s10", "", kNewTyreText, "LOC:TXTLLANTA")
                    .WhenCancelled(WhenCancelled::ClearAndRefuse)
-                   .Pressed([] {}),
+                   .Pressed([] {})
+                   .Accepted(Calls(&DismountForm::NewTyreTyped)),
                prompt("Presión:"), f.Entry(kNewPressure, values.newPressure, "@n_3").Use("LOC:PRESION"), label("lbs."),
                prompt("Profundidad:"), f.Entry(kNewDepth, values.newDepth, "@n_3").Use("LOC:PROFUNDIDAD"),
                label("mm.")}),

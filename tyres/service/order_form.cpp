@@ -179,22 +179,14 @@ class OrderForm : public DocumentForm {
   }
 
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View) {
-      if (field == kOk) {
-        SetResponse(Response::Cancelled);
-        Win->Post(ui::EventKind::CloseWindow);
-        return Level::Notify;
-      }
-      return DocumentForm::TakeAccepted();
-    }
-    // Every other accepted control of an edited order ends in Refresh; a
+    // Every accepted control of an edited order ends in Refresh; a
     // control without a step of its own stores the screen first. A button
-    // that ran on its own ends the event there.
+    // that ran on its own ends the event there, as "&Acepta" does once it
+    // closed a viewed order.
     after_ = After::UpdateAndRefresh;
     const int level = DocumentForm::TakeAccepted();
     if (after_ == After::Nothing) return Level::Notify;
-    if (level != Level::Benign || completing_) return level;
+    if (Request == Request::View || level != Level::Benign || completing_) return level;
     if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
@@ -210,6 +202,10 @@ class OrderForm : public DocumentForm {
   void Alone(void (OrderForm::*step)()) {
     (this->*step)();
     after_ = After::Nothing;
+  }
+  // "&Acepta" of a viewed order: the window manager closed it, cancelled.
+  void OkPressed() {
+    if (Request == Request::View) after_ = After::Nothing;
   }
   void OperationPressed() {
     AskFormDate(*this, MMOVL.KVL04802);
@@ -374,7 +370,7 @@ ui::WindowModel OrderWindow(FormFields& f, State& s, const DeclaredLines& lines,
       prompt("Observaciones:"), f.Text(kNotes, MMOVL.KVL04815).Tip("Observaciones"),
   });
   lines.Declare(m);
-  m.controls.push_back(d::Button(kOk, "&Acepta", true));
+  m.controls.push_back(f.Accepted(d::Button(kOk, "&Acepta", true), Calls(&F::OkPressed), WhileViewing));
   m.controls.push_back(d::Button(kCancel, "&Cancela"));
   return m;
 }

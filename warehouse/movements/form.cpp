@@ -321,22 +321,14 @@ class MovementForm : public DocumentForm {
   }
 
   int TakeAccepted() override {
-    const ui::ControlId field = Field();
-    if (Request == Request::View) {
-      if (field == kOk) {
-        SetResponse(Response::Cancelled);
-        Win->Post(ui::EventKind::CloseWindow);
-        return Level::Notify;
-      }
-      return DocumentForm::TakeAccepted();
-    }
-    // Every other accepted control of an edited movement ends in Refresh; a
+    // Every accepted control of an edited movement ends in Refresh; a
     // control without a step of its own stores the screen first. A button
-    // that ran on its own, or a refused equipment, ends the event there.
+    // that ran on its own, or a refused equipment, ends the event there, as
+    // "&Acepta" does once it closed a viewed movement.
     after_ = After::UpdateAndRefresh;
     const int level = DocumentForm::TakeAccepted();
     if (after_ == After::Nothing) return Level::Notify;
-    if (level != Level::Benign || completing_) return level;
+    if (Request == Request::View || level != Level::Benign || completing_) return level;
     if (after_ == After::UpdateAndRefresh) Update();
     Refresh();
     return level;
@@ -353,6 +345,10 @@ class MovementForm : public DocumentForm {
     PickSupplier();
     Refresh();
     after_ = After::Nothing;
+  }
+  // "&Acepta" of a viewed movement: the window manager closed it, cancelled.
+  void OkPressed() {
+    if (Request == Request::View) after_ = After::Nothing;
   }
   void EquipmentPressed() {
     EquipmentTaken(true);
@@ -633,7 +629,7 @@ ui::WindowModel MovementWindow(FormFields& f, State& s, const DeclaredLines& lin
   lines.Declare(m);
   for (ui::Control c : Controls({prompt("Costo Total:"), f.String(kTotal, s.total, "@n-14.2").Use("LOC:TOTAL")}))
     m.controls.push_back(std::move(c));
-  m.controls.push_back(d::Button(kOk, "&Acepta", true));
+  m.controls.push_back(f.Accepted(d::Button(kOk, "&Acepta", true), Calls(&F::OkPressed), WhileViewing));
   m.controls.push_back(d::Button(kCancel, "&Cancela"));
   return m;
 }

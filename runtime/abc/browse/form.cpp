@@ -249,7 +249,10 @@ int FormManager::TakeAccepted() {
     for (FieldLookUp* other : lookUps_)
       if (other != l) other->Fetch();
     Win->Display();
-    if (level != Level::Benign) return Level::Notify;
+    if (level != Level::Benign) {
+      if (typed && l->refusedBy) l->refusedBy(*this);
+      return Level::Notify;
+    }
     break;
   }
   const int level = WindowManager::TakeAccepted();

@@ -62,7 +62,8 @@ class FormManager : public WindowManager {
   const std::vector<FieldLookUp*>& LookUps() const { return lookUps_; }
   // What happens when control is accepted, once the form's own handling of
   // it passed (its field's check, its look-up); not while viewing unless
-  // asked (a button that prints what is shown).
+  // asked (a button that prints what is shown). A look-up's refused key runs
+  // what its field declares with Refused instead.
   void OnAccepted(ui::ControlId control, AcceptedHandler handler, bool whileViewing = false);
 
   int Init() override;

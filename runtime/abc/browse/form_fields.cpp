@@ -407,6 +407,11 @@ Field& Field::OwnPicker(AcceptedHandler picker) {
   return *this;
 }
 
+Field& Field::Refused(AcceptedHandler refused) {
+  D().lookUp->refusedBy = std::move(refused);
+  return *this;
+}
+
 Field& Field::Pressed(AcceptedHandler pressed) {
   D().lookUp->pressedBy = std::move(pressed);
   return *this;

@@ -27,7 +27,8 @@
 //   f.Accepted(d::Button(kPrint, "&Vale"), Calls(&ThisForm::Print), WhileViewing),
 //
 // A look-up's button runs what its Pressed gives once its picker closed; one
-// whose form picks the row its own way declares OwnPicker instead.
+// whose form picks the row its own way declares OwnPicker instead. What
+// follows a typed key the look-up refused is declared with Refused.
 //
 // A look-up field holds the key of a row of another table: a "..." button
 // beside it opens that table's list as a picker, and the row's description
@@ -164,6 +165,7 @@ class FieldLookUp {
   std::function<void()> pressed;  // after the button's picker chose a row or cleared the key
   AcceptedHandler pressedBy;      // the same, a member of the form
   AcceptedHandler ownPicker;      // the button runs this in place of the picker
+  AcceptedHandler refusedBy;      // after a typed key was refused (missing and not picked, or its check)
   bool checkAfter = false;     // the table's check, with its message, once looked up
   bool opens = true;           // Attach opens the table (else the form does, or leaves it shut)
   bool keyRequired = false;    // no key is a missing one too, typed or at OK
@@ -258,6 +260,10 @@ class Field {
   // The button runs the form's own member in place of the look-up's picker
   // (nothing else follows it); typing the key still looks it up.
   Field& OwnPicker(AcceptedHandler picker);
+  // After a typed key the look-up refused (missing and not picked, or its
+  // check after the look-up), once the form shows what it left; Accepted
+  // runs only for a key taken.
+  Field& Refused(AcceptedHandler refused);
   Field& CheckAfterLookUp();
   // The form opens the looked-up table itself when it has one to open.
   Field& OpenedByForm();
