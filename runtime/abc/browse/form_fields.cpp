@@ -168,7 +168,11 @@ void FieldLookUp::Pressed(FormManager& form) {
     if (cancelled == WhenCancelled::ClearAndRefuse) form.Win->Select(entry);
   }
   if (pressed) pressed();
-  if (pressedBy) pressedBy(form);
+  if (pressedBy) {
+    // The form's step reads the screen: the picked key is shown first.
+    form.Win->Display();
+    pressedBy(form);
+  }
   if (then) then();
   form.Win->Display();
 }
