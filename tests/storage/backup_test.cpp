@@ -219,9 +219,12 @@ TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
 // The copy tells its progress after each step: the pages copied grow, step
 // by step, up to all the database's pages.
 TEST_F(Backup, TheCopyOfALargeFolderTellsThePagesCopiedAsItGoes) {
-  const fs::path& data = LargeFolder();
-  const fs::path target = dir / "progreso";
+  // A copy of its own: another test program opening the shared large folder
+  // while the copy runs would make the copy start over.
+  const fs::path data = dir / "Datos", target = dir / "progreso";
+  fs::create_directories(data);
   fs::create_directories(target);
+  fs::copy_file(LargeFolder() / "Kavrel.db", data / "Kavrel.db");
   std::vector<std::int64_t> copied;
   std::int64_t pages = 0;
   st::setCopyStepTime(2);
