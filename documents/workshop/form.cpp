@@ -30,6 +30,7 @@
 #include "documents/workshop/lines.h"
 #include "documents/workshop/sales_form.h"
 #include "documents/workshop/save.h"
+#include "documents/workshop/workshop_document.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/error_class.h"

@@ -1,4 +1,4 @@
-#include "documents/workshop/save.h"
+#include "documents/workshop/workshop_document.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,7 +1,8 @@
 // Saving a workshop document without a window: the checks of a new
-// document's type and folio, the document kind (the header KVL02800 with its
-// concept amounts, classifier values and item lines) whose one transaction
-// writes everything the save leads to, and the steps after the commit.
+// document's type and folio, the sets the document kind saves
+// (workshop_document.h: the header KVL02800 with its concept amounts,
+// classifier values and item lines, in one transaction that writes
+// everything the save leads to), and the steps after the commit.
 //
 // Inside the save's transaction, after the lines: for a new document the
 // folio counter raised and the type's last date and time stamped, the
@@ -84,22 +85,8 @@ struct WorkshopSets {
 // Answers the notice to show; empty when the form may complete.
 std::string CompletionNotice(const WorkshopSets& sets);
 
-// The workshop document as a document kind; the lists in the order the
-// save writes them.
+// The lists of the workshop document, in the order the save writes them.
 enum LineList : std::size_t { kConcepts = 0, kItems = 1, kClassifiers = 2 };
-class WorkshopDocument {
- public:
-  explicit WorkshopDocument(WorkshopSets& sets,
-                            const waybill::AfterSaveProcedures& procedures = waybill::InstalledAfterSaveProcedures());
-  WorkshopDocument(const WorkshopDocument&) = delete;
-  WorkshopDocument& operator=(const WorkshopDocument&) = delete;
-  const DocumentTables& Tables() const { return tables_; }
-
- private:
-  WorkshopSets& sets_;
-  const waybill::AfterSaveProcedures& procedures_;
-  DocumentTables tables_;
-};
 
 // Inside a save's transaction: the stored concept rows of the document
 // without an amount deleted.

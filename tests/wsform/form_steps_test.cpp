@@ -3,6 +3,7 @@
 // city, and the document parameters applied with the save or, when only
 // viewed, in a transaction of their own.
 #include "documents/workshop/form_steps.h"
+#include "documents/workshop/workshop_document.h"
 
 #include <gtest/gtest.h>
 

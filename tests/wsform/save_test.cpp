@@ -3,6 +3,7 @@
 // work order's stamp checked inside the transaction, two stations on one
 // proposed folio, and the steps after the commit.
 #include "documents/workshop/save.h"
+#include "documents/workshop/workshop_document.h"
 
 #include <gtest/gtest.h>
 
