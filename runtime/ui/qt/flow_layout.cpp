@@ -20,6 +20,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "runtime/core/picture.h"
 #include "runtime/ui/qt/caption_tab_bar.h"
 #include "runtime/ui/qt/gui_thread.h"
 #include "runtime/ui/qt/server_impl.h"
@@ -29,8 +30,14 @@ namespace kvl::ui::qt {
 
 namespace {
 
-// Characters a picture shows: the first number in it ("@s30" 30, "@n_3b" 3).
+// Characters a picture shows: the first number in it ("@s30" 30, "@n_3b" 3);
+// a date's or a time's number names its layout, so those take the width of
+// what they show ("@d06b" 10).
 int PictureChars(const std::string& picture) {
+  if (picture.size() > 1 && picture[0] == '@') {
+    const Picture& p = Picture::Of(picture);
+    if (p.kind() == Picture::Kind::Date || p.kind() == Picture::Kind::Time) return static_cast<int>(p.Width());
+  }
   int n = 0;
   bool seen = false;
   for (char ch : picture) {
