@@ -292,7 +292,9 @@ BENCHMARK(BM_Raw_BareWidgetsFirstPageQt)->UseManualTime()->Unit(benchmark::kMicr
 
 // The same list on the Qt server: timed until its procedure waits for the
 // user and the server has handled everything it sent (a probe's call runs
-// after those messages), closed again untimed.
+// after those messages), closed again untimed: the thread ended and the
+// server done with the window (its close is sent as the thread ends, and
+// would otherwise be handled inside the next opening's time).
 void BM_List_OpenFirstPageQt(benchmark::State& state) {
   namespace probe = kvl::ui::qt::probe;
   reasons();
@@ -314,6 +316,7 @@ void BM_List_OpenFirstPageQt(benchmark::State& state) {
           if (list) rows = probe::ColumnTexts(list, 20, 1).size();
           if (list) probe::Click(list, probe::ControlNamed(list, "&Cierra"));
           ok = activity::WaitThreadsEnded(std::chrono::seconds(20)) && ok;
+          ok = probe::OpenWindows().empty() && ok;
         });
     qt->Send(Quit{0});
   });
