@@ -98,6 +98,30 @@ TEST_F(QtRenderTest, ListWindowPaintsStripesSelectionAndTabCaptionsAsTheModelSay
   });
 }
 
+TEST_F(QtRenderTest, ABoldTabCaptionWidensItsTabForTheCaptionItShowsNow) {
+  constexpr WindowId kFrame = 1, kList = 2;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kFrame, q, DemoFrame());
+    Open(kList, q, DemoList(), kFrame);
+    const auto widthAs = [&](const std::string& caption, std::int64_t weight) {
+      Server().Send(SetProperty{kList, L::TabByName, Prop::Text, 0, caption});
+      Server().Send(SetProperty{kList, L::TabByName, Prop::FontWeight, 0, weight});
+      return probe::TabRect(kList, L::Sheet, 2).w;
+    };
+    // Each caption plain, bold, and plain again: the widening is the
+    // caption's own, whatever was measured before it.
+    const std::string shortCaption = "&2) Des", longCaption = "&2) Por Descripción de la unidad y su operador";
+    const int shortPlain = widthAs(shortCaption, 400), shortBold = widthAs(shortCaption, 700);
+    const int longBold = widthAs(longCaption, 700), longPlain = widthAs(longCaption, 400);
+    ASSERT_GT(shortPlain, 0);
+    EXPECT_GT(shortBold, shortPlain);
+    EXPECT_GT(longBold - longPlain, shortBold - shortPlain) << "a longer bold caption widens its tab more";
+    EXPECT_EQ(widthAs(shortCaption, 400), shortPlain);
+    EXPECT_EQ(widthAs(shortCaption, 700), shortBold);
+  });
+}
+
 // The columns of ink a cell's text takes across.
 int InkSpan(const probe::Image& img, const Rect& r) {
   int left = -1, right = -1;

@@ -1,5 +1,7 @@
 #include "runtime/ui/qt/caption_tab_bar.h"
 
+#include <algorithm>
+
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
@@ -16,6 +18,7 @@ void CaptionTabBar::SetCaptionStyle(int index, QColor colour, int weight) {
   bool relayout = s.weight != weight;
   s.colour = colour;
   s.weight = weight;
+  s.measured = false;
   if (relayout) {
     // A bolder caption needs a wider tab: setting the text again makes the
     // bar recompute its tab sizes.
@@ -46,12 +49,25 @@ QFont CaptionTabBar::FontFor(int index) const {
 QSize CaptionTabBar::tabSizeHint(int index) const {
   QSize base = QTabBar::tabSizeHint(index);
   // The base size is measured with the bar's font; widen by the difference a
-  // heavier caption makes.
-  QString text = tabText(index);
-  text.remove(QLatin1Char('&'));
-  int plain = QFontMetrics(font()).horizontalAdvance(text);
-  int styled = QFontMetrics(FontFor(index)).horizontalAdvance(text);
-  if (styled > plain) base.rwidth() += styled - plain;
+  // heavier caption makes. The bar lays its tabs out again and again (each
+  // tab added, each resize): the difference is kept for the caption and
+  // fonts it was measured with, and a caption in the bar's own font makes none.
+  if (index < 0 || index >= static_cast<int>(styles_.size())) return base;
+  const QFont plainFont = font(), styledFont = FontFor(index);
+  if (styledFont == plainFont) return base;
+  const Style& s = styles_[static_cast<size_t>(index)];
+  const QString caption = tabText(index);
+  if (!s.measured || s.measuredCaption != caption || s.measuredFont != plainFont) {
+    QString text = caption;
+    text.remove(QLatin1Char('&'));
+    const int plain = QFontMetrics(plainFont).horizontalAdvance(text);
+    const int styled = QFontMetrics(styledFont).horizontalAdvance(text);
+    s.measured = true;
+    s.measuredCaption = caption;
+    s.measuredFont = plainFont;
+    s.wider = std::max(0, styled - plain);
+  }
+  base.rwidth() += s.wider;
   return base;
 }
 

@@ -30,6 +30,12 @@ class CaptionTabBar : public QTabBar {
   struct Style {
     QColor colour;  // invalid: the palette's text colour
     int weight = 400;
+    // How much wider its weight makes the caption than the bar's font,
+    // with the caption and the bar's font it was measured with.
+    mutable bool measured = false;
+    mutable QString measuredCaption;
+    mutable QFont measuredFont;
+    mutable int wider = 0;
   };
   QFont FontFor(int index) const;
   std::vector<Style> styles_;
