@@ -1,6 +1,8 @@
 #include "runtime/core/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace kvl::text {
 
@@ -93,7 +95,19 @@ std::size_t CharCount(std::string_view s) {
 }
 
 std::size_t InvalidAt(std::string_view s, bool nulAllowed) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
   for (std::size_t i = 0; i < s.size();) {
+    // Eight ASCII bytes at a time (none of them NUL unless allowed): the
+    // usual text has nothing else.
+    if (i + 8 <= s.size()) {
+      std::uint64_t x;
+      std::memcpy(&x, s.data() + i, 8);
+      const std::uint64_t nul = nulAllowed ? 0 : (x - kOnes) & ~x & kHigh;
+      if (((x & kHigh) | nul) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const auto c = static_cast<unsigned char>(s[i]);
     if (c == 0 && !nulAllowed) return i;
     if (c < 0x80) {

@@ -50,12 +50,13 @@ struct Connection {
   sqlite3_stmt* prepare(const std::string& sql, Error& err);
   // k's statement, reset and with its bindings cleared, prepared from the
   // text text() gives when k holds none of this connection's; nullptr on
-  // failure (err set).
+  // failure (err set). A caller that binds every parameter anew may keep
+  // the old bindings (clear false) and spare clearing them.
   template <class Text>
-  sqlite3_stmt* prepareKept(KeptStatement& k, Text&& text, Error& err) {
+  sqlite3_stmt* prepareKept(KeptStatement& k, Text&& text, Error& err, bool clear = true) {
     if (k.st && k.conn == this && k.epoch == statementsEpoch) {
       sqlite3_reset(k.st);
-      sqlite3_clear_bindings(k.st);
+      if (clear) sqlite3_clear_bindings(k.st);
       return k.st;
     }
     sqlite3_stmt* st = prepare(text(), err);

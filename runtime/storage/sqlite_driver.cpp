@@ -780,12 +780,13 @@ const StoreDriver& sqliteDriver() {
 // its folder) has no database: no connection, as a store without one.
 Route Session::route(Database* db) {
   if (!db || !db->home) return {nullptr, "main", 0};
-  if (inTransactionWith(db) && db != txMain) {
+  // A database of the transaction other than its first is attached to the
+  // first one's connection; any other is written on its own.
+  if (db != txMain && inTransactionWith(db)) {
     Connection* c = txMain->home.get();
     const std::string& schema = c->attached.at(db->file);
     return {c, schema, std::stoi(schema.substr(3))};
   }
-  if (inTransactionWith(db)) return {db->home.get(), "main", 0};
   return {db->home.get(), "main", 0};
 }
 

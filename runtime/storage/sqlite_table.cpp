@@ -200,7 +200,7 @@ struct SqliteArea final : KeyedArea {
   std::unordered_map<std::uint64_t, KeptStatement> keptStatements;
   // The connection's statement of the text of code id, reset and unbound.
   template <class Build>
-  sqlite3_stmt* keptStatement(std::uint64_t id, Connection* c, Build&& build);
+  sqlite3_stmt* keptStatement(std::uint64_t id, Connection* c, Build&& build, bool clear = true);
   // The texts of reads by ranges after a position, one a range.
   std::unordered_map<std::uint64_t, std::vector<std::string>> rangeTexts;
   template <class Build>
@@ -302,8 +302,8 @@ const std::string& SqliteArea::sqlFor(std::uint64_t id, Build&& build) {
 }
 
 template <class Build>
-sqlite3_stmt* SqliteArea::keptStatement(std::uint64_t id, Connection* c, Build&& build) {
-  return c->prepareKept(keptStatements[id], [&]() -> const std::string& { return sqlFor(id, build); }, error_);
+sqlite3_stmt* SqliteArea::keptStatement(std::uint64_t id, Connection* c, Build&& build, bool clear) {
+  return c->prepareKept(keptStatements[id], [&]() -> const std::string& { return sqlFor(id, build); }, error_, clear);
 }
 
 namespace {
@@ -1347,9 +1347,8 @@ namespace {
 
 // The kept answer of highest() for key, part and the components before part
 // in rec, while it is still true; nullptr when there is none.
-const SqliteArea::Highest* knownHighest(const SqliteArea& im, const TableDesc& t, const void* rec, const KeyDesc& key,
-                                         int part, Connection* c) {
-  Session& s = session();
+const SqliteArea::Highest* knownHighest(Session& s, const SqliteArea& im, const TableDesc& t, const void* rec,
+                                         const KeyDesc& key, int part, Connection* c) {
   if (!s.inTransactionWith(im.db) || sqlite3_get_autocommit(c->db)) return nullptr;
   const sqlite3_int64 changes = sqlite3_total_changes64(c->db);
   for (const SqliteArea::Highest& h : im.highestKept) {
@@ -1369,8 +1368,9 @@ bool SqliteArea::highest(const KeyDesc& key, int part, std::int64_t& value) {
   if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
   if (part < 0 || static_cast<std::size_t>(part) >= key.parts.size() || IsText(t.fields[key.parts[part].field].type))
     KVL_FAIL(ErrorCode::NotSupported, "El componente de la llave no es numérico");
-  Route r = session().route(db);
-  if (const Highest* known = knownHighest(*this, t, record_, key, part, r.conn)) {
+  Session& s = session();
+  Route r = s.route(db);
+  if (const Highest* known = knownHighest(s, *this, t, record_, key, part, r.conn)) {
     if (!known->found) KVL_FAIL(ErrorCode::NotAvailable);
     value = known->value;
     return succeed(error_);
@@ -1396,7 +1396,6 @@ bool SqliteArea::highest(const KeyDesc& key, int part, std::int64_t& value) {
     threadError() = error_;
     return false;
   }
-  Session& s = session();
   if (s.inTransactionWith(db) && !sqlite3_get_autocommit(r.conn->db)) {
     Highest& h = highestKept[nextHighest];
     nextHighest = (nextHighest + 1) % highestKept.size();
@@ -1513,25 +1512,44 @@ void SqliteArea::findDuplicate(const std::string& schema, Connection* c, int sch
 bool SqliteArea::add() {
   const TableDesc& t = desc_;
   Route r = session().route(db);
-  const std::string& sql = sqlFor(opKey(OpInsert, r.schemaId), [&] {
-    std::string s = "INSERT INTO " + ident(r.schema) + "." + ident(name) + "(_chg", v = "0";
-    for (const FieldDesc& f : t.fields) {
-      s += ", " + ident(f.column);
-      v += ", ?";
-    }
-    return s + ") VALUES(" + v + ")";
-  });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
+  // Found again by its code, not its text; every parameter is bound below,
+  // so the last record's bindings need no clearing.
+  sqlite3_stmt* st = keptStatement(
+      opKey(OpInsert, r.schemaId), r.conn,
+      [&] {
+        std::string s = "INSERT INTO " + ident(r.schema) + "." + ident(name) + "(_chg", v = "0";
+        for (const FieldDesc& f : t.fields) {
+          s += ", " + ident(f.column);
+          v += ", ?";
+        }
+        return s + ") VALUES(" + v + ")";
+      },
+      false);
   if (!st) {
     threadError() = error_;
     return false;
   }
-  for (std::size_t i = 0; i < t.fields.size(); ++i) bindField(st, static_cast<int>(i) + 1, t.fields[i], record_);
+  // Each value is bound and kept as the stored row in one go (a text
+  // clipped once); the row's position and counter follow once it is in.
+  std::vector<KeyValue>& row = storedRowToFill();
+  for (std::size_t i = 0; i < t.fields.size(); ++i) {
+    const FieldDesc& f = t.fields[i];
+    KeyValue& v = row[i + 2];
+    if (IsText(f.type)) {
+      const std::string_view clipped = text::Clip(f.getText(record_));
+      sqlite3_bind_text(st, static_cast<int>(i) + 1, clipped.data(), static_cast<int>(clipped.size()), SQLITE_STATIC);
+      v.s.assign(clipped);
+    } else {
+      v.i = f.getInt(record_);
+      sqlite3_bind_int64(st, static_cast<int>(i) + 1, v.i);
+    }
+  }
   touch();
   const std::int64_t changesBefore = sqlite3_total_changes64(r.conn->db);
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) {
+    row[0].i = 0;  // the values kept are no stored row's
     for (Highest& h : highestKept) h.valid = false;
     sqliteError(error_, r.conn->db, rc);
     if (error_.code == ErrorCode::DuplicateKey) {
@@ -1545,9 +1563,10 @@ bool SqliteArea::add() {
   }
   pos_ = sqlite3_last_insert_rowid(r.conn->db);
   chg_ = 0;
+  row[0].i = pos_;
+  row[1].i = chg_;
   const void* added[] = {record_};
   noteAdded(r.conn, changesBefore, added);
-  keepWrittenRow();
   return succeed(error_);
 }
 

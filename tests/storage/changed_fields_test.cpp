@@ -191,5 +191,27 @@ TEST_F(ChangedFields, AChangedFieldThatRepeatsAUniqueKeyIsRefused) {
   EXPECT_EQ(stored("TST00102", 1), "Empresa única");
 }
 
+// A refused add leaves the record read before as the current one; a put of
+// it then writes every field the buffer changed since that read, the ones
+// the refused record carried as well.
+TEST_F(ChangedFields, APutAfterARefusedAddWritesWhatTheBufferChanged) {
+  st::Table t(desc::TST00100, &EMP);
+  ASSERT_TRUE(t.open());
+  EMP.TST00101 = 1;
+  ASSERT_TRUE(t.get(TST00100::PKID));
+  EMP.TST00102 = "empresa 2";
+  EMP.TST00104 = Decimal<9, 2>(Number::Parse("7.25"));
+  EMP.TST00106 = "Z1";
+  EXPECT_FALSE(t.add());
+  EXPECT_EQ(t.error().code, st::ErrorCode::DuplicateKey);
+  EMP.TST00102 = "Empresa 1";
+  ASSERT_TRUE(t.put()) << t.error().text;
+  EXPECT_EQ(stored("TST00102", 1), "Empresa 1");
+  EXPECT_EQ(stored("TST00104", 1), "725");
+  EXPECT_EQ(stored("TST00106", 1), "Z1");
+  EXPECT_EQ(stored("TST00105", 1), "Notas de la empresa");
+  EXPECT_EQ(t.records(), 3);
+}
+
 }  // namespace
 }  // namespace kvl::storage_schema

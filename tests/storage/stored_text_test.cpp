@@ -28,6 +28,13 @@ const BadText kBadTexts[] = {
     {"CutBeforeSpace", "\xE2\x82 €"s, "contiene un carácter no válido en la posición 1"},
     {"Nul", "ab\0cd"s, "contiene un carácter nulo en la posición 3"},
     {"NulFirst", "\0"s, "contiene un carácter nulo en la posición 1"},
+    // Past the first eight bytes, at the end of a group of eight and after a
+    // good accented letter (plain letters are looked at eight at a time; the
+    // values fit the shortest field written, of ten).
+    {"NinthByte", "abcdefgh\x80"s, "contiene un carácter no válido en la posición 9"},
+    {"EighthByte", "abcdefg\xFF"s "hi", "contiene un carácter no válido en la posición 8"},
+    {"LateNul", "abcdefgh\0x"s, "contiene un carácter nulo en la posición 9"},
+    {"AfterAccent", "ñabcdefg\x80"s, "contiene un carácter no válido en la posición 9"},
 };
 
 void PrintTo(const BadText& b, std::ostream* os) { *os << b.name; }

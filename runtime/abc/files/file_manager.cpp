@@ -41,6 +41,18 @@ bool FieldNumberValue(const FieldDesc& f, const void* rec, Number& out) {
 
 // value <=> a bound of a check: numbers when both are numbers, else texts.
 int CompareWithBound(const FieldDesc& f, const void* rec, const FileManager::Bound& bound) {
+  // A numeric field and a bound of up to 19 digits: the stored integer and
+  // the bound's digits brought to the same places compare exactly.
+  constexpr Int128 kDigits19 = static_cast<Int128>(10'000'000'000'000'000'000ull);
+  const int places = f.type == storage::FieldType::Decimal ? f.places : 0;
+  const Int128 digits = bound.number.Mantissa();
+  if (bound.isNumber && !storage::IsText(f.type) && digits > -kDigits19 && digits < kDigits19 &&
+      bound.number.Scale() >= 0 && bound.number.Scale() - places <= 18 && places - bound.number.Scale() <= 18) {
+    Int128 value = f.getInt(rec), limit = bound.number.Mantissa();
+    for (int i = places; i < bound.number.Scale(); ++i) value *= 10;
+    for (int i = bound.number.Scale(); i < places; ++i) limit *= 10;
+    return value < limit ? -1 : (value > limit ? 1 : 0);
+  }
   Number value;
   if (bound.isNumber && FieldNumberValue(f, rec, value)) {
     const auto c = value <=> bound.number;
@@ -87,9 +99,11 @@ int CheckMessage(storage::CheckKind kind) {
 }  // namespace
 
 int FileManager::KeepingError(const std::function<int()>& hook) {
-  const ErrorState saved = Errors().SaveError();
+  // Written back only when the hook changed it.
+  const ErrorState& now = ErrorStatusClass::Current().error;
+  const ErrorState saved = now;
   const int level = hook();
-  Errors().RestoreError(saved);
+  if (!(now == saved)) Errors().RestoreError(saved);
   return level;
 }
 
