@@ -3,8 +3,9 @@
 // of other types), against the raw SQLite work beneath: per document the
 // reads by key of the document, its type, waybill data, client, terms,
 // collection terms, movement type, an existing parent and its concept sum,
-// then the parent's insert and the balance's and posted mark's updates, in
-// one transaction. Each run starts from unposted documents (reset untimed).
+// then the parent's insert and the posted mark's update, and the balance's
+// and the counter's update once, in one transaction, each update raising
+// its row's change counter as the posting's do. Each run starts from unposted documents (reset untimed).
 // The ratio is printed at the end.
 //
 // On the database server (bench_server.h), the same posting of 2,000 and of
@@ -147,15 +148,23 @@ void BM_Raw_Posting(benchmark::State& state) {
       "SELECT * FROM " + s + "\"KVL00120\" WHERE KVL00121 = 10 AND KVL00121A = ''" + key,
       "SELECT SUM(KVL02824) FROM " + s + "\"KVL02820\" WHERE KVL02821 = 'FA'" + key + " AND KVL02822 = ?1",
   };
+  // The rows the posting writes, stamped as it stamps them (each write
+  // raises the row's change counter): per document the parent and the
+  // posted mark, then the balance and the counter once.
   const std::string writes[] = {
       "INSERT INTO " + s + "\"KVL01800\"(KVL01801, KVL01801A, KVL01802, KVL01803, KVL01804, KVL01808, KVL01813) "
       "VALUES (10, '', 1, 'FA', ?1, 116, 116)",
-      "UPDATE " + s + "\"KVL00120\" SET KVL00124 = KVL00124 + 116 WHERE KVL00121 = 10 AND KVL00121A = ''" + key,
-      "UPDATE " + s + "\"KVL02800\" SET KVL02830 = 1 WHERE KVL02801 = 'FA'" + key + " AND KVL02802 = ?1",
-      "UPDATE " + s + "\"KVL01700\" SET KVL01712 = ?1 WHERE KVL01701 = 1 AND KVL01712 < ?1",
+      "UPDATE " + s + "\"KVL02800\" SET KVL02830 = 1, _chg = _chg + 1 WHERE KVL02801 = 'FA'" + key + " AND KVL02802 = ?1",
+  };
+  const std::string atEnd[] = {
+      "UPDATE " + s + "\"KVL00120\" SET KVL00124 = KVL00124 + ?1 * 116, _chg = _chg + 1 WHERE KVL00121 = 10 AND "
+      "KVL00121A = ''" + key,
+      "UPDATE " + s + "\"KVL01700\" SET KVL01712 = ?1, _chg = _chg + 1 WHERE KVL01701 = 1",
   };
   std::vector<std::string> queries(std::begin(reads), std::end(reads));
   queries.insert(queries.end(), std::begin(writes), std::end(writes));
+  const std::size_t perDocument = queries.size();
+  queries.insert(queries.end(), std::begin(atEnd), std::end(atEnd));
   std::vector<sqlite3_stmt*> statements(queries.size(), nullptr);
   for (std::size_t i = 0; i < queries.size(); ++i)
     if (sqlite3_prepare_v2(d.db, queries[i].c_str(), -1, &statements[i], nullptr) != SQLITE_OK) {
@@ -168,12 +177,14 @@ void BM_Raw_Posting(benchmark::State& state) {
       [&] {
         d.Exec("BEGIN IMMEDIATE");
         int found = 0;
+        const auto run = [&found](sqlite3_stmt* st, int value) {
+          if (sqlite3_bind_parameter_count(st) > 0) sqlite3_bind_int64(st, 1, value);
+          if (sqlite3_step(st) == SQLITE_ROW) ++found;
+          sqlite3_reset(st);
+        };
         for (int folio = 1; folio <= kPosted; ++folio)
-          for (sqlite3_stmt* st : statements) {
-            if (sqlite3_bind_parameter_count(st) > 0) sqlite3_bind_int64(st, 1, folio);
-            if (sqlite3_step(st) == SQLITE_ROW) ++found;
-            sqlite3_reset(st);
-          }
+          for (std::size_t i = 0; i < perDocument; ++i) run(statements[i], folio);
+        for (std::size_t i = perDocument; i < statements.size(); ++i) run(statements[i], kPosted);
         d.Exec("COMMIT");
         right = right && found > 0;
       },

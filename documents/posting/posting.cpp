@@ -1,7 +1,10 @@
 #include "documents/posting/posting.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "common/ledger/ledger.h"
 #include "tables/clients.h"
@@ -24,11 +27,12 @@ namespace kvl::posting {
 
 namespace {
 
-// The document into MDOC and its type into TDOC when the document may be
-// posted: in the date range, not cancelled, of an existing type, printed
-// when its type requires it, not posted yet. The run holds its row lock.
-bool Qualifies(const Range& r, ULONG folio) {
-  if (!Fetch(KVL02800::PKDOCUMENTO, r.type, folio)) return false;
+// The document into MDOC (read: else MDOC holds it as locked) and its type
+// into TDOC when the document may be posted: in the date range, not
+// cancelled, of an existing type, printed when its type requires it, not
+// posted yet. The run holds its row lock.
+bool Qualifies(const Range& r, ULONG folio, bool read) {
+  if (read && !Fetch(KVL02800::PKDOCUMENTO, r.type, folio)) return false;
   if (MDOC.KVL02805 < r.dateFrom || (r.dateTo != 0 && MDOC.KVL02805 > r.dateTo)) return false;
   if (MDOC.KVL02831 != 0) return false;
   if (!Fetch(KVL02100::PKID_TIPODOCTO, MDOC.KVL02801)) return false;
@@ -59,15 +63,47 @@ Number Converted(const Number& amount) {
 using PostOne = std::function<std::optional<std::string>(ULONG folio, ledger::Batch&, Outcome&)>;
 
 // The caller's write and the posting of one document of the range: the
-// message of a failed write, or the text of an error either threw.
+// message of a failed write, or the text of an error either threw. read:
+// the document is read again first (else MDOC holds it as locked).
 std::optional<std::string> Step(const Range& range, const Options& options, const PostOne& post, ULONG folio,
-                                ledger::Batch& batch, Outcome& outcome) {
+                                bool read, ledger::Batch& batch, Outcome& outcome) {
   std::optional<std::string> failure;
   const std::optional<std::string> thrown = ErrorThrownBy([&] {
     if (options.beforeEach) failure = options.beforeEach(folio);
-    if (!failure && Qualifies(range, folio)) failure = post(folio, batch, outcome);
+    if (!failure && Qualifies(range, folio, read)) failure = post(folio, batch, outcome);
   });
   return thrown ? thrown : failure;
+}
+
+// The documents at positions (those of folios, as the scan found them) locked
+// in one read and each posted as it is handed, the record as locked
+// standing for the document: on the server every one is locked before the
+// first is posted. A position whose record went away or took another key
+// since the scan is passed over, as a document added since is. False when
+// the read locked none and posted none (failure unset): the caller locks
+// them one at a time.
+bool PostLocked(const Range& range, const Options& options, const PostOne& post, const std::vector<ULONG>& folios,
+                const std::vector<std::int64_t>& positions, ledger::Batch& batch, Outcome& outcome,
+                std::optional<std::string>& failure) {
+  FileManager& documents = *Access::KVL02800;
+  std::size_t next = 0;  // the position expected next
+  bool handled = false;
+  const int handed = documents.File().lockPositions(positions, [&] {
+    handled = true;
+    while (next < positions.size() && positions[next] != documents.Position()) ++next;
+    if (next == positions.size()) return true;
+    const ULONG folio = folios[next++];
+    if (MDOC.KVL02802 != folio || text::CompareFolded(MDOC.KVL02801.View(), range.type) != 0) return true;
+    failure = Step(range, options, post, folio, false, batch, outcome);
+    if (failure) outcome.stoppedAt = folio;
+    return !failure;
+  });
+  if (handed > 0 || documents.File().error().code == storage::ErrorCode::NotAvailable) return true;
+  if (!handled) return false;
+  // A lock that failed midway, after documents were posted.
+  failure = kDocumentNotSaved;
+  outcome.stoppedAt = folios[std::min(next, folios.size() - 1)];
+  return true;
 }
 
 Outcome Run(const Range& range, const Options& options, std::vector<FileManager*> written, PostOne post,
@@ -86,18 +122,29 @@ Outcome Run(const Range& range, const Options& options, std::vector<FileManager*
       // kept to the commit: one another station is posting is waited for,
       // then found posted; and no station waits for another's document
       // while it holds a shared row (a type locked for its numbering).
-      const std::vector<ULONG> folios = ranges::DocumentFolios(range);
-      for (const ULONG folio : folios)
-        if (!FetchForUpdate(KVL02800::PKDOCUMENTO, range.type, folio) &&
-            Access::KVL02800->GetError() != static_cast<long>(storage::ErrorCode::NotFound)) {
-          failure = kDocumentNotSaved;
-          outcome.stoppedAt = folio;
-          break;
+      // Without the caller's write, which may change a document, the locked
+      // records are posted as read; else, or when the one read of them all
+      // could not lock them, each is locked by its key, then read again.
+      std::vector<std::int64_t> positions;
+      const std::vector<ULONG> folios = ranges::DocumentFolios(range, [&positions](const KVL02800&) {
+        positions.push_back(Access::KVL02800->Position());
+        return true;
+      });
+      const bool posted = folios.empty() ||
+                          (!options.beforeEach && PostLocked(range, options, post, folios, positions, batch, outcome, failure));
+      if (!posted) {
+        for (const ULONG folio : folios)
+          if (!FetchForUpdate(KVL02800::PKDOCUMENTO, range.type, folio) &&
+              Access::KVL02800->GetError() != static_cast<long>(storage::ErrorCode::NotFound)) {
+            failure = kDocumentNotSaved;
+            outcome.stoppedAt = folio;
+            break;
+          }
+        for (const ULONG folio : folios) {
+          if (failure) break;
+          failure = Step(range, options, post, folio, true, batch, outcome);
+          if (failure) outcome.stoppedAt = folio;
         }
-      for (const ULONG folio : folios) {
-        if (failure) break;
-        failure = Step(range, options, post, folio, batch, outcome);
-        if (failure) outcome.stoppedAt = folio;
       }
       if (!failure) failure = batch.WriteRaised();
       if (failure) {

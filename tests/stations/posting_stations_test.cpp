@@ -5,17 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "../data/data_fixture.h"
 #include "documents/posting/posting.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
 #include "runtime/core/decimal.h"
+#include "runtime/storage/internal.h"
+#include "runtime/storage/storage.h"
 #include "support/child_process.h"
 #include "support/pg_server.h"
 #include "tables/clients.h"
@@ -254,6 +261,51 @@ TEST_F(PostingStations, StationsPostingOverlappingRangesPostEachDocumentOnce) {
     for (AccessRef t : {Access::KVL02800, Access::KVL01800, Access::KVL01820, Access::KVL02000})
       ASSERT_TRUE(t->File().empty()) << t.table().label;
   }
+}
+
+// A document another station holds locked in its transaction, on the
+// server (on the folder's own database a transaction keeps every other
+// writer out): the run waits for it as long as a busy table is waited for,
+// then stops at it and writes nothing; once the other station is done the
+// same range posts whole.
+TEST_F(PostingStations, ADocumentAnotherStationHoldsStopsTheRunAtIt) {
+  if (!onServer()) GTEST_SKIP() << "a row's own lock is the server's";
+  ASSERT_NO_FATAL_FAILURE(StartRound(false));
+  Documents(3);
+  const int busy = storage::internal::busyTimeout();
+  storage::setBusyTimeout(300);
+  std::promise<bool> locked;
+  std::promise<void> release;
+  std::thread other([&locked, done = release.get_future()] {
+    DictionaryInit();
+    {
+      const OpenTables open({Access::KVL02800});
+      Transaction t({Access::KVL02800}, 5, false);
+      locked.set_value(t.Begun() && FetchForUpdate(KVL02800::PKDOCUMENTO, "CF", 2));
+      done.wait();
+      t.Rollback();
+    }
+    DictionaryKill();
+  });
+  const bool held = locked.get_future().get();
+  const posting::Outcome o = held ? posting::PostOwn({"CF", 1, 3, 0, 0}, {1, false}) : posting::Outcome{};
+  release.set_value();
+  other.join();
+  storage::setBusyTimeout(busy);
+  ASSERT_TRUE(held) << "the other station could not lock CF 2";
+  EXPECT_FALSE(o.kept);
+  EXPECT_TRUE(o.posted.empty());
+  EXPECT_EQ(o.failure, posting::kDocumentNotSaved);
+  EXPECT_EQ(o.stoppedAt, 2u);
+  EXPECT_EQ(Balance(), Number().ToString(2));
+  EXPECT_EQ(Count(Access::KVL01800), 0);
+  EXPECT_EQ(LastFolio(kCharge), 0u);
+
+  const posting::Outcome again = posting::PostOwn({"CF", 1, 3, 0, 0}, {5, false});
+  ASSERT_TRUE(again.kept) << again.failure;
+  EXPECT_EQ(again.posted, (std::vector<ULONG>{1, 2, 3}));
+  EXPECT_EQ(Balance(), Number(std::int64_t{6}).ToString(2));
+  EXPECT_EQ(LastFolio(kCharge), 3u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "runtime/abc/files/file_manager.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include <string>
 #include <typeinfo>
@@ -12,6 +14,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/table_access.h"
 
 namespace kvl {
 
@@ -197,7 +200,19 @@ std::string FileManager::FileName() const {
 
 std::string FileManager::MessageName() const {
   const std::string name = FileName();
-  return desc_.stored().driver == storage::Driver::Keyed ? storage::shownName(name) : name;
+  if (desc_.stored().driver != storage::Driver::Keyed) return name;
+  // Finding whether the folder is on a database server reads the disk: the
+  // name of a table open on a store is found once for that store (each read
+  // that finds nothing notes its error, and with it this name).
+  const void* store = file_ && file_->isOpen() ? storage::TableAccess::database(*file_) : nullptr;
+  if (store == nullptr) return storage::shownName(name);
+  thread_local std::map<std::pair<const void*, std::string>, std::string> shown;
+  auto it = shown.find({store, name});
+  if (it == shown.end()) {
+    if (shown.size() >= 64) shown.clear();
+    it = shown.emplace(std::pair{store, name}, storage::shownName(name)).first;
+  }
+  return it->second;
 }
 
 // --- Errors -------------------------------------------------------------------
