@@ -714,5 +714,84 @@ TEST_F(FieldSelectionTest, ARowReadAgainShowsWhatItHoldsNowAndGoesOnFromItsPlace
   }
 }
 
+TEST_F(FieldSelectionTest, RowsTakenBackAcrossOrdersAndLongScrollsShowTheirOwnTexts) {
+  // Many more rows given up than the list keeps, and than it keeps their
+  // places for: orders chosen in turn (as tabs are), a scroll through every
+  // row, then marks scattered over them; every row shown holds its own
+  // texts, in its order.
+  for (unsigned id = 5; id <= 700; ++id) {
+    ART.BRW00101 = id;
+    ART.BRW00102 = "ART" + std::to_string(id);
+    ART.BRW00103 = id % 3;
+    ART.BRW00104.SetScaled(id);
+    ASSERT_EQ(Access::BRW00100->TryInsert(), Level::Benign);
+  }
+  ViewManager v(*Access::BRW00100);
+  WindowManager wm;
+  BrowseClass list(v, wm, 0);
+  list.LinesInPage = 20;
+  list.AddField(*Access::BRW00100, 0, "n_4");
+  list.AddField(*Access::BRW00100, 1);
+  list.AddField(*Access::BRW00100, 3, "n9.2");
+  list.AddSortOrder("BRW00101");
+  list.ResetSort(true);
+  const auto ownTexts = [&](const std::string& when) {
+    for (const auto& r : list.Rows()) {
+      ASSERT_EQ(r.cells.size(), 3u) << when;
+      const unsigned id = static_cast<unsigned>(std::stoul(std::string(text::Trimmed(r.cells[0]))));
+      const std::tuple<unsigned, const char*, int> first[] = {{1, "ANCLA", 150}, {2, "BOYA", 250}, {3, "CABO", 350}, {4, "DRIZA", 450}};
+      std::string name = "ART" + std::to_string(id);
+      int scaled = static_cast<int>(id);
+      for (const auto& [k, n, a] : first)
+        if (k == id) name = n, scaled = a;
+      std::string amount;
+      FormatScaledInto(amount, scaled, 2, Picture::Of("n9.2"));
+      EXPECT_EQ(std::string(text::Clip(r.cells[1])), name) << when << ", id " << id;
+      EXPECT_EQ(r.cells[2], amount) << when << ", id " << id;
+    }
+  };
+  const auto firstIds = [&] {
+    std::vector<std::string> ids;
+    for (const auto& r : list.Rows()) ids.emplace_back(text::Trimmed(r.cells[0]));
+    return ids;
+  };
+  list.ResetFromStart();
+  const std::vector<std::string> byId = firstIds();
+  v.SetOrder(BRW00100::AKNOMBRE);
+  list.ResetFromStart();
+  const std::vector<std::string> byName = firstIds();
+  for (int turn = 0; turn < 6; ++turn) {
+    const bool name = turn % 2 == 1;
+    if (name) v.SetOrder(BRW00100::AKNOMBRE);
+    else v.SetOrder(BRW00100::PKID);
+    list.ResetFromStart();
+    EXPECT_EQ(firstIds(), name ? byName : byId) << "turn " << turn;
+    ownTexts("turn " + std::to_string(turn));
+  }
+  // Every row scrolled through by id, a page at a time.
+  v.SetOrder(BRW00100::PKID);
+  list.ResetFromStart();
+  for (unsigned next = 1; next <= 700;) {
+    ASSERT_FALSE(list.Rows().empty()) << next;
+    for (const auto& r : list.Rows()) {
+      const std::string id(text::Trimmed(r.cells[0]));
+      if (std::stoul(id) < next) continue;  // the end of the rows: the page keeps rows before
+      ASSERT_EQ(id, std::to_string(next));
+      ++next;
+    }
+    ownTexts("scrolled to " + std::to_string(next));
+    if (next > 700) break;
+    list.ScrollPage(true);
+  }
+  unsigned at = 3;
+  for (int read = 0; read < 40; ++read) {
+    at = (at * 53 + 17) % 660 + 1;
+    list.ResetFromMark(ViewMark{{std::int64_t{at}}, 0});
+    ASSERT_EQ(list.Rows().size(), 20u) << at;
+    EXPECT_EQ(std::string(text::Trimmed(list.Rows()[0].cells[0])), std::to_string(at)) << "read " << read;
+    ownTexts("read " + std::to_string(read) + " at " + std::to_string(at));
+  }
+}
+
 }  // namespace
 }  // namespace kvl::browse_schema

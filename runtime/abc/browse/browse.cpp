@@ -612,6 +612,15 @@ void BrowseClass::Keep(CellPlan& p, const ViewManager::PageRow& row, const std::
   p.shownText[k] = text;
 }
 
+namespace {
+
+// Whether a slot of the ring holds the row of position given up under plan.
+bool Holds(const BrowseClass::Row& slot, std::uint64_t plan, std::int64_t position) {
+  return !slot.from.empty() && slot.plan == plan && std::get<std::int64_t>(slot.from[0]) == position;
+}
+
+}  // namespace
+
 void BrowseClass::GiveUp(std::vector<Row>& rows, GivenRows* given) {
   // Only a view's rows are kept; a page or two of them.
   if (!view_) return rows.clear();
@@ -632,11 +641,17 @@ void BrowseClass::GiveUp(std::vector<Row>& rows, GivenRows* given) {
       if (spare_.size() < room) spare_.push_back(std::move(slot));
     }
     slot = std::move(r);
-    // (A later row of the same position takes its place.)
+    // (A later row of the same position takes its place.) A position given
+    // up again, as a tab chosen again gives up its rows, finds its entry
+    // left in place and writes over it: nothing is made or freed.
     if (!slot.from.empty() && slot.plan == planSerial_) givenAt_[std::get<std::int64_t>(slot.from[0])] = at;
     if (given) given->emplace_back(at, slot.from.empty() ? 0 : std::get<std::int64_t>(slot.from[0]));
   }
   rows.clear();
+  // Entries left behind by rows taken back are dropped once they outnumber
+  // the slots a few times over.
+  if (givenAt_.size() > 4 * given_.size())
+    std::erase_if(givenAt_, [this](const auto& entry) { return !Holds(given_[entry.second], planSerial_, entry.first); });
 }
 
 std::vector<BrowseClass::Row> BrowseClass::TakeBack(const GivenRows& given,
@@ -667,9 +682,11 @@ std::vector<BrowseClass::Row> BrowseClass::TakeBack(const GivenRows& given,
 }
 
 bool BrowseClass::TakeGiven(Row& out, const ViewManager::PageRow& row) {
-  if (const auto it = givenAt_.find(std::get<std::int64_t>(row.cells[0])); it != givenAt_.end()) {
+  // An entry whose slot no longer holds its row (taken back since) is left
+  // for the position's next give-up to write over.
+  if (const auto it = givenAt_.find(std::get<std::int64_t>(row.cells[0]));
+      it != givenAt_.end() && Holds(given_[it->second], planSerial_, it->first)) {
     Row& slot = given_[it->second];
-    givenAt_.erase(it);
     const bool same = slot.plan == planSerial_ && slot.from.size() == row.width &&
                       std::equal(slot.from.begin(), slot.from.end(), row.cells);
     out = std::move(slot);
