@@ -155,6 +155,7 @@ bool logout(int seconds, std::span<Table* const> tables) {
   s.txSerial = ++g_txSerial;
   s.txNumber = s.txSerial;
   s.savepoints = 0;
+  s.rollbackOnFailure = false;
   s.txMain = dbs.front();
   s.txDatabases = std::set<Database*>(dbs.begin(), dbs.end());
   s.touched.clear();
@@ -179,6 +180,7 @@ void restoreTouched(Session& s, int depth) {
 void endTransaction(Session& s) {
   s.active = false;
   s.savepoints = 0;
+  s.rollbackOnFailure = false;
   s.txNumber = 0;
   s.txMain = nullptr;
   s.txDatabases.clear();
@@ -243,6 +245,14 @@ OpenTogether::~OpenTogether() {
 bool ReadTogether::began() const { return read_ && read_->began(); }
 
 bool inTransaction() { return session().active; }
+
+bool rollbackOnFailure() {
+  Session& s = session();
+  if (!s.active) return fail(ErrorCode::NoLogout);
+  s.rollbackOnFailure = true;
+  setError(threadError(), ErrorCode::None);
+  return true;
+}
 
 bool inTransactionWith(Table& table) {
   Session& s = session();

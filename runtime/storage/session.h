@@ -114,6 +114,8 @@ struct Session {
   };
   std::vector<Touched> touched;
   int savepoints = 0;          // savepoints open inside the transaction
+  // rollbackOnFailure(): the writes need no savepoint of their own.
+  bool rollbackOnFailure = false;
   std::uint64_t txNumber = 0;  // the current transaction's number, unique in the process
   // Changes when anything may have been undone: what a table kept of its
   // reads inside the transaction holds only while it stays the same.

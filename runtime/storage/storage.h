@@ -319,6 +319,13 @@ bool commit();
 // Undoes every write of the transaction.
 bool rollback();
 bool inTransaction();
+// The caller of the thread's transaction undoes it at its first failed write
+// (rolls it back, or back to a savepoint taken before the failure) rather
+// than going on in it. Until the transaction ends the server then runs each
+// write without a savepoint of its own: a failed one leaves the transaction
+// unusable until that rollback. SQLite is not affected. False with NoLogout
+// outside a transaction.
+bool rollbackOnFailure();
 // The table's folder takes part in the thread's transaction.
 bool inTransactionWith(Table& table);
 // The number of the thread's transaction, unique in the process (0: none).

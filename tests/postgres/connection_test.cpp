@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -156,6 +157,46 @@ TEST_F(PgConnection, AStatementRunAloneFailsWithoutTheTransaction) {
   EXPECT_NE(err.code, ErrorCode::None);
   ASSERT_TRUE(conn.exec("ROLLBACK", err)) << err.text;
   EXPECT_EQ(value("SELECT count(*) FROM " + t), "2");
+}
+
+// A deferred command goes out ahead of the next statement, whichever way that
+// one is sent; one taken back never goes out; one that fails fails the
+// statement, which then does not run.
+TEST_F(PgConnection, ADeferredCommandGoesOutAheadOfTheNextStatement) {
+  const std::string t = pg::quoteName(schema, "diferidos");
+  ASSERT_TRUE(conn.exec("CREATE TABLE " + t + "(a int)", err)) << err.text;
+  const std::string insert = "INSERT INTO " + t + " VALUES (1)";
+  struct Case {
+    const char* how;
+    std::function<bool()> send;
+  };
+  const Case cases[] = {
+      {"run", [&] { return conn.run(insert, nullptr, err); }},
+      {"run alone", [&] { return conn.runAlone(insert, pg::Params(), nullptr, err); }},
+      {"exec", [&] { return conn.exec(insert, err); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(conn.exec("BEGIN", err)) << err.text;
+    conn.defer("SAVEPOINT antes");
+    EXPECT_TRUE(c.send()) << err.text;
+    // The savepoint was taken before the insert: rolling back to it undoes it.
+    ASSERT_TRUE(conn.exec("ROLLBACK TO SAVEPOINT antes", err)) << err.text;
+    conn.defer("SAVEPOINT nunca");
+    EXPECT_FALSE(conn.undefer("SAVEPOINT otro"));
+    EXPECT_TRUE(conn.undefer("SAVEPOINT nunca"));
+    EXPECT_FALSE(conn.undefer("SAVEPOINT nunca"));
+    conn.defer("RELEASE SAVEPOINT nunca");
+    EXPECT_FALSE(c.send());
+    EXPECT_TRUE(conn.transactionFailed());
+    ASSERT_TRUE(conn.exec("ROLLBACK", err)) << err.text;
+    EXPECT_EQ(value("SELECT count(*) FROM " + t), "0");
+  }
+  // Outside a block the statement runs after them as well.
+  conn.defer("SET lock_timeout = '4321ms'");
+  pg::Result r;
+  ASSERT_TRUE(conn.run("SELECT current_setting('lock_timeout')", &r, err)) << err.text;
+  EXPECT_EQ(r.text(0, 0), "4321ms");
 }
 
 // Ends c's session on the server; the client finds it gone within a moment.

@@ -211,6 +211,33 @@ TEST_F(Transactions, BeginCommitAndRollbackAreChecked) {
   EXPECT_TRUE(st::commit());
 }
 
+// A caller that rolls back at its first failure: the refused write and
+// everything before it are undone. The promise ends with its transaction: the
+// next one goes on past a refused write and keeps what it wrote.
+TEST_F(Transactions, RollingBackAtAFailureKeepsNothingAndLastsOneTransaction) {
+  st::Table emp(desc::TST00100, &EMP);
+  ASSERT_TRUE(emp.open());
+  addEmp(emp, 1);
+  EXPECT_FALSE(st::rollbackOnFailure());
+  EXPECT_EQ(st::lastError().code, st::ErrorCode::NoLogout);
+  const auto renameRefused = [&](ULONG id) {
+    addEmp(emp, id);
+    EMP.TST00102 = "E1";  // another employee's name
+    EXPECT_FALSE(emp.put());
+    EXPECT_EQ(emp.error().code, st::ErrorCode::DuplicateKey) << emp.error().text;
+  };
+  ASSERT_TRUE(st::logout(1, {&emp}));
+  ASSERT_TRUE(st::rollbackOnFailure());
+  renameRefused(2);
+  EXPECT_TRUE(st::rollback());
+  EXPECT_EQ(emp.records(), 1);
+  ASSERT_TRUE(st::logout(1, {&emp}));
+  renameRefused(3);
+  addEmp(emp, 4);
+  EXPECT_TRUE(st::commit()) << st::lastError().text;
+  EXPECT_EQ(emp.records(), 3);
+}
+
 // Two stations begin over the same two folders, naming them in opposite
 // orders, while a third write holds one of them: the station that named the
 // other first is waiting when the held folder comes free, and both must get

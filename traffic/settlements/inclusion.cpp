@@ -131,23 +131,19 @@ bool ReadConcept(ULONG id) {
   return Access::KVL03800->TryFetch(KVL03800::PKID_CONCEPTO) == Level::Benign;
 }
 
-// The concepts one inclusion read, by id (nullopt: missing), each read once.
-class Concepts {
- public:
-  // ReadConcept() of id, from what was read before when it was.
-  bool Read(ULONG id) {
-    if (auto at = known_.find(id); at != known_.end()) {
-      if (at->second) CLIQ = *at->second;
-      return at->second.has_value();
-    }
-    const bool found = ReadConcept(id);
-    known_.emplace(id, found ? std::optional<KVL03800>(CLIQ) : std::nullopt);
-    return found;
-  }
+}  // namespace
 
- private:
-  std::map<ULONG, std::optional<KVL03800>> known_;
-};
+bool KnownConcepts::Read(ULONG id) {
+  if (auto at = known_.find(id); at != known_.end()) {
+    if (at->second) CLIQ = *at->second;
+    return at->second.has_value();
+  }
+  const bool found = ReadConcept(id);
+  known_.emplace(id, found ? std::optional<KVL03800>(CLIQ) : std::nullopt);
+  return found;
+}
+
+namespace {
 
 std::string SupplierName(ULONG number, std::string_view key) {
   FileManager& f = *Access::KVL00400;
@@ -169,8 +165,11 @@ struct Gathered {
   SettlementDetail detail;
   KVL03900 sums{};  // the four detail amounts, as the pay rules add them
   std::vector<KVL03910> trips;  // the trips taken, as written
-  Concepts concepts;
+  KnownConcepts ownConcepts;
+  KnownConcepts* shared = nullptr;  // the caller's, when given
   bool names = true;  // the suppliers' names and units' numbers are read for the lists
+
+  KnownConcepts& concepts() { return shared ? *shared : ownConcepts; }
 
   // The movement in MVIA, its concept in CLIQ; ownCommission: its trip
   // keeps a commission of its own, so it deducts nothing. Returns its
@@ -289,24 +288,22 @@ std::vector<PendingLoan> AskLoans(const Settlement& s) {
 void WriteInstalments(const SettlementPeriod& s, const std::vector<PendingLoan>& accepted, bool current) {
   if (accepted.empty()) return;
   FileManager& moves = *Access::KVL03930;
-  FileManager& loans = *Access::KVL03610;
   for (const PendingLoan& now : current ? accepted : PendingLoans(s.driver, s.folio, s.to)) {
     if (!current &&
         std::none_of(accepted.begin(), accepted.end(), [&](const PendingLoan& a) { return a.loan == now.loan; }))
       continue;
-    loans.ClearBuffer();
-    POPE.KVL03611 = now.loan;
-    if (loans.TryFetch(KVL03610::PKID_PRESTAMO) != Level::Benign) continue;
+    // The loan as PendingLoans read it inside this transaction.
+    const KVL03610& loan = now.record;
     moves.ClearBuffer();
     MVIA.KVL03933 = GLO.KVLFECHA;
-    MVIA.KVL03934 = POPE.KVL03618;
+    MVIA.KVL03934 = loan.KVL03618;
     MVIA.KVL03936 = kLoanSeries;
-    MVIA.KVL03937 = POPE.KVL03611;
+    MVIA.KVL03937 = loan.KVL03611;
     MVIA.KVL03938 = now.instalment;
     MVIA.KVL03944 = now.instalment;
-    MVIA.KVL03939 = std::string(POPE.KVL03621.Clip()) + " " + std::string(POPE.KVL03622.Clip());
+    MVIA.KVL03939 = std::string(loan.KVL03621.Clip()) + " " + std::string(loan.KVL03622.Clip());
     MVIA.KVL03940 = s.to;
-    MVIA.KVL03942 = POPE.KVL03616;
+    MVIA.KVL03942 = loan.KVL03616;
     MVIA.KVL03945 = s.folio;
     if (moves.TryInsert() != Level::Benign) throw WriteFailed{kLoansFailed};
   }
@@ -327,7 +324,7 @@ void IncludeTripRows(const Settlement& s, const std::string& office, ULONG numbe
          Positions(moves, KVL03930::FKID_VIAJE, 2, [&] { return Free(MVIA.KVL03945, s.folio); }),
          kMovementsFailed, [&] {
     if (!Free(MVIA.KVL03945, s.folio)) return;
-    if (!g.concepts.Read(MVIA.KVL03934)) return;  // neither listed nor stamped
+    if (!g.concepts().Read(MVIA.KVL03934)) return;  // neither listed nor stamped
     if (!g.AddMovement(false).IsZero()) ownCommissionGone = true;
     Stamp(moves, MVIA.KVL03945, s.folio, kMovementsFailed);
   });
@@ -391,7 +388,7 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
          Positions(moves, KVL03930::FKID_OPERADOR, 1, KVL03930::F::KVL03940, s, movement),
          kMovementsFailed, [&] {
     if (!movement()) return;
-    if (!g.concepts.Read(MVIA.KVL03934)) return;
+    if (!g.concepts().Read(MVIA.KVL03934)) return;
     g.AddMovement(false);
     Stamp(moves, MVIA.KVL03945, s.folio, kMovementsFailed);
   });
@@ -460,7 +457,7 @@ void ReadRows(ULONG folio, Gathered& g) {
   moves.ClearBuffer();
   MVIA.KVL03945 = folio;
   moves.File().readEqual(KVL03930::FKID_LIQUIDACION, 1, [&] {
-    if (g.concepts.Read(MVIA.KVL03934)) g.AddMovement(own.Of(MVIA.KVL03931.View(), MVIA.KVL03932));
+    if (g.concepts().Read(MVIA.KVL03934)) g.AddMovement(own.Of(MVIA.KVL03931.View(), MVIA.KVL03932));
     return true;
   });
   FileManager& fuel = *Access::KVL03940;
@@ -544,10 +541,11 @@ bool IncluyePendientes(SettlementDetail& detail) {
   return true;
 }
 
-Taken TakePending(const SettlementPeriod& s, bool names) {
+Taken TakePending(const SettlementPeriod& s, bool names, KnownConcepts* concepts) {
   OpenTables open(Tables());
   Gathered g;
   g.names = names;
+  g.shared = concepts;
   IncludePending(s, g);
   return {std::move(g.detail), g.sums, std::move(g.trips)};
 }
@@ -682,7 +680,7 @@ std::vector<PendingLoan> PendingLoans(ULONG driver, ULONG folio, ULONG periodEnd
   loans.File().readEqual(KVL03610::FKID_OPERADOR, 1, [&] {
     const Number amount = POPE.KVL03617, discounted = POPE.KVL03620, instalment = POPE.KVL03619;
     if (POPE.KVL03615 <= periodEnd && !instalment.IsZero() && amount > discounted)
-      found.push_back({POPE.KVL03611, POPE.KVL03618, std::min(instalment, amount - discounted)});
+      found.push_back({POPE.KVL03611, POPE.KVL03618, std::min(instalment, amount - discounted), POPE});
     return true;
   });
   // The instalments are looked for once the loans are read.

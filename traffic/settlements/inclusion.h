@@ -15,6 +15,8 @@
 // Namespace kvl::settlements.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,19 @@ struct PendingLoan {
   ULONG loan = 0;
   ULONG conceptNumber = 0;
   Decimal<11, 2> instalment;
+  KVL03610 record{};  // the loan as read
+};
+
+// The charge concepts an inclusion reads, each read once by id (a run that
+// settles many drivers in one transaction keeps one for all of them).
+class KnownConcepts {
+ public:
+  // The concept id read into CLIQ, from what was read before when it was;
+  // false when it is missing.
+  bool Read(ULONG id);
+
+ private:
+  std::map<ULONG, std::optional<KVL03800>> known_;
 };
 
 // --- The form's lists ---------------------------------------------------------------
@@ -192,12 +207,14 @@ struct Taken {
 // to 0), then the free movements, fuel notes and advances without trip dated
 // in the period. Throws StampFailed. names: the lists show the suppliers'
 // names and the units' numbers (without, only what the amounts need is read).
-Taken TakePending(const SettlementPeriod& period, bool names = true);
+// concepts: the concepts already read (nullptr: read afresh).
+Taken TakePending(const SettlementPeriod& period, bool names = true, KnownConcepts* concepts = nullptr);
 
 // One loan instalment movement carrying the folio, dated on the period end,
 // for each of the loans still pending now (PendingLoans), inside the
-// caller's transaction. current: loans is what PendingLoans answered inside
-// that transaction, so it is not asked again. Throws StampFailed.
+// caller's transaction, written from the loans as PendingLoans read them.
+// current: loans is what PendingLoans answered inside that transaction, so
+// it is not asked again. Throws StampFailed.
 void WriteInstalments(const SettlementPeriod& period, const std::vector<PendingLoan>& loans, bool current = false);
 
 // The reference text of a trip: one piece per waybill line that reads

@@ -161,7 +161,7 @@ class Run {
     const SettlementPeriod period{g.folio, g.record.KVL03601, static_cast<ULONG>(g.start), static_cast<ULONG>(g.end)};
     if (s_.loans) WriteInstalments(period, PendingLoans(period.driver, period.folio, period.to), true);
     CTRA = settings_;  // what the rows' deductions read
-    const Taken taken = TakePending(period, false);  // its lists are only summed
+    const Taken taken = TakePending(period, false, &concepts_);  // its lists are only summed
 
     std::optional<KVL03620> type;
     if (g.record.KVL03643 != 0 && Fetch(KVL03620::PKID_TOPERA, {g.record.KVL03643})) type = TCTA;
@@ -190,7 +190,7 @@ class Run {
       return false;
 
     const withholdings::SettlementAmounts w = withholdings::Settlement(
-        settings_, g.record, type ? &*type : nullptr, rates_, g.start, g.end, s.KVL03904, s.KVL03917);
+        settings_, g.record, type ? &*type : nullptr, rates_, g.start, g.end, s.KVL03904, s.KVL03917, &wages_);
     s.KVL03909 = w.isss;
     s.KVL03910 = w.imss;
     if (w.infonavit) s.KVL03911 = *w.infonavit;
@@ -229,6 +229,9 @@ class Run {
   const Selection& s_;
   const KVL03000 settings_;
   const std::vector<KVL07510> rates_;
+  // The concepts and minimum wages, read once for the whole run.
+  KnownConcepts concepts_;
+  withholdings::KnownWages wages_;
   bool ok_ = true;
   bool settingsFound_ = false;
   ULONG lastFolio_ = 0;
@@ -254,6 +257,8 @@ Outcome Generate(const Selection& s) {
     return o;
   }
   o.begun = true;
+  // A failed write ends the run, which is then rolled back whole.
+  storage::rollbackOnFailure();
 
   // The settings under their row lock: a second station's run waits here
   // until this one ends, then sees its settlements and folios.

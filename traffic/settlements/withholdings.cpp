@@ -22,13 +22,20 @@ LONG DaysOf(LONG first, LONG last) { return last - first + 1; }
 
 }  // namespace
 
+std::optional<Decimal<7, 2>> KnownWages::At(ULONG area, LONG date) {
+  const auto key = std::make_pair(area, date);
+  if (auto at = known_.find(key); at != known_.end()) return at->second;
+  return known_.emplace(key, MinimumWageAt(area, date)).first->second;
+}
+
 void MinimumWages(Mode mode, const KVL03000& settings, const KVL03600& driver, const KVL03620* type, LONG reference,
-                  Wages& w) {
-  if (const auto wage = MinimumWageAt(settings.KVL03011, reference)) w.smdf = *wage;
+                  Wages& w, KnownWages* known) {
+  const auto wageAt = [&](ULONG area) { return known ? known->At(area, reference) : MinimumWageAt(area, reference); };
+  if (const auto wage = wageAt(settings.KVL03011)) w.smdf = *wage;
   const Number factor = type && !type->KVL03623.IsZero() ? Number(type->KVL03623) : Number(settings.KVL03009);
   w.factor = mode == Mode::Relation ? Number(Decimal<7, 2>(factor)) : factor;
   w.areaWage = w.smdf;
-  if (const auto wage = MinimumWageAt(driver.KVL03644, reference)) w.areaWage = *wage;
+  if (const auto wage = wageAt(driver.KVL03644)) w.areaWage = *wage;
 }
 
 Number ContributionBase(const KVL03000& settings, const KVL03600& driver, const Wages& w) {
@@ -96,9 +103,9 @@ Amount Imss(const std::vector<KVL07510>& rates, const Number& contributionBase, 
 
 SettlementAmounts Settlement(const KVL03000& settings, const KVL03600& driver, const KVL03620* type,
                              const std::vector<KVL07510>& rates, LONG start, LONG end, const Number& amount,
-                             const Number& baseSalary) {
+                             const Number& baseSalary, KnownWages* known) {
   Wages w;
-  MinimumWages(Mode::Settlement, settings, driver, type, end, w);
+  MinimumWages(Mode::Settlement, settings, driver, type, end, w, known);
   const LONG days = DaysOf(start, end);
   SettlementAmounts s;
   s.infonavit = Infonavit(Mode::Settlement, settings, driver, w, days, 0);

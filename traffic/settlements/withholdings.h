@@ -23,7 +23,9 @@
 // Namespace kvl::settlements::withholdings.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "runtime/abc/files/file_manager.h"
@@ -74,8 +76,20 @@ struct Wages {
 // minimum wages, or the driver type's "Veces SMAG" when the type is given
 // and its value is not 0. Without a wage of the driver's area the area wage
 // is SMDF.
+// The minimum wages one run read, each area's at each date read once (a
+// run that settles many drivers at one end date reads each area once).
+class KnownWages {
+ public:
+  // MinimumWageAt(area, date), from what was read before when it was.
+  std::optional<Decimal<7, 2>> At(ULONG area, LONG date);
+
+ private:
+  std::map<std::pair<ULONG, LONG>, std::optional<Decimal<7, 2>>> known_;
+};
+
+// known: the wages already read (nullptr: read afresh).
 void MinimumWages(Mode mode, const KVL03000& settings, const KVL03600& driver, const KVL03620* type, LONG reference,
-                  Wages& wages);
+                  Wages& wages, KnownWages* known = nullptr);
 
 // The daily wage the withholdings apply to: the factor times the area wage
 // under the IMSS agreement, else the driver's integrated daily salary.
@@ -109,7 +123,7 @@ struct SettlementAmounts {
 };
 SettlementAmounts Settlement(const KVL03000& settings, const KVL03600& driver, const KVL03620* type,
                              const std::vector<KVL07510>& rates, LONG start, LONG end, const Number& amount,
-                             const Number& baseSalary);
+                             const Number& baseSalary, KnownWages* known = nullptr);
 
 // What the relation computes for a driver.
 struct RelationAmounts {

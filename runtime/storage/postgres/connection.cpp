@@ -158,6 +158,7 @@ void Connection::drop() {
   if (conn_) PQfinish(conn_);
   conn_ = nullptr;
   prepared_.clear();
+  deferred_.clear();
 }
 
 bool Connection::alive() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -360,10 +361,26 @@ bool Connection::check(pg_result* r, Result* out, Error& err) {
 }
 
 bool Connection::exec(std::string_view sql, Error& err) {
-  if (!readyFor(sql, err)) return err.code == ErrorCode::None;
-  const bool ok = check(PQexec(conn_, std::string(sql).c_str()), nullptr, err);
+  if (!readyFor(sql, err)) {
+    deferred_.clear();
+    return err.code == ErrorCode::None;
+  }
+  // The deferred commands go in the same text, ahead of it.
+  std::string text;
+  for (const std::string& d : deferred_) text += d + "; ";
+  deferred_.clear();
+  text += sql;
+  const bool ok = check(PQexec(conn_, text.c_str()), nullptr, err);
   noteBlock(sql);
   return ok;
+}
+
+void Connection::defer(std::string sql) { deferred_.push_back(std::move(sql)); }
+
+bool Connection::undefer(std::string_view sql) {
+  if (deferred_.empty() || deferred_.back() != sql) return false;
+  deferred_.pop_back();
+  return true;
 }
 
 const std::string* Connection::prepared(const std::string& sql, Error& err) {
@@ -383,6 +400,7 @@ const std::string* Connection::prepared(const std::string& sql, Error& err) {
 bool Connection::run(const std::string& sql, const Params& params, Result* out, Error& err) {
   const std::string* name = prepared(sql, err);
   if (!name) return false;
+  if (!deferred_.empty()) return exchange(*name, params, false, out, err);
   const std::vector<const char*> values = params.pointers();
   const bool ok = check(PQexecPrepared(conn_, name->c_str(), params.size(), values.data(), nullptr, nullptr, 0), out, err);
   noteBlock(sql);
@@ -392,18 +410,30 @@ bool Connection::run(const std::string& sql, const Params& params, Result* out, 
 bool Connection::runAlone(const std::string& sql, const Params& params, Result* out, Error& err) {
   const std::string* name = prepared(sql, err);
   if (!name) return false;
+  return exchange(*name, params, true, out, err);
+}
+
+bool Connection::exchange(const std::string& name, const Params& params, bool alone, Result* out, Error& err) {
+  const std::vector<std::string> before = std::move(deferred_);
+  deferred_.clear();
   const std::vector<const char*> values = params.pointers();
-  // The savepoint, the statement and the release go out together; the
-  // server skips what follows a failure up to the sync.
-  const bool sent = PQenterPipelineMode(conn_) == 1 &&
-                    PQsendQueryParams(conn_, "SAVEPOINT kvl_alone", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-                    PQsendQueryPrepared(conn_, name->c_str(), params.size(), values.data(), nullptr, nullptr, 0) == 1 &&
-                    PQsendQueryParams(conn_, "RELEASE SAVEPOINT kvl_alone", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-                    PQpipelineSync(conn_) == 1;
+  // The deferred commands, the savepoint, the statement and the release go
+  // out together; the server skips what follows a failure up to the sync.
+  const auto command = [&](const char* text) {
+    return PQsendQueryParams(conn_, text, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+  };
+  bool sent = PQenterPipelineMode(conn_) == 1;
+  for (const std::string& d : before) sent = sent && command(d.c_str());
+  if (alone) sent = sent && command("SAVEPOINT kvl_alone");
+  sent = sent && PQsendQueryPrepared(conn_, name.c_str(), params.size(), values.data(), nullptr, nullptr, 0) == 1;
+  if (alone) sent = sent && command("RELEASE SAVEPOINT kvl_alone");
+  sent = sent && PQpipelineSync(conn_) == 1;
+  // The step of the statement's own result; the savepoint's is the one before.
+  const int statement = static_cast<int>(before.size()) + (alone ? 1 : 0);
   bool ok = sent, savepoint = false;
   Error first;
   if (sent) {
-    // The results in order: savepoint, statement, release; then the sync.
+    // The results in order, then the sync.
     for (int step = 0;;) {
       pg_result* r = PQgetResult(conn_);
       if (!r) {
@@ -415,7 +445,7 @@ bool Connection::runAlone(const std::string& sql, const Params& params, Result* 
         PQclear(r);
         break;
       }
-      if (step == 1) {
+      if (step == statement) {
         // The statement's own result (its error, when it failed).
         if (st == PGRES_PIPELINE_ABORTED) {
           PQclear(r);
@@ -426,7 +456,7 @@ bool Connection::runAlone(const std::string& sql, const Params& params, Result* 
         }
       } else {
         const bool good = st == PGRES_COMMAND_OK;
-        if (step == 0) savepoint = good;
+        if (alone && step == statement - 1) savepoint = good;
         if (!good && ok) {
           if (st == PGRES_PIPELINE_ABORTED)
             PQclear(r);

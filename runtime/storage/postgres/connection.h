@@ -124,6 +124,12 @@ class Connection {
   // with the server: when the statement fails its savepoint is rolled back,
   // so the transaction stays usable.
   bool runAlone(const std::string& sql, const Params& params, Result* out, Error& err);
+  // Sends sql (a command without parameters or rows: a savepoint taken or
+  // released) in one exchange with the next statement, ahead of it; its
+  // failure fails that statement. Dropped with a lost connection.
+  void defer(std::string sql);
+  // Takes back the last command deferred when it is sql, not sent yet: true then.
+  bool undefer(std::string_view sql);
   // Inside a transaction block (also one the server has marked failed).
   bool inTransaction() const;
   // Inside a transaction block the server has marked failed (only a rollback ends it).
@@ -151,6 +157,9 @@ class Connection {
   bool reconnect(Error& err);
   // The name of sql's prepared statement, prepared on its first use.
   const std::string* prepared(const std::string& sql, Error& err);
+  // The deferred commands, then the prepared statement name (in a savepoint
+  // of its own when alone), in one exchange.
+  bool exchange(const std::string& name, const Params& params, bool alone, Result* out, Error& err);
   pg_conn* conn_ = nullptr;
   ServerPlace place_;
   bool known_ = false;    // place_ was opened: a lost connection may be opened again
@@ -159,6 +168,7 @@ class Connection {
   std::vector<std::pair<std::string, std::string>> settings_;
   std::unordered_map<std::string, std::string> prepared_;  // text -> statement name
   int nextStatement_ = 1;
+  std::vector<std::string> deferred_;  // sent ahead of the next statement
 };
 
 }  // namespace kvl::storage::pg

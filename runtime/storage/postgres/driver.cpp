@@ -177,12 +177,13 @@ struct ServerArea final : KeyedArea {
     return true;
   }
   // A write that may fail midway: in a savepoint of its own inside the
-  // thread's transaction.
+  // thread's transaction, unless its caller rolls back at a failure.
   bool write(const std::string& text, const Params& p, Result* out) {
     Link& l = linkFor(db);
     Connection& c = l.conn;
     if (!setLockTimeout(l, busyTimeout(), error_)) return fail(error_, error_.code, error_.text);
-    const bool ok = c.inTransaction() ? c.runAlone(text, p, out, error_) : c.run(text, p, out, error_);
+    const bool alone = c.inTransaction() && !(inTx(db) && session().rollbackOnFailure);
+    const bool ok = alone ? c.runAlone(text, p, out, error_) : c.run(text, p, out, error_);
     if (!ok) threadError() = error_;
     return ok;
   }
@@ -1260,12 +1261,30 @@ class ServerDriver final : public StoreDriver {
     return c.exec("ROLLBACK", err);
   }
 
+  // A savepoint taken and one released go out with the next statement (a
+  // transaction with nothing the matter with it takes and releases them
+  // without fail); one taken and ended before anything was sent is never sent.
+  static bool deferrable(const Connection& c) { return c.alive() && c.inTransaction() && !c.transactionFailed(); }
+
   bool savepoint(Session& s, int depth, Error& err) const override {
-    return storeOf(s.txMain)->link->conn.exec("SAVEPOINT kvl_sp" + std::to_string(depth), err);
+    Connection& c = storeOf(s.txMain)->link->conn;
+    const std::string text = "SAVEPOINT kvl_sp" + std::to_string(depth);
+    if (!deferrable(c)) return c.exec(text, err);
+    c.defer(text);
+    setError(err, ErrorCode::None);
+    return true;
   }
 
   bool releaseSavepoint(Session& s, int depth, Error& err) const override {
-    return storeOf(s.txMain)->link->conn.exec("RELEASE SAVEPOINT kvl_sp" + std::to_string(depth), err);
+    Connection& c = storeOf(s.txMain)->link->conn;
+    const std::string name = "kvl_sp" + std::to_string(depth);
+    // Taken and released with nothing sent in between: neither goes out.
+    if (!c.undefer("SAVEPOINT " + name)) {
+      if (!deferrable(c)) return c.exec("RELEASE SAVEPOINT " + name, err);
+      c.defer("RELEASE SAVEPOINT " + name);
+    }
+    setError(err, ErrorCode::None);
+    return true;
   }
 
   bool rollbackToSavepoint(Session& s, int depth, Error& err) const override {
@@ -1277,6 +1296,11 @@ class ServerDriver final : public StoreDriver {
     // The numbering locks taken since the savepoint end with it.
     storeOf(s.txMain)->link->numberLocks.clear();
     const std::string name = "kvl_sp" + std::to_string(depth);
+    // Nothing sent since it was taken: there is nothing to undo.
+    if (c.undefer("SAVEPOINT " + name)) {
+      setError(err, ErrorCode::None);
+      return true;
+    }
     return c.exec("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name, err);
   }
 };
