@@ -294,6 +294,36 @@ TEST_F(BatchTest, TheDriverRangeAndTheLoanSwitch) {
   EXPECT_NE(std::find(all.begin(), all.end(), "mov P1=11"), all.end());
 }
 
+// More drivers than one read of the table brings: every driver of the
+// range is settled, none past its end.
+TEST_F(BatchTest, ARangeOfMoreDriversThanOneReadSettlesThemAll) {
+  const struct {
+    ULONG from, to;
+    ULONG first, last;  // of the drivers added, the ones settled
+  } cases[] = {{5, 270, 5, 270}, {0, 0, 5, 304}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.to));
+    StoreWorld();
+    Empty(Access::KVL03900);
+    StoreSettlement(7, 3, 0);
+    ResetCounter();
+    for (ULONG d = 5; d <= 304; ++d) {
+      StoreDriver(d, 0, "100.00");
+      StoreAdvance({.folio = 1000 + d, .driver = d, .date = kCutoff, .total = "10.00"});
+    }
+    const Generated g = Generate({.driverFrom = c.from, .driverTo = c.to, .cutoff = kCutoff});
+    ASSERT_TRUE(g.outcome.committed);
+    std::vector<ULONG> settled;
+    for (const std::string& s : Settlements())  // (7: driver 3's open settlement)
+      if (s.rfind("7 ", 0) != 0) settled.push_back(std::stoul(s.substr(s.find(' ') + 1)));
+    std::sort(settled.begin(), settled.end());
+    std::vector<ULONG> expected;
+    if (c.from == 0) expected = {1, 2};
+    for (ULONG d = c.first; d <= c.last; ++d) expected.push_back(d);
+    EXPECT_EQ(settled, expected);
+  }
+}
+
 // A loan's instalment is the one dated on the period end: a free instalment
 // left behind on an earlier day does not stop this period's, and stays free
 // outside the period; one already dated on the end, free, is taken instead

@@ -35,6 +35,7 @@ namespace {
 
 // Seconds the run waits for other stations' writes to end.
 constexpr int kWait = 1;
+constexpr int kDriversPerRead = 256;
 
 // A failed write: the text of its box.
 struct Failed {
@@ -281,11 +282,20 @@ Outcome Generate(const Selection& s) {
   FileManager& d = *Access::KVL03600;
   d.ClearBuffer();
   TOPE.KVL03601 = s.driverFrom;
-  if (d.SetAt(KVL03600::PKID_OPERADOR) == Level::Benign)
-    while (d.TryNext() == Level::Benign) {
-      if (s.driverTo != 0 && TOPE.KVL03601 > s.driverTo) break;
+  // A page of drivers a read: on the server one statement for many.
+  if (d.SetAt(KVL03600::PKID_OPERADOR) == Level::Benign) {
+    bool past = false;
+    const auto take = [&] {
+      if (s.driverTo != 0 && TOPE.KVL03601 > s.driverTo) {
+        past = true;
+        return false;
+      }
       drivers.push_back(TOPE);
+      return true;
+    };
+    while (!past && d.File().nextPage(kDriversPerRead, take) == kDriversPerRead) {
     }
+  }
 
   Run run(s, settings, withholdings::WorkerRates());
   run.Start(settingsFound, settings.KVL03003);
