@@ -215,5 +215,50 @@ TEST_F(RowLock, SeveralRecordsLockedAtOnceInTheOrderGiven) {
   }
 }
 
+// More records than one page of the locked read: every one handed in the
+// order given (here backwards), the ones gone left out, and the read ends
+// where each answers false.
+TEST_F(RowLock, ManyRecordsLockedAtOnceAreHandedInTheOrderGiven) {
+  constexpr ULONG kRecords = 4500;
+  st::Table t(desc::TST00100, &EMP);
+  ASSERT_TRUE(t.open());
+  std::vector<std::int64_t> at;
+  ASSERT_TRUE(st::logout(5, {&t}));
+  for (ULONG id = 1; id <= kRecords; ++id) {
+    EMP = TST00100{};
+    EMP.TST00101 = id;
+    EMP.TST00102 = "Empresa " + std::to_string(id);
+    ASSERT_TRUE(t.add()) << t.error().text;
+    at.push_back(t.position());
+  }
+  for (ULONG id : {17u, 2500u}) {
+    EMP = TST00100{};
+    EMP.TST00101 = id;
+    ASSERT_TRUE(t.get(TST00100::PKID));
+    ASSERT_TRUE(t.remove());
+  }
+  ASSERT_TRUE(st::commit());
+  const std::vector<std::int64_t> backwards(at.rbegin(), at.rend());
+  const struct {
+    std::size_t stopAfter;  // 0: never stops
+    std::size_t handed;
+  } cases[] = {{0, kRecords - 2}, {3000, 3000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stopAfter);
+    ASSERT_TRUE(st::logout(5, {&t}));
+    std::vector<ULONG> ids;
+    const int handed = t.lockPositions(backwards, [&] {
+      ids.push_back(EMP.TST00101);
+      return c.stopAfter == 0 || ids.size() < c.stopAfter;
+    });
+    ASSERT_TRUE(st::commit());
+    EXPECT_EQ(static_cast<std::size_t>(handed), c.handed);
+    std::vector<ULONG> expected;
+    for (ULONG id = kRecords; id >= 1 && expected.size() < c.handed; --id)
+      if (id != 17 && id != 2500) expected.push_back(id);
+    EXPECT_EQ(ids, expected);
+  }
+}
+
 }  // namespace
 }  // namespace kvl::storage_schema

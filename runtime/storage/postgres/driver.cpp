@@ -227,6 +227,7 @@ struct ServerArea final : KeyedArea {
   std::vector<std::string> getTexts, getForUpdateTexts;
   const std::string getPositionForUpdateText;
   std::string getPositionsForUpdateText;  // built on first use
+  std::string lockPositionsText, readPositionsText;  // a long list's lock, and its pages' read
   const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
   // The update texts of the sets of changed fields written, up to
@@ -700,19 +701,43 @@ bool ServerArea::getPositionForUpdate(std::int64_t position) {
   return readLocked(getPositionForUpdateText, Params().add(position));
 }
 
-// One locked read of them all, in the order given.
+// One locked read of them all, in the order given. A long list is locked
+// whole in one statement, then read a page at a time: every record is
+// locked before the first is handed, and the client holds one page of rows,
+// not the whole list's.
 int ServerArea::getPositionsForUpdate(std::span<const std::int64_t> positions, const std::function<bool()>& each) {
   if (!inTx(db) || readOnly) return Table::Impl::getPositionsForUpdate(positions, each);
   if (positions.empty()) return 0;
-  std::string list = "{";
-  for (std::size_t i = 0; i < positions.size(); ++i) list += (i ? "," : "") + std::to_string(positions[i]);
-  list += "}";
-  if (getPositionsForUpdateText.empty())
-    getPositionsForUpdateText = "SELECT " + sql.columns() + " FROM unnest($1::int8[]) WITH ORDINALITY AS kvl_p(kvl_at, kvl_n) JOIN " +
-                                sql.qualified() + " AS kvl_t ON _pos = kvl_at ORDER BY kvl_n FOR UPDATE OF kvl_t";
-  Result r;
-  if (!write(getPositionsForUpdateText, Params().add(list), &r)) return -1;
-  return handOver(r, &each);
+  constexpr std::size_t kPage = 2000;
+  const auto listOf = [](std::span<const std::int64_t> some) {
+    std::string list = "{";
+    for (std::size_t i = 0; i < some.size(); ++i) list += (i ? "," : "") + std::to_string(some[i]);
+    return list + "}";
+  };
+  const std::string read = "SELECT " + sql.columns() +
+                           " FROM unnest($1::int8[]) WITH ORDINALITY AS kvl_p(kvl_at, kvl_n) JOIN " + sql.qualified() +
+                           " AS kvl_t ON _pos = kvl_at ORDER BY kvl_n";
+  if (positions.size() <= kPage) {
+    if (getPositionsForUpdateText.empty()) getPositionsForUpdateText = read + " FOR UPDATE OF kvl_t";
+    Result r;
+    if (!write(getPositionsForUpdateText, Params().add(listOf(positions)), &r)) return -1;
+    return handOver(r, &each);
+  }
+  if (lockPositionsText.empty())
+    lockPositionsText = "WITH kvl_l AS (SELECT _pos FROM " + sql.qualified() +
+                        " WHERE _pos = ANY($1::int8[]) FOR UPDATE) SELECT count(*) FROM kvl_l";
+  if (!write(lockPositionsText, Params().add(listOf(positions)), nullptr)) return -1;
+  if (readPositionsText.empty()) readPositionsText = read;
+  bool stopped = false;
+  const std::function<bool()> handed = [&] { return !(stopped = !each()); };
+  int count = 0;
+  for (std::size_t at = 0; at < positions.size() && !stopped; at += kPage) {
+    Result r;
+    if (!run(readPositionsText, Params().add(listOf(positions.subspan(at, std::min(kPage, positions.size() - at)))), &r))
+      return -1;
+    count += handOver(r, &handed);
+  }
+  return count;
 }
 
 bool ServerArea::getPosition(std::int64_t position) {
