@@ -17,6 +17,17 @@ namespace {
 
 class FieldSelectionTest : public BrowseTest {
  protected:
+  // Articles from..to, each named "ART" and its id, of family id % 3, priced
+  // id hundredths.
+  static void StoreNumberedArticles(unsigned from, unsigned to) {
+    for (unsigned id = from; id <= to; ++id) {
+      ART.BRW00101 = id;
+      ART.BRW00102 = "ART" + std::to_string(id);
+      ART.BRW00103 = id % 3;
+      ART.BRW00104.SetScaled(id);
+      ASSERT_EQ(Access::BRW00100->TryInsert(), Level::Benign);
+    }
+  }
   // The first count rows of the list from its first page on, scrolling a
   // page at a time (the rows a scroll reads end the page), each row's cells
   // joined by "|".
@@ -688,13 +699,7 @@ TEST_F(FieldSelectionTest, ARowReadAgainShowsWhatItHoldsNowAndGoesOnFromItsPlace
   // Many more rows, their pages read at scattered places again and again
   // (rows kept, taken back and giving way by the hundred): each page holds
   // the rows from its mark on, every text its own row's.
-  for (unsigned id = 9; id <= 400; ++id) {
-    ART.BRW00101 = id;
-    ART.BRW00102 = "ART" + std::to_string(id);
-    ART.BRW00103 = id % 3;
-    ART.BRW00104.SetScaled(id);
-    ASSERT_EQ(Access::BRW00100->TryInsert(), Level::Benign);
-  }
+  StoreNumberedArticles(9, 400);
   v.SetOrder(BRW00100::PKID);
   list.LinesInPage = 25;
   unsigned at = 7;
@@ -719,13 +724,7 @@ TEST_F(FieldSelectionTest, RowsTakenBackAcrossOrdersAndLongScrollsShowTheirOwnTe
   // places for: orders chosen in turn (as tabs are), a scroll through every
   // row, then marks scattered over them; every row shown holds its own
   // texts, in its order.
-  for (unsigned id = 5; id <= 700; ++id) {
-    ART.BRW00101 = id;
-    ART.BRW00102 = "ART" + std::to_string(id);
-    ART.BRW00103 = id % 3;
-    ART.BRW00104.SetScaled(id);
-    ASSERT_EQ(Access::BRW00100->TryInsert(), Level::Benign);
-  }
+  StoreNumberedArticles(5, 700);
   ViewManager v(*Access::BRW00100);
   WindowManager wm;
   BrowseClass list(v, wm, 0);

@@ -714,11 +714,11 @@ int ServerArea::getPositionsForUpdate(std::span<const std::int64_t> positions, c
     for (std::size_t i = 0; i < some.size(); ++i) list += (i ? "," : "") + std::to_string(some[i]);
     return list + "}";
   };
-  const std::string read = "SELECT " + sql.columns() +
-                           " FROM unnest($1::int8[]) WITH ORDINALITY AS kvl_p(kvl_at, kvl_n) JOIN " + sql.qualified() +
-                           " AS kvl_t ON _pos = kvl_at ORDER BY kvl_n";
+  if (readPositionsText.empty())
+    readPositionsText = "SELECT " + sql.columns() + " FROM unnest($1::int8[]) WITH ORDINALITY AS kvl_p(kvl_at, kvl_n) JOIN " +
+                        sql.qualified() + " AS kvl_t ON _pos = kvl_at ORDER BY kvl_n";
   if (positions.size() <= kPage) {
-    if (getPositionsForUpdateText.empty()) getPositionsForUpdateText = read + " FOR UPDATE OF kvl_t";
+    if (getPositionsForUpdateText.empty()) getPositionsForUpdateText = readPositionsText + " FOR UPDATE OF kvl_t";
     Result r;
     if (!write(getPositionsForUpdateText, Params().add(listOf(positions)), &r)) return -1;
     return handOver(r, &each);
@@ -727,7 +727,6 @@ int ServerArea::getPositionsForUpdate(std::span<const std::int64_t> positions, c
     lockPositionsText = "WITH kvl_l AS (SELECT _pos FROM " + sql.qualified() +
                         " WHERE _pos = ANY($1::int8[]) FOR UPDATE) SELECT count(*) FROM kvl_l";
   if (!write(lockPositionsText, Params().add(listOf(positions)), nullptr)) return -1;
-  if (readPositionsText.empty()) readPositionsText = read;
   bool stopped = false;
   const std::function<bool()> handed = [&] { return !(stopped = !each()); };
   int count = 0;
