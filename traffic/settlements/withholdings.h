@@ -71,11 +71,6 @@ struct Wages {
   Decimal<7, 2> areaWage;  // minimum wage of the driver's area
 };
 
-// SMDF, the times-wage factor and the area wage at the reference date
-// (KVL07430 read on this thread). The factor is the settings' number of
-// minimum wages, or the driver type's "Veces SMAG" when the type is given
-// and its value is not 0. Without a wage of the driver's area the area wage
-// is SMDF.
 // The minimum wages one run read, each area's at each date read once (a
 // run that settles many drivers at one end date reads each area once).
 class KnownWages {
@@ -87,7 +82,11 @@ class KnownWages {
   std::map<std::pair<ULONG, LONG>, std::optional<Decimal<7, 2>>> known_;
 };
 
-// known: the wages already read (nullptr: read afresh).
+// SMDF, the times-wage factor and the area wage at the reference date
+// (KVL07430 read on this thread). The factor is the settings' number of
+// minimum wages, or the driver type's "Veces SMAG" when the type is given
+// and its value is not 0. Without a wage of the driver's area the area wage
+// is SMDF. known: the wages already read (nullptr: read afresh).
 void MinimumWages(Mode mode, const KVL03000& settings, const KVL03600& driver, const KVL03620* type, LONG reference,
                   Wages& wages, KnownWages* known = nullptr);
 
