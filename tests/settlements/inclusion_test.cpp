@@ -258,5 +258,40 @@ TEST_F(InclusionTest, AFailureMidInclusionOrMidReleaseLeavesTheTablesAsTheyWere)
   EXPECT_EQ(r.detail.fuel.size(), 1u);
 }
 
+// A row changed between the read of the driver's rows and its own stamp
+// (here by a trigger on the stamp of the row before it) is read again and
+// judged as it now stands: listed with its new amount, left to the
+// settlement that took it meanwhile, passed over once deleted.
+TEST_F(InclusionTest, ARowChangedAfterTheReadIsJudgedAsItNowStands) {
+  if (onServer()) GTEST_SKIP() << "the changing trigger is SQLite's";
+  struct Case {
+    const char* change;
+    std::vector<std::string> stamps;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"UPDATE KVL03950 SET KVL03958 = 25000, _chg = _chg + 1 WHERE KVL03951 = 11",
+       {"ant 10=10", "ant 11=10"},
+       {"ant 10 100.00 T-101", "ant 11 250.00 T-101"}},
+      {"UPDATE KVL03950 SET KVL03960 = 20, _chg = _chg + 1 WHERE KVL03951 = 11",
+       {"ant 10=10", "ant 11=20"},
+       {"ant 10 100.00 T-101"}},
+      {"DELETE FROM KVL03950 WHERE KVL03951 = 11", {"ant 10=10"}, {"ant 10 100.00 T-101"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Empty(Access::KVL03950);
+    StoreAdvance({.folio = 10});
+    StoreAdvance({.folio = 11});
+    Exec(std::string("CREATE TRIGGER changed AFTER UPDATE ON KVL03950 WHEN NEW.KVL03951 = 10 BEGIN ") + c.change +
+         "; END");
+    const RoutineRun r = Run({}, settlements::IncluyePendientes);
+    Exec("DROP TRIGGER changed");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(Sorted(Stamps()), Sorted(c.stamps));
+    EXPECT_EQ(Sorted(Listed(r.detail)), Sorted(c.listed));
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test

@@ -58,19 +58,9 @@ std::vector<FileManager*> Tables() {
 }
 
 // The positions of the rows that the first parts components of key in the
-// buffer find and wanted keeps (read once, before any is written).
-std::vector<std::int64_t> Positions(FileManager& f, const storage::KeyDesc& key, int parts,
-                                    const std::function<bool()>& wanted) {
-  std::vector<std::int64_t> out;
-  f.File().readEqual(key, parts, [&] {
-    if (wanted()) out.push_back(f.Position());
-    return true;
-  });
-  return out;
-}
-
-// The same among the records whose date field lies in the settlement's
-// period (wanted asks it too): the others are not read.
+// buffer find among the records whose date field lies in the settlement's
+// period, and wanted keeps (read once, before any is written; wanted asks
+// the period too): the others are not read.
 std::vector<std::int64_t> Positions(FileManager& f, const storage::KeyDesc& key, int parts,
                                     const storage::FieldName& date, const SettlementPeriod& s,
                                     const std::function<bool()>& wanted) {
@@ -122,6 +112,57 @@ void Stamp(FileManager& f, ULONG& stamp, ULONG folio, const char* failure) {
   if (stamp == folio) return;
   stamp = folio;
   Write(f, failure);
+}
+
+// The period as a range of the date field of f's records.
+storage::Table::FieldRange InPeriod(FileManager& f, const storage::FieldName& date, const SettlementPeriod& s) {
+  return {f.File().desc().stored().findField(date), s.from, s.to};
+}
+
+// Sets stamp to setTo in each record that the first parts components of key
+// in the buffer find (within the range when one is given) and takes()
+// accepts, handing each to include() first, as it was read. One read, then
+// a write per record taken: the write itself locks the record, and it is
+// written only if nobody changed it since the read. One changed meanwhile,
+// or one whose stamp already is setTo (nothing to write), is read again
+// under its row lock and judged again; one deleted meanwhile is passed
+// over. A write that fails otherwise fails the routine; what include()
+// throws ends the read and is thrown on.
+void StampRows(FileManager& f, const storage::KeyDesc& key, int parts, const storage::Table::FieldRange& within,
+               ULONG& stamp, ULONG setTo, const char* failure, const std::function<bool()>& takes,
+               const std::function<void()>& include = [] {}) {
+  const auto taken = [&] {
+    if (!takes()) return;
+    const std::int64_t position = f.Position();
+    if (stamp != setTo) {
+      const ULONG was = stamp;
+      stamp = setTo;
+      if (f.TryUpdate() == Level::Benign) {
+        stamp = was;
+        include();
+        stamp = setTo;
+        return;
+      }
+      // Changed (or deleted) since the read; anything else fails the routine.
+      const storage::ErrorCode lost = f.File().error().code;
+      if (lost != storage::ErrorCode::ChangedByOther && lost != storage::ErrorCode::NotAvailable)
+        throw WriteFailed{failure};
+    }
+    if (!Lock(f, position, failure) || !takes()) return;
+    include();
+    Stamp(f, stamp, setTo, failure);
+  };
+  std::exception_ptr thrown;
+  f.File().readEqual(key, parts, within, [&] {
+    try {
+      taken();
+    } catch (...) {
+      thrown = std::current_exception();
+      return false;
+    }
+    return true;
+  });
+  if (thrown) std::rethrow_exception(thrown);
 }
 
 // --- Names shown beside the rows --------------------------------------------------
@@ -320,36 +361,30 @@ void IncludeTripRows(const Settlement& s, const std::string& office, ULONG numbe
   moves.ClearBuffer();
   MVIA.KVL03931 = office;
   MVIA.KVL03932 = number;
-  Locked(moves,
-         Positions(moves, KVL03930::FKID_VIAJE, 2, [&] { return Free(MVIA.KVL03945, s.folio); }),
-         kMovementsFailed, [&] {
-    if (!Free(MVIA.KVL03945, s.folio)) return;
-    if (!g.concepts().Read(MVIA.KVL03934)) return;  // neither listed nor stamped
-    if (!g.AddMovement(false).IsZero()) ownCommissionGone = true;
-    Stamp(moves, MVIA.KVL03945, s.folio, kMovementsFailed);
-  });
+  // A movement whose concept is unknown is neither listed nor stamped.
+  StampRows(
+      moves, KVL03930::FKID_VIAJE, 2, {}, MVIA.KVL03945, s.folio, kMovementsFailed,
+      [&] { return Free(MVIA.KVL03945, s.folio) && g.concepts().Read(MVIA.KVL03934); },
+      [&] {
+        if (!g.AddMovement(false).IsZero()) ownCommissionGone = true;
+      });
   FileManager& fuel = *Access::KVL03940;
   fuel.ClearBuffer();
   CVIA.KVL03941 = office;
   CVIA.KVL03942 = number;
-  Locked(fuel,
-         Positions(fuel, KVL03940::FKID_VIAJE, 2, [&] { return Free(CVIA.KVL03960, s.folio); }),
-         kFuelFailed, [&] {
-    if (!Free(CVIA.KVL03960, s.folio)) return;
-    if (!g.AddFuel(false).IsZero()) ownCommissionGone = true;
-    Stamp(fuel, CVIA.KVL03960, s.folio, kFuelFailed);
-  });
+  StampRows(
+      fuel, KVL03940::FKID_VIAJE, 2, {}, CVIA.KVL03960, s.folio, kFuelFailed,
+      [&] { return Free(CVIA.KVL03960, s.folio); },
+      [&] {
+        if (!g.AddFuel(false).IsZero()) ownCommissionGone = true;
+      });
   FileManager& advances = *Access::KVL03950;
   advances.ClearBuffer();
   TANT.KVL03952 = office;
   TANT.KVL03953 = number;
-  Locked(advances,
-         Positions(advances, KVL03950::FKID_VIAJE, 2, [&] { return Free(TANT.KVL03960, s.folio); }),
-         kAdvancesFailed, [&] {
-    if (!Free(TANT.KVL03960, s.folio)) return;
-    g.AddAdvance();
-    Stamp(advances, TANT.KVL03960, s.folio, kAdvancesFailed);
-  });
+  StampRows(
+      advances, KVL03950::FKID_VIAJE, 2, {}, TANT.KVL03960, s.folio, kAdvancesFailed,
+      [&] { return Free(TANT.KVL03960, s.folio); }, [&] { g.AddAdvance(); });
 }
 
 bool TripPending(const Settlement& s) { return TakesTrip(TVIA, s.driver, s.folio, s.from, s.to); }
@@ -384,14 +419,10 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   };
   moves.ClearBuffer();
   MVIA.KVL03942 = s.driver;
-  Locked(moves,
-         Positions(moves, KVL03930::FKID_OPERADOR, 1, KVL03930::F::KVL03940, s, movement),
-         kMovementsFailed, [&] {
-    if (!movement()) return;
-    if (!g.concepts().Read(MVIA.KVL03934)) return;
-    g.AddMovement(false);
-    Stamp(moves, MVIA.KVL03945, s.folio, kMovementsFailed);
-  });
+  StampRows(
+      moves, KVL03930::FKID_OPERADOR, 1, InPeriod(moves, KVL03930::F::KVL03940, s), MVIA.KVL03945, s.folio,
+      kMovementsFailed, [&] { return movement() && g.concepts().Read(MVIA.KVL03934); },
+      [&] { g.AddMovement(false); });
   FileManager& fuel = *Access::KVL03940;
   const auto note = [&] {
     return CVIA.KVL03957 == s.driver && NoTrip(CVIA.KVL03941.View(), CVIA.KVL03942) && Free(CVIA.KVL03960, s.folio) &&
@@ -399,11 +430,8 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   };
   fuel.ClearBuffer();
   CVIA.KVL03957 = s.driver;
-  Locked(fuel, Positions(fuel, KVL03940::FKID_OPERADOR, 1, KVL03940::F::KVL03955, s, note), kFuelFailed, [&] {
-    if (!note()) return;
-    g.AddFuel(false);
-    Stamp(fuel, CVIA.KVL03960, s.folio, kFuelFailed);
-  });
+  StampRows(fuel, KVL03940::FKID_OPERADOR, 1, InPeriod(fuel, KVL03940::F::KVL03955, s), CVIA.KVL03960, s.folio,
+            kFuelFailed, note, [&] { g.AddFuel(false); });
   FileManager& advances = *Access::KVL03950;
   const auto advance = [&] {
     return TANT.KVL03956 == s.driver && NoTrip(TANT.KVL03952.View(), TANT.KVL03953) && Free(TANT.KVL03960, s.folio) &&
@@ -411,13 +439,8 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   };
   advances.ClearBuffer();
   TANT.KVL03956 = s.driver;
-  Locked(advances,
-         Positions(advances, KVL03950::FKID_OPERADOR, 1, KVL03950::F::KVL03955, s, advance),
-         kAdvancesFailed, [&] {
-    if (!advance()) return;
-    g.AddAdvance();
-    Stamp(advances, TANT.KVL03960, s.folio, kAdvancesFailed);
-  });
+  StampRows(advances, KVL03950::FKID_OPERADOR, 1, InPeriod(advances, KVL03950::F::KVL03955, s), TANT.KVL03960,
+            s.folio, kAdvancesFailed, advance, [&] { g.AddAdvance(); });
 }
 
 // The trips with their rows, then the rows without trip.
@@ -483,29 +506,20 @@ void RestampTripRows(const std::string& office, ULONG number, ULONG setTo, const
   moves.ClearBuffer();
   MVIA.KVL03931 = office;
   MVIA.KVL03932 = number;
-  for (std::int64_t at : Positions(moves, KVL03930::FKID_VIAJE, 2, [&] { return takes(MVIA.KVL03945); })) {
-    if (!Lock(moves, at, kMovementsFailed) || !takes(MVIA.KVL03945)) continue;
-    MVIA.KVL03945 = setTo;
-    Write(moves, kMovementsFailed);
-  }
+  StampRows(moves, KVL03930::FKID_VIAJE, 2, {}, MVIA.KVL03945, setTo, kMovementsFailed,
+            [&] { return takes(MVIA.KVL03945); });
   FileManager& fuel = *Access::KVL03940;
   fuel.ClearBuffer();
   CVIA.KVL03941 = office;
   CVIA.KVL03942 = number;
-  for (std::int64_t at : Positions(fuel, KVL03940::FKID_VIAJE, 2, [&] { return takes(CVIA.KVL03960); })) {
-    if (!Lock(fuel, at, kFuelFailed) || !takes(CVIA.KVL03960)) continue;
-    CVIA.KVL03960 = setTo;
-    Write(fuel, kFuelFailed);
-  }
+  StampRows(fuel, KVL03940::FKID_VIAJE, 2, {}, CVIA.KVL03960, setTo, kFuelFailed,
+            [&] { return takes(CVIA.KVL03960); });
   FileManager& advances = *Access::KVL03950;
   advances.ClearBuffer();
   TANT.KVL03952 = office;
   TANT.KVL03953 = number;
-  for (std::int64_t at : Positions(advances, KVL03950::FKID_VIAJE, 2, [&] { return takes(TANT.KVL03960); })) {
-    if (!Lock(advances, at, kAdvancesFailed) || !takes(TANT.KVL03960)) continue;
-    TANT.KVL03960 = setTo;
-    Write(advances, kAdvancesFailed);
-  }
+  StampRows(advances, KVL03950::FKID_VIAJE, 2, {}, TANT.KVL03960, setTo, kAdvancesFailed,
+            [&] { return takes(TANT.KVL03960); });
 }
 
 // Runs work in one transaction over the stamped tables: true once
@@ -563,11 +577,7 @@ bool LiberaLiquidacion(SettlementDetail& detail) {
   const auto release = [&](FileManager& f, const storage::KeyDesc& key, auto& stamp, const char* failure) {
     f.ClearBuffer();
     stamp = s.folio;
-    for (std::int64_t at : Positions(f, key, 1, [&] { return stamp == s.folio; })) {
-      if (!Lock(f, at, failure) || stamp != s.folio) continue;
-      stamp = 0;
-      Write(f, failure);
-    }
+    StampRows(f, key, 1, {}, stamp, 0, failure, [&] { return stamp == s.folio; });
   };
   if (s.folio != 0 && !InOneTransaction([&] {
         release(*Access::KVL03910, KVL03910::FKID_LIQUIDACION, TVIA.KVL03924, kTripsFailed);
