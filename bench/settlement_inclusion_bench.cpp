@@ -2,9 +2,10 @@
 // 1,000,000 trip movements and 1,000,000 fuel notes (KAVREL_BENCH_ROWS
 // gives another number) of 1,000 drivers over a year: one driver's month,
 // his trips with their movements and fuel notes and his rows without trip,
-// stamped by IncluyePendientes (each row re-read under its lock, the lists
-// and amounts gathered), against the same stamps written raw by prepared
-// statements over the same indexes in one transaction. The stamps are cleared between runs, untimed.
+// stamped by IncluyePendientes (each row written from its one read, its
+// write locking it; the lists and amounts gathered), against the same
+// stamps written raw by prepared statements over the same indexes in one
+// transaction. The stamps are cleared between runs, untimed.
 // The ratio is printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
