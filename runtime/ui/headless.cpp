@@ -217,8 +217,16 @@ void HeadlessServer::Send(Message message) {
               if (m.control == 0) {
                 ApplyProperty(w.model, m.control, m.prop, m.value, m.index);
               } else if (Control* c = w.index.Find(w.model, m.control)) {
-                ApplyProperty(*c, m.prop, m.value);
-                if (LocatedControls::Moves(m.prop)) w.located.Forget();
+                if (!LocatedControls::Moves(m.prop)) {
+                  ApplyProperty(*c, m.prop, m.value);
+                } else {
+                  // A caption or hidden state set again as it stands (a page
+                  // shown anew) leaves the controls found as they were.
+                  const std::string text = c->text;
+                  const bool hidden = c->hidden;
+                  ApplyProperty(*c, m.prop, m.value);
+                  if (c->text != text || c->hidden != hidden) w.located.Forget();
+                }
               }
             }
           } else if constexpr (std::is_same_v<M, SetRows>) {
