@@ -83,9 +83,9 @@ class Lineage {
   mutable bool searched_ = false;
 };
 
-const Control* Locate(const WindowModel& m, const std::string& what,
+const Control* Locate(const WindowModel& m, const LocatedControls& kept, const std::string& what,
                       bool (*want)(ControlKind)) {
-  return LocateControl(m, what, want);
+  return kept.Locate(m, what, want);
 }
 
 // The letter or digit after the single "&" of a caption, upper-cased ("&&"
@@ -212,13 +212,28 @@ void HeadlessServer::Send(Message message) {
             windows_.erase(m.id);
           } else if constexpr (std::is_same_v<M, SetProperty>) {
             auto it = windows_.find(m.window);
-            if (it != windows_.end())
-              ApplyProperty(it->second.model, m.control, m.prop, m.value, m.index);
+            if (it != windows_.end()) {
+              Shown& w = it->second;
+              if (m.control == 0) {
+                ApplyProperty(w.model, m.control, m.prop, m.value, m.index);
+              } else if (Control* c = w.index.Find(w.model, m.control)) {
+                if (!LocatedControls::Moves(m.prop)) {
+                  ApplyProperty(*c, m.prop, m.value);
+                } else {
+                  // A caption or hidden state set again as it stands (a page
+                  // shown anew) leaves the controls found as they were.
+                  const std::string text = c->text;
+                  const bool hidden = c->hidden;
+                  ApplyProperty(*c, m.prop, m.value);
+                  if (c->text != text || c->hidden != hidden) w.located.Forget();
+                }
+              }
+            }
           } else if constexpr (std::is_same_v<M, SetRows>) {
             last_page_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_release);
             auto it = windows_.find(m.window);
             if (it != windows_.end())
-              if (Control* c = FindControl(it->second.model, m.control)) c->rows = std::move(m.rows);
+              if (Control* c = it->second.index.Find(it->second.model, m.control)) c->rows = std::move(m.rows);
           } else if constexpr (std::is_same_v<M, Focus>) {
             auto it = windows_.find(m.window);
             if (it != windows_.end()) it->second.focus = m.control;
@@ -335,7 +350,7 @@ Outcome HeadlessServer::Text(const std::string& title, const std::string& contro
   std::lock_guard lock(mutex_);
   const Shown* w = FindWindow(title);
   if (!w) return Outcome::Fail("no window " + Quote(title));
-  const Control* c = Locate(w->model, control, nullptr);
+  const Control* c = Locate(w->model, w->located, control, nullptr);
   if (!c) return Outcome::Fail("no control " + Quote(control) + " in " + Quote(title));
   if (c->password) return Outcome::Text(std::string(text::CharCount(c->value), '*'));  // what the screen shows
   // A drop list shows the entry chosen: none for a value its entries do not hold.
@@ -351,7 +366,7 @@ std::optional<ControlState> HeadlessServer::State(const std::string& title,
   std::lock_guard lock(mutex_);
   const Shown* w = FindWindow(title);
   if (!w) return std::nullopt;
-  const Control* c = Locate(w->model, control, nullptr);
+  const Control* c = Locate(w->model, w->located, control, nullptr);
   if (!c) return std::nullopt;
   Lineage lineage(w->model);
   ControlState s;
@@ -366,8 +381,8 @@ std::optional<ControlState> HeadlessServer::State(const std::string& title,
   return s;
 }
 
-static const Control* ListOf(const WindowModel& m, const std::string& list) {
-  return list.empty() ? FirstOfKind(m, ControlKind::List) : Locate(m, list, IsList);
+static const Control* ListOf(const WindowModel& m, const LocatedControls& kept, const std::string& list) {
+  return list.empty() ? FirstOfKind(m, ControlKind::List) : Locate(m, kept, list, IsList);
 }
 
 Outcome HeadlessServer::Cell(const std::string& title, const std::string& list, int row,
@@ -375,7 +390,7 @@ Outcome HeadlessServer::Cell(const std::string& title, const std::string& list, 
   std::lock_guard lock(mutex_);
   const Shown* w = FindWindow(title);
   if (!w) return Outcome::Fail("no window " + Quote(title));
-  const Control* c = ListOf(w->model, list);
+  const Control* c = ListOf(w->model, w->located, list);
   if (!c) return Outcome::Fail("no list " + Quote(list) + " in " + Quote(title));
   if (row < 1 || row > static_cast<int>(c->rows.size()))
     return Outcome::Fail("the list has " + std::to_string(c->rows.size()) + " rows, not row " +
@@ -391,7 +406,7 @@ std::optional<ListRow> HeadlessServer::Row(const std::string& title, const std::
   std::lock_guard lock(mutex_);
   const Shown* w = FindWindow(title);
   if (!w) return std::nullopt;
-  const Control* c = ListOf(w->model, list);
+  const Control* c = ListOf(w->model, w->located, list);
   if (!c || row < 1 || row > static_cast<int>(c->rows.size())) return std::nullopt;
   return c->rows[row - 1];
 }
@@ -400,7 +415,7 @@ int HeadlessServer::RowCount(const std::string& title, const std::string& list) 
   std::lock_guard lock(mutex_);
   const Shown* w = FindWindow(title);
   if (!w) return -1;
-  const Control* c = ListOf(w->model, list);
+  const Control* c = ListOf(w->model, w->located, list);
   return c ? static_cast<int>(c->rows.size()) : -1;
 }
 
@@ -409,7 +424,7 @@ Outcome HeadlessServer::Tab(const std::string& title, const std::string& sheet) 
   const Shown* w = FindWindow(title);
   if (!w) return Outcome::Fail("no window " + Quote(title));
   const Control* s =
-      sheet.empty() ? FirstOfKind(w->model, ControlKind::Sheet) : Locate(w->model, sheet, IsSheet);
+      sheet.empty() ? FirstOfKind(w->model, ControlKind::Sheet) : Locate(w->model, w->located, sheet, IsSheet);
   if (!s) return Outcome::Fail("no sheet in " + Quote(title));
   const int pos = s->selected == 0 ? 1 : s->selected;
   if (pos > static_cast<int>(s->children.size())) return Outcome::Fail("the sheet has no tabs");
@@ -429,7 +444,7 @@ Outcome HeadlessServer::Tip(const std::string& title, const std::string& picture
   std::lock_guard lock(mutex_);
   const Shown* w = FindWindow(title);
   if (!w) return Outcome::Fail("no window " + Quote(title));
-  const Control* c = Locate(w->model, picture, nullptr);
+  const Control* c = Locate(w->model, w->located, picture, nullptr);
   if (!c) return Outcome::Fail("no control " + Quote(picture) + " in " + Quote(title));
   std::optional<std::string> tip = TipAt(c->tipAreas, x, y);
   if (tip) return Outcome::Text(*tip);
@@ -556,7 +571,7 @@ static Outcome CheckControl(const WindowModel& m, const Control* c, const std::s
 Outcome HeadlessServer::Type(const std::string& title, const std::string& control,
                              const std::string& value, int endKey) {
   KVL_USABLE_WINDOW(title);
-  const Control* c = Locate(w->model, control, IsTypable);
+  const Control* c = Locate(w->model, w->located, control, IsTypable);
   if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
   if (!IsTypable(c->kind)) return Outcome::Fail("control " + Quote(control) + " takes no typing");
   if (c->readOnly) return Outcome::Fail("control " + Quote(control) + " is read-only");
@@ -572,7 +587,7 @@ Outcome HeadlessServer::Type(const std::string& title, const std::string& contro
 
 Outcome HeadlessServer::Press(const std::string& title, const std::string& caption) {
   KVL_USABLE_WINDOW(title);
-  const Control* c = Locate(w->model, caption, IsButton);
+  const Control* c = Locate(w->model, w->located, caption, IsButton);
   if (Outcome o = CheckControl(w->model, c, caption, title); !o) return o;
   if (c->kind != ControlKind::Button) return Outcome::Fail(Quote(caption) + " is not a button");
   Event e;
@@ -584,10 +599,10 @@ Outcome HeadlessServer::Press(const std::string& title, const std::string& capti
 Outcome HeadlessServer::TypeAndPress(const std::string& title, const std::string& control,
                                      const std::string& value, const std::string& caption) {
   KVL_USABLE_WINDOW(title);
-  const Control* c = Locate(w->model, control, IsTypable);
+  const Control* c = Locate(w->model, w->located, control, IsTypable);
   if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
   if (!IsTypable(c->kind) || c->readOnly) return Outcome::Fail("control " + Quote(control) + " takes no typing");
-  const Control* b = Locate(w->model, caption, IsButton);
+  const Control* b = Locate(w->model, w->located, caption, IsButton);
   if (Outcome o = CheckControl(w->model, b, caption, title); !o) return o;
   if (b->kind != ControlKind::Button) return Outcome::Fail(Quote(caption) + " is not a button");
   const_cast<Control*>(c)->value = c->upper ? text::Upper(value) : value;
@@ -606,7 +621,7 @@ Outcome HeadlessServer::TypeAndPress(const std::string& title, const std::string
 
 Outcome HeadlessServer::SetCheck(const std::string& title, const std::string& caption, bool on) {
   KVL_USABLE_WINDOW(title);
-  const Control* c = Locate(w->model, caption, IsCheck);
+  const Control* c = Locate(w->model, w->located, caption, IsCheck);
   if (Outcome o = CheckControl(w->model, c, caption, title); !o) return o;
   if (c->kind != ControlKind::Check) return Outcome::Fail(Quote(caption) + " is not a check box");
   const_cast<Control*>(c)->checked = on;
@@ -620,7 +635,7 @@ Outcome HeadlessServer::SetCheck(const std::string& title, const std::string& ca
 
 Outcome HeadlessServer::Choose(const std::string& title, const std::string& radio) {
   KVL_USABLE_WINDOW(title);
-  const Control* r = Locate(w->model, radio, IsRadio);
+  const Control* r = Locate(w->model, w->located, radio, IsRadio);
   if (Outcome o = CheckControl(w->model, r, radio, title); !o) return o;
   Lineage lineage(w->model);
   const Control* option = lineage.Parent(r);
@@ -642,7 +657,7 @@ Outcome HeadlessServer::Choose(const std::string& title, const std::string& radi
 
 Outcome HeadlessServer::PickTab(const std::string& title, const std::string& caption) {
   KVL_USABLE_WINDOW(title);
-  const Control* tab = Locate(w->model, caption, IsTab);
+  const Control* tab = Locate(w->model, w->located, caption, IsTab);
   const Lineage lineage(w->model);
   if (Outcome o = CheckControl(lineage, tab, caption, title); !o) {
     // a tab that is not selected counts as hidden for its controls only
@@ -678,7 +693,7 @@ Outcome HeadlessServer::PickTab(const std::string& title, const std::string& cap
 
 Outcome HeadlessServer::PickRow(const std::string& title, const std::string& list, int row) {
   KVL_USABLE_WINDOW(title);
-  const Control* c = ListOf(w->model, list);
+  const Control* c = ListOf(w->model, w->located, list);
   if (Outcome o = CheckControl(w->model, c, list.empty() ? "list" : list, title); !o) return o;
   if (row < 1 || row > static_cast<int>(c->rows.size()))
     return Outcome::Fail("the list has " + std::to_string(c->rows.size()) + " rows, not row " +
@@ -697,7 +712,7 @@ Outcome HeadlessServer::PickRow(const std::string& title, const std::string& lis
 Outcome HeadlessServer::ActivateRow(const std::string& title, const std::string& list, int row) {
   if (Outcome o = PickRow(title, list, row); !o) return o;
   KVL_USABLE_WINDOW(title);
-  const Control* c = ListOf(w->model, list);
+  const Control* c = ListOf(w->model, w->located, list);
   if (!c) return Outcome::Fail("the list has gone");
   Event e;
   e.kind = EventKind::Accepted;
@@ -711,7 +726,7 @@ Outcome HeadlessServer::ActivateRow(const std::string& title, const std::string&
 Outcome HeadlessServer::PickEntry(const std::string& title, const std::string& droplist,
                                   const std::string& entry) {
   KVL_USABLE_WINDOW(title);
-  const Control* c = Locate(w->model, droplist, IsDropList);
+  const Control* c = Locate(w->model, w->located, droplist, IsDropList);
   if (Outcome o = CheckControl(w->model, c, droplist, title); !o) return o;
   if (!IsDropList(c->kind)) return Outcome::Fail(Quote(droplist) + " is not a drop list");
   int pos = 0;
@@ -748,7 +763,7 @@ Outcome HeadlessServer::Menu(const std::string& title, const std::string& path) 
 
 Outcome HeadlessServer::Enter(const std::string& title, const std::string& control, bool byTab) {
   KVL_USABLE_WINDOW(title);
-  const Control* c = Locate(w->model, control, nullptr);
+  const Control* c = Locate(w->model, w->located, control, nullptr);
   if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
   const_cast<Shown*>(w)->focus = c->id;
   Event e;
@@ -879,7 +894,7 @@ Outcome HeadlessServer::Key(const std::string& title, int key, const std::string
   if (Outcome o = Usable(w, title); !o) return o;
   ControlId target = 0;
   if (!control.empty()) {
-    const Control* c = Locate(w->model, control, nullptr);
+    const Control* c = Locate(w->model, w->located, control, nullptr);
     if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
     target = c->id;
   }
@@ -957,7 +972,7 @@ Outcome HeadlessServer::Key(const std::string& title, int key, const std::string
 
 Outcome HeadlessServer::Scroll(const std::string& title, const std::string& list, EventKind how) {
   KVL_USABLE_WINDOW(title);
-  const Control* c = ListOf(w->model, list);
+  const Control* c = ListOf(w->model, w->located, list);
   if (Outcome o = CheckControl(w->model, c, list.empty() ? "list" : list, title); !o) return o;
   Event e;
   e.kind = how;
@@ -968,7 +983,7 @@ Outcome HeadlessServer::Scroll(const std::string& title, const std::string& list
 Outcome HeadlessServer::ClickImage(const std::string& title, const std::string& control, int x, int y,
                                    int button) {
   KVL_USABLE_WINDOW(title);
-  const Control* c = Locate(w->model, control, nullptr);
+  const Control* c = Locate(w->model, w->located, control, nullptr);
   if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
   if (c->kind != ControlKind::Image) return Outcome::Fail(Quote(control) + " is not an image");
   Event e;
@@ -982,13 +997,13 @@ Outcome HeadlessServer::ClickImage(const std::string& title, const std::string& 
 Outcome HeadlessServer::DragRow(const std::string& title, const std::string& list, int row,
                                 const std::string& target) {
   KVL_USABLE_WINDOW(title);
-  const Control* c = ListOf(w->model, list);
+  const Control* c = ListOf(w->model, w->located, list);
   if (Outcome o = CheckControl(w->model, c, list.empty() ? "list" : list, title); !o) return o;
   if (c->dragId.empty()) return Outcome::Fail("the list " + Quote(list) + " cannot be dragged from");
   if (row < 1 || row > static_cast<int>(c->rows.size()))
     return Outcome::Fail("the list has " + std::to_string(c->rows.size()) + " rows, not row " +
                          std::to_string(row));
-  const Control* t = Locate(w->model, target, nullptr);
+  const Control* t = Locate(w->model, w->located, target, nullptr);
   if (Outcome o = CheckControl(w->model, t, target, title); !o) return o;
   if (std::find(t->dropIds.begin(), t->dropIds.end(), c->dragId) == t->dropIds.end())
     return Outcome::Fail(Quote(target) + " does not take drops of " + Quote(c->dragId));
@@ -1025,7 +1040,7 @@ Outcome HeadlessServer::DragRow(const std::string& title, const std::string& lis
 
 Outcome HeadlessServer::ClickHeader(const std::string& title, const std::string& list, int column) {
   KVL_USABLE_WINDOW(title);
-  const Control* c = ListOf(w->model, list);
+  const Control* c = ListOf(w->model, w->located, list);
   if (Outcome o = CheckControl(w->model, c, list.empty() ? "list" : list, title); !o) return o;
   const auto shown = std::count_if(c->columns.begin(), c->columns.end(), [](const Column& k) { return !k.hidden; });
   if (column < 1 || column > shown)
@@ -1155,7 +1170,7 @@ bool HeadlessServer::HasFocus(const std::string& title, const std::string& contr
   std::lock_guard lock(mutex_);
   const Shown* w = FindWindow(title);
   if (!w || w->focus == 0) return false;
-  const Control* c = Locate(w->model, control, nullptr);
+  const Control* c = Locate(w->model, w->located, control, nullptr);
   return c && c->id == w->focus;
 }
 

@@ -183,6 +183,8 @@ class HeadlessServer : public WindowServer, public Desk {
     WindowId parent = 0;
     std::vector<WindowId> blocks;
     WindowModel model;
+    ControlIndex index;         // model's controls by id
+    LocatedControls located;    // and as actions name them
     std::uint64_t order = 0;
     std::optional<std::string> tray;  // the tip while an icon is in the tray
     ControlId focus = 0;

@@ -30,6 +30,30 @@ Control* FindControl(WindowModel& model, ControlId id) {
       FindControl(static_cast<const WindowModel&>(model), id));
 }
 
+namespace {
+void IndexControls(const std::vector<Control>& tree, std::vector<std::pair<ControlId, const Control*>>& out) {
+  for (const Control& c : tree) {
+    out.emplace_back(c.id, &c);
+    IndexControls(c.children, out);
+  }
+}
+}  // namespace
+
+const Control* ControlIndex::Find(const WindowModel& model, ControlId id) const {
+  if (!built_) {
+    at_.clear();
+    for (const std::vector<Control>* part : {&model.controls, &model.menubar, &model.toolbar})
+      IndexControls(*part, at_);
+    // In FindControl's order within an id: its first is the one kept.
+    std::stable_sort(at_.begin(), at_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    at_.erase(std::unique(at_.begin(), at_.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              at_.end());
+    built_ = true;
+  }
+  const auto it = std::lower_bound(at_.begin(), at_.end(), id, [](const auto& e, ControlId v) { return e.first < v; });
+  return it != at_.end() && it->first == id ? it->second : nullptr;
+}
+
 }  // namespace kvl::ui
 
 #include "runtime/core/text.h"
@@ -131,6 +155,12 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
   }
   Control* c = FindControl(model, control);
   if (!c) return false;
+  ApplyProperty(*c, prop, value);
+  return true;
+}
+
+void ApplyProperty(Control& control, Prop prop, const PropValue& value) {
+  Control* const c = &control;
   switch (prop) {
     case Prop::Text: c->text = AsText(value); break;
     case Prop::Value:
@@ -197,7 +227,6 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
       break;
     default: break;
   }
-  return true;
 }
 
 namespace {
@@ -370,6 +399,20 @@ const Control* LocateControl(const WindowModel& m, std::string_view what,
   if (const Control* c = byCaption()) return c;
   if (const Control* c = byPrompt()) return c;
   return hidden;
+}
+
+const Control* LocatedControls::Locate(const WindowModel& model, std::string_view what,
+                                       bool (*want)(ControlKind)) const {
+  for (const Found& f : found_)
+    if (f.want == want && f.what == what) return f.control;
+  const Control* c = LocateControl(model, what, want);
+  // A lookup that finds nothing is made again the next time; a window named
+  // in many ways keeps the last few dozen.
+  if (c) {
+    if (found_.size() >= 32) found_.clear();
+    found_.push_back({std::string(what), want, c});
+  }
+  return c;
 }
 
 }  // namespace kvl::ui

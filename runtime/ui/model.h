@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -334,6 +335,32 @@ const Control* FindControl(const std::vector<Control>& tree, ControlId id);
 Control* FindControl(WindowModel& model, ControlId id);
 const Control* FindControl(const WindowModel& model, ControlId id);
 
+// The controls of a window by id, found as FindControl finds them (the
+// first in its order when two share an id), the model walked once for many
+// lookups. It holds where the controls stand: Forget it whenever a control
+// is added or removed or the model is replaced (a copy starts empty).
+class ControlIndex {
+ public:
+  ControlIndex() = default;
+  ControlIndex(const ControlIndex&) {}
+  ControlIndex& operator=(const ControlIndex&) {
+    Forget();
+    return *this;
+  }
+  const Control* Find(const WindowModel& model, ControlId id) const;
+  Control* Find(WindowModel& model, ControlId id) const {
+    return const_cast<Control*>(Find(static_cast<const WindowModel&>(model), id));
+  }
+  void Forget() const {
+    built_ = false;
+    at_.clear();
+  }
+
+ private:
+  mutable std::vector<std::pair<ControlId, const Control*>> at_;  // by id
+  mutable bool built_ = false;
+};
+
 // Calls `visit` for every control of a window (controls, menu bar,
 // toolbar), parents before their children; stops when it returns false.
 bool ForEachControl(const WindowModel& model,
@@ -349,6 +376,8 @@ int RadioPosition(const Control& option, std::string_view value);
 // False when the control does not exist.
 bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
                    const PropValue& value, int index = 0);
+// The same for a control's own property (control not 0), the control found.
+void ApplyProperty(Control& control, Prop prop, const PropValue& value);
 
 // A caption as compared: without its "&" marks ("&&" is a plain "&") and
 // trailing blanks.
@@ -375,6 +404,34 @@ inline bool IsDropList(ControlKind k) { return k == ControlKind::DropList || k =
 // or prompt may name. nullptr when there is none.
 const Control* LocateControl(const WindowModel& model, std::string_view what,
                              bool (*want)(ControlKind) = nullptr);
+
+// Controls of one window as LocateControl found them, kept for the same
+// lookup again (a user's actions name the same few controls over and
+// over). Forget them whenever a control is added or removed or the model
+// replaced, and when a property a lookup reads changes (Moves); a copy
+// starts empty.
+class LocatedControls {
+ public:
+  LocatedControls() = default;
+  LocatedControls(const LocatedControls&) {}
+  LocatedControls& operator=(const LocatedControls&) {
+    Forget();
+    return *this;
+  }
+  const Control* Locate(const WindowModel& model, std::string_view what, bool (*want)(ControlKind)) const;
+  void Forget() const { found_.clear(); }
+  // Whether a property set can change what a lookup finds: a caption, or
+  // whether a control is shown.
+  static bool Moves(Prop prop) { return prop == Prop::Text || prop == Prop::Hide; }
+
+ private:
+  struct Found {
+    std::string what;
+    bool (*want)(ControlKind);
+    const Control* control;
+  };
+  mutable std::vector<Found> found_;
+};
 
 // A menu item named by its path "&Archivo|&Salir" (from the menu bar down,
 // each step's caption) or, alone, by any name LocateControl takes; `items`

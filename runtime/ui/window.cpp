@@ -253,7 +253,7 @@ void Window::TellEnterTaken(const ui::Event& e, bool focused) {
 
 bool Window::ApplyUserValue(const ui::Event& e) {
   if (!e.hasValue || e.control == 0) return true;
-  Control* c = FindControl(model_, e.control);
+  Control* c = index_.Find(model_, e.control);
   if (!c) return true;
   const std::string shown = c->value;  // before the user's text
   switch (c->kind) {
@@ -263,19 +263,19 @@ bool Window::ApplyUserValue(const ui::Event& e) {
       c->value = c->upper ? text::Upper(e.text) : e.text;
       break;
     case ControlKind::Combo:
-      ApplyProperty(model_, c->id, Prop::Value, c->upper ? text::Upper(e.text) : e.text);
+      ApplyProperty(*c, Prop::Value, c->upper ? text::Upper(e.text) : e.text);
       break;
     case ControlKind::Check:
     case ControlKind::Item:
       c->checked = e.value != 0;
       break;
     case ControlKind::Option:
-      ApplyProperty(model_, c->id, Prop::Selected, e.value);
+      ApplyProperty(*c, Prop::Selected, e.value);
       break;
     case ControlKind::DropList:
     case ControlKind::List:
     case ControlKind::Sheet:
-      ApplyProperty(model_, c->id, Prop::Selected, e.value);
+      ApplyProperty(*c, Prop::Selected, e.value);
       break;
     default:
       break;
@@ -381,11 +381,17 @@ bool Window::Update(ControlId control) {
 }
 
 void Window::Set(ControlId control, Prop prop, PropValue value, int index) {
-  if (!ApplyProperty(model_, control, prop, value, index)) return;
+  if (control == 0) {
+    if (!ApplyProperty(model_, control, prop, value, index)) return;
+  } else {
+    Control* c = index_.Find(model_, control);
+    if (!c) return;
+    ApplyProperty(*c, prop, value);
+  }
   if (open_) Send(SetProperty{id_, control, prop, index, std::move(value)});
 }
 
-const Control* Window::Find(ControlId control) const { return FindControl(model_, control); }
+const Control* Window::Find(ControlId control) const { return index_.Find(model_, control); }
 
 std::string Window::Text(ControlId control) const {
   if (control == 0) return model_.title;
@@ -433,7 +439,7 @@ std::string Window::Status(int zone) const {
 }
 
 void Window::SetRows(ControlId list, std::vector<ListRow> rows) {
-  Control* c = FindControl(model_, list);
+  Control* c = index_.Find(model_, list);
   if (!c) return;
   // The page shown until now is kept: once the server has let go of it too,
   // the next page but one is written over its room.

@@ -87,7 +87,11 @@ class Window {
 
   // The model: the declaration before Open, what the window shows after.
   const WindowModel& Model() const { return model_; }
-  WindowModel& Declaration() { return model_; }
+  // (Controls may be added or removed there: those found are found again.)
+  WindowModel& Declaration() {
+    index_.Forget();
+    return model_;
+  }
   WindowId Id() const { return id_; }
   bool IsOpen() const { return open_; }
   int Thread() const { return thread_; }
@@ -185,6 +189,7 @@ class Window {
   void AnswerCloseAsk(bool closed);
 
   WindowModel model_;
+  ControlIndex index_;  // model_'s controls by id
   WindowId id_;
   int thread_ = 0;
   bool open_ = false;
