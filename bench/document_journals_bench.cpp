@@ -6,16 +6,31 @@
 // freight, the VAT: 502 lines), and the lines and the entry inserted in one
 // transaction. Each run starts with no journals and the counter at 0
 // (reset untimed). The ratio is printed at the end.
+//
+// On the database server (bench_server.h), the same journal over
+// KAVREL_BENCH_SERVER_ROWS documents (20,000 unless given) against the same
+// work as plain statements through libpq on a connection of its own: the
+// documents of the month read in one statement in their date order, each
+// one's waybill data, concept charges, classifiers and invoiced shipments
+// read by its key, the lines and the entry inserted one by one in one
+// transaction. After each run the journal written is compared with the
+// other side's, and a difference fails the run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench_company.h"
 #include "bench_fill.h"
+#include "bench_server.h"
 #include "bench_timing.h"
 #include "data/frame/globals.h"
 #include "runtime/core/datetime.h"
@@ -37,6 +52,11 @@ kvl::bench::Ratios ratios{"document journals",
                           1e3,
                           "ms",
                           "raw SQLite work"};
+kvl::bench::Ratios serverRatios{
+    "document journals",
+    {{"One journal of documents on the server", "DocumentJournal_Month_Server", "Raw_DocumentJournal_Month_Server"}},
+    1e3,
+    "ms"};
 
 using kvl::bench::Fill;
 
@@ -258,5 +278,307 @@ void BM_Raw_DocumentJournal_Month(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
 BENCHMARK(BM_Raw_DocumentJournal_Month)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- On the server ----------------------------------------------------------
+
+constexpr const char* kServerSchema = "bench_document_journals";
+
+// The documents on the server: KAVREL_BENCH_SERVER_ROWS, else 20,000.
+int ServerRows() {
+  const char* v = std::getenv("KAVREL_BENCH_SERVER_ROWS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 20000;
+}
+
+// The tables the run opens.
+std::vector<kvl::FileManager*> JournalTables() {
+  namespace Access = kvl::Access;
+  return {&*Access::KVL00000, &*Access::KVL01100, &*Access::KVL02000, &*Access::KVL02100, &*Access::KVL02120,
+          &*Access::KVL02130, &*Access::KVL02140, &*Access::KVL02200, &*Access::KVL02800, &*Access::KVL02810,
+          &*Access::KVL02820, &*Access::KVL02830, &*Access::KVL02860, &*Access::KVL03210, &*Access::KVL03960,
+          &*Access::KVL01880, &*Access::KVL01890};
+}
+
+// The same company on a schema of the server, the documents and their
+// waybill data written there in one statement each; the raw connection
+// runs the raw side and reads back what each side wrote.
+struct ServerData {
+  kvl::bench::Server server{std::filesystem::temp_directory_path() / "kavrel-document-journals-bench-pg",
+                            "document_journals_bench"};
+  std::unique_ptr<kvl::bench::Company> company;
+  kvl::storage::pg::Connection raw;
+  int rows = ServerRows();
+  kvl::LONG first = kvl::Date(3, 1, 2019), last = kvl::Date(3, 31, 2019);
+  std::string s;  // the schema, quoted, and "."
+  std::string accounts;
+  bool ready = false;
+
+  ServerData() {
+    if (!server.here()) return;
+    using namespace kvl;
+    // The SQLite cases' tables, when they ran, are closed: the run opens the server's.
+    for (FileManager* f : JournalTables())
+      while (f->Opened()) f->Close();
+    company = std::make_unique<bench::Company>("kavrel-document-journals-bench-server", true,
+                                               decltype(KVL00000::KVL00025)::kSize);
+    // The documents of an earlier run are kept when they are as many.
+    if (!server.keepFolder(company->folder, kServerSchema, false)) return;
+    const std::string& base = company->base;
+    GLO.NOMBRE = "Transportes Uno";
+    Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
+      r.KVL00003 = "Transportes Uno";
+      r.KVL00025 = base;
+    });
+    accounts = base + "KVL01010.Kdt";
+    ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
+    ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
+    ini::PutLong(accounts, "CUENTAS", "NIVEL2", 4);
+    Fill<KVL02100>(desc::KVL02100, base + "KVL02100.Kdt", 1, [](KVL02100& r, int) {
+      r.KVL02101 = "FA";
+      r.KVL02102 = "Factura";
+    });
+    Fill<KVL02120>(desc::KVL02120, base + "KVL02120.Kdt", 1, [](KVL02120& r, int) {
+      r.KVL02121 = "FA";
+      r.KVL02124 = "DI";
+      r.KVL02125 = "Contable";
+      r.KVL02126 = 1;
+    });
+    Fill<KVL02130>(desc::KVL02130, base + "KVL02130.Kdt", 3, [](KVL02130& r, int i) {
+      r.KVL02131 = "FA";
+      r.KVL02132 = static_cast<USHORT>(i);
+      r.KVL02133 = i == 1 ? "Cargo" : "Abono";
+      r.KVL02134 = i == 1 ? "Cliente" : "Ninguna";
+      r.KVL02136 = "Ventas";
+      r.KVL02137 = "General";
+      r.KVL02138 = i == 1 ? "Total" : i == 2 ? "Flete" : "I.V.A.";
+      r.KVL021391 = "Cuenta";
+      r.KVL021392 = i == 1 ? "Cliente" : "Cuenta";
+      r.KVL021393 = "Cuenta";
+      r.KVL021394 = "Cuenta";
+      r.KVL021395 = "Cuenta";
+      r.KVL021401 = i == 1 ? 1105 : i == 2 ? 4101 : 2108;
+    });
+    for (FileManager* f : JournalTables())
+      if (f->TryOpen() != Level::Benign) {
+        bench::Failed("cannot open %s\n", f->File().desc().label);
+        return;
+      }
+    storage::Error err;
+    if (!raw.open(server.on(kServerSchema), err)) {
+      bench::Failed("%s\n", err.text.c_str());
+      return;
+    }
+    s = storage::pg::quoteName(kServerSchema) + ".";
+    // The documents and their waybill data as the SQLite cases' (amounts in
+    // cents, as the server keeps them).
+    const std::string documents = s + "\"KVL02800\"", waybills = s + "\"KVL02830\"";
+    const std::string n = std::to_string(rows);
+    if (Text("SELECT count(*) FROM " + documents) != n &&
+        !(Exec("TRUNCATE " + documents + ", " + waybills) &&
+          Exec("INSERT INTO " + documents + " (\"KVL02801\", \"KVL02802\", \"KVL02803\", \"KVL02805\", \"KVL02821\", "
+               "\"KVL02824\", \"KVL02825\") SELECT 'FA', i, 1 + i % " + std::to_string(kClients) + ", " +
+               std::to_string(first) + " + i % 31, 10000, 1600, 11600 FROM generate_series(1, " + n + ") i") &&
+          Exec("INSERT INTO " + waybills + " (\"KVL02831\", \"KVL02832\", \"KVL02838\", \"KVL02843\", \"KVL02844\") "
+               "SELECT 'FA', i, 7, 3, 40 FROM generate_series(1, " + n + ") i")))
+      return;
+    ready = Exec("ANALYZE") && Reset();
+  }
+
+  bool Exec(const std::string& sql) {
+    kvl::storage::Error err;
+    if (raw.exec(sql, err)) return true;
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+    return false;
+  }
+  // The first column of the first row sql answers, as text.
+  std::string Text(const std::string& sql) {
+    kvl::storage::Error err;
+    kvl::storage::pg::Result r;
+    if (!raw.run(sql, &r, err) || r.rows() == 0) {
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+      return {};
+    }
+    return std::string(r.text(0, 0));
+  }
+  // No journal, the counter at 0.
+  bool Reset() {
+    kvl::ini::PutLong(accounts, "CUENTAS", "CONSECUTIVO", 0);
+    return Exec("DELETE FROM " + s + "\"KVL01890\"") && Exec("DELETE FROM " + s + "\"KVL01880\"") &&
+           Exec("VACUUM ANALYZE " + s + "\"KVL01890\", " + s + "\"KVL01880\"");
+  }
+  // Every column of every journal entry and line written, as one text, and
+  // how many lines.
+  std::string Written(std::string& lines) {
+    lines = Text("SELECT count(*) FROM " + s + "\"KVL01890\"");
+    const auto of = [&](const char* table, const char* order) {
+      return "SELECT coalesce(string_agg((to_jsonb(t) - '_pos' - '_chg')::text, '|' ORDER BY " + std::string(order) +
+             "), '') FROM " + s + "\"" + table + "\" t";
+    };
+    return Text(of("KVL01880", "\"KVL01881\", \"KVL01882\"")) + "\n" +
+           Text(of("KVL01890", "\"KVL01891\", \"KVL01892\", \"KVL01893\""));
+  }
+};
+
+ServerData& serverData() {
+  static ServerData d;
+  return d;
+}
+
+// What each side wrote last: the one that runs second compares.
+std::string programJournal, rawJournal;
+
+void Compare(benchmark::State& state, const std::string& mine, const std::string& other) {
+  if (other.empty() || mine == other) return;
+  // Where they part, for the message.
+  std::size_t at = 0;
+  while (at < mine.size() && at < other.size() && mine[at] == other[at]) ++at;
+  const std::size_t from = at > 120 ? at - 120 : 0;
+  kvl::bench::Fail(state, "the run and the raw statements wrote other journals: ..." + mine.substr(from, 240) +
+                              " against ..." + other.substr(from, 240));
+}
+
+void BM_DocumentJournal_Month_Server(benchmark::State& state) {
+  ServerData& d = serverData();
+  if (!d.ready) return kvl::bench::Fail(state, "no database server");
+  bool right = true;
+  std::string lines;
+  kvl::bench::Timed(
+      state, "DocumentJournal_Month_Server", [&] { right = right && d.Reset(); },
+      [&] {
+        kvl::docjournals::Request r;
+        r.type = "FA";
+        r.first = d.first;
+        r.last = d.last;
+        const kvl::docjournals::Outcome o = kvl::docjournals::Generate(r);
+        right = right && o.run.kept && o.run.written == 1;
+      },
+      [&] { programJournal = d.Written(lines); });
+  if (!right) return kvl::bench::Fail(state, "the journal was not written");
+  if (lines != std::to_string(kClients + 2)) return kvl::bench::Fail(state, "the journal has " + lines + " lines");
+  Compare(state, programJournal, rawJournal);
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_DocumentJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A journal line the raw side writes.
+struct Line {
+  std::string account;
+  std::int64_t first, second;  // the account's segments
+  std::string reference;
+  std::int64_t debit = 0, credit = 0;
+};
+
+// head, then n right-aligned in places (an account's level, a reference).
+std::string Padded(const char* head, std::int64_t n, int places) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%*lld", head, places, static_cast<long long>(n));
+  return text;
+}
+
+// The heading of the journal of the month the server cases read.
+constexpr std::string_view kHeading = "Movimientos de 01/03/2019 - 31/03/2019";
+
+void BM_Raw_DocumentJournal_Month_Server(benchmark::State& state) {
+  ServerData& d = serverData();
+  if (!d.ready) return kvl::bench::Fail(state, "no database server");
+  using kvl::storage::pg::Params;
+  using kvl::storage::pg::Result;
+  const std::string& s = d.s;
+  const std::string fold = s + "kvl_fold";
+  const std::string type = "SELECT * FROM " + s + "\"KVL02100\" WHERE " + fold + "(\"KVL02101\") = " + fold + "('FA')";
+  // The fields the run reads of each document.
+  const std::string scan =
+      "SELECT \"KVL02801\", \"KVL02802\", \"KVL02803\", \"KVL02803A\", \"KVL02805\", \"KVL02809\", \"KVL02821\", "
+      "\"KVL02822\", \"KVL02824\", \"KVL02825\", \"KVL02831\" FROM " + s +
+      "\"KVL02800\" WHERE \"KVL02805\" BETWEEN $1::int8 AND $2::int8 ORDER BY \"KVL02805\", _pos";
+  // Each document's rows by its key, the columns the run reads.
+  const auto byDocument = [&](const char* columns, const char* table, const char* typeColumn, const char* folio) {
+    return "SELECT " + std::string(columns) + " FROM " + s + "\"" + table + "\" WHERE " + fold + "(\"" + typeColumn +
+           "\") = " + fold + "($1::text) AND \"" + folio + "\" = $2::int8 ORDER BY _pos";
+  };
+  const std::string reads[] = {
+      byDocument("\"KVL02838\", \"KVL02843\", \"KVL02844\", \"KVL02846\"", "KVL02830", "KVL02831", "KVL02832") +
+          " LIMIT 1",
+      byDocument("\"KVL02823\", \"KVL02824\", \"KVL02825\"", "KVL02820", "KVL02821", "KVL02822"),
+      byDocument("\"KVL02813\", \"KVL02814\"", "KVL02810", "KVL02811", "KVL02812"),
+      byDocument("\"KVL03962\", \"KVL03963\", \"KVL03964\", \"KVL03977\"", "KVL03960", "KVL03978", "KVL03979"),
+  };
+  const std::string unit = "SELECT \"KVL03219\", \"KVL03241\" FROM " + s + "\"KVL03210\" WHERE \"KVL03211\" = $1::int8 "
+                           "LIMIT 1";
+  const std::string line =
+      "INSERT INTO " + s + "\"KVL01890\" (\"KVL01891\", \"KVL01892\", \"KVL01893\", \"KVL01894\", \"KVL018941\", "
+      "\"KVL018942\", \"KVL01895\", \"KVL01896\", \"KVL01897\", \"KVL01898\") VALUES ('PL', 1, $1::int8, $2::text, "
+      "$3::int8, $4::int8, 'Ventas', $5::text, $6::int8, $7::int8)";
+  const std::string entry =
+      "INSERT INTO " + s + "\"KVL01880\" (\"KVL01881\", \"KVL01882\", \"KVL01883\", \"KVL01884\", \"KVL01885\", "
+      "\"KVL01886\", \"KVL01887\", \"KVL01888\", \"KVL01889\", \"KVL01890\", \"KVL01891\") VALUES ('PL', 1, $1::int8, "
+      "$2::text, $3::int8, $4::int8, 0, 'DI', 0, 'Documentos', 'Factura')";
+  bool right = true;
+  std::string lines;
+  kvl::bench::Timed(
+      state, "Raw_DocumentJournal_Month_Server", [&] { right = right && d.Reset(); },
+      [&] {
+        kvl::storage::Error err;
+        const auto run = [&](const std::string& sql, const Params& p, Result* out) {
+          if (right && !d.raw.run(sql, p, out, err)) {
+            kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+            right = false;
+          }
+        };
+        right = right && d.raw.exec("BEGIN", err);
+        {
+          Result r;
+          run(type, Params(), &r);
+        }
+        // The lines in the order the documents first name them (a client's
+        // total, the freight, the VAT), their amounts in cents.
+        std::vector<Line> journal;
+        std::map<std::int64_t, std::size_t> clientAt;
+        std::map<std::int64_t, bool> units;
+        std::size_t freightAt = 0, vatAt = 0;
+        Result documents;
+        run(scan, Params().add(std::int64_t{d.first}).add(std::int64_t{d.last}), &documents);
+        for (int i = 0; right && i < documents.rows(); ++i) {
+          if (documents.text(i, 0) != "FA" || documents.integer(i, 9) == 0) continue;
+          const std::string docType(documents.text(i, 0));
+          const std::int64_t folio = documents.integer(i, 1);
+          for (const std::string& read : reads) {
+            Result r;
+            run(read, Params().add(docType).add(folio), &r);
+            // A waybill's unit is looked up once.
+            if (&read == &reads[0] && r.rows() > 0 && units.emplace(r.integer(0, 0), true).second) {
+              Result u;
+              run(unit, Params().add(r.integer(0, 0)), &u);
+            }
+          }
+          const std::int64_t client = documents.integer(i, 2);
+          const auto [at, fresh] = clientAt.try_emplace(client, journal.size());
+          if (fresh) journal.push_back({Padded("1105", client, 4), 1105, client, Padded("", client, 6)});
+          journal[at->second].debit += documents.integer(i, 9);
+          if (freightAt == 0) {
+            freightAt = journal.size();
+            journal.push_back({"4101", 4101, 0, ""});
+            vatAt = journal.size();
+            journal.push_back({"2108", 2108, 0, ""});
+          }
+          journal[freightAt].credit += documents.integer(i, 6);
+          journal[vatAt].credit += documents.integer(i, 8);
+        }
+        std::int64_t n = 0, debits = 0, credits = 0;
+        for (const Line& l : journal) {
+          run(line, Params().add(++n).add(l.account).add(l.first).add(l.second).add(l.reference).add(l.debit).add(l.credit),
+              nullptr);
+          debits += l.debit;
+          credits += l.credit;
+        }
+        run(entry, Params().add(std::int64_t{d.last}).add(kHeading).add(debits).add(credits), nullptr);
+        right = right && d.raw.exec("COMMIT", err);
+      },
+      [&] { rawJournal = d.Written(lines); });
+  if (!right) return kvl::bench::Fail(state, "a statement failed");
+  Compare(state, rawJournal, programJournal);
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_Raw_DocumentJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

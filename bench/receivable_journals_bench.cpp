@@ -5,16 +5,30 @@
 // and the lines and the entry inserted in one transaction. Each run starts
 // with no journals and the counter at 0 (reset untimed). The ratio is
 // printed at the end.
+//
+// On the database server (bench_server.h), the same journal over
+// KAVREL_BENCH_SERVER_ROWS parent movements (20,000 unless given) against
+// the same work as plain statements through libpq on a connection of its
+// own: the type read, the movements of the month read in one statement in
+// their date order, the lines and the entry inserted one by one in one
+// transaction. After each run the journal written is compared with the
+// other side's, and a difference fails the run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench_company.h"
 #include "bench_fill.h"
+#include "bench_server.h"
 #include "bench_timing.h"
 #include "data/frame/globals.h"
 #include "receivables/journals/receivable_journals.h"
@@ -33,6 +47,11 @@ kvl::bench::Ratios ratios{"receivable journals",
                           1e3,
                           "ms",
                           "raw SQLite work"};
+kvl::bench::Ratios serverRatios{"receivable journals",
+                                {{"One journal of parent movements on the server", "ReceivableJournal_Month_Server",
+                                  "Raw_ReceivableJournal_Month_Server"}},
+                                1e3,
+                                "ms"};
 
 using kvl::bench::Fill;
 
@@ -221,5 +240,279 @@ void BM_Raw_ReceivableJournal_Month(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
 BENCHMARK(BM_Raw_ReceivableJournal_Month)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- On the server ----------------------------------------------------------
+
+constexpr const char* kServerSchema = "bench_receivable_journals";
+
+// The parent movements on the server: KAVREL_BENCH_SERVER_ROWS, else 20,000.
+int ServerRows() {
+  const char* v = std::getenv("KAVREL_BENCH_SERVER_ROWS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 20000;
+}
+
+// The tables the run opens.
+std::vector<kvl::FileManager*> JournalTables() {
+  namespace Access = kvl::Access;
+  return {&*Access::KVL00000, &*Access::KVL01100, &*Access::KVL01700, &*Access::KVL01720, &*Access::KVL01730,
+          &*Access::KVL01740, &*Access::KVL01800, &*Access::KVL01820, &*Access::KVL01840, &*Access::KVL01880,
+          &*Access::KVL01890};
+}
+
+// The same company on a schema of the server, the movements written there
+// in one statement; the raw connection runs the raw side and reads back
+// what each side wrote.
+struct ServerData {
+  kvl::bench::Server server{std::filesystem::temp_directory_path() / "kavrel-receivable-journals-bench-pg",
+                            "receivable_journals_bench"};
+  std::unique_ptr<kvl::bench::Company> company;
+  kvl::storage::pg::Connection raw;
+  int rows = ServerRows();
+  kvl::LONG first = kvl::Date(3, 1, 2019), last = kvl::Date(3, 31, 2019);
+  std::string s;  // the schema, quoted, and "."
+  std::string accounts;
+  bool ready = false;
+
+  ServerData() {
+    if (!server.here()) return;
+    using namespace kvl;
+    // The SQLite cases' tables, when they ran, are closed: the run opens the server's.
+    for (FileManager* f : JournalTables())
+      while (f->Opened()) f->Close();
+    company = std::make_unique<bench::Company>("kavrel-receivable-journals-bench-server", true,
+                                               decltype(KVL00000::KVL00025)::kSize);
+    // The movements of an earlier run are kept when they are as many.
+    if (!server.keepFolder(company->folder, kServerSchema, false)) return;
+    const std::string& base = company->base;
+    GLO.NOMBRE = "Transportes Uno";
+    Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
+      r.KVL00003 = "Transportes Uno";
+      r.KVL00025 = base;
+    });
+    accounts = base + "KVL01010.Kdt";
+    ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
+    ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
+    ini::PutLong(accounts, "CUENTAS", "NIVEL2", 4);
+    Fill<KVL01700>(desc::KVL01700, base + "KVL01700.Kdt", 1, [](KVL01700& r, int) {
+      r.KVL01701 = 12;
+      r.KVL01702 = "Facturas";
+      r.KVL01703 = "Cargo";
+      r.KVL01704 = 1;
+    });
+    Fill<KVL01720>(desc::KVL01720, base + "KVL01720.Kdt", 1, [](KVL01720& r, int) {
+      r.KVL01721 = 12;
+      r.KVL01724 = "DI";
+      r.KVL01725 = "Contable";
+      r.KVL01726 = 1;
+    });
+    Fill<KVL01730>(desc::KVL01730, base + "KVL01730.Kdt", 3, [](KVL01730& r, int i) {
+      r.KVL01731 = 12;
+      r.KVL01732 = static_cast<USHORT>(i);
+      r.KVL01733 = i == 1 ? "Cargo" : "Abono";
+      r.KVL01734 = i == 1 ? "Cliente" : "Ninguna";
+      r.KVL01736 = "Ventas";
+      r.KVL01737 = i == 1 ? "Total en Pesos" : i == 2 ? "Subtotal" : "I.V.A.";
+      r.KVL017381 = "Cuenta";
+      r.KVL017382 = i == 1 ? "Cliente" : "Cuenta";
+      r.KVL017383 = "Cuenta";
+      r.KVL017384 = "Cuenta";
+      r.KVL017385 = "Cuenta";
+      r.KVL017391 = i == 1 ? 1105 : i == 2 ? 4101 : 2108;
+    });
+    for (FileManager* f : JournalTables())
+      if (f->TryOpen() != Level::Benign) {
+        bench::Failed("cannot open %s\n", f->File().desc().label);
+        return;
+      }
+    storage::Error err;
+    if (!raw.open(server.on(kServerSchema), err)) {
+      bench::Failed("%s\n", err.text.c_str());
+      return;
+    }
+    s = storage::pg::quoteName(kServerSchema) + ".";
+    // The movements as the SQLite cases' (amounts in cents, as the server keeps them).
+    const std::string parents = s + "\"KVL01800\"";
+    if (Text("SELECT count(*) FROM " + parents) != std::to_string(rows) &&
+        !(Exec("TRUNCATE " + parents) &&
+          Exec("INSERT INTO " + parents + " (\"KVL01801\", \"KVL01802\", \"KVL01803\", \"KVL01804\", \"KVL01805\", "
+               "\"KVL01808\", \"KVL01815\", \"KVL01821\") SELECT 1 + i % " + std::to_string(kClients) + ", 12, 'A', i, " +
+               std::to_string(first) + " + i % 31, 11600, 1600, 10000 FROM generate_series(1, " +
+               std::to_string(rows) + ") i")))
+      return;
+    ready = Exec("ANALYZE") && Reset();
+  }
+
+  bool Exec(const std::string& sql) {
+    kvl::storage::Error err;
+    if (raw.exec(sql, err)) return true;
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+    return false;
+  }
+  // The first column of the first row sql answers, as text.
+  std::string Text(const std::string& sql) {
+    kvl::storage::Error err;
+    kvl::storage::pg::Result r;
+    if (!raw.run(sql, &r, err) || r.rows() == 0) {
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+      return {};
+    }
+    return std::string(r.text(0, 0));
+  }
+  // No journal, the counter at 0.
+  bool Reset() {
+    kvl::ini::PutLong(accounts, "CUENTAS", "CONSECUTIVO", 0);
+    return Exec("DELETE FROM " + s + "\"KVL01890\"") && Exec("DELETE FROM " + s + "\"KVL01880\"") &&
+           Exec("VACUUM ANALYZE " + s + "\"KVL01890\", " + s + "\"KVL01880\"");
+  }
+  // Every column of every journal entry and line written, as one text, and
+  // how many lines.
+  std::string Written(std::string& lines) {
+    lines = Text("SELECT count(*) FROM " + s + "\"KVL01890\"");
+    const auto of = [&](const char* table, const char* order) {
+      return "SELECT coalesce(string_agg((to_jsonb(t) - '_pos' - '_chg')::text, '|' ORDER BY " + std::string(order) +
+             "), '') FROM " + s + "\"" + table + "\" t";
+    };
+    return Text(of("KVL01880", "\"KVL01881\", \"KVL01882\"")) + "\n" +
+           Text(of("KVL01890", "\"KVL01891\", \"KVL01892\", \"KVL01893\""));
+  }
+};
+
+ServerData& serverData() {
+  static ServerData d;
+  return d;
+}
+
+// What each side wrote last: the one that runs second compares.
+std::string programJournal, rawJournal;
+
+void Compare(benchmark::State& state, const std::string& mine, const std::string& other) {
+  if (other.empty() || mine == other) return;
+  // Where they part, for the message.
+  std::size_t at = 0;
+  while (at < mine.size() && at < other.size() && mine[at] == other[at]) ++at;
+  const std::size_t from = at > 120 ? at - 120 : 0;
+  kvl::bench::Fail(state, "the run and the raw statements wrote other journals: ..." + mine.substr(from, 240) +
+                              " against ..." + other.substr(from, 240));
+}
+
+void BM_ReceivableJournal_Month_Server(benchmark::State& state) {
+  ServerData& d = serverData();
+  if (!d.ready) return kvl::bench::Fail(state, "no database server");
+  bool right = true;
+  std::string lines;
+  kvl::bench::Timed(
+      state, "ReceivableJournal_Month_Server", [&] { right = right && d.Reset(); },
+      [&] {
+        kvl::rcvjournals::Request r;
+        r.type = 12;
+        r.first = d.first;
+        r.last = d.last;
+        const kvl::rcvjournals::Outcome o = kvl::rcvjournals::Generate(r);
+        right = right && o.run.kept && o.run.written == 1;
+      },
+      [&] { programJournal = d.Written(lines); });
+  if (!right) return kvl::bench::Fail(state, "the journal was not written");
+  if (lines != std::to_string(kClients + 2)) return kvl::bench::Fail(state, "the journal has " + lines + " lines");
+  Compare(state, programJournal, rawJournal);
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_ReceivableJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A journal line the raw side writes.
+struct Line {
+  std::string account;
+  std::int64_t first, second;  // the account's segments
+  std::string reference;
+  std::int64_t debit = 0, credit = 0;
+};
+
+// head, then n right-aligned in places (an account's level, a reference).
+std::string Padded(const char* head, std::int64_t n, int places) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%*lld", head, places, static_cast<long long>(n));
+  return text;
+}
+
+// The heading of the journal of the month the server cases read.
+constexpr std::string_view kHeading = "Movimientos de 01/03/2019 - 31/03/2019";
+
+void BM_Raw_ReceivableJournal_Month_Server(benchmark::State& state) {
+  ServerData& d = serverData();
+  if (!d.ready) return kvl::bench::Fail(state, "no database server");
+  using kvl::storage::pg::Params;
+  using kvl::storage::pg::Result;
+  const std::string& s = d.s;
+  const std::string type = "SELECT * FROM " + s + "\"KVL01700\" WHERE \"KVL01701\" = $1::int8";
+  // The fields the run reads of each movement.
+  const std::string scan =
+      "SELECT \"KVL01801\", \"KVL01802\", \"KVL01803\", \"KVL01804\", \"KVL01805\", \"KVL01808\", \"KVL01810\", "
+      "\"KVL01815\", \"KVL01817\", \"KVL01818\", \"KVL01819\", \"KVL01820\", \"KVL01821\", \"KVL01822\" FROM " + s +
+      "\"KVL01800\" WHERE \"KVL01805\" BETWEEN $1::int8 AND $2::int8 ORDER BY \"KVL01805\", _pos";
+  const std::string line =
+      "INSERT INTO " + s + "\"KVL01890\" (\"KVL01891\", \"KVL01892\", \"KVL01893\", \"KVL01894\", \"KVL018941\", "
+      "\"KVL018942\", \"KVL01895\", \"KVL01896\", \"KVL01897\", \"KVL01898\") VALUES ('PL', 1, $1::int8, $2::text, "
+      "$3::int8, $4::int8, 'Ventas', $5::text, $6::int8, $7::int8)";
+  const std::string entry =
+      "INSERT INTO " + s + "\"KVL01880\" (\"KVL01881\", \"KVL01882\", \"KVL01883\", \"KVL01884\", \"KVL01885\", "
+      "\"KVL01886\", \"KVL01887\", \"KVL01888\", \"KVL01889\", \"KVL01890\", \"KVL01891\") VALUES ('PL', 1, $1::int8, "
+      "$2::text, $3::int8, $4::int8, 0, 'DI', 0, 'Cuentas por cobrar', 'Facturas')";
+  bool right = true;
+  std::string lines;
+  kvl::bench::Timed(
+      state, "Raw_ReceivableJournal_Month_Server", [&] { right = right && d.Reset(); },
+      [&] {
+        kvl::storage::Error err;
+        const auto run = [&](const std::string& sql, const Params& p, Result* out) {
+          if (right && !d.raw.run(sql, p, out, err)) {
+            kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+            right = false;
+          }
+        };
+        right = right && d.raw.exec("BEGIN", err);
+        {
+          Result r;
+          run(type, Params().add(std::int64_t{12}), &r);
+        }
+        // The lines in the order the movements first name them (a client's
+        // charge, the sales, the VAT), their amounts in cents.
+        std::vector<Line> journal;
+        std::map<std::int64_t, std::size_t> clientAt;
+        std::size_t salesAt = 0, vatAt = 0;
+        {
+          Result moves;
+          run(scan, Params().add(std::int64_t{d.first}).add(std::int64_t{d.last}), &moves);
+          for (int i = 0; i < moves.rows(); ++i) {
+            if (moves.integer(i, 1) != 12) continue;
+            const std::int64_t client = moves.integer(i, 0);
+            const auto [at, fresh] = clientAt.try_emplace(client, journal.size());
+            if (fresh) journal.push_back({Padded("1105", client, 4), 1105, client, Padded("", client, 6)});
+            journal[at->second].debit += moves.integer(i, 5);
+            if (salesAt == 0) {
+              salesAt = journal.size();
+              journal.push_back({"4101", 4101, 0, ""});
+              vatAt = journal.size();
+              journal.push_back({"2108", 2108, 0, ""});
+            }
+            journal[salesAt].credit += moves.integer(i, 12);
+            journal[vatAt].credit += moves.integer(i, 7);
+          }
+        }
+        std::int64_t n = 0, debits = 0, credits = 0;
+        for (const Line& l : journal) {
+          run(line, Params().add(++n).add(l.account).add(l.first).add(l.second).add(l.reference).add(l.debit).add(l.credit),
+              nullptr);
+          debits += l.debit;
+          credits += l.credit;
+        }
+        run(entry, Params().add(std::int64_t{d.last}).add(kHeading).add(debits).add(credits), nullptr);
+        right = right && d.raw.exec("COMMIT", err);
+      },
+      [&] { rawJournal = d.Written(lines); });
+  if (!right) return kvl::bench::Fail(state, "a statement failed");
+  Compare(state, rawJournal, programJournal);
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_Raw_ReceivableJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

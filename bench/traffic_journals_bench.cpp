@@ -5,16 +5,31 @@
 // lines and the entry inserted in one transaction. Each run starts with no
 // journals and the counter at 0 (reset untimed). The ratio is printed at
 // the end.
+//
+// On the database server (bench_server.h), the same journal over
+// KAVREL_BENCH_SERVER_ROWS fuel notes (20,000 unless given) against the same
+// work as plain statements through libpq on a connection of its own: the
+// notes of the month read in one statement in their date order, the unit
+// and trip look-ups, the lines and the entry inserted one by one in one
+// transaction. After each run the journal written is compared with the
+// other side's, and a difference fails the run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench_company.h"
 #include "bench_fill.h"
+#include "bench_server.h"
 #include "bench_timing.h"
 #include "data/frame/globals.h"
 #include "runtime/core/datetime.h"
@@ -40,6 +55,11 @@ kvl::bench::Ratios ratios{"traffic journals",
                           1e3,
                           "ms",
                           "raw SQLite work"};
+kvl::bench::Ratios serverRatios{
+    "traffic journals",
+    {{"One journal of fuel notes on the server", "TrafficJournal_Fuel_Server", "Raw_TrafficJournal_Fuel_Server"}},
+    1e3,
+    "ms"};
 
 using kvl::bench::Fill;
 
@@ -221,5 +241,281 @@ void BM_Raw_TrafficJournal_Fuel(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
 BENCHMARK(BM_Raw_TrafficJournal_Fuel)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- On the server ----------------------------------------------------------
+
+constexpr const char* kServerSchema = "bench_traffic_journals";
+
+// The fuel notes on the server: KAVREL_BENCH_SERVER_ROWS, else 20,000.
+int ServerRows() {
+  const char* v = std::getenv("KAVREL_BENCH_SERVER_ROWS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 20000;
+}
+
+// The tables the run opens.
+std::vector<kvl::FileManager*> JournalTables() {
+  namespace Access = kvl::Access;
+  return {&*Access::KVL00000, &*Access::KVL00400, &*Access::KVL00600, &*Access::KVL01800, &*Access::KVL01820,
+          &*Access::KVL01880, &*Access::KVL01890, &*Access::KVL03000, &*Access::KVL03210, &*Access::KVL03310,
+          &*Access::KVL03610, &*Access::KVL03800, &*Access::KVL03900, &*Access::KVL03910, &*Access::KVL03930,
+          &*Access::KVL03940, &*Access::KVL03950, &*Access::KVL08100, &*Access::KVL08110, &*Access::KVL08120};
+}
+
+// The same company on a schema of the server, the notes written there in
+// one statement; the raw connection runs the raw side and reads back what
+// each side wrote.
+struct ServerData {
+  kvl::bench::Server server{std::filesystem::temp_directory_path() / "kavrel-traffic-journals-bench-pg",
+                            "traffic_journals_bench"};
+  std::unique_ptr<kvl::bench::Company> company;
+  kvl::storage::pg::Connection raw;
+  int rows = ServerRows();
+  kvl::LONG first = kvl::Date(3, 1, 2019), last = kvl::Date(3, 31, 2019);
+  std::string s;  // the schema, quoted, and "."
+  std::string accounts;
+  bool ready = false;
+
+  ServerData() {
+    if (!server.here()) return;
+    using namespace kvl;
+    // The SQLite cases' tables, when they ran, are closed: the run opens the server's.
+    for (FileManager* f : JournalTables())
+      while (f->Opened()) f->Close();
+    company = std::make_unique<bench::Company>("kavrel-traffic-journals-bench-server", true,
+                                               decltype(KVL00000::KVL00025)::kSize);
+    // The notes of an earlier run are kept when they are as many.
+    if (!server.keepFolder(company->folder, kServerSchema, false)) return;
+    const std::string& base = company->base;
+    GLO.NOMBRE = "Transportes Uno";
+    Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
+      r.KVL00003 = "Transportes Uno";
+      r.KVL00025 = base;
+    });
+    accounts = base + "KVL01010.Kdt";
+    ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
+    ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
+    ini::PutLong(accounts, "CUENTAS", "NIVEL2", 3);
+    Fill<KVL08100>(desc::KVL08100, base + "KVL08100.Kdt", 1, [](KVL08100& r, int) {
+      r.KVL08101 = 1004;
+      r.KVL08104 = "DI";
+      r.KVL08105 = "Contable";
+      r.KVL08106 = 1;
+    });
+    Fill<KVL08110>(desc::KVL08110, base + "KVL08110.Kdt", 3, [](KVL08110& r, int i) {
+      r.KVL08111 = 1004;
+      r.KVL08112 = static_cast<USHORT>(i);
+      r.KVL08113 = i == 3 ? "Abono" : "Cargo";
+      r.KVL08114 = i == 1 ? "Unidad" : "Ninguna";
+      r.KVL08116 = "Combustible";
+      r.KVL08117 = "Notas de Combustible";
+      r.KVL08118 = i == 1 ? "Subtotal" : i == 2 ? "I.V.A." : "Total";
+      r.KVL081191 = "Cuenta";
+      r.KVL081192 = i == 1 ? "Unidad" : "Cuenta";
+      r.KVL081201 = i == 1 ? 5101 : i == 2 ? 1190 : 2101;
+      r.KVL08122 = "Todos";
+      r.KVL08123 = "Todas";
+    });
+    for (FileManager* f : JournalTables())
+      if (f->TryOpen() != Level::Benign) {
+        bench::Failed("cannot open %s\n", f->File().desc().label);
+        return;
+      }
+    storage::Error err;
+    if (!raw.open(server.on(kServerSchema), err)) {
+      bench::Failed("%s\n", err.text.c_str());
+      return;
+    }
+    s = storage::pg::quoteName(kServerSchema) + ".";
+    // The notes as the SQLite cases' (amounts in cents, as the server keeps them).
+    const std::string notes = s + "\"KVL03940\"";
+    if (Text("SELECT count(*) FROM " + notes) != std::to_string(rows) &&
+        !(Exec("TRUNCATE " + notes) &&
+          Exec("INSERT INTO " + notes + " (\"KVL03951\", \"KVL03953\", \"KVL03954\", \"KVL03955\", \"KVL03956\", "
+               "\"KVL03957\", \"KVL03947\", \"KVL03958\", \"KVL03959\", \"KVL03962\") SELECT 5, 'A', i, " +
+               std::to_string(first) + " + i % 31, 1 + i % " + std::to_string(kUnits) +
+               ", 3, 10000, 1600, 11600, 'Crédito' FROM generate_series(1, " + std::to_string(rows) + ") i")))
+      return;
+    ready = Exec("ANALYZE") && Reset();
+  }
+
+  bool Exec(const std::string& sql) {
+    kvl::storage::Error err;
+    if (raw.exec(sql, err)) return true;
+    kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+    return false;
+  }
+  // The first column of the first row sql answers, as text.
+  std::string Text(const std::string& sql) {
+    kvl::storage::Error err;
+    kvl::storage::pg::Result r;
+    if (!raw.run(sql, &r, err) || r.rows() == 0) {
+      kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+      return {};
+    }
+    return std::string(r.text(0, 0));
+  }
+  // No journal, the counter at 0.
+  bool Reset() {
+    kvl::ini::PutLong(accounts, "CUENTAS", "CONSECUTIVO", 0);
+    return Exec("DELETE FROM " + s + "\"KVL01890\"") && Exec("DELETE FROM " + s + "\"KVL01880\"") &&
+           Exec("VACUUM ANALYZE " + s + "\"KVL01890\", " + s + "\"KVL01880\"");
+  }
+  // Every column of every journal entry and line written, as one text, and
+  // how many lines.
+  std::string Written(std::string& lines) {
+    lines = Text("SELECT count(*) FROM " + s + "\"KVL01890\"");
+    const auto of = [&](const char* table, const char* order) {
+      return "SELECT coalesce(string_agg((to_jsonb(t) - '_pos' - '_chg')::text, '|' ORDER BY " + std::string(order) +
+             "), '') FROM " + s + "\"" + table + "\" t";
+    };
+    return Text(of("KVL01880", "\"KVL01881\", \"KVL01882\"")) + "\n" +
+           Text(of("KVL01890", "\"KVL01891\", \"KVL01892\", \"KVL01893\""));
+  }
+};
+
+ServerData& serverData() {
+  static ServerData d;
+  return d;
+}
+
+// What each side wrote last: the one that runs second compares.
+std::string programJournal, rawJournal;
+
+void Compare(benchmark::State& state, const std::string& mine, const std::string& other) {
+  if (other.empty() || mine == other) return;
+  // Where they part, for the message.
+  std::size_t at = 0;
+  while (at < mine.size() && at < other.size() && mine[at] == other[at]) ++at;
+  const std::size_t from = at > 120 ? at - 120 : 0;
+  kvl::bench::Fail(state, "the run and the raw statements wrote other journals: ..." + mine.substr(from, 240) +
+                              " against ..." + other.substr(from, 240));
+}
+
+void BM_TrafficJournal_Fuel_Server(benchmark::State& state) {
+  ServerData& d = serverData();
+  if (!d.ready) return kvl::bench::Fail(state, "no database server");
+  bool right = true;
+  std::string lines;
+  kvl::bench::Timed(
+      state, "TrafficJournal_Fuel_Server", [&] { right = right && d.Reset(); },
+      [&] {
+        kvl::trafjournals::Request r;
+        r.range = {"Notas de Combustible", 1004, d.first, d.last};
+        const kvl::trafjournals::Outcome o = kvl::trafjournals::Generate(r);
+        right = right && o.kept && o.written == 1;
+      },
+      [&] { programJournal = d.Written(lines); });
+  if (!right) return kvl::bench::Fail(state, "the journal was not written");
+  if (lines != std::to_string(kUnits + 2)) return kvl::bench::Fail(state, "the journal has " + lines + " lines");
+  Compare(state, programJournal, rawJournal);
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_TrafficJournal_Fuel_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A journal line the raw side writes.
+struct Line {
+  std::string account;
+  std::int64_t first, second;  // the account's segments
+  std::string reference;
+  std::int64_t debit = 0, credit = 0;
+};
+
+// The account of two segments as the journals write it: the second one
+// right-aligned in its level's three places.
+std::string Account(std::int64_t first, std::int64_t second) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld%3lld", static_cast<long long>(first), static_cast<long long>(second));
+  return text;
+}
+
+// The heading of the journal of the month the server cases read.
+constexpr std::string_view kHeading = "Movimientos de 01/03/2019 - 31/03/2019";
+
+void BM_Raw_TrafficJournal_Fuel_Server(benchmark::State& state) {
+  ServerData& d = serverData();
+  if (!d.ready) return kvl::bench::Fail(state, "no database server");
+  using kvl::storage::pg::Params;
+  using kvl::storage::pg::Result;
+  const std::string& s = d.s;
+  // The fields the run reads of each note.
+  const std::string scan =
+      "SELECT \"KVL03941\", \"KVL03942\", \"KVL03947\", \"KVL03951\", \"KVL03952\", \"KVL03953\", \"KVL03954\", "
+      "\"KVL03955\", \"KVL03956\", \"KVL03957\", \"KVL03958\", \"KVL03959\", \"KVL03962\", \"KVL03963\", "
+      "\"KVL03965\" FROM " + s + "\"KVL03940\" WHERE \"KVL03955\" BETWEEN $1::int8 AND $2::int8 ORDER BY \"KVL03955\", _pos";
+  const std::string trip =
+      "SELECT \"KVL03919\" FROM " + s + "\"KVL03910\" WHERE " + s + "kvl_fold(\"KVL03911\") = " + s +
+      "kvl_fold($1::text) AND \"KVL03912\" = $2::int8 LIMIT 1";
+  const std::string unit = "SELECT \"KVL03219\" FROM " + s + "\"KVL03210\" WHERE \"KVL03211\" = $1::int8 LIMIT 1";
+  const std::string line =
+      "INSERT INTO " + s + "\"KVL01890\" (\"KVL01891\", \"KVL01892\", \"KVL01893\", \"KVL01894\", \"KVL018941\", "
+      "\"KVL018942\", \"KVL01895\", \"KVL01896\", \"KVL01897\", \"KVL01898\") VALUES ('PL', 1, $1::int8, $2::text, "
+      "$3::int8, $4::int8, 'Combustible', $5::text, $6::int8, $7::int8)";
+  const std::string entry =
+      "INSERT INTO " + s + "\"KVL01880\" (\"KVL01881\", \"KVL01882\", \"KVL01883\", \"KVL01884\", \"KVL01885\", "
+      "\"KVL01886\", \"KVL01887\", \"KVL01888\", \"KVL01889\", \"KVL01890\", \"KVL01891\") VALUES ('PL', 1, $1::int8, "
+      "$2::text, $3::int8, $4::int8, 0, 'DI', 0, 'Tráfico', 'Notas de Combustible')";
+  bool right = true;
+  std::string lines;
+  kvl::bench::Timed(
+      state, "Raw_TrafficJournal_Fuel_Server", [&] { right = right && d.Reset(); },
+      [&] {
+        kvl::storage::Error err;
+        const auto run = [&](const std::string& sql, const Params& p, Result* out) {
+          if (right && !d.raw.run(sql, p, out, err)) {
+            kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+            right = false;
+          }
+        };
+        right = right && d.raw.exec("BEGIN", err);
+        // The lines in the order the notes first name them (a unit's expense,
+        // the VAT, the credit), their amounts in cents.
+        std::vector<Line> journal;
+        std::map<std::int64_t, std::size_t> unitAt;
+        std::size_t vatAt = 0, creditAt = 0;
+        std::set<std::pair<std::string, std::int64_t>> trips;
+        {
+          Result notes;
+          run(scan, Params().add(std::int64_t{d.first}).add(std::int64_t{d.last}), &notes);
+          for (int i = 0; i < notes.rows(); ++i) {
+            trips.emplace(std::string(notes.text(i, 0)), notes.integer(i, 1));
+            const std::int64_t u = notes.integer(i, 8);
+            const auto [at, fresh] = unitAt.try_emplace(u, journal.size());
+            if (fresh) journal.push_back({Account(5101, u), 5101, u, std::to_string(u)});
+            journal[at->second].debit += notes.integer(i, 2);
+            if (vatAt == 0) {
+              vatAt = journal.size();
+              journal.push_back({"1190", 1190, 0, ""});
+              creditAt = journal.size();
+              journal.push_back({"2101", 2101, 0, ""});
+            }
+            journal[vatAt].debit += notes.integer(i, 10);
+            journal[creditAt].credit += notes.integer(i, 11);
+          }
+        }
+        for (const auto& [office, folio] : trips) {
+          Result r;
+          run(trip, Params().add(office).add(folio), &r);
+        }
+        for (const auto& [u, at] : unitAt) {
+          Result r;
+          run(unit, Params().add(u), &r);
+        }
+        std::int64_t n = 0, debits = 0, credits = 0;
+        for (const Line& l : journal) {
+          run(line, Params().add(++n).add(l.account).add(l.first).add(l.second).add(l.reference).add(l.debit).add(l.credit),
+              nullptr);
+          debits += l.debit;
+          credits += l.credit;
+        }
+        run(entry, Params().add(std::int64_t{d.last}).add(kHeading).add(debits).add(credits), nullptr);
+        right = right && d.raw.exec("COMMIT", err);
+      },
+      [&] { rawJournal = d.Written(lines); });
+  if (!right) return kvl::bench::Fail(state, "a statement failed");
+  Compare(state, rawJournal, programJournal);
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_Raw_TrafficJournal_Fuel_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

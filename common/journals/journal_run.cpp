@@ -1,5 +1,6 @@
 #include "common/journals/journal_run.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/accounting/definition.h"
@@ -94,8 +95,10 @@ bool GroupedJournals::Flush() {
 
 namespace {
 
-// Spans of at most this many days are read a day at a time.
+// Spans of at most this many days are read a day at a time, or this many
+// days at a time where one statement reads them.
 constexpr LONG kDaysOneByOne = 400;
+constexpr LONG kDaysAtOnce = 7;
 
 }  // namespace
 
@@ -116,8 +119,24 @@ void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<voi
     std::vector<FileManager*> tables = together;
     tables.push_back(&f);
     LONG day = first;
+    bool spans = true;  // until the driver says it reads no span in one statement
     ReadPages(tables, 1, [&] {
       if (day > last) return 0;
+      // A few days in one statement where the driver reads them so: on a
+      // server a statement a day reads the table's pages once a day when the
+      // days' records lie among each other.
+      if (spans) {
+        const LONG to = std::min(last, day + kDaysAtOnce - 1);
+        f.File().readBetween(key, day, to, [&] {
+          each();
+          return true;
+        });
+        if (f.File().error().code != storage::ErrorCode::NotSupported) {
+          day = to + 1;
+          return 1;
+        }
+        spans = false;
+      }
       const LONG now = day++;
       ReadEqual(
           f, key, 1,

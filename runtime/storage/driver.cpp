@@ -52,6 +52,10 @@ int Table::Impl::readEqual(const KeyDesc&, int, const FieldRange&, const std::fu
   fail(error_, ErrorCode::NotSupported);
   return 0;
 }
+int Table::Impl::readBetween(const KeyDesc&, std::int64_t, std::int64_t, const std::function<bool()>&) {
+  fail(error_, ErrorCode::NotSupported);
+  return 0;
+}
 bool Table::Impl::get(const KeyDesc&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::getForUpdate(const KeyDesc& key) { return get(key); }
 bool Table::Impl::getPositionForUpdate(std::int64_t position) { return getPosition(position); }

@@ -58,6 +58,9 @@ struct Table::Impl {
   // readEqual() of the records whose field within.field lies in the range
   // (by default, the others read and passed over).
   virtual int readEqual(const KeyDesc& key, int parts, const FieldRange& within, const std::function<bool()>& each);
+  // The number handed to each; 0 (error set) when none lies there, on
+  // failure, or NotSupported where the driver reads no span in one statement.
+  virtual int readBetween(const KeyDesc& key, std::int64_t low, std::int64_t high, const std::function<bool()>& each);
   virtual bool get(const KeyDesc& key);
   // get() by default: right for a driver whose transaction keeps every other
   // writer out until it ends.

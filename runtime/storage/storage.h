@@ -231,6 +231,15 @@ class Table {
   // server they are not even sent). The number handed; 0 (error set) when
   // none agrees. Afterwards the buffer may hold a record left out.
   int readEqual(const KeyDesc& key, int parts, const FieldRange& within, const std::function<bool()>& each);
+  // Every record whose first component of key, a number, lies in [low,
+  // high], in the key's order, read in one statement and handed to each as
+  // readEqual() hands them (each() answers false to stop). The number
+  // handed; 0 with NotAvailable when none lies there, with NotSupported on
+  // a driver that reads no span of values in one statement (SQLite: its
+  // reads of one value each serve as well) or for a key whose first
+  // component is a text. The position afterwards is the last record's, with
+  // no mark to go on from: set the table again before next().
+  int readBetween(const KeyDesc& key, std::int64_t low, std::int64_t high, const std::function<bool()>& each);
 
   // --- Changes -------------------------------------------------------------
   // Adds the record in the buffer; it becomes the current record.

@@ -260,6 +260,18 @@ int Table::readEqual(const KeyDesc& key, int parts, const FieldRange& within,
   return read;
 }
 
+int Table::readBetween(const KeyDesc& key, std::int64_t low, std::int64_t high, const std::function<bool()>& each) {
+  if (!impl_) {
+    fail(error_, ErrorCode::NotOpen);
+    return 0;
+  }
+  const Impl::PartRead before = impl_->partRead;
+  noteRead(*impl_, true, &key, 1);
+  const int read = impl_->readBetween(key, low, high, each);
+  if (read <= 0) impl_->partRead = before;
+  return read;
+}
+
 bool Table::get(const KeyDesc& key) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   return noteRead(*impl_, impl_->get(key));

@@ -146,6 +146,51 @@ TEST_F(Highest, TheSumWithinTheEarlierComponentsAndARange) {
   EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
 }
 
+// The records of a span of a key's first component in one read, in the
+// key's order, on the server; SQLite reads no span in one statement.
+TEST_F(Highest, TheRecordsOfASpanOfTheFirstComponentInOneRead) {
+  struct Row {
+    ULONG emp;
+    const char* folio;
+  } rows[] = {{1, "A"}, {2, "C"}, {1, "B"}, {4, "E"}, {2, "F"}, {0, "Z"}};
+  for (const Row& r : rows) {
+    MOV = TST00200{};
+    MOV.TST00201 = r.emp;
+    MOV.TST00203 = r.folio;
+    ASSERT_TRUE(mov.add()) << mov.error().text;
+  }
+  struct Case {
+    std::int64_t low, high;
+    int stopAfter;  // each() answers false after so many (0: never)
+    std::string folios;
+  } cases[] = {
+      {1, 1, 0, "AB"},     {1, 2, 0, "ABCF"}, {2, 4, 0, "CFE"}, {0, 9, 0, "ZABCFE"},  // both ends included
+      {1, 4, 3, "ABC"},    {3, 3, 0, ""},      {4, 1, 0, ""},                        // none: NotAvailable
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " stop " << c.stopAfter);
+    std::string read;
+    int calls = 0;
+    const int handed = mov.readBetween(TST00200::FKEMPRESA, c.low, c.high, [&] {
+      read += std::string(text::Clip(MOV.TST00203.View()));
+      return ++calls != c.stopAfter;
+    });
+    if (!onServer()) {
+      EXPECT_EQ(handed, 0);
+      EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
+      continue;
+    }
+    EXPECT_EQ(read, c.folios);
+    EXPECT_EQ(handed, static_cast<int>(c.folios.size()));
+    if (c.folios.empty()) {
+      EXPECT_EQ(mov.error().code, st::ErrorCode::NotAvailable);
+    }
+  }
+  // A text first component has no span.
+  EXPECT_EQ(mov.readBetween(TST00200::AKFOLIO, 0, 1, [] { return true; }), 0);
+  EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
+}
+
 // Inside a transaction the value is kept between calls; every change made
 // meanwhile on the connection, by this table or another instance, counts.
 TEST_F(Highest, InsideATransactionEveryChangeMadeMeanwhileCounts) {

@@ -196,6 +196,8 @@ struct ServerArea final : KeyedArea {
   int readEqualRange(int parts, const std::function<bool()>& each) override;
   // The range is the server's: the records outside it are not sent.
   int readEqualWithin(int parts, const Table::FieldRange& within, const std::function<bool()>& each) override;
+  int readBetween(const KeyDesc& k, std::int64_t low, std::int64_t high, const std::function<bool()>& each) override;
+  std::vector<std::string> betweenTexts;  // by key
   // The rows of r into the buffer one after the other, each the position,
   // each() called after each one until it answers false; the number handed.
   int handOver(const Result& r, const std::function<bool()>* each);
@@ -643,6 +645,26 @@ int ServerArea::readEqualWithin(int parts, const Table::FieldRange& within, cons
   Result r;
   if (!run(sql.equalWithin(*key, parts, within.field), p, &r)) return -1;
   return handOver(r, &each);
+}
+
+int ServerArea::readBetween(const KeyDesc& k, std::int64_t low, std::int64_t high,
+                            const std::function<bool()>& each) {
+  if (k.table != &desc_ || k.parts.empty() || IsText(desc_.fields[k.parts[0].field].type)) {
+    fail(error_, ErrorCode::NotSupported);
+    return 0;
+  }
+  const std::size_t at = static_cast<std::size_t>(k.index);
+  if (betweenTexts.size() <= at) betweenTexts.resize(at + 1);
+  if (betweenTexts[at].empty()) betweenTexts[at] = sql.between(k);
+  Result r;
+  if (!run(betweenTexts[at], Params().add(low).add(high), &r)) return 0;
+  const int got = handOver(r, &each);
+  if (got == 0) {
+    fail(error_, ErrorCode::NotAvailable);
+    return 0;
+  }
+  succeed(error_);
+  return got;
 }
 
 int ServerArea::handOver(const Result& r, const std::function<bool()>* each) {

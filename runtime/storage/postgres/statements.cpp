@@ -304,6 +304,16 @@ std::string TableSql::equalWithin(const KeyDesc& k, int parts, int within) const
   return s;
 }
 
+std::string TableSql::between(const KeyDesc& k) const {
+  int n = 1;
+  std::string s = range(&k, internal::KeyRange{0, false, false, true}, false, 0, n);
+  const std::size_t order = s.rfind(" ORDER BY ");
+  const bool where = s.find(" WHERE ") < order;
+  s.insert(order, std::string(where ? " AND " : " WHERE ") + keyExpr(t_.fields[k.parts[0].field], k) +
+                      " BETWEEN $1::int8 AND $2::int8");
+  return s;
+}
+
 void TableSql::bindRanges(Params& p, const KeyDesc* k, const std::vector<internal::KeyRange>& ranges,
                           const std::vector<KeyValue>& vals, std::int64_t markPos) const {
   const int parts = k ? static_cast<int>(k->parts.size()) : 0;

@@ -127,6 +127,8 @@ class TableSql {
   // The same of the records whose number field `within` lies in the range
   // bound after the key's values (bindEqual, then low and high).
   std::string equalWithin(const KeyDesc& k, int parts, int within) const;
+  // The records whose first component of k lies between $1 and $2, in k's order.
+  std::string between(const KeyDesc& k) const;
   // The record whose components equal $1..$n as k compares them, the first
   // in stored order.
   std::string get(const KeyDesc& k) const;
