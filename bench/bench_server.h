@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_timing.h"
 #include "runtime/core/process.h"
 #include "runtime/storage/driver.h"
 #include "runtime/storage/postgres/connection.h"
@@ -19,6 +20,36 @@
 #include "runtime/storage/postgres/driver.h"
 
 namespace kvl::bench {
+
+// The rows of a benchmark's server cases: KAVREL_BENCH_SERVER_ROWS, else
+// fallback.
+inline int ServerRowsWanted(int fallback) {
+  const char* v = std::getenv("KAVREL_BENCH_SERVER_ROWS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : fallback;
+}
+
+// A raw connection to the server, with the two statements a benchmark's
+// set-up and checks run most; a failed one is said on stderr and fails the
+// run (Failed).
+struct RawLink : kvl::storage::pg::Connection {
+  bool Exec(const std::string& sql) {
+    kvl::storage::Error err;
+    if (exec(sql, err)) return true;
+    Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+    return false;
+  }
+  // The first column of the first row sql answers, as text.
+  std::string Text(const std::string& sql) {
+    kvl::storage::Error err;
+    kvl::storage::pg::Result r;
+    if (!run(sql, &r, err) || r.rows() == 0) {
+      Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+      return {};
+    }
+    return std::string(r.text(0, 0));
+  }
+};
 
 struct Server {
   std::string cluster;  // empty: none

@@ -28,6 +28,7 @@
 
 #include "bench_company.h"
 #include "bench_fill.h"
+#include "bench_journal_server.h"
 #include "bench_server.h"
 #include "bench_timing.h"
 #include "data/frame/globals.h"
@@ -57,6 +58,47 @@ using kvl::bench::Fill;
 
 constexpr int kClients = 500;
 
+// The company's record and its accounting definitions, in the company
+// folder base (on SQLite or on the server); accounts: its accounts file.
+void FillCompany(const std::string& base, std::string& accounts) {
+  using namespace kvl;
+  GLO.NOMBRE = "Transportes Uno";
+  Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
+    r.KVL00003 = "Transportes Uno";
+    r.KVL00025 = base;
+  });
+  accounts = base + "KVL01010.Kdt";
+  ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
+  ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
+  ini::PutLong(accounts, "CUENTAS", "NIVEL2", 4);
+  Fill<KVL01700>(desc::KVL01700, base + "KVL01700.Kdt", 1, [](KVL01700& r, int) {
+    r.KVL01701 = 12;
+    r.KVL01702 = "Facturas";
+    r.KVL01703 = "Cargo";
+    r.KVL01704 = 1;
+  });
+  Fill<KVL01720>(desc::KVL01720, base + "KVL01720.Kdt", 1, [](KVL01720& r, int) {
+    r.KVL01721 = 12;
+    r.KVL01724 = "DI";
+    r.KVL01725 = "Contable";
+    r.KVL01726 = 1;
+  });
+  Fill<KVL01730>(desc::KVL01730, base + "KVL01730.Kdt", 3, [](KVL01730& r, int i) {
+    r.KVL01731 = 12;
+    r.KVL01732 = static_cast<USHORT>(i);
+    r.KVL01733 = i == 1 ? "Cargo" : "Abono";
+    r.KVL01734 = i == 1 ? "Cliente" : "Ninguna";
+    r.KVL01736 = "Ventas";
+    r.KVL01737 = i == 1 ? "Total en Pesos" : i == 2 ? "Subtotal" : "I.V.A.";
+    r.KVL017381 = "Cuenta";
+    r.KVL017382 = i == 1 ? "Cliente" : "Cuenta";
+    r.KVL017383 = "Cuenta";
+    r.KVL017384 = "Cuenta";
+    r.KVL017385 = "Cuenta";
+    r.KVL017391 = i == 1 ? 1105 : i == 2 ? 4101 : 2108;
+  });
+}
+
 struct Data {
   // The company's record keeps its folder: one that fits its field.
   kvl::bench::Company company{"kavrel-receivable-journals-bench", false, decltype(kvl::KVL00000::KVL00025)::kSize};
@@ -68,41 +110,7 @@ struct Data {
   Data() {
     using namespace kvl;
     const std::string& base = company.base;
-    GLO.NOMBRE = "Transportes Uno";
-    Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
-      r.KVL00003 = "Transportes Uno";
-      r.KVL00025 = base;
-    });
-    accounts = base + "KVL01010.Kdt";
-    ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
-    ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
-    ini::PutLong(accounts, "CUENTAS", "NIVEL2", 4);
-    Fill<KVL01700>(desc::KVL01700, base + "KVL01700.Kdt", 1, [](KVL01700& r, int) {
-      r.KVL01701 = 12;
-      r.KVL01702 = "Facturas";
-      r.KVL01703 = "Cargo";
-      r.KVL01704 = 1;
-    });
-    Fill<KVL01720>(desc::KVL01720, base + "KVL01720.Kdt", 1, [](KVL01720& r, int) {
-      r.KVL01721 = 12;
-      r.KVL01724 = "DI";
-      r.KVL01725 = "Contable";
-      r.KVL01726 = 1;
-    });
-    Fill<KVL01730>(desc::KVL01730, base + "KVL01730.Kdt", 3, [](KVL01730& r, int i) {
-      r.KVL01731 = 12;
-      r.KVL01732 = static_cast<USHORT>(i);
-      r.KVL01733 = i == 1 ? "Cargo" : "Abono";
-      r.KVL01734 = i == 1 ? "Cliente" : "Ninguna";
-      r.KVL01736 = "Ventas";
-      r.KVL01737 = i == 1 ? "Total en Pesos" : i == 2 ? "Subtotal" : "I.V.A.";
-      r.KVL017381 = "Cuenta";
-      r.KVL017382 = i == 1 ? "Cliente" : "Cuenta";
-      r.KVL017383 = "Cuenta";
-      r.KVL017384 = "Cuenta";
-      r.KVL017385 = "Cuenta";
-      r.KVL017391 = i == 1 ? 1105 : i == 2 ? 4101 : 2108;
-    });
+    FillCompany(base, accounts);
     Fill<KVL01800>(desc::KVL01800, base + "KVL01800.Kdt", rows, [&](KVL01800& r, int i) {
       r.KVL01801 = static_cast<ULONG>(1 + i % kClients);
       r.KVL01802 = 12;
@@ -245,13 +253,6 @@ BENCHMARK(BM_Raw_ReceivableJournal_Month)->UseManualTime()->Iterations(3)->Unit(
 
 constexpr const char* kServerSchema = "bench_receivable_journals";
 
-// The parent movements on the server: KAVREL_BENCH_SERVER_ROWS, else 20,000.
-int ServerRows() {
-  const char* v = std::getenv("KAVREL_BENCH_SERVER_ROWS");
-  const int n = v ? std::atoi(v) : 0;
-  return n > 0 ? n : 20000;
-}
-
 // The tables the run opens.
 std::vector<kvl::FileManager*> JournalTables() {
   namespace Access = kvl::Access;
@@ -267,8 +268,8 @@ struct ServerData {
   kvl::bench::Server server{std::filesystem::temp_directory_path() / "kavrel-receivable-journals-bench-pg",
                             "receivable_journals_bench"};
   std::unique_ptr<kvl::bench::Company> company;
-  kvl::storage::pg::Connection raw;
-  int rows = ServerRows();
+  kvl::bench::RawLink raw;
+  int rows = kvl::bench::ServerRowsWanted(20000);  // KAVREL_BENCH_SERVER_ROWS
   kvl::LONG first = kvl::Date(3, 1, 2019), last = kvl::Date(3, 31, 2019);
   std::string s;  // the schema, quoted, and "."
   std::string accounts;
@@ -285,41 +286,7 @@ struct ServerData {
     // The movements of an earlier run are kept when they are as many.
     if (!server.keepFolder(company->folder, kServerSchema, false)) return;
     const std::string& base = company->base;
-    GLO.NOMBRE = "Transportes Uno";
-    Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
-      r.KVL00003 = "Transportes Uno";
-      r.KVL00025 = base;
-    });
-    accounts = base + "KVL01010.Kdt";
-    ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
-    ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
-    ini::PutLong(accounts, "CUENTAS", "NIVEL2", 4);
-    Fill<KVL01700>(desc::KVL01700, base + "KVL01700.Kdt", 1, [](KVL01700& r, int) {
-      r.KVL01701 = 12;
-      r.KVL01702 = "Facturas";
-      r.KVL01703 = "Cargo";
-      r.KVL01704 = 1;
-    });
-    Fill<KVL01720>(desc::KVL01720, base + "KVL01720.Kdt", 1, [](KVL01720& r, int) {
-      r.KVL01721 = 12;
-      r.KVL01724 = "DI";
-      r.KVL01725 = "Contable";
-      r.KVL01726 = 1;
-    });
-    Fill<KVL01730>(desc::KVL01730, base + "KVL01730.Kdt", 3, [](KVL01730& r, int i) {
-      r.KVL01731 = 12;
-      r.KVL01732 = static_cast<USHORT>(i);
-      r.KVL01733 = i == 1 ? "Cargo" : "Abono";
-      r.KVL01734 = i == 1 ? "Cliente" : "Ninguna";
-      r.KVL01736 = "Ventas";
-      r.KVL01737 = i == 1 ? "Total en Pesos" : i == 2 ? "Subtotal" : "I.V.A.";
-      r.KVL017381 = "Cuenta";
-      r.KVL017382 = i == 1 ? "Cliente" : "Cuenta";
-      r.KVL017383 = "Cuenta";
-      r.KVL017384 = "Cuenta";
-      r.KVL017385 = "Cuenta";
-      r.KVL017391 = i == 1 ? 1105 : i == 2 ? 4101 : 2108;
-    });
+    FillCompany(base, accounts);
     for (FileManager* f : JournalTables())
       if (f->TryOpen() != Level::Benign) {
         bench::Failed("cannot open %s\n", f->File().desc().label);
@@ -343,39 +310,11 @@ struct ServerData {
     ready = Exec("ANALYZE") && Reset();
   }
 
-  bool Exec(const std::string& sql) {
-    kvl::storage::Error err;
-    if (raw.exec(sql, err)) return true;
-    kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
-    return false;
-  }
-  // The first column of the first row sql answers, as text.
-  std::string Text(const std::string& sql) {
-    kvl::storage::Error err;
-    kvl::storage::pg::Result r;
-    if (!raw.run(sql, &r, err) || r.rows() == 0) {
-      kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
-      return {};
-    }
-    return std::string(r.text(0, 0));
-  }
+  bool Exec(const std::string& sql) { return raw.Exec(sql); }
+  std::string Text(const std::string& sql) { return raw.Text(sql); }
   // No journal, the counter at 0.
-  bool Reset() {
-    kvl::ini::PutLong(accounts, "CUENTAS", "CONSECUTIVO", 0);
-    return Exec("DELETE FROM " + s + "\"KVL01890\"") && Exec("DELETE FROM " + s + "\"KVL01880\"") &&
-           Exec("VACUUM ANALYZE " + s + "\"KVL01890\", " + s + "\"KVL01880\"");
-  }
-  // Every column of every journal entry and line written, as one text, and
-  // how many lines.
-  std::string Written(std::string& lines) {
-    lines = Text("SELECT count(*) FROM " + s + "\"KVL01890\"");
-    const auto of = [&](const char* table, const char* order) {
-      return "SELECT coalesce(string_agg((to_jsonb(t) - '_pos' - '_chg')::text, '|' ORDER BY " + std::string(order) +
-             "), '') FROM " + s + "\"" + table + "\" t";
-    };
-    return Text(of("KVL01880", "\"KVL01881\", \"KVL01882\"")) + "\n" +
-           Text(of("KVL01890", "\"KVL01891\", \"KVL01892\", \"KVL01893\""));
-  }
+  bool Reset() { return kvl::bench::ResetJournals(raw, s, accounts); }
+  std::string Written(std::string& lines) { return kvl::bench::JournalsWritten(raw, s, lines); }
 };
 
 ServerData& serverData() {
@@ -386,15 +325,6 @@ ServerData& serverData() {
 // What each side wrote last: the one that runs second compares.
 std::string programJournal, rawJournal;
 
-void Compare(benchmark::State& state, const std::string& mine, const std::string& other) {
-  if (other.empty() || mine == other) return;
-  // Where they part, for the message.
-  std::size_t at = 0;
-  while (at < mine.size() && at < other.size() && mine[at] == other[at]) ++at;
-  const std::size_t from = at > 120 ? at - 120 : 0;
-  kvl::bench::Fail(state, "the run and the raw statements wrote other journals: ..." + mine.substr(from, 240) +
-                              " against ..." + other.substr(from, 240));
-}
 
 void BM_ReceivableJournal_Month_Server(benchmark::State& state) {
   ServerData& d = serverData();
@@ -414,7 +344,7 @@ void BM_ReceivableJournal_Month_Server(benchmark::State& state) {
       [&] { programJournal = d.Written(lines); });
   if (!right) return kvl::bench::Fail(state, "the journal was not written");
   if (lines != std::to_string(kClients + 2)) return kvl::bench::Fail(state, "the journal has " + lines + " lines");
-  Compare(state, programJournal, rawJournal);
+  kvl::bench::CompareJournals(state, programJournal, rawJournal);
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_ReceivableJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -510,7 +440,7 @@ void BM_Raw_ReceivableJournal_Month_Server(benchmark::State& state) {
       },
       [&] { rawJournal = d.Written(lines); });
   if (!right) return kvl::bench::Fail(state, "a statement failed");
-  Compare(state, rawJournal, programJournal);
+  kvl::bench::CompareJournals(state, rawJournal, programJournal);
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_ReceivableJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

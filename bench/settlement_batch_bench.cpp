@@ -392,13 +392,6 @@ BENCHMARK(BM_Batch_Generate)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 constexpr const char* kServerSchema = "bench_settlement_batch";
 
-// The rows of each kind on the server: KAVREL_BENCH_SERVER_ROWS, else 20,000.
-int ServerRows() {
-  const char* v = std::getenv("KAVREL_BENCH_SERVER_ROWS");
-  const int n = v ? std::atoi(v) : 0;
-  return n > 0 ? n : 20000;
-}
-
 // The same data on a schema of the server, its tables written through the
 // storage layer; the raw connection runs the raw statements and puts back
 // what a run wrote.
@@ -406,8 +399,8 @@ struct ServerData {
   kvl::bench::Server server{std::filesystem::temp_directory_path() / "kavrel-settlement-batch-bench-pg",
                             "settlement_batch_bench"};
   std::unique_ptr<kvl::bench::Company> company;
-  kvl::storage::pg::Connection raw;
-  int rows = ServerRows();
+  kvl::bench::RawLink raw;
+  int rows = kvl::bench::ServerRowsWanted(20000);  // of each kind: KAVREL_BENCH_SERVER_ROWS
   int trips = rows / 10;
   std::string s;     // the schema, quoted, and "."
   std::string fold;  // the schema's folding function
@@ -447,22 +440,8 @@ struct ServerData {
             &*Access::KVL03950, &*Access::KVL07430, &*Access::KVL07500, &*Access::KVL07510};
   }
 
-  bool Exec(const std::string& sql) {
-    kvl::storage::Error err;
-    if (raw.exec(sql, err)) return true;
-    kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
-    return false;
-  }
-  // The first column of the first row sql answers, as text.
-  std::string Text(const std::string& sql) {
-    kvl::storage::Error err;
-    kvl::storage::pg::Result r;
-    if (!raw.run(sql, &r, err) || r.rows() == 0) {
-      kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
-      return {};
-    }
-    return std::string(r.text(0, 0));
-  }
+  bool Exec(const std::string& sql) { return raw.Exec(sql); }
+  std::string Text(const std::string& sql) { return raw.Text(sql); }
 
   // What a run wrote put back, and the tables' dead rows gone.
   bool Reset() {

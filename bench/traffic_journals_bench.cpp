@@ -29,6 +29,7 @@
 
 #include "bench_company.h"
 #include "bench_fill.h"
+#include "bench_journal_server.h"
 #include "bench_server.h"
 #include "bench_timing.h"
 #include "data/frame/globals.h"
@@ -65,6 +66,41 @@ using kvl::bench::Fill;
 
 constexpr int kUnits = 50;
 
+// The company's record and its accounting definitions, in the company
+// folder base (on SQLite or on the server); accounts: its accounts file.
+void FillCompany(const std::string& base, std::string& accounts) {
+  using namespace kvl;
+  GLO.NOMBRE = "Transportes Uno";
+  Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
+    r.KVL00003 = "Transportes Uno";
+    r.KVL00025 = base;
+  });
+  accounts = base + "KVL01010.Kdt";
+  ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
+  ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
+  ini::PutLong(accounts, "CUENTAS", "NIVEL2", 3);
+  Fill<KVL08100>(desc::KVL08100, base + "KVL08100.Kdt", 1, [](KVL08100& r, int) {
+    r.KVL08101 = 1004;
+    r.KVL08104 = "DI";
+    r.KVL08105 = "Contable";
+    r.KVL08106 = 1;
+  });
+  Fill<KVL08110>(desc::KVL08110, base + "KVL08110.Kdt", 3, [](KVL08110& r, int i) {
+    r.KVL08111 = 1004;
+    r.KVL08112 = static_cast<USHORT>(i);
+    r.KVL08113 = i == 3 ? "Abono" : "Cargo";
+    r.KVL08114 = i == 1 ? "Unidad" : "Ninguna";
+    r.KVL08116 = "Combustible";
+    r.KVL08117 = "Notas de Combustible";
+    r.KVL08118 = i == 1 ? "Subtotal" : i == 2 ? "I.V.A." : "Total";
+    r.KVL081191 = "Cuenta";
+    r.KVL081192 = i == 1 ? "Unidad" : "Cuenta";
+    r.KVL081201 = i == 1 ? 5101 : i == 2 ? 1190 : 2101;
+    r.KVL08122 = "Todos";
+    r.KVL08123 = "Todas";
+  });
+}
+
 struct Data {
   // The company's record keeps its folder: one that fits its field.
   kvl::bench::Company company{"kavrel-traffic-journals-bench", false, decltype(kvl::KVL00000::KVL00025)::kSize};
@@ -76,35 +112,7 @@ struct Data {
   Data() {
     using namespace kvl;
     const std::string& base = company.base;
-    GLO.NOMBRE = "Transportes Uno";
-    Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
-      r.KVL00003 = "Transportes Uno";
-      r.KVL00025 = base;
-    });
-    accounts = base + "KVL01010.Kdt";
-    ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
-    ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
-    ini::PutLong(accounts, "CUENTAS", "NIVEL2", 3);
-    Fill<KVL08100>(desc::KVL08100, base + "KVL08100.Kdt", 1, [](KVL08100& r, int) {
-      r.KVL08101 = 1004;
-      r.KVL08104 = "DI";
-      r.KVL08105 = "Contable";
-      r.KVL08106 = 1;
-    });
-    Fill<KVL08110>(desc::KVL08110, base + "KVL08110.Kdt", 3, [](KVL08110& r, int i) {
-      r.KVL08111 = 1004;
-      r.KVL08112 = static_cast<USHORT>(i);
-      r.KVL08113 = i == 3 ? "Abono" : "Cargo";
-      r.KVL08114 = i == 1 ? "Unidad" : "Ninguna";
-      r.KVL08116 = "Combustible";
-      r.KVL08117 = "Notas de Combustible";
-      r.KVL08118 = i == 1 ? "Subtotal" : i == 2 ? "I.V.A." : "Total";
-      r.KVL081191 = "Cuenta";
-      r.KVL081192 = i == 1 ? "Unidad" : "Cuenta";
-      r.KVL081201 = i == 1 ? 5101 : i == 2 ? 1190 : 2101;
-      r.KVL08122 = "Todos";
-      r.KVL08123 = "Todas";
-    });
+    FillCompany(base, accounts);
     Fill<KVL03940>(desc::KVL03940, base + "KVL03940.Kdt", rows, [&](KVL03940& r, int i) {
       r.KVL03951 = 5;
       r.KVL03953 = "A";
@@ -246,13 +254,6 @@ BENCHMARK(BM_Raw_TrafficJournal_Fuel)->UseManualTime()->Iterations(3)->Unit(benc
 
 constexpr const char* kServerSchema = "bench_traffic_journals";
 
-// The fuel notes on the server: KAVREL_BENCH_SERVER_ROWS, else 20,000.
-int ServerRows() {
-  const char* v = std::getenv("KAVREL_BENCH_SERVER_ROWS");
-  const int n = v ? std::atoi(v) : 0;
-  return n > 0 ? n : 20000;
-}
-
 // The tables the run opens.
 std::vector<kvl::FileManager*> JournalTables() {
   namespace Access = kvl::Access;
@@ -269,8 +270,8 @@ struct ServerData {
   kvl::bench::Server server{std::filesystem::temp_directory_path() / "kavrel-traffic-journals-bench-pg",
                             "traffic_journals_bench"};
   std::unique_ptr<kvl::bench::Company> company;
-  kvl::storage::pg::Connection raw;
-  int rows = ServerRows();
+  kvl::bench::RawLink raw;
+  int rows = kvl::bench::ServerRowsWanted(20000);  // KAVREL_BENCH_SERVER_ROWS
   kvl::LONG first = kvl::Date(3, 1, 2019), last = kvl::Date(3, 31, 2019);
   std::string s;  // the schema, quoted, and "."
   std::string accounts;
@@ -287,35 +288,7 @@ struct ServerData {
     // The notes of an earlier run are kept when they are as many.
     if (!server.keepFolder(company->folder, kServerSchema, false)) return;
     const std::string& base = company->base;
-    GLO.NOMBRE = "Transportes Uno";
-    Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
-      r.KVL00003 = "Transportes Uno";
-      r.KVL00025 = base;
-    });
-    accounts = base + "KVL01010.Kdt";
-    ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
-    ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
-    ini::PutLong(accounts, "CUENTAS", "NIVEL2", 3);
-    Fill<KVL08100>(desc::KVL08100, base + "KVL08100.Kdt", 1, [](KVL08100& r, int) {
-      r.KVL08101 = 1004;
-      r.KVL08104 = "DI";
-      r.KVL08105 = "Contable";
-      r.KVL08106 = 1;
-    });
-    Fill<KVL08110>(desc::KVL08110, base + "KVL08110.Kdt", 3, [](KVL08110& r, int i) {
-      r.KVL08111 = 1004;
-      r.KVL08112 = static_cast<USHORT>(i);
-      r.KVL08113 = i == 3 ? "Abono" : "Cargo";
-      r.KVL08114 = i == 1 ? "Unidad" : "Ninguna";
-      r.KVL08116 = "Combustible";
-      r.KVL08117 = "Notas de Combustible";
-      r.KVL08118 = i == 1 ? "Subtotal" : i == 2 ? "I.V.A." : "Total";
-      r.KVL081191 = "Cuenta";
-      r.KVL081192 = i == 1 ? "Unidad" : "Cuenta";
-      r.KVL081201 = i == 1 ? 5101 : i == 2 ? 1190 : 2101;
-      r.KVL08122 = "Todos";
-      r.KVL08123 = "Todas";
-    });
+    FillCompany(base, accounts);
     for (FileManager* f : JournalTables())
       if (f->TryOpen() != Level::Benign) {
         bench::Failed("cannot open %s\n", f->File().desc().label);
@@ -339,39 +312,11 @@ struct ServerData {
     ready = Exec("ANALYZE") && Reset();
   }
 
-  bool Exec(const std::string& sql) {
-    kvl::storage::Error err;
-    if (raw.exec(sql, err)) return true;
-    kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
-    return false;
-  }
-  // The first column of the first row sql answers, as text.
-  std::string Text(const std::string& sql) {
-    kvl::storage::Error err;
-    kvl::storage::pg::Result r;
-    if (!raw.run(sql, &r, err) || r.rows() == 0) {
-      kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
-      return {};
-    }
-    return std::string(r.text(0, 0));
-  }
+  bool Exec(const std::string& sql) { return raw.Exec(sql); }
+  std::string Text(const std::string& sql) { return raw.Text(sql); }
   // No journal, the counter at 0.
-  bool Reset() {
-    kvl::ini::PutLong(accounts, "CUENTAS", "CONSECUTIVO", 0);
-    return Exec("DELETE FROM " + s + "\"KVL01890\"") && Exec("DELETE FROM " + s + "\"KVL01880\"") &&
-           Exec("VACUUM ANALYZE " + s + "\"KVL01890\", " + s + "\"KVL01880\"");
-  }
-  // Every column of every journal entry and line written, as one text, and
-  // how many lines.
-  std::string Written(std::string& lines) {
-    lines = Text("SELECT count(*) FROM " + s + "\"KVL01890\"");
-    const auto of = [&](const char* table, const char* order) {
-      return "SELECT coalesce(string_agg((to_jsonb(t) - '_pos' - '_chg')::text, '|' ORDER BY " + std::string(order) +
-             "), '') FROM " + s + "\"" + table + "\" t";
-    };
-    return Text(of("KVL01880", "\"KVL01881\", \"KVL01882\"")) + "\n" +
-           Text(of("KVL01890", "\"KVL01891\", \"KVL01892\", \"KVL01893\""));
-  }
+  bool Reset() { return kvl::bench::ResetJournals(raw, s, accounts); }
+  std::string Written(std::string& lines) { return kvl::bench::JournalsWritten(raw, s, lines); }
 };
 
 ServerData& serverData() {
@@ -382,15 +327,6 @@ ServerData& serverData() {
 // What each side wrote last: the one that runs second compares.
 std::string programJournal, rawJournal;
 
-void Compare(benchmark::State& state, const std::string& mine, const std::string& other) {
-  if (other.empty() || mine == other) return;
-  // Where they part, for the message.
-  std::size_t at = 0;
-  while (at < mine.size() && at < other.size() && mine[at] == other[at]) ++at;
-  const std::size_t from = at > 120 ? at - 120 : 0;
-  kvl::bench::Fail(state, "the run and the raw statements wrote other journals: ..." + mine.substr(from, 240) +
-                              " against ..." + other.substr(from, 240));
-}
 
 void BM_TrafficJournal_Fuel_Server(benchmark::State& state) {
   ServerData& d = serverData();
@@ -408,7 +344,7 @@ void BM_TrafficJournal_Fuel_Server(benchmark::State& state) {
       [&] { programJournal = d.Written(lines); });
   if (!right) return kvl::bench::Fail(state, "the journal was not written");
   if (lines != std::to_string(kUnits + 2)) return kvl::bench::Fail(state, "the journal has " + lines + " lines");
-  Compare(state, programJournal, rawJournal);
+  kvl::bench::CompareJournals(state, programJournal, rawJournal);
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_TrafficJournal_Fuel_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -513,7 +449,7 @@ void BM_Raw_TrafficJournal_Fuel_Server(benchmark::State& state) {
       },
       [&] { rawJournal = d.Written(lines); });
   if (!right) return kvl::bench::Fail(state, "a statement failed");
-  Compare(state, rawJournal, programJournal);
+  kvl::bench::CompareJournals(state, rawJournal, programJournal);
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_TrafficJournal_Fuel_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
