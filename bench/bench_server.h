@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench_timing.h"
+#include "runtime/abc/files/file_manager.h"
 #include "runtime/core/process.h"
 #include "runtime/storage/driver.h"
 #include "runtime/storage/postgres/connection.h"
@@ -91,6 +93,25 @@ struct Server {
   Server& operator=(const Server&) = delete;
 
   bool here() const { return !cluster.empty(); }
+
+  // The tables a benchmark's server cases use opened (their folder kept on
+  // schema), then raw linked to schema; s: the schema quoted, with its ".".
+  // False, said on stderr, when one cannot be.
+  bool OpenOn(const std::string& schema, const std::vector<kvl::FileManager*>& tables, RawLink& raw,
+              std::string& s) const {
+    for (kvl::FileManager* f : tables)
+      if (f->TryOpen() != kvl::Level::Benign) {
+        Failed("cannot open %s\n", f->File().desc().label);
+        return false;
+      }
+    kvl::storage::Error err;
+    if (!raw.open(on(schema), err)) {
+      Failed("%s\n", err.text.c_str());
+      return false;
+    }
+    s = kvl::storage::pg::quoteName(schema) + ".";
+    return true;
+  }
 
   // The place of schema on the server.
   kvl::storage::pg::ServerPlace on(const std::string& schema) const {

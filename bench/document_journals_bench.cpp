@@ -326,17 +326,7 @@ struct ServerData {
     if (!server.keepFolder(company->folder, kServerSchema, false)) return;
     const std::string& base = company->base;
     FillCompany(base, accounts);
-    for (FileManager* f : JournalTables())
-      if (f->TryOpen() != Level::Benign) {
-        bench::Failed("cannot open %s\n", f->File().desc().label);
-        return;
-      }
-    storage::Error err;
-    if (!raw.open(server.on(kServerSchema), err)) {
-      bench::Failed("%s\n", err.text.c_str());
-      return;
-    }
-    s = storage::pg::quoteName(kServerSchema) + ".";
+    if (!server.OpenOn(kServerSchema, JournalTables(), raw, s)) return;
     // The documents and their waybill data as the SQLite cases' (amounts in
     // cents, as the server keeps them).
     const std::string documents = s + "\"KVL02800\"", waybills = s + "\"KVL02830\"";

@@ -417,17 +417,7 @@ struct ServerData {
     // back what a run wrote).
     if (!server.keepFolder(company->folder, kServerSchema, false)) return;
     FillTables<true>(company->base, rows, trips);
-    for (FileManager* f : Tables())
-      if (f->TryOpen() != Level::Benign) {
-        bench::Failed("cannot open %s\n", f->File().desc().label);
-        return;
-      }
-    storage::Error err;
-    if (!raw.open(server.on(kServerSchema), err)) {
-      bench::Failed("%s\n", err.text.c_str());
-      return;
-    }
-    s = storage::pg::quoteName(kServerSchema) + ".";
+    if (!server.OpenOn(kServerSchema, Tables(), raw, s)) return;
     fold = s + "kvl_fold";
     GLO.KVLFECHA = kToday;
     ready = Exec("ANALYZE") && Reset();
