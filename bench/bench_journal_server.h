@@ -5,7 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench_server.h"
 #include "bench_timing.h"
@@ -42,6 +46,42 @@ inline void CompareJournals(benchmark::State& state, const std::string& mine, co
   const std::size_t from = at > 120 ? at - 120 : 0;
   Fail(state, "the run and the raw statements wrote other journals: ..." + mine.substr(from, 240) + " against ..." +
                   other.substr(from, 240));
+}
+
+// A journal line the raw side writes.
+struct JournalLine {
+  std::string account;
+  std::int64_t first, second;  // the account's segments
+  std::string reference;
+  std::int64_t debit = 0, credit = 0;
+};
+
+// head, then n right-aligned in places (an account's level, a reference).
+inline std::string Padded(const char* head, std::int64_t n, int places) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%*lld", head, places, static_cast<long long>(n));
+  return text;
+}
+
+// The heading of the journal of the month the server cases read.
+constexpr std::string_view kJournalHeading = "Movimientos de 01/03/2019 - 31/03/2019";
+
+// The raw side's journal written through run(sql, params, result): each
+// line by the statement line (its number, account, segments, reference,
+// debit and credit), then the entry by entry (its date last, the heading,
+// the sums).
+template <class Run>
+void InsertJournal(Run& run, const std::string& line, const std::string& entry, const std::vector<JournalLine>& journal,
+                   std::int64_t last) {
+  using kvl::storage::pg::Params;
+  std::int64_t n = 0, debits = 0, credits = 0;
+  for (const JournalLine& l : journal) {
+    run(line, Params().add(++n).add(l.account).add(l.first).add(l.second).add(l.reference).add(l.debit).add(l.credit),
+        nullptr);
+    debits += l.debit;
+    credits += l.credit;
+  }
+  run(entry, Params().add(last).add(kJournalHeading).add(debits).add(credits), nullptr);
 }
 
 }  // namespace kvl::bench

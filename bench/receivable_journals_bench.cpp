@@ -339,23 +339,8 @@ void BM_ReceivableJournal_Month_Server(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceivableJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A journal line the raw side writes.
-struct Line {
-  std::string account;
-  std::int64_t first, second;  // the account's segments
-  std::string reference;
-  std::int64_t debit = 0, credit = 0;
-};
-
-// head, then n right-aligned in places (an account's level, a reference).
-std::string Padded(const char* head, std::int64_t n, int places) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%*lld", head, places, static_cast<long long>(n));
-  return text;
-}
-
-// The heading of the journal of the month the server cases read.
-constexpr std::string_view kHeading = "Movimientos de 01/03/2019 - 31/03/2019";
+using Line = kvl::bench::JournalLine;
+using kvl::bench::Padded;
 
 void BM_Raw_ReceivableJournal_Month_Server(benchmark::State& state) {
   ServerData& d = serverData();
@@ -418,14 +403,7 @@ void BM_Raw_ReceivableJournal_Month_Server(benchmark::State& state) {
             journal[vatAt].credit += moves.integer(i, 7);
           }
         }
-        std::int64_t n = 0, debits = 0, credits = 0;
-        for (const Line& l : journal) {
-          run(line, Params().add(++n).add(l.account).add(l.first).add(l.second).add(l.reference).add(l.debit).add(l.credit),
-              nullptr);
-          debits += l.debit;
-          credits += l.credit;
-        }
-        run(entry, Params().add(std::int64_t{d.last}).add(kHeading).add(debits).add(credits), nullptr);
+        kvl::bench::InsertJournal(run, line, entry, journal, d.last);
         right = right && d.raw.exec("COMMIT", err);
       },
       [&] { rawJournal = d.Written(lines); });

@@ -339,13 +339,7 @@ void BM_TrafficJournal_Fuel_Server(benchmark::State& state) {
 }
 BENCHMARK(BM_TrafficJournal_Fuel_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A journal line the raw side writes.
-struct Line {
-  std::string account;
-  std::int64_t first, second;  // the account's segments
-  std::string reference;
-  std::int64_t debit = 0, credit = 0;
-};
+using Line = kvl::bench::JournalLine;
 
 // The account of two segments as the journals write it: the second one
 // right-aligned in its level's three places.
@@ -354,9 +348,6 @@ std::string Account(std::int64_t first, std::int64_t second) {
   std::snprintf(text, sizeof text, "%lld%3lld", static_cast<long long>(first), static_cast<long long>(second));
   return text;
 }
-
-// The heading of the journal of the month the server cases read.
-constexpr std::string_view kHeading = "Movimientos de 01/03/2019 - 31/03/2019";
 
 void BM_Raw_TrafficJournal_Fuel_Server(benchmark::State& state) {
   ServerData& d = serverData();
@@ -427,14 +418,7 @@ void BM_Raw_TrafficJournal_Fuel_Server(benchmark::State& state) {
           Result r;
           run(unit, Params().add(u), &r);
         }
-        std::int64_t n = 0, debits = 0, credits = 0;
-        for (const Line& l : journal) {
-          run(line, Params().add(++n).add(l.account).add(l.first).add(l.second).add(l.reference).add(l.debit).add(l.credit),
-              nullptr);
-          debits += l.debit;
-          credits += l.credit;
-        }
-        run(entry, Params().add(std::int64_t{d.last}).add(kHeading).add(debits).add(credits), nullptr);
+        kvl::bench::InsertJournal(run, line, entry, journal, d.last);
         right = right && d.raw.exec("COMMIT", err);
       },
       [&] { rawJournal = d.Written(lines); });
