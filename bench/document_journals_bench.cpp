@@ -155,6 +155,16 @@ Data& data() {
   return d;
 }
 
+// The month's journal of invoices generated: true when it was kept with one journal.
+bool GenerateMonth(kvl::LONG first, kvl::LONG last) {
+  kvl::docjournals::Request r;
+  r.type = "FA";
+  r.first = first;
+  r.last = last;
+  const kvl::docjournals::Outcome o = kvl::docjournals::Generate(r);
+  return o.run.kept && o.run.written == 1;
+}
+
 void BM_DocumentJournal_Month(benchmark::State& state) {
   Data& d = data();
   if (d.raw.db == nullptr) {
@@ -164,14 +174,7 @@ void BM_DocumentJournal_Month(benchmark::State& state) {
   bool right = true;
   kvl::bench::Timed(
       state, "DocumentJournal_Month", [&] { d.Reset(); },
-      [&] {
-        kvl::docjournals::Request r;
-        r.type = "FA";
-        r.first = d.first;
-        r.last = d.last;
-        const kvl::docjournals::Outcome o = kvl::docjournals::Generate(r);
-        right = right && o.run.kept && o.run.written == 1;
-      },
+      [&] { right = right && GenerateMonth(d.first, d.last); },
       [&] { right = right && d.Written(); });
   if (!right) kvl::bench::Fail(state, "the journal was not written");
   state.counters["rows"] = d.rows;
@@ -365,14 +368,7 @@ void BM_DocumentJournal_Month_Server(benchmark::State& state) {
   std::string lines;
   kvl::bench::Timed(
       state, "DocumentJournal_Month_Server", [&] { right = right && d.Reset(); },
-      [&] {
-        kvl::docjournals::Request r;
-        r.type = "FA";
-        r.first = d.first;
-        r.last = d.last;
-        const kvl::docjournals::Outcome o = kvl::docjournals::Generate(r);
-        right = right && o.run.kept && o.run.written == 1;
-      },
+      [&] { right = right && GenerateMonth(d.first, d.last); },
       [&] { programJournal = d.Written(lines); });
   if (!right) return kvl::bench::Fail(state, "the journal was not written");
   if (lines != std::to_string(kClients + 2)) return kvl::bench::Fail(state, "the journal has " + lines + " lines");

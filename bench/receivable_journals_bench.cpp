@@ -150,6 +150,16 @@ Data& data() {
   return d;
 }
 
+// The month's journal of invoice movements generated: true when it was kept with one journal.
+bool GenerateMonth(kvl::LONG first, kvl::LONG last) {
+  kvl::rcvjournals::Request r;
+  r.type = 12;
+  r.first = first;
+  r.last = last;
+  const kvl::rcvjournals::Outcome o = kvl::rcvjournals::Generate(r);
+  return o.run.kept && o.run.written == 1;
+}
+
 void BM_ReceivableJournal_Month(benchmark::State& state) {
   Data& d = data();
   if (d.raw.db == nullptr) {
@@ -159,14 +169,7 @@ void BM_ReceivableJournal_Month(benchmark::State& state) {
   bool right = true;
   kvl::bench::Timed(
       state, "ReceivableJournal_Month", [&] { d.Reset(); },
-      [&] {
-        kvl::rcvjournals::Request r;
-        r.type = 12;
-        r.first = d.first;
-        r.last = d.last;
-        const kvl::rcvjournals::Outcome o = kvl::rcvjournals::Generate(r);
-        right = right && o.run.kept && o.run.written == 1;
-      },
+      [&] { right = right && GenerateMonth(d.first, d.last); },
       [&] { right = right && d.Written(); });
   if (!right) kvl::bench::Fail(state, "the journal was not written");
   state.counters["rows"] = d.rows;
@@ -323,14 +326,7 @@ void BM_ReceivableJournal_Month_Server(benchmark::State& state) {
   std::string lines;
   kvl::bench::Timed(
       state, "ReceivableJournal_Month_Server", [&] { right = right && d.Reset(); },
-      [&] {
-        kvl::rcvjournals::Request r;
-        r.type = 12;
-        r.first = d.first;
-        r.last = d.last;
-        const kvl::rcvjournals::Outcome o = kvl::rcvjournals::Generate(r);
-        right = right && o.run.kept && o.run.written == 1;
-      },
+      [&] { right = right && GenerateMonth(d.first, d.last); },
       [&] { programJournal = d.Written(lines); });
   if (!right) return kvl::bench::Fail(state, "the journal was not written");
   if (lines != std::to_string(kClients + 2)) return kvl::bench::Fail(state, "the journal has " + lines + " lines");

@@ -155,6 +155,14 @@ Data& data() {
   return d;
 }
 
+// The month's journal of fuel notes generated: true when it was kept with one journal.
+bool GenerateMonth(kvl::LONG first, kvl::LONG last) {
+  kvl::trafjournals::Request r;
+  r.range = {"Notas de Combustible", 1004, first, last};
+  const kvl::trafjournals::Outcome o = kvl::trafjournals::Generate(r);
+  return o.kept && o.written == 1;
+}
+
 void BM_TrafficJournal_Fuel(benchmark::State& state) {
   Data& d = data();
   if (d.raw.db == nullptr) {
@@ -164,12 +172,7 @@ void BM_TrafficJournal_Fuel(benchmark::State& state) {
   bool right = true;
   kvl::bench::Timed(
       state, "TrafficJournal_Fuel", [&] { d.Reset(); },
-      [&] {
-        kvl::trafjournals::Request r;
-        r.range = {"Notas de Combustible", 1004, d.first, d.last};
-        const kvl::trafjournals::Outcome o = kvl::trafjournals::Generate(r);
-        right = right && o.kept && o.written == 1;
-      },
+      [&] { right = right && GenerateMonth(d.first, d.last); },
       [&] { right = right && d.Written(); });
   if (!right) kvl::bench::Fail(state, "the journal was not written");
   state.counters["rows"] = d.rows;
@@ -325,12 +328,7 @@ void BM_TrafficJournal_Fuel_Server(benchmark::State& state) {
   std::string lines;
   kvl::bench::Timed(
       state, "TrafficJournal_Fuel_Server", [&] { right = right && d.Reset(); },
-      [&] {
-        kvl::trafjournals::Request r;
-        r.range = {"Notas de Combustible", 1004, d.first, d.last};
-        const kvl::trafjournals::Outcome o = kvl::trafjournals::Generate(r);
-        right = right && o.kept && o.written == 1;
-      },
+      [&] { right = right && GenerateMonth(d.first, d.last); },
       [&] { programJournal = d.Written(lines); });
   if (!right) return kvl::bench::Fail(state, "the journal was not written");
   if (lines != std::to_string(kUnits + 2)) return kvl::bench::Fail(state, "the journal has " + lines + " lines");
