@@ -251,7 +251,8 @@ std::shared_ptr<WindowServer> QtServerOnce() {
 // The least that list costs on the widgets: a thread of its own opening the
 // database and reading the first page, then plain Qt widgets as many as the
 // list shows (its seven tool buttons, two tabs, the page's two columns and
-// five buttons) built and shown on the GUI thread with those rows.
+// five buttons) built, shown and painted on the GUI thread with those rows,
+// the table tall enough for all of them.
 void BM_Raw_BareWidgetsFirstPageQt(benchmark::State& state) {
   namespace probe = kvl::ui::qt::probe;
   const std::string file = reasons().file;
@@ -291,8 +292,8 @@ void BM_Raw_BareWidgetsFirstPageQt(benchmark::State& state) {
 BENCHMARK(BM_Raw_BareWidgetsFirstPageQt)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same list on the Qt server: timed until its procedure waits for the
-// user and the server has handled everything it sent (a probe's call runs
-// after those messages), closed again untimed: the thread ended and the
+// user, the server has handled everything it sent (a probe's call runs
+// after those messages) and the window is painted, closed again untimed: the thread ended and the
 // server done with the window (its close is sent as the thread ends, and
 // would otherwise be handled inside the next opening's time).
 void BM_List_OpenFirstPageQt(benchmark::State& state) {
@@ -310,6 +311,7 @@ void BM_List_OpenFirstPageQt(benchmark::State& state) {
           START(kvl::BrowseKVL00500);
           ok = activity::WaitIdle(std::chrono::seconds(20)) && ok;
           list = probe::WindowTitled(kReasonsTitle);
+          probe::PaintPending();
         },
         [&] {
           ok = list != 0 && ok;

@@ -1058,6 +1058,13 @@ namespace {
 QPointer<QWidget> bareList;  // the bare list window open now (GUI thread only)
 }  // namespace
 
+void PaintPending() {
+  OnGui<bool>([](QtServer&) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    return true;
+  });
+}
+
 void OpenBareList(int tools, int tabs, const std::vector<std::vector<std::string>>& rows, int buttons) {
   OnGui<bool>([=](QtServer&) {
     auto* w = new QWidget;
@@ -1088,12 +1095,17 @@ void OpenBareList(int tools, int tabs, const std::vector<std::vector<std::string
         model->setItem(r, c, new QStandardItem(Q(rows[r][c])));
     auto* table = new QTableView(w);
     table->setModel(model);
+    // As tall as the page, as a list window shows its page whole.
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
+                            table->verticalHeader()->defaultSectionSize() * static_cast<int>(rows.size()) +
+                            2 * table->frameWidth());
     layout->addWidget(table);
     auto* row = new QHBoxLayout;
     for (int i = 0; i < buttons; ++i) row->addWidget(new QPushButton("Botón " + QString::number(i + 1), w));
     layout->addLayout(row);
     w->show();
     Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     bareList = w;
     return true;
   });

@@ -237,11 +237,17 @@ bool AnswerBox(RequestId request, int button);
 // the user would.
 bool AnswerDialog(RequestId request, bool accept, const std::string& text = "");
 
+// Paints now what the widgets asked to be painted (a window its thread has
+// finished opening, a page shown), as the event loop would paint it next: a
+// benchmark's time then takes in the window's first paint.
+void PaintPending();
+
 // The least a list window costs on the widgets, for benchmarks: plain Qt
 // widgets standing for one, built and shown on the GUI thread with no window
 // model: a row of `tools` tool buttons, a tab sheet of `tabs` pages (a prompt
 // and an entry each), a table of `rows` (each row's cell texts) and a row of
-// `buttons` push buttons, laid out. Returns once it is shown;
+// `buttons` push buttons, laid out, the table tall enough for every row.
+// Returns once it is shown and painted;
 // CloseBareList closes it.
 void OpenBareList(int tools, int tabs, const std::vector<std::vector<std::string>>& rows, int buttons);
 void CloseBareList();
