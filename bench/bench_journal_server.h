@@ -48,6 +48,26 @@ inline void CompareJournals(benchmark::State& state, const std::string& mine, co
                   other.substr(from, 240));
 }
 
+// The program's run of the month on the server, timed: the journals reset
+// before each run, what it wrote read back after it (into program) and
+// compared with the raw side's when that ran first. d is the case's server
+// data (ready, Reset, Written, first, last, rows); the journal must hold
+// lines lines.
+template <class Data, class Generate>
+void TimedServerJournal(benchmark::State& state, const char* name, Data& d, Generate&& generate, int lines,
+                        std::string& program, const std::string& raw) {
+  if (!d.ready) return Fail(state, "no database server");
+  bool right = true;
+  std::string written;
+  Timed(
+      state, name, [&] { right = right && d.Reset(); }, [&] { right = right && generate(d.first, d.last); },
+      [&] { program = d.Written(written); });
+  if (!right) return Fail(state, "the journal was not written");
+  if (written != std::to_string(lines)) return Fail(state, "the journal has " + written + " lines");
+  CompareJournals(state, program, raw);
+  state.counters["rows"] = d.rows;
+}
+
 // A journal line the raw side writes.
 struct JournalLine {
   std::string account;

@@ -360,20 +360,9 @@ ServerData& serverData() {
 // What each side wrote last: the one that runs second compares.
 std::string programJournal, rawJournal;
 
-
 void BM_DocumentJournal_Month_Server(benchmark::State& state) {
-  ServerData& d = serverData();
-  if (!d.ready) return kvl::bench::Fail(state, "no database server");
-  bool right = true;
-  std::string lines;
-  kvl::bench::Timed(
-      state, "DocumentJournal_Month_Server", [&] { right = right && d.Reset(); },
-      [&] { right = right && GenerateMonth(d.first, d.last); },
-      [&] { programJournal = d.Written(lines); });
-  if (!right) return kvl::bench::Fail(state, "the journal was not written");
-  if (lines != std::to_string(kClients + 2)) return kvl::bench::Fail(state, "the journal has " + lines + " lines");
-  kvl::bench::CompareJournals(state, programJournal, rawJournal);
-  state.counters["rows"] = d.rows;
+  kvl::bench::TimedServerJournal(state, "DocumentJournal_Month_Server", serverData(), GenerateMonth, kClients + 2, programJournal,
+                                 rawJournal);
 }
 BENCHMARK(BM_DocumentJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
