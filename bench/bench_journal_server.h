@@ -7,12 +7,17 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench_company.h"
 #include "bench_server.h"
 #include "bench_timing.h"
+#include "runtime/core/datetime.h"
 #include "runtime/core/ini.h"
 
 namespace kvl::bench {
@@ -47,6 +52,57 @@ inline void CompareJournals(benchmark::State& state, const std::string& mine, co
   Fail(state, "the run and the raw statements wrote other journals: ..." + mine.substr(from, 240) + " against ..." +
                   other.substr(from, 240));
 }
+
+// The company a journal benchmark's server cases run on: its catalogs, as
+// fill writes them for the SQLite cases, on a schema of the test server;
+// the rows the run reads written there by writeRows (which keeps those of
+// an earlier run that left as many); the raw link the raw side runs on and
+// reads back through; the month both read. stem names its folders and
+// schema: "traffic-journals" is served from kavrel-traffic-journals-bench-pg
+// on schema bench_traffic_journals; longest: the longest folder name the
+// company's records hold; tables gives the run's tables (asked again once
+// the company is made: making it makes the tables' managers anew). Not
+// ready when there is no server or a step failed.
+struct JournalServer {
+  Server server;
+  std::unique_ptr<Company> company;
+  RawLink raw;
+  int rows = ServerRowsWanted(20000);  // KAVREL_BENCH_SERVER_ROWS
+  LONG first = Date(3, 1, 2019), last = Date(3, 31, 2019);
+  std::string s;  // the schema, quoted, and "."
+  std::string accounts;
+  bool ready = false;
+
+  JournalServer(const std::string& stem, std::size_t longest, std::vector<FileManager*> (*tables)(),
+                const std::function<void(const std::string& base, std::string& accounts)>& fill,
+                const std::function<bool(JournalServer&)>& writeRows)
+      : server(std::filesystem::temp_directory_path() / ("kavrel-" + stem + "-bench-pg"),
+               Underscored(stem + "-bench").c_str()) {
+    if (!server.here()) return;
+    // The SQLite cases' tables, when they ran, are closed: the run opens the server's.
+    for (FileManager* f : tables())
+      while (f->Opened()) f->Close();
+    company = std::make_unique<Company>("kavrel-" + stem + "-bench-server", true, longest);
+    const std::string schema = "bench_" + Underscored(stem);
+    if (!server.keepFolder(company->folder, schema, false)) return;
+    fill(company->base, accounts);
+    if (!server.OpenOn(schema, tables(), raw, s) || !writeRows(*this)) return;
+    ready = Exec("ANALYZE") && Reset();
+  }
+
+  bool Exec(const std::string& sql) { return raw.Exec(sql); }
+  std::string Text(const std::string& sql) { return raw.Text(sql); }
+  // No journal, the counter at 0.
+  bool Reset() { return ResetJournals(raw, s, accounts); }
+  std::string Written(std::string& lines) { return JournalsWritten(raw, s, lines); }
+
+ private:
+  static std::string Underscored(std::string name) {
+    for (char& c : name)
+      if (c == '-') c = '_';
+    return name;
+  }
+};
 
 // The program's run of the month on the server, timed: the journals reset
 // before each run, what it wrote read back after it (into program) and

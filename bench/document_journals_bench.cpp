@@ -292,8 +292,6 @@ BENCHMARK(BM_Raw_DocumentJournal_Month)->UseManualTime()->Iterations(3)->Unit(be
 
 // --- On the server ----------------------------------------------------------
 
-constexpr const char* kServerSchema = "bench_document_journals";
-
 // The tables the run opens.
 std::vector<kvl::FileManager*> JournalTables() {
   namespace Access = kvl::Access;
@@ -303,57 +301,26 @@ std::vector<kvl::FileManager*> JournalTables() {
           &*Access::KVL01880, &*Access::KVL01890};
 }
 
+// The documents and their waybill data as the SQLite cases' (amounts in
+// cents, as the server keeps them).
+bool WriteRows(kvl::bench::JournalServer& d) {
+  const std::string documents = d.s + "\"KVL02800\"", waybills = d.s + "\"KVL02830\"";
+  const std::string n = std::to_string(d.rows);
+  return d.Text("SELECT count(*) FROM " + documents) == n ||
+         (d.Exec("TRUNCATE " + documents + ", " + waybills) &&
+          d.Exec("INSERT INTO " + documents + " (\"KVL02801\", \"KVL02802\", \"KVL02803\", \"KVL02805\", \"KVL02821\", "
+               "\"KVL02824\", \"KVL02825\") SELECT 'FA', i, 1 + i % " + std::to_string(kClients) + ", " +
+               std::to_string(d.first) + " + i % 31, 10000, 1600, 11600 FROM generate_series(1, " + n + ") i") &&
+          d.Exec("INSERT INTO " + waybills + " (\"KVL02831\", \"KVL02832\", \"KVL02838\", \"KVL02843\", \"KVL02844\") "
+               "SELECT 'FA', i, 7, 3, 40 FROM generate_series(1, " + n + ") i"));
+}
+
 // The same company on a schema of the server, the documents and their
 // waybill data written there in one statement each; the raw connection
 // runs the raw side and reads back what each side wrote.
-struct ServerData {
-  kvl::bench::Server server{std::filesystem::temp_directory_path() / "kavrel-document-journals-bench-pg",
-                            "document_journals_bench"};
-  std::unique_ptr<kvl::bench::Company> company;
-  kvl::bench::RawLink raw;
-  int rows = kvl::bench::ServerRowsWanted(20000);  // KAVREL_BENCH_SERVER_ROWS
-  kvl::LONG first = kvl::Date(3, 1, 2019), last = kvl::Date(3, 31, 2019);
-  std::string s;  // the schema, quoted, and "."
-  std::string accounts;
-  bool ready = false;
-
-  ServerData() {
-    if (!server.here()) return;
-    using namespace kvl;
-    // The SQLite cases' tables, when they ran, are closed: the run opens the server's.
-    for (FileManager* f : JournalTables())
-      while (f->Opened()) f->Close();
-    company = std::make_unique<bench::Company>("kavrel-document-journals-bench-server", true,
-                                               decltype(KVL00000::KVL00025)::kSize);
-    // The documents of an earlier run are kept when they are as many.
-    if (!server.keepFolder(company->folder, kServerSchema, false)) return;
-    const std::string& base = company->base;
-    FillCompany(base, accounts);
-    if (!server.OpenOn(kServerSchema, JournalTables(), raw, s)) return;
-    // The documents and their waybill data as the SQLite cases' (amounts in
-    // cents, as the server keeps them).
-    const std::string documents = s + "\"KVL02800\"", waybills = s + "\"KVL02830\"";
-    const std::string n = std::to_string(rows);
-    if (Text("SELECT count(*) FROM " + documents) != n &&
-        !(Exec("TRUNCATE " + documents + ", " + waybills) &&
-          Exec("INSERT INTO " + documents + " (\"KVL02801\", \"KVL02802\", \"KVL02803\", \"KVL02805\", \"KVL02821\", "
-               "\"KVL02824\", \"KVL02825\") SELECT 'FA', i, 1 + i % " + std::to_string(kClients) + ", " +
-               std::to_string(first) + " + i % 31, 10000, 1600, 11600 FROM generate_series(1, " + n + ") i") &&
-          Exec("INSERT INTO " + waybills + " (\"KVL02831\", \"KVL02832\", \"KVL02838\", \"KVL02843\", \"KVL02844\") "
-               "SELECT 'FA', i, 7, 3, 40 FROM generate_series(1, " + n + ") i")))
-      return;
-    ready = Exec("ANALYZE") && Reset();
-  }
-
-  bool Exec(const std::string& sql) { return raw.Exec(sql); }
-  std::string Text(const std::string& sql) { return raw.Text(sql); }
-  // No journal, the counter at 0.
-  bool Reset() { return kvl::bench::ResetJournals(raw, s, accounts); }
-  std::string Written(std::string& lines) { return kvl::bench::JournalsWritten(raw, s, lines); }
-};
-
-ServerData& serverData() {
-  static ServerData d;
+kvl::bench::JournalServer& serverData() {
+  static kvl::bench::JournalServer d("document-journals", decltype(kvl::KVL00000::KVL00025)::kSize, JournalTables,
+                                     FillCompany, WriteRows);
   return d;
 }
 
@@ -370,7 +337,7 @@ using Line = kvl::bench::JournalLine;
 using kvl::bench::Padded;
 
 void BM_Raw_DocumentJournal_Month_Server(benchmark::State& state) {
-  ServerData& d = serverData();
+  kvl::bench::JournalServer& d = serverData();
   if (!d.ready) return kvl::bench::Fail(state, "no database server");
   using kvl::storage::pg::Params;
   using kvl::storage::pg::Result;

@@ -254,8 +254,6 @@ BENCHMARK(BM_Raw_ReceivableJournal_Month)->UseManualTime()->Iterations(3)->Unit(
 
 // --- On the server ----------------------------------------------------------
 
-constexpr const char* kServerSchema = "bench_receivable_journals";
-
 // The tables the run opens.
 std::vector<kvl::FileManager*> JournalTables() {
   namespace Access = kvl::Access;
@@ -264,54 +262,23 @@ std::vector<kvl::FileManager*> JournalTables() {
           &*Access::KVL01890};
 }
 
+// The movements as the SQLite cases' (amounts in cents, as the server keeps them).
+bool WriteRows(kvl::bench::JournalServer& d) {
+  const std::string parents = d.s + "\"KVL01800\"";
+  return d.Text("SELECT count(*) FROM " + parents) == std::to_string(d.rows) ||
+         (d.Exec("TRUNCATE " + parents) &&
+          d.Exec("INSERT INTO " + parents + " (\"KVL01801\", \"KVL01802\", \"KVL01803\", \"KVL01804\", \"KVL01805\", "
+               "\"KVL01808\", \"KVL01815\", \"KVL01821\") SELECT 1 + i % " + std::to_string(kClients) + ", 12, 'A', i, " +
+               std::to_string(d.first) + " + i % 31, 11600, 1600, 10000 FROM generate_series(1, " +
+               std::to_string(d.rows) + ") i"));
+}
+
 // The same company on a schema of the server, the movements written there
 // in one statement; the raw connection runs the raw side and reads back
 // what each side wrote.
-struct ServerData {
-  kvl::bench::Server server{std::filesystem::temp_directory_path() / "kavrel-receivable-journals-bench-pg",
-                            "receivable_journals_bench"};
-  std::unique_ptr<kvl::bench::Company> company;
-  kvl::bench::RawLink raw;
-  int rows = kvl::bench::ServerRowsWanted(20000);  // KAVREL_BENCH_SERVER_ROWS
-  kvl::LONG first = kvl::Date(3, 1, 2019), last = kvl::Date(3, 31, 2019);
-  std::string s;  // the schema, quoted, and "."
-  std::string accounts;
-  bool ready = false;
-
-  ServerData() {
-    if (!server.here()) return;
-    using namespace kvl;
-    // The SQLite cases' tables, when they ran, are closed: the run opens the server's.
-    for (FileManager* f : JournalTables())
-      while (f->Opened()) f->Close();
-    company = std::make_unique<bench::Company>("kavrel-receivable-journals-bench-server", true,
-                                               decltype(KVL00000::KVL00025)::kSize);
-    // The movements of an earlier run are kept when they are as many.
-    if (!server.keepFolder(company->folder, kServerSchema, false)) return;
-    const std::string& base = company->base;
-    FillCompany(base, accounts);
-    if (!server.OpenOn(kServerSchema, JournalTables(), raw, s)) return;
-    // The movements as the SQLite cases' (amounts in cents, as the server keeps them).
-    const std::string parents = s + "\"KVL01800\"";
-    if (Text("SELECT count(*) FROM " + parents) != std::to_string(rows) &&
-        !(Exec("TRUNCATE " + parents) &&
-          Exec("INSERT INTO " + parents + " (\"KVL01801\", \"KVL01802\", \"KVL01803\", \"KVL01804\", \"KVL01805\", "
-               "\"KVL01808\", \"KVL01815\", \"KVL01821\") SELECT 1 + i % " + std::to_string(kClients) + ", 12, 'A', i, " +
-               std::to_string(first) + " + i % 31, 11600, 1600, 10000 FROM generate_series(1, " +
-               std::to_string(rows) + ") i")))
-      return;
-    ready = Exec("ANALYZE") && Reset();
-  }
-
-  bool Exec(const std::string& sql) { return raw.Exec(sql); }
-  std::string Text(const std::string& sql) { return raw.Text(sql); }
-  // No journal, the counter at 0.
-  bool Reset() { return kvl::bench::ResetJournals(raw, s, accounts); }
-  std::string Written(std::string& lines) { return kvl::bench::JournalsWritten(raw, s, lines); }
-};
-
-ServerData& serverData() {
-  static ServerData d;
+kvl::bench::JournalServer& serverData() {
+  static kvl::bench::JournalServer d("receivable-journals", decltype(kvl::KVL00000::KVL00025)::kSize, JournalTables,
+                                     FillCompany, WriteRows);
   return d;
 }
 
@@ -328,7 +295,7 @@ using Line = kvl::bench::JournalLine;
 using kvl::bench::Padded;
 
 void BM_Raw_ReceivableJournal_Month_Server(benchmark::State& state) {
-  ServerData& d = serverData();
+  kvl::bench::JournalServer& d = serverData();
   if (!d.ready) return kvl::bench::Fail(state, "no database server");
   using kvl::storage::pg::Params;
   using kvl::storage::pg::Result;

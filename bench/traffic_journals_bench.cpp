@@ -255,8 +255,6 @@ BENCHMARK(BM_Raw_TrafficJournal_Fuel)->UseManualTime()->Iterations(3)->Unit(benc
 
 // --- On the server ----------------------------------------------------------
 
-constexpr const char* kServerSchema = "bench_traffic_journals";
-
 // The tables the run opens.
 std::vector<kvl::FileManager*> JournalTables() {
   namespace Access = kvl::Access;
@@ -266,54 +264,23 @@ std::vector<kvl::FileManager*> JournalTables() {
           &*Access::KVL03940, &*Access::KVL03950, &*Access::KVL08100, &*Access::KVL08110, &*Access::KVL08120};
 }
 
+// The notes as the SQLite cases' (amounts in cents, as the server keeps them).
+bool WriteRows(kvl::bench::JournalServer& d) {
+  const std::string notes = d.s + "\"KVL03940\"";
+  return d.Text("SELECT count(*) FROM " + notes) == std::to_string(d.rows) ||
+         (d.Exec("TRUNCATE " + notes) &&
+          d.Exec("INSERT INTO " + notes + " (\"KVL03951\", \"KVL03953\", \"KVL03954\", \"KVL03955\", \"KVL03956\", "
+               "\"KVL03957\", \"KVL03947\", \"KVL03958\", \"KVL03959\", \"KVL03962\") SELECT 5, 'A', i, " +
+               std::to_string(d.first) + " + i % 31, 1 + i % " + std::to_string(kUnits) +
+               ", 3, 10000, 1600, 11600, 'Crédito' FROM generate_series(1, " + std::to_string(d.rows) + ") i"));
+}
+
 // The same company on a schema of the server, the notes written there in
 // one statement; the raw connection runs the raw side and reads back what
 // each side wrote.
-struct ServerData {
-  kvl::bench::Server server{std::filesystem::temp_directory_path() / "kavrel-traffic-journals-bench-pg",
-                            "traffic_journals_bench"};
-  std::unique_ptr<kvl::bench::Company> company;
-  kvl::bench::RawLink raw;
-  int rows = kvl::bench::ServerRowsWanted(20000);  // KAVREL_BENCH_SERVER_ROWS
-  kvl::LONG first = kvl::Date(3, 1, 2019), last = kvl::Date(3, 31, 2019);
-  std::string s;  // the schema, quoted, and "."
-  std::string accounts;
-  bool ready = false;
-
-  ServerData() {
-    if (!server.here()) return;
-    using namespace kvl;
-    // The SQLite cases' tables, when they ran, are closed: the run opens the server's.
-    for (FileManager* f : JournalTables())
-      while (f->Opened()) f->Close();
-    company = std::make_unique<bench::Company>("kavrel-traffic-journals-bench-server", true,
-                                               decltype(KVL00000::KVL00025)::kSize);
-    // The notes of an earlier run are kept when they are as many.
-    if (!server.keepFolder(company->folder, kServerSchema, false)) return;
-    const std::string& base = company->base;
-    FillCompany(base, accounts);
-    if (!server.OpenOn(kServerSchema, JournalTables(), raw, s)) return;
-    // The notes as the SQLite cases' (amounts in cents, as the server keeps them).
-    const std::string notes = s + "\"KVL03940\"";
-    if (Text("SELECT count(*) FROM " + notes) != std::to_string(rows) &&
-        !(Exec("TRUNCATE " + notes) &&
-          Exec("INSERT INTO " + notes + " (\"KVL03951\", \"KVL03953\", \"KVL03954\", \"KVL03955\", \"KVL03956\", "
-               "\"KVL03957\", \"KVL03947\", \"KVL03958\", \"KVL03959\", \"KVL03962\") SELECT 5, 'A', i, " +
-               std::to_string(first) + " + i % 31, 1 + i % " + std::to_string(kUnits) +
-               ", 3, 10000, 1600, 11600, 'Crédito' FROM generate_series(1, " + std::to_string(rows) + ") i")))
-      return;
-    ready = Exec("ANALYZE") && Reset();
-  }
-
-  bool Exec(const std::string& sql) { return raw.Exec(sql); }
-  std::string Text(const std::string& sql) { return raw.Text(sql); }
-  // No journal, the counter at 0.
-  bool Reset() { return kvl::bench::ResetJournals(raw, s, accounts); }
-  std::string Written(std::string& lines) { return kvl::bench::JournalsWritten(raw, s, lines); }
-};
-
-ServerData& serverData() {
-  static ServerData d;
+kvl::bench::JournalServer& serverData() {
+  static kvl::bench::JournalServer d("traffic-journals", decltype(kvl::KVL00000::KVL00025)::kSize, JournalTables,
+                                     FillCompany, WriteRows);
   return d;
 }
 
@@ -337,7 +304,7 @@ std::string Account(std::int64_t first, std::int64_t second) {
 }
 
 void BM_Raw_TrafficJournal_Fuel_Server(benchmark::State& state) {
-  ServerData& d = serverData();
+  kvl::bench::JournalServer& d = serverData();
   if (!d.ready) return kvl::bench::Fail(state, "no database server");
   using kvl::storage::pg::Params;
   using kvl::storage::pg::Result;
