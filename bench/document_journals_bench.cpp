@@ -328,8 +328,8 @@ kvl::bench::JournalServer& serverData() {
 std::string programJournal, rawJournal;
 
 void BM_DocumentJournal_Month_Server(benchmark::State& state) {
-  kvl::bench::TimedServerJournal(state, "DocumentJournal_Month_Server", serverData(), GenerateMonth, kClients + 2, programJournal,
-                                 rawJournal);
+  kvl::bench::TimedServerJournal(state, "DocumentJournal_Month_Server", serverData(), GenerateMonth, kClients + 2,
+                                 programJournal, rawJournal);
 }
 BENCHMARK(BM_DocumentJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -286,8 +286,8 @@ kvl::bench::JournalServer& serverData() {
 std::string programJournal, rawJournal;
 
 void BM_ReceivableJournal_Month_Server(benchmark::State& state) {
-  kvl::bench::TimedServerJournal(state, "ReceivableJournal_Month_Server", serverData(), GenerateMonth, kClients + 2, programJournal,
-                                 rawJournal);
+  kvl::bench::TimedServerJournal(state, "ReceivableJournal_Month_Server", serverData(), GenerateMonth, kClients + 2,
+                                 programJournal, rawJournal);
 }
 BENCHMARK(BM_ReceivableJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

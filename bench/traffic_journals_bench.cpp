@@ -288,8 +288,8 @@ kvl::bench::JournalServer& serverData() {
 std::string programJournal, rawJournal;
 
 void BM_TrafficJournal_Fuel_Server(benchmark::State& state) {
-  kvl::bench::TimedServerJournal(state, "TrafficJournal_Fuel_Server", serverData(), GenerateMonth, kUnits + 2, programJournal,
-                                 rawJournal);
+  kvl::bench::TimedServerJournal(state, "TrafficJournal_Fuel_Server", serverData(), GenerateMonth, kUnits + 2,
+                                 programJournal, rawJournal);
 }
 BENCHMARK(BM_TrafficJournal_Fuel_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
