@@ -160,4 +160,37 @@ void InsertJournal(Run& run, const std::string& line, const std::string& entry, 
   run(entry, Params().add(last).add(kJournalHeading).add(debits).add(credits), nullptr);
 }
 
+// The raw side's run of the month on the server, timed as the program's is
+// (TimedServerJournal): in one transaction, read(run) sends the statements
+// the program sends to read (run(sql, params, result); a statement that
+// fails fails the case) and gives the journal's lines, which the line and
+// entry statements then write (InsertJournal). What it wrote is read back
+// into raw and compared with the program's when that ran first.
+template <class Read>
+void TimedRawServerJournal(benchmark::State& state, const char* name, JournalServer& d, const std::string& line,
+                           const std::string& entry, Read&& read, std::string& raw, const std::string& program) {
+  if (!d.ready) return Fail(state, "no database server");
+  bool right = true;
+  std::string lines;
+  Timed(
+      state, name, [&] { right = right && d.Reset(); },
+      [&] {
+        storage::Error err;
+        const auto run = [&](const std::string& sql, const storage::pg::Params& p, storage::pg::Result* out) {
+          if (right && !d.raw.run(sql, p, out, err)) {
+            Failed("%s: %s\n", sql.c_str(), err.text.c_str());
+            right = false;
+          }
+        };
+        right = right && d.raw.exec("BEGIN", err);
+        const std::vector<JournalLine> journal = read(run);
+        InsertJournal(run, line, entry, journal, d.last);
+        right = right && d.raw.exec("COMMIT", err);
+      },
+      [&] { raw = d.Written(lines); });
+  if (!right) return Fail(state, "a statement failed");
+  CompareJournals(state, raw, program);
+  state.counters["rows"] = d.rows;
+}
+
 }  // namespace kvl::bench

@@ -338,7 +338,6 @@ using kvl::bench::Padded;
 
 void BM_Raw_DocumentJournal_Month_Server(benchmark::State& state) {
   kvl::bench::JournalServer& d = serverData();
-  if (!d.ready) return kvl::bench::Fail(state, "no database server");
   using kvl::storage::pg::Params;
   using kvl::storage::pg::Result;
   const std::string& s = d.s;
@@ -371,19 +370,9 @@ void BM_Raw_DocumentJournal_Month_Server(benchmark::State& state) {
       "INSERT INTO " + s + "\"KVL01880\" (\"KVL01881\", \"KVL01882\", \"KVL01883\", \"KVL01884\", \"KVL01885\", "
       "\"KVL01886\", \"KVL01887\", \"KVL01888\", \"KVL01889\", \"KVL01890\", \"KVL01891\") VALUES ('PL', 1, $1::int8, "
       "$2::text, $3::int8, $4::int8, 0, 'DI', 0, 'Documentos', 'Factura')";
-  bool right = true;
-  std::string lines;
-  kvl::bench::Timed(
-      state, "Raw_DocumentJournal_Month_Server", [&] { right = right && d.Reset(); },
-      [&] {
-        kvl::storage::Error err;
-        const auto run = [&](const std::string& sql, const Params& p, Result* out) {
-          if (right && !d.raw.run(sql, p, out, err)) {
-            kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
-            right = false;
-          }
-        };
-        right = right && d.raw.exec("BEGIN", err);
+  kvl::bench::TimedRawServerJournal(
+      state, "Raw_DocumentJournal_Month_Server", d, line, entry,
+      [&](auto& run) {
         {
           Result r;
           run(type, Params(), &r);
@@ -396,7 +385,7 @@ void BM_Raw_DocumentJournal_Month_Server(benchmark::State& state) {
         std::size_t freightAt = 0, vatAt = 0;
         Result documents;
         run(scan, Params().add(std::int64_t{d.first}).add(std::int64_t{d.last}), &documents);
-        for (int i = 0; right && i < documents.rows(); ++i) {
+        for (int i = 0; i < documents.rows(); ++i) {
           if (documents.text(i, 0) != "FA" || documents.integer(i, 9) == 0) continue;
           const std::string docType(documents.text(i, 0));
           const std::int64_t folio = documents.integer(i, 1);
@@ -422,13 +411,9 @@ void BM_Raw_DocumentJournal_Month_Server(benchmark::State& state) {
           journal[freightAt].credit += documents.integer(i, 6);
           journal[vatAt].credit += documents.integer(i, 8);
         }
-        kvl::bench::InsertJournal(run, line, entry, journal, d.last);
-        right = right && d.raw.exec("COMMIT", err);
+        return journal;
       },
-      [&] { rawJournal = d.Written(lines); });
-  if (!right) return kvl::bench::Fail(state, "a statement failed");
-  kvl::bench::CompareJournals(state, rawJournal, programJournal);
-  state.counters["rows"] = d.rows;
+      rawJournal, programJournal);
 }
 BENCHMARK(BM_Raw_DocumentJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

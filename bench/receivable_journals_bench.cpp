@@ -296,7 +296,6 @@ using kvl::bench::Padded;
 
 void BM_Raw_ReceivableJournal_Month_Server(benchmark::State& state) {
   kvl::bench::JournalServer& d = serverData();
-  if (!d.ready) return kvl::bench::Fail(state, "no database server");
   using kvl::storage::pg::Params;
   using kvl::storage::pg::Result;
   const std::string& s = d.s;
@@ -314,19 +313,9 @@ void BM_Raw_ReceivableJournal_Month_Server(benchmark::State& state) {
       "INSERT INTO " + s + "\"KVL01880\" (\"KVL01881\", \"KVL01882\", \"KVL01883\", \"KVL01884\", \"KVL01885\", "
       "\"KVL01886\", \"KVL01887\", \"KVL01888\", \"KVL01889\", \"KVL01890\", \"KVL01891\") VALUES ('PL', 1, $1::int8, "
       "$2::text, $3::int8, $4::int8, 0, 'DI', 0, 'Cuentas por cobrar', 'Facturas')";
-  bool right = true;
-  std::string lines;
-  kvl::bench::Timed(
-      state, "Raw_ReceivableJournal_Month_Server", [&] { right = right && d.Reset(); },
-      [&] {
-        kvl::storage::Error err;
-        const auto run = [&](const std::string& sql, const Params& p, Result* out) {
-          if (right && !d.raw.run(sql, p, out, err)) {
-            kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
-            right = false;
-          }
-        };
-        right = right && d.raw.exec("BEGIN", err);
+  kvl::bench::TimedRawServerJournal(
+      state, "Raw_ReceivableJournal_Month_Server", d, line, entry,
+      [&](auto& run) {
         {
           Result r;
           run(type, Params().add(std::int64_t{12}), &r);
@@ -355,13 +344,9 @@ void BM_Raw_ReceivableJournal_Month_Server(benchmark::State& state) {
             journal[vatAt].credit += moves.integer(i, 7);
           }
         }
-        kvl::bench::InsertJournal(run, line, entry, journal, d.last);
-        right = right && d.raw.exec("COMMIT", err);
+        return journal;
       },
-      [&] { rawJournal = d.Written(lines); });
-  if (!right) return kvl::bench::Fail(state, "a statement failed");
-  kvl::bench::CompareJournals(state, rawJournal, programJournal);
-  state.counters["rows"] = d.rows;
+      rawJournal, programJournal);
 }
 BENCHMARK(BM_Raw_ReceivableJournal_Month_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

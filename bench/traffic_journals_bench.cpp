@@ -305,7 +305,6 @@ std::string Account(std::int64_t first, std::int64_t second) {
 
 void BM_Raw_TrafficJournal_Fuel_Server(benchmark::State& state) {
   kvl::bench::JournalServer& d = serverData();
-  if (!d.ready) return kvl::bench::Fail(state, "no database server");
   using kvl::storage::pg::Params;
   using kvl::storage::pg::Result;
   const std::string& s = d.s;
@@ -326,19 +325,9 @@ void BM_Raw_TrafficJournal_Fuel_Server(benchmark::State& state) {
       "INSERT INTO " + s + "\"KVL01880\" (\"KVL01881\", \"KVL01882\", \"KVL01883\", \"KVL01884\", \"KVL01885\", "
       "\"KVL01886\", \"KVL01887\", \"KVL01888\", \"KVL01889\", \"KVL01890\", \"KVL01891\") VALUES ('PL', 1, $1::int8, "
       "$2::text, $3::int8, $4::int8, 0, 'DI', 0, 'Tráfico', 'Notas de Combustible')";
-  bool right = true;
-  std::string lines;
-  kvl::bench::Timed(
-      state, "Raw_TrafficJournal_Fuel_Server", [&] { right = right && d.Reset(); },
-      [&] {
-        kvl::storage::Error err;
-        const auto run = [&](const std::string& sql, const Params& p, Result* out) {
-          if (right && !d.raw.run(sql, p, out, err)) {
-            kvl::bench::Failed("%s: %s\n", sql.c_str(), err.text.c_str());
-            right = false;
-          }
-        };
-        right = right && d.raw.exec("BEGIN", err);
+  kvl::bench::TimedRawServerJournal(
+      state, "Raw_TrafficJournal_Fuel_Server", d, line, entry,
+      [&](auto& run) {
         // The lines in the order the notes first name them (a unit's expense,
         // the VAT, the credit), their amounts in cents.
         std::vector<Line> journal;
@@ -372,13 +361,9 @@ void BM_Raw_TrafficJournal_Fuel_Server(benchmark::State& state) {
           Result r;
           run(unit, Params().add(u), &r);
         }
-        kvl::bench::InsertJournal(run, line, entry, journal, d.last);
-        right = right && d.raw.exec("COMMIT", err);
+        return journal;
       },
-      [&] { rawJournal = d.Written(lines); });
-  if (!right) return kvl::bench::Fail(state, "a statement failed");
-  kvl::bench::CompareJournals(state, rawJournal, programJournal);
-  state.counters["rows"] = d.rows;
+      rawJournal, programJournal);
 }
 BENCHMARK(BM_Raw_TrafficJournal_Fuel_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
