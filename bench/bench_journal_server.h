@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "bench_company.h"
+#include "bench_fill.h"
 #include "bench_server.h"
 #include "bench_timing.h"
 #include "runtime/core/datetime.h"
+#include "data/frame/globals.h"
 #include "runtime/core/ini.h"
+#include "tables/control.h"
 
 namespace kvl::bench {
 
@@ -51,6 +54,22 @@ inline void CompareJournals(benchmark::State& state, const std::string& mine, co
   const std::size_t from = at > 120 ? at - 120 : 0;
   Fail(state, "the run and the raw statements wrote other journals: ..." + mine.substr(from, 240) + " against ..." +
                   other.substr(from, 240));
+}
+
+// A journal benchmark's company in the folder base (on SQLite or on the
+// server): its record, which names the folder, and an account structure of
+// two levels, of four digits and of second; the accounts file returned.
+inline std::string FillJournalCompany(const std::string& base, int second) {
+  GLO.NOMBRE = "Transportes Uno";
+  Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
+    r.KVL00003 = "Transportes Uno";
+    r.KVL00025 = base;
+  });
+  const std::string accounts = base + "KVL01010.Kdt";
+  ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
+  ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
+  ini::PutLong(accounts, "CUENTAS", "NIVEL2", second);
+  return accounts;
 }
 
 // The company a journal benchmark's server cases run on: its catalogs, as

@@ -67,15 +67,7 @@ constexpr int kClients = 500;
 // folder base (on SQLite or on the server); accounts: its accounts file.
 void FillCompany(const std::string& base, std::string& accounts) {
   using namespace kvl;
-  GLO.NOMBRE = "Transportes Uno";
-  Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
-    r.KVL00003 = "Transportes Uno";
-    r.KVL00025 = base;
-  });
-  accounts = base + "KVL01010.Kdt";
-  ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
-  ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
-  ini::PutLong(accounts, "CUENTAS", "NIVEL2", 4);
+  accounts = bench::FillJournalCompany(base, 4);
   Fill<KVL02100>(desc::KVL02100, base + "KVL02100.Kdt", 1, [](KVL02100& r, int) {
     r.KVL02101 = "FA";
     r.KVL02102 = "Factura";

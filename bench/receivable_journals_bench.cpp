@@ -62,15 +62,7 @@ constexpr int kClients = 500;
 // folder base (on SQLite or on the server); accounts: its accounts file.
 void FillCompany(const std::string& base, std::string& accounts) {
   using namespace kvl;
-  GLO.NOMBRE = "Transportes Uno";
-  Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
-    r.KVL00003 = "Transportes Uno";
-    r.KVL00025 = base;
-  });
-  accounts = base + "KVL01010.Kdt";
-  ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
-  ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
-  ini::PutLong(accounts, "CUENTAS", "NIVEL2", 4);
+  accounts = bench::FillJournalCompany(base, 4);
   Fill<KVL01700>(desc::KVL01700, base + "KVL01700.Kdt", 1, [](KVL01700& r, int) {
     r.KVL01701 = 12;
     r.KVL01702 = "Facturas";

@@ -70,15 +70,7 @@ constexpr int kUnits = 50;
 // folder base (on SQLite or on the server); accounts: its accounts file.
 void FillCompany(const std::string& base, std::string& accounts) {
   using namespace kvl;
-  GLO.NOMBRE = "Transportes Uno";
-  Fill<KVL00000>(desc::KVL00000, base + "KVL00000.Kdt", 1, [&](KVL00000& r, int) {
-    r.KVL00003 = "Transportes Uno";
-    r.KVL00025 = base;
-  });
-  accounts = base + "KVL01010.Kdt";
-  ini::PutLong(accounts, "CUENTAS", "NIVELES", 2);
-  ini::PutLong(accounts, "CUENTAS", "NIVEL1", 4);
-  ini::PutLong(accounts, "CUENTAS", "NIVEL2", 3);
+  accounts = bench::FillJournalCompany(base, 3);
   Fill<KVL08100>(desc::KVL08100, base + "KVL08100.Kdt", 1, [](KVL08100& r, int) {
     r.KVL08101 = 1004;
     r.KVL08104 = "DI";
