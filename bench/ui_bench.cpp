@@ -293,9 +293,10 @@ BENCHMARK(BM_Raw_BareWidgetsFirstPageQt)->UseManualTime()->Unit(benchmark::kMicr
 
 // The same list on the Qt server: timed until its procedure waits for the
 // user, the server has handled everything it sent (a probe's call runs
-// after those messages) and the window is painted, closed again untimed: the thread ended and the
-// server done with the window (its close is sent as the thread ends, and
-// would otherwise be handled inside the next opening's time).
+// after those messages) and the window is painted; closed again untimed:
+// the thread ended and the server done with the window (its close is sent
+// as the thread ends, and would otherwise be handled inside the next
+// opening's time).
 void BM_List_OpenFirstPageQt(benchmark::State& state) {
   namespace probe = kvl::ui::qt::probe;
   reasons();
