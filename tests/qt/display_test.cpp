@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "qt/qt_fixture.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/qt/gui_thread.h"
+#include "runtime/ui/window.h"
 
 namespace kvl::ui::qt::testing::display_test {
 namespace {
@@ -97,6 +99,36 @@ TEST_F(QtDisplayTest, WindowsAndBoxesOverBlockedWindowsReachTheScreen) {
     ASSERT_TRUE(probe::AnswerBox(kBox, button::Ok));
     for (WindowId id : {kBlocking, kOwner}) Server().Send(CloseWindow{id});
   });
+}
+
+// A window its procedure is still opening has its painting held; it reaches
+// the screen once the procedure waits for the user, and when the opening
+// outlasts the patience, while the procedure still works.
+TEST_F(QtDisplayTest, AWindowHeldWhileItsProcedureOpensItReachesTheScreen) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds opening;  // the procedure's work between opening its window and waiting
+  } cases[] = {{"within the patience", std::chrono::milliseconds(0)},
+               {"past the patience", kOpeningPatience + std::chrono::milliseconds(300)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run([&] {
+      START([&] {
+        Window w(Filled("Ficha", 300, 160, Rgb(200, 200, 240)));
+        w.Open();
+        std::this_thread::sleep_for(c.opening);
+        while (w.Accept()) {
+        }
+      });
+      ASSERT_TRUE(Eventually([] { return probe::WindowTitled("Ficha") != 0; }));
+      const WindowId form = probe::WindowTitled("Ficha");
+      double share = 0;
+      EXPECT_TRUE(ReachesScreen([&] { return probe::Grab(form); }, [&] { return probe::OnScreen(form); }, &share))
+          << share;
+      ASSERT_TRUE(probe::PressCloseBox(form));
+      EXPECT_TRUE(activity::WaitThreadsEnded(std::chrono::seconds(5)));
+    });
+  }
 }
 
 // The test above, run again as a child process on a display of its own.

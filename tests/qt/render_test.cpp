@@ -202,6 +202,54 @@ TEST_F(QtRenderTest, ListColumnsAreAsWideAsTheirPicture) {
   });
 }
 
+// The first and last columns of ink of a cell's text, from the cell's left edge.
+std::pair<int, int> InkExtent(const probe::Image& img, const Rect& r) {
+  int left = -1, right = -1;
+  for (int x = r.x; x < r.x + r.w; ++x)
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      Colour c = img.At(x, y);
+      if (c != None && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 300) {
+        if (left < 0) left = x - r.x;
+        right = x - r.x;
+        break;
+      }
+    }
+  return {left, right};
+}
+
+// A picture's padding shows as it did: blanks after a left-aligned text and
+// before a right-aligned one leave its ink where the bare text's is, blanks
+// on its other side still move it; the list still holds the padded text.
+TEST_F(QtRenderTest, PaddedCellsShowTheirTextWhereTheBareTextShows) {
+  constexpr WindowId kList = 8;
+  constexpr ControlId kRows = 2;
+  const std::string padded = "AB" + std::string(28, ' ');
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    WindowModel m;
+    m.title = "Relleno";
+    m.kind = WindowKind::Window;
+    m.at = Rect{0, 0, 400, 120};
+    m.controls = {declare::At(
+        declare::List(kRows, {declare::Col("Nombre", 120, "@s30"), declare::Col("Num.", 40, "@n_6", Align::Right)}), 4,
+        4, 392, 110)};
+    Open(kList, q, m);
+    Server().Send(SetRows{kList, kRows,
+                          {declare::Row({"AB", "12"}), declare::Row({padded, "    12"}), declare::Row({"  AB", "12  "})}});
+    ASSERT_TRUE(probe::AcceptsInput(kList));
+    const probe::Image img = probe::Grab(kList, kRows);
+    const auto ink = [&](int row, int column) { return InkExtent(img, probe::CellRect(kList, kRows, row, column)); };
+    ASSERT_GE(ink(1, 1).first, 0);
+    ASSERT_GE(ink(1, 2).first, 0);
+    EXPECT_EQ(ink(2, 1), ink(1, 1));
+    EXPECT_EQ(ink(2, 2), ink(1, 2));
+    EXPECT_GT(ink(3, 1).first, ink(1, 1).first) << "leading blanks of a left-aligned text indent it";
+    EXPECT_LT(ink(3, 2).second, ink(1, 2).second) << "trailing blanks of a right-aligned text stay";
+    EXPECT_EQ(probe::ColumnTexts(kList, kRows, 1)[1], padded);
+    EXPECT_EQ(probe::ColumnTexts(kList, kRows, 2)[1], "    12");
+  });
+}
+
 // A column declared narrower than its caption, by its width and its
 // picture, still shows the caption whole.
 TEST_F(QtRenderTest, ListColumnsAreAsWideAsTheirCaption) {

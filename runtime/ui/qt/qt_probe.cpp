@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QToolButton>
+#include <thread>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -1059,6 +1060,10 @@ QPointer<QWidget> bareList;  // the bare list window open now (GUI thread only)
 }  // namespace
 
 void PaintPending() {
+  // A window's paint that the server has let go reaches the toolkit at its
+  // next turn of timers, which a call waiting here from another thread
+  // lets come.
+  while (!OnGuiThread() && OnGui<bool>([](QtServer& s) { return s.PaintsLetGo(); })) std::this_thread::yield();
   OnGui<bool>([](QtServer&) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     return true;

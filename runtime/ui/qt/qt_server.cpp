@@ -116,6 +116,19 @@ QtServer::QtServer() {
     ShowOpenings();
     ReleasePaints();
   });
+  paintTimer_ = new QTimer(this);
+  paintTimer_->setSingleShot(true);
+  connect(paintTimer_, &QTimer::timeout, this, [this] {
+    for (auto& [id, w] : windows_) {
+      if (!w->paintLetGo) continue;
+      w->paintLetGo = false;
+      if (!w->top) continue;
+      w->top->setUpdatesEnabled(true);
+      // A window shown while its painting was held had its request to be
+      // painted taken then, to no effect; it is asked for again.
+      QCoreApplication::postEvent(w->top->window(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+  });
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &QtServer::FocusChanged);
   connect(qApp, &QGuiApplication::commitDataRequest, this, &QtServer::SessionEnding);
@@ -186,8 +199,13 @@ void QtServer::ReleasePaints() {
     const auto opening = openings_.find(w->paintHeldFor);
     if (opening != openings_.end() && now - opening->second < kOpeningPatience) continue;
     w->paintHeldFor = 0;
-    if (w->top) w->top->setUpdatesEnabled(true);
+    w->paintLetGo = true;
+    paintTimer_->start(0);
   }
+}
+
+bool QtServer::PaintsLetGo() const {
+  return std::any_of(windows_.begin(), windows_.end(), [](const auto& w) { return w.second->paintLetGo; });
 }
 
 void QtServer::ShowOpenings() {

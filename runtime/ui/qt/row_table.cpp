@@ -139,9 +139,26 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation o, int role) con
   return {};
 }
 
+namespace {
+// A picture pads a cell's text to its width: blanks after a left-aligned
+// text and before a right-aligned one are not seen in a cell wide enough,
+// so they are left out of the paint. Text layout then shapes, measures and
+// elides only what shows, and a narrow column elides the text itself, not
+// its padding.
+void TrimUnseenBlanks(QString& text, Qt::Alignment align) {
+  qsizetype from = 0, to = text.size();
+  if (align & Qt::AlignLeft)
+    while (to > 0 && text.at(to - 1) == u' ') --to;
+  else if (align & Qt::AlignRight)
+    while (from < to && text.at(from) == u' ') ++from;
+  if (from > 0 || to < text.size()) text = text.sliced(from, to - from);
+}
+}  // namespace
+
 void RowColourDelegate::initStyleOption(QStyleOptionViewItem* option,
                                         const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
+  TrimUnseenBlanks(option->text, option->displayAlignment);
   if (!(option->state & QStyle::State_Selected)) return;
   QVariant text = index.data(kSelectedTextRole);
   QVariant back = index.data(kSelectedBackgroundRole);

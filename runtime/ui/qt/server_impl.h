@@ -127,6 +127,9 @@ struct WindowRec {
   // The thread whose opening of it is on its way, its painting held till
   // the thread waits for the user (0: painted as it changes).
   int paintHeldFor = 0;
+  // Its opening is over and its painting is let go at the server's next
+  // turn of timers (see ReleasePaints).
+  bool paintLetGo = false;
   // A window higher than its room: the row of buttons it ends with, kept
   // in view below the area that scrolls (null: none).
   QPointer<QWidget> buttonStrip;
@@ -170,6 +173,8 @@ class QtServer : public QObject, public WindowServer {
   // now; whatever reads where controls stand (the next message of another
   // kind, the probe, the user's mouse and keys) calls it first.
   void LayOutLater(WindowRec& w);
+  // Some window's painting is let go but not yet at the toolkit.
+  bool PaintsLetGo() const;
   void LayOutPending();
 
  protected:
@@ -242,9 +247,13 @@ class QtServer : public QObject, public WindowServer {
   bool layout_posted_ = false;  // a LayOutPending task is queued
   std::map<int, std::chrono::steady_clock::time_point> openings_;  // thread → since
   // Paints the windows held for threads no longer opening, or opening for
-  // longer than the patience.
+  // longer than the patience. Their painting is let go on a timer set now:
+  // the toolkit's own timers set as the window was built and filled (a
+  // list's columns resized) run before it, so the window is painted once as
+  // it stands settled, not once before them and again after.
   void ReleasePaints();
   QTimer* openingTimer_ = nullptr;
+  QTimer* paintTimer_ = nullptr;  // lets go the paints ReleasePaints released
   bool waitCursor_ = false;  // the server's override cursor is set
 };
 
