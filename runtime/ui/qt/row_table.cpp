@@ -322,6 +322,7 @@ int RowTableView::SelectedRow() const {
 }
 
 void RowTableView::ShowPlace(int at, int span) {
+  const bool barBefore = PlaceBar() != nullptr;
   placeAt_ = std::clamp(at, -1, 100);
   placeSpan_ = std::clamp(span, 1, 100);
   if (placeAt_ >= 0 && !placeBar_) {
@@ -335,9 +336,12 @@ void RowTableView::ShowPlace(int at, int span) {
     // Let go, the thumb stands where the rows are.
     connect(placeBar_, &QAbstractSlider::sliderReleased, this, [this] { ShowPlaceValue(); });
   }
+  ShowPlaceValue();
+  // A place moved on a bar already shown (each page read) leaves the rows
+  // and the bar where they stand; its coming or going lays them out anew.
+  if ((PlaceBar() != nullptr) == barBefore) return;
   // Its own bar gives way to the place's (and comes back without it).
   setVerticalScrollBarPolicy(placeAt_ >= 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-  ShowPlaceValue();
   updateGeometries();
 }
 
