@@ -163,10 +163,18 @@ void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<voi
       together, fields);
 }
 
-RunOutcome RunInTransaction(std::vector<FileManager*> tables, int waitSeconds, const Earlier& earlier,
-                            const std::string& accountFile,
+std::string NotRead(const storage::FailureWatch& reads) {
+  const storage::Error* e = reads.first();
+  return e ? kNotRead + e->text : std::string();
+}
+
+RunOutcome RunInTransaction(const storage::FailureWatch& collected, std::vector<FileManager*> tables,
+                            int waitSeconds, const Earlier& earlier, const std::string& accountFile,
                             const std::function<bool(JournalWriter&, std::string& failure)>& write) {
   RunOutcome out;
+  // A movement not read would be a journal short of it, kept as whole.
+  out.failure = NotRead(collected);
+  if (!out.failure.empty()) return out;
   for (FileManager* t : WriterTables()) tables.push_back(t);
   Transaction t(tables, waitSeconds, false);
   if (!t.Begun()) {
@@ -174,6 +182,7 @@ RunOutcome RunInTransaction(std::vector<FileManager*> tables, int waitSeconds, c
     return out;
   }
   out.begun = true;
+  const storage::FailureWatch writing;
   JournalWriter writer(accountFile);
   std::string failure;
   const std::optional<std::string> thrown = ErrorThrownBy([&] {
@@ -183,6 +192,7 @@ RunOutcome RunInTransaction(std::vector<FileManager*> tables, int waitSeconds, c
     if (!write(writer, failure) && failure.empty()) failure = writer.Failure();
   });
   if (thrown) failure = *thrown;
+  if (failure.empty()) failure = NotRead(writing);
   if (!failure.empty()) {
     t.Rollback();
     out.deleted = 0;

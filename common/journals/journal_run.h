@@ -29,6 +29,11 @@ namespace kvl::journals {
 
 inline constexpr const char* kNotBegun =
     "No se pudo iniciar la generación: otra estación ocupa las pólizas; intente más tarde ...";
+// Followed by the database's reason.
+inline constexpr const char* kNotRead =
+    "No se pudieron leer todos los movimientos del periodo; no se generó ninguna póliza: ";
+// kNotRead and the database's reason when reads saw it fail; empty when not.
+std::string NotRead(const storage::FailureWatch& reads);
 
 // What a definition's header says of the journals it makes.
 struct JournalHeading {
@@ -133,8 +138,11 @@ struct RunOutcome {
 // waitSeconds (else kNotBegun), the earlier journals deleted when asked,
 // then write books and writes through the writer (false with failure set,
 // or the writer's failure); rolled back on any failure, a thrown error
-// included.
-RunOutcome RunInTransaction(std::vector<FileManager*> tables, int waitSeconds, const Earlier& earlier,
+// included. collected watched the reads of the run's movements: when the
+// database failed one of them nothing is begun (kNotRead), and when it
+// fails a read of the writing step nothing is kept.
+RunOutcome RunInTransaction(const storage::FailureWatch& collected, std::vector<FileManager*> tables,
+                            int waitSeconds, const Earlier& earlier,
                             const std::string& accountFile,
                             const std::function<bool(JournalWriter&, std::string& failure)>& write);
 

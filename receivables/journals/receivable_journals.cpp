@@ -395,6 +395,7 @@ class Writing {
 
 Outcome Generate(const Request& request) {
   Outcome out;
+  const storage::FailureWatch reads;
   OpenTables open(RunTables());
   const std::string name = TypeName(request.type);
   const std::optional<Definition> definition = ReadDefinition(request.type);
@@ -404,7 +405,8 @@ Outcome Generate(const Request& request) {
   }
   const Rows rows = Movements(request.type, *definition, request.first, request.last);
   if (rows.empty()) {
-    out.empty = true;
+    out.run.failure = journals::NotRead(reads);
+    out.empty = out.run.failure.empty();
     return out;
   }
   const journals::AccountPlan plan = journals::ReadAccountPlan();
@@ -416,7 +418,7 @@ Outcome Generate(const Request& request) {
   heading.folioIsOwnNumber = true;
   const journals::Earlier earlier{request.deleteEarlier, kOrigin, name, request.first, request.last};
   out.run = journals::RunInTransaction(
-      {Access::KVL01800, Access::KVL01820}, request.waitSeconds, earlier, plan.file,
+      reads, {Access::KVL01800, Access::KVL01820}, request.waitSeconds, earlier, plan.file,
       [&](journals::JournalWriter& writer, std::string&) {
         Writing writing(*definition, heading, plan.structure, plan.levels, writer);
         return writing.Run(rows);

@@ -7,6 +7,25 @@
 
 #include "runtime/storage/storage.h"
 
+namespace kvl::storage {
+// Tells the thread's failure watches of a failure of the database.
+void noteFailure(const Error& e);
+
+// While it lives the thread's failure watches see nothing: the storage's
+// own steps that may fail on the way (an open that finds a database's
+// registry not made yet, and makes it) tell what came of them instead.
+class FailuresAside {
+ public:
+  FailuresAside();
+  ~FailuresAside();
+  FailuresAside(const FailuresAside&) = delete;
+  FailuresAside& operator=(const FailuresAside&) = delete;
+
+ private:
+  FailureWatch* saved_;
+};
+}  // namespace kvl::storage
+
 namespace kvl::storage::internal {
 
 // 10^n for 0 <= n <= 18.

@@ -86,6 +86,27 @@ struct Error {
 // The last error of any storage operation on this thread.
 const Error& lastError();
 
+// While it lives, keeps the first failure of the database itself
+// (DriverError: a statement it refused, a read it could not finish) among
+// this thread's storage operations. A run that reads many records, and
+// takes a record not read as a record not there, asks it before keeping
+// what it made of them. Watches nest; each sees the failures of its time.
+class FailureWatch {
+ public:
+  FailureWatch();
+  ~FailureWatch();
+  FailureWatch(const FailureWatch&) = delete;
+  FailureWatch& operator=(const FailureWatch&) = delete;
+  // The first failure seen; null when there was none.
+  const Error* first() const { return failed_ ? &first_ : nullptr; }
+
+ private:
+  friend void noteFailure(const Error& e);
+  FailureWatch* outer_;
+  bool failed_ = false;
+  Error first_;
+};
+
 // Standard text of an error code.
 std::string_view errorText(ErrorCode code);
 

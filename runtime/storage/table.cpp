@@ -159,10 +159,14 @@ bool Table::open(std::string_view fileName, const OpenOptions& options) {
   std::string_view clipped = text::Clip(text::TrimLeft(fileName));
   fileName_ = std::string(fileName);
   if (clipped.empty()) KVL_FAIL(ErrorCode::InvalidFileName, "No se indicó el nombre del archivo");
-  std::unique_ptr<Impl> impl = desc_.stored().driver != Driver::Keyed
-                                   ? openTextArea(*this, std::string(clipped), options, error_)
-                                   : openKeyed(*this, clipped, options, error_);
+  std::unique_ptr<Impl> impl;
+  {
+    const FailuresAside aside;
+    impl = desc_.stored().driver != Driver::Keyed ? openTextArea(*this, std::string(clipped), options, error_)
+                                                  : openKeyed(*this, clipped, options, error_);
+  }
   if (!impl) {
+    if (error_.code == ErrorCode::DriverError) noteFailure(error_);
     // No read or write of opens that go together lasts while the caller
     // tells why.
     if (sessionAlive()) {

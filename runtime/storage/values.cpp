@@ -148,9 +148,29 @@ void setError(Error& e, ErrorCode code, std::string text) {
   e.key = nullptr;
   e.field = -1;
   e.text = text.empty() ? std::string(errorText(code)) : std::move(text);
+  if (code == ErrorCode::DriverError) noteFailure(e);
 }
 
 }  // namespace internal
+
+namespace {
+thread_local FailureWatch* t_watch = nullptr;  // the innermost watch of the thread
+}  // namespace
+
+FailureWatch::FailureWatch() : outer_(t_watch) { t_watch = this; }
+FailureWatch::~FailureWatch() { t_watch = outer_; }
+
+FailuresAside::FailuresAside() : saved_(t_watch) { t_watch = nullptr; }
+FailuresAside::~FailuresAside() { t_watch = saved_; }
+
+void noteFailure(const Error& e) {
+  for (FailureWatch* w = t_watch; w; w = w->outer_)
+    if (!w->failed_) {
+      w->failed_ = true;
+      w->first_.code = e.code;
+      w->first_.text = e.text;
+    }
+}
 
 using namespace internal;
 

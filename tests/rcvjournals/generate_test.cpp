@@ -313,6 +313,25 @@ TEST_F(GenerateTest, ARunThatCannotBeginIsToldAndChangesNothing) {
   EXPECT_EQ(Counter(), 0) << "no number taken";
 }
 
+// A movement the database fails to read would leave its journal short of
+// it: the run writes nothing, deletes nothing and says why.
+TEST_F(GenerateTest, AMovementThatCannotBeReadKeepsTheRunFromWritingAnything) {
+  Definition({});
+  Movements();
+  StoredJournal(1, Mar(9), "Facturas");
+  const std::vector<std::string> journals = Journals(), lines = JournalLines();
+  // Another program takes the movements' table away beneath the open one.
+  ExecOwn("DROP TABLE \"KVL01800\"");
+  const rj::Outcome o = Run(12, true);
+  EXPECT_FALSE(o.run.begun);
+  EXPECT_FALSE(o.run.kept);
+  EXPECT_EQ(o.run.failure.rfind(journals::kNotRead, 0), 0u) << o.run.failure;
+  EXPECT_GT(o.run.failure.size(), std::string(journals::kNotRead).size()) << "the database's reason follows";
+  EXPECT_EQ(Journals(), journals);
+  EXPECT_EQ(JournalLines(), lines);
+  EXPECT_EQ(Counter(), 0) << "no number taken";
+}
+
 TEST_F(GenerateTest, TheChecksNameTheRunsType) {
   Type(30, "Notas de Crédito", "Crédito", 1);
   struct Case {

@@ -317,6 +317,7 @@ class Writing {
 
 Outcome Generate(const Request& request) {
   Outcome out;
+  const storage::FailureWatch reads;
   OpenTables open(RunTables());
   const std::optional<Definition> definition = ReadDefinition(request.range.id);
   if (!definition) {
@@ -330,7 +331,8 @@ Outcome Generate(const Request& request) {
   }
   const WorkEntries list = WorkList(request.range, *definition, settings);
   if (list.empty()) {
-    out.empty = true;
+    out.failure = journals::NotRead(reads);
+    out.empty = out.failure.empty();
     return out;
   }
   const journals::AccountPlan plan = journals::ReadAccountPlan();
@@ -339,7 +341,7 @@ Outcome Generate(const Request& request) {
   journals::Earlier earlier{request.deleteEarlier, kOrigin, request.range.kind, request.range.first,
                             request.range.last};
   const journals::RunOutcome run = journals::RunInTransaction(
-      {Access::KVL01800, Access::KVL01820}, request.waitSeconds, earlier, plan.file,
+      reads, {Access::KVL01800, Access::KVL01820}, request.waitSeconds, earlier, plan.file,
       [&](journals::JournalWriter& writer, std::string&) {
         Writing writing(*definition, heading, plan.structure, plan.levels, writer);
         return writing.Run(list);

@@ -374,6 +374,7 @@ class Writing {
 
 Outcome Generate(const Request& request) {
   Outcome out;
+  const storage::FailureWatch reads;
   OpenTables open(ReadTables());
   const std::string name = TypeDescription(request.type);
   const std::optional<Definition> definition = ReadDefinition(request.type);
@@ -383,7 +384,8 @@ Outcome Generate(const Request& request) {
   }
   const Records records = Collect(*definition, request.status, request.first, request.last, RetentionRate());
   if (records.empty()) {
-    out.empty = true;
+    out.run.failure = journals::NotRead(reads);
+    out.empty = out.run.failure.empty();
     return out;
   }
   const journals::AccountPlan plan = journals::ReadAccountPlan();
@@ -391,7 +393,7 @@ Outcome Generate(const Request& request) {
       journals::HeadingOf(*definition, 0, name, kOrigin, request.first, request.last);
   heading.folioIsOwnNumber = true;
   const journals::Earlier earlier{request.deleteEarlier, kOrigin, name, request.first, request.last};
-  out.run = journals::RunInTransaction({}, request.waitSeconds, earlier, plan.file,
+  out.run = journals::RunInTransaction(reads, {}, request.waitSeconds, earlier, plan.file,
                                        [&](journals::JournalWriter& writer, std::string&) {
                                          Writing writing(*definition, records, heading, plan, writer);
                                          return writing.Run();
