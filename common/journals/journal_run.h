@@ -31,7 +31,7 @@ inline constexpr const char* kNotBegun =
     "No se pudo iniciar la generación: otra estación ocupa las pólizas; intente más tarde ...";
 // Followed by the database's reason.
 inline constexpr const char* kNotRead =
-    "No se pudieron leer todos los movimientos del periodo; no se generó ninguna póliza: ";
+    "No se pudieron leer todos los movimientos del periodo, no se generó ninguna póliza: ";
 // kNotRead and the database's reason when reads saw it fail; empty when not.
 std::string NotRead(const storage::FailureWatch& reads);
 

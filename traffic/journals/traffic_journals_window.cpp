@@ -82,7 +82,9 @@ void GeneraPolizasTrafico() {
     g.empty = outcome.empty;
     g.kept = outcome.kept;
     g.written = outcome.written;
-    g.failure = outcome.failure + "|" + tj::kNothingGenerated;
+    // A failure that says so already is not followed by it again.
+    g.failure = outcome.failure.rfind(j::kNotRead, 0) == 0 ? outcome.failure
+                                                           : outcome.failure + "|" + tj::kNothingGenerated;
     return g;
   };
   j::RunGenerator(o);
