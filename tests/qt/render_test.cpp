@@ -122,18 +122,24 @@ TEST_F(QtRenderTest, ABoldTabCaptionWidensItsTabForTheCaptionItShowsNow) {
   });
 }
 
-// The columns of ink a cell's text takes across.
-int InkSpan(const probe::Image& img, const Rect& r) {
+// The first and last columns of ink of a cell's text, from the cell's left edge.
+std::pair<int, int> InkExtent(const probe::Image& img, const Rect& r) {
   int left = -1, right = -1;
   for (int x = r.x; x < r.x + r.w; ++x)
     for (int y = r.y; y < r.y + r.h; ++y) {
       Colour c = img.At(x, y);
       if (c != None && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 300) {
-        if (left < 0) left = x;
-        right = x;
+        if (left < 0) left = x - r.x;
+        right = x - r.x;
         break;
       }
     }
+  return {left, right};
+}
+
+// The columns of ink a cell's text takes across.
+int InkSpan(const probe::Image& img, const Rect& r) {
+  const auto [left, right] = InkExtent(img, r);
   return left < 0 ? 0 : right - left + 1;
 }
 
@@ -200,21 +206,6 @@ TEST_F(QtRenderTest, ListColumnsAreAsWideAsTheirPicture) {
     }
     ASSERT_TRUE(probe::SavePng(kList, OutputPath("qt_list_picture_columns.png")));
   });
-}
-
-// The first and last columns of ink of a cell's text, from the cell's left edge.
-std::pair<int, int> InkExtent(const probe::Image& img, const Rect& r) {
-  int left = -1, right = -1;
-  for (int x = r.x; x < r.x + r.w; ++x)
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      Colour c = img.At(x, y);
-      if (c != None && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 300) {
-        if (left < 0) left = x - r.x;
-        right = x - r.x;
-        break;
-      }
-    }
-  return {left, right};
 }
 
 // A picture's padding shows as it did: blanks after a left-aligned text and
