@@ -121,8 +121,14 @@ inline KVL01820 ChildRecord(const ChildAt& c) {
 
 class ReceivableJournalsTest : public SmallCatalogTest {
  protected:
+  // Where the company's tables are kept, before any is opened: the test's
+  // folder, unless a test keeps them elsewhere.
+  virtual void PlaceCompany() {}
+
   void SetUp() override {
     SmallCatalogTest::SetUp();
+    PlaceCompany();
+    if (HasFatalFailure()) return;
     for (AccessRef t : {Access::KVL00000, Access::KVL00100, Access::KVL01000, Access::KVL01100, Access::KVL01700,
                         Access::KVL01720, Access::KVL01730, Access::KVL01740, Access::KVL01800, Access::KVL01820,
                         Access::KVL01840, Access::KVL01880, Access::KVL01890})
