@@ -122,6 +122,17 @@ TEST_F(QtRenderTest, ABoldTabCaptionWidensItsTabForTheCaptionItShowsNow) {
   });
 }
 
+// A window of width x height holding one list, `list`, of these columns
+// across it.
+WindowModel OneList(const char* title, int width, int height, ControlId list, std::vector<Column> columns) {
+  WindowModel m;
+  m.title = title;
+  m.kind = WindowKind::Window;
+  m.at = Rect{0, 0, width, height};
+  m.controls = {declare::At(declare::List(list, std::move(columns)), 4, 4, width - 8, height - 10)};
+  return m;
+}
+
 // The first and last columns of ink of a cell's text, from the cell's left edge.
 std::pair<int, int> InkExtent(const probe::Image& img, const Rect& r) {
   int left = -1, right = -1;
@@ -181,10 +192,6 @@ TEST_F(QtRenderTest, ListColumnsAreAsWideAsTheirPicture) {
   } cases[] = {{"@s5", "PRYVE"}, {"@d6", "31/12/2026"}, {"@n9.2", "123456.78"}};
   Run([&] {
     auto q = std::make_shared<EventQueue>();
-    WindowModel m;
-    m.title = "Columnas";
-    m.kind = WindowKind::Window;
-    m.at = Rect{0, 0, 500, 80};
     std::vector<Column> columns;
     std::vector<std::string> texts;
     for (const Case& c : cases) {
@@ -193,8 +200,7 @@ TEST_F(QtRenderTest, ListColumnsAreAsWideAsTheirPicture) {
       texts.push_back(c.text);
       texts.push_back(c.text);
     }
-    m.controls = {declare::At(declare::List(kRows, columns), 4, 4, 492, 70)};
-    Open(kList, q, m);
+    Open(kList, q, OneList("Columnas", 500, 80, kRows, columns));
     Server().Send(SetRows{kList, kRows, {declare::Row(texts)}});
     ASSERT_TRUE(probe::AcceptsInput(kList));
     const probe::Image img = probe::Grab(kList, kRows);
@@ -217,14 +223,9 @@ TEST_F(QtRenderTest, PaddedCellsShowTheirTextWhereTheBareTextShows) {
   const std::string padded = "AB" + std::string(28, ' ');
   Run([&] {
     auto q = std::make_shared<EventQueue>();
-    WindowModel m;
-    m.title = "Relleno";
-    m.kind = WindowKind::Window;
-    m.at = Rect{0, 0, 400, 120};
-    m.controls = {declare::At(
-        declare::List(kRows, {declare::Col("Nombre", 120, "@s30"), declare::Col("Num.", 40, "@n_6", Align::Right)}), 4,
-        4, 392, 110)};
-    Open(kList, q, m);
+    Open(kList, q,
+         OneList("Relleno", 400, 120, kRows,
+                 {declare::Col("Nombre", 120, "@s30"), declare::Col("Num.", 40, "@n_6", Align::Right)}));
     Server().Send(SetRows{kList, kRows,
                           {declare::Row({"AB", "12"}), declare::Row({padded, "    12"}), declare::Row({"  AB", "12  "})}});
     ASSERT_TRUE(probe::AcceptsInput(kList));
@@ -249,13 +250,8 @@ TEST_F(QtRenderTest, ListColumnsAreAsWideAsTheirCaption) {
   const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Iniciales"));
   Run([&] {
     auto q = std::make_shared<EventQueue>();
-    WindowModel m;
-    m.title = "Columnas";
-    m.kind = WindowKind::Window;
-    m.at = Rect{0, 0, 300, 80};
-    m.controls = {declare::At(
-        declare::List(kRows, {declare::Col("Iniciales", 4, "@s3"), declare::Col("Nombre", 60, "@s20")}), 4, 4, 292, 70)};
-    Open(kList, q, m);
+    Open(kList, q,
+         OneList("Columnas", 300, 80, kRows, {declare::Col("Iniciales", 4, "@s3"), declare::Col("Nombre", 60, "@s20")}));
     Server().Send(SetRows{kList, kRows, {declare::Row({"ANA", "ANA LOPEZ"})}});
     ASSERT_TRUE(probe::AcceptsInput(kList));
     EXPECT_GT(probe::CellRect(kList, kRows, 1, 1).w, caption);
