@@ -19,7 +19,6 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QToolButton>
-#include <thread>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -47,6 +46,7 @@
 #include <QTabWidget>
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "runtime/ui/qt/caption_tab_bar.h"
 #include "runtime/ui/qt/drag_drop.h"
