@@ -17,6 +17,7 @@
 #include "runtime/core/path.h"
 #include "runtime/core/codepage.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/storage.h"
 
 namespace kvl::journals {
 
@@ -297,6 +298,13 @@ TransferResult TransferJournals(const TransferRequest& request) {
   OpenTables open({&headers, &*Access::KVL01890});
   Transaction t({&headers}, 1, false);
   if (!t.Begun()) return Fail(result, kBeginFailed);
+  // A journal or line the database failed to read would be a file short of
+  // it, with its journal marked as sent: nothing is kept then.
+  const storage::FailureWatch reads;
+  const auto notRead = [&] {
+    t.Rollback();
+    return Fail(result, kNotTransferred + reads.first()->text);
+  };
   // Chosen in date order first, then written and marked one by one.
   std::vector<Chosen> chosen;
   headers.ClearBuffer();
@@ -316,6 +324,7 @@ TransferResult TransferJournals(const TransferRequest& request) {
   if (headers.SetAt(KVL01880::AKFECHA) == Level::Benign)
     while (!pastLast && headers.File().nextPage(kPage, choose) == kPage) {
     }
+  if (reads.first()) return notRead();
 
   std::string bytes, encoded;
   ULONG sequence = 0;
@@ -341,6 +350,7 @@ TransferResult TransferJournals(const TransferRequest& request) {
       h.accountingNumber = MCPOL.KVL01889;
       const auto saved = headers.SaveBuffer();
       const std::vector<TransferLine> lines = ReadLines(c.type, c.number);
+      if (reads.first()) return notRead();
       std::string error;
       if (request.format == TransferFormat::Olvanix)
         if (const std::string held = SeparatorIn(h, lines); !held.empty()) {
@@ -378,6 +388,7 @@ TransferResult TransferJournals(const TransferRequest& request) {
     t.Rollback();
     return Fail(result, Stopped(*at, HandledErrorText()));
   }
+  if (reads.first()) return notRead();
   if (result.marked == 0) {
     t.Rollback();
     result.done = true;

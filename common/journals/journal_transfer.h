@@ -113,5 +113,8 @@ void CopiaLigas();
 
 inline constexpr const char* kUpdateFailed = "No se pudo actualizar tabla de pólizas ...";
 inline constexpr const char* kBeginFailed = "Otra estación está transfiriendo pólizas; intente más tarde ...";
+// Followed by the database's reason: a journal or line the run could not read.
+inline constexpr const char* kNotTransferred =
+    "No se pudieron leer todas las pólizas del periodo, no se transfirió ninguna: ";
 
 }  // namespace kvl::journals

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "common/journals/journal_transfer.h"
-#include "journals/journals_fixture.h"
+#include "journals/transfer_fixture.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/codepage.h"
@@ -233,77 +233,6 @@ TEST(JournalFiles, NamesAndTheSingleByteCodePage) {
 }
 
 // Runs over stored journals.
-class JournalTransferTest : public JournalsTest {
- protected:
-  void SetUp() override {
-    JournalsTest::SetUp();
-    out = folder + "salida/";
-    std::filesystem::create_directories(out);
-  }
-
-  static void Journal(const char* type, ULONG number, LONG date, const char* origin = "Tráfico",
-                      const char* movement = "Anticipos", BYTE transferred = 0, ULONG accountingNumber = 0) {
-    Store(Access::KVL01880, [&] {
-      MCPOL.KVL01881 = type;
-      MCPOL.KVL01882 = number;
-      MCPOL.KVL01883 = date;
-      MCPOL.KVL01884 = "Concepto " + std::to_string(number);
-      MCPOL.KVL01885 = Number(100);
-      MCPOL.KVL01886 = Number(100);
-      MCPOL.KVL01887 = transferred;
-      MCPOL.KVL01888 = "D";
-      MCPOL.KVL01889 = accountingNumber;
-      MCPOL.KVL01890 = origin;
-      MCPOL.KVL01891 = movement;
-    });
-  }
-  static void JournalLine(const char* type, ULONG number, ULONG line, const char* account, long debit, long credit) {
-    Store(Access::KVL01890, [&] {
-      DCPOL.KVL01891 = type;
-      DCPOL.KVL01892 = number;
-      DCPOL.KVL01893 = line;
-      DCPOL.KVL01894 = account;
-      DCPOL.KVL018941 = static_cast<ULONG>(std::stoul(std::string(account).substr(0, 4)));
-      DCPOL.KVL01895 = "Línea " + std::to_string(line);
-      DCPOL.KVL01897 = Number(debit);
-      DCPOL.KVL01898 = Number(credit);
-    });
-  }
-  // The transferred flag of every stored journal, by number.
-  static std::map<ULONG, int> Flags() {
-    std::map<ULONG, int> flags;
-    FileManager& f = *Access::KVL01880;
-    f.ClearBuffer();
-    f.Set(&KVL01880::PKID_POLIZA);
-    while (f.TryNext() == Level::Benign) flags[MCPOL.KVL01882] = MCPOL.KVL01887;
-    return flags;
-  }
-  static std::string Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  TransferRequest Request(TransferFormat format = TransferFormat::Vorn) const {
-    TransferRequest r;
-    r.selection.firstDate = Date(3, 1, 2026);
-    r.selection.lastDate = Date(3, 31, 2026);
-    r.format = format;
-    r.folder = out;
-    r.companyName = "Transportes Uno";
-    r.company = {"EMP01", 12};
-    return r;
-  }
-  // A trigger in the data folder's database that refuses to mark one journal,
-  // as a full disk or a broken file would.
-  void RefuseMarking(ULONG number) {
-    Exec("CREATE TRIGGER refuse_mark BEFORE UPDATE ON KVL01880 WHEN NEW.KVL01882 = " + std::to_string(number) +
-         " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
-  }
-  void Exec(const std::string& sql) {
-    ExecOutside(folder + "Kavrel.db", sql);
-  }
-
-  std::string out;
-};
 
 TEST_F(JournalTransferTest, TheSelectedJournalsAreWrittenInDateOrderAndMarked) {
   Journal("CI", 1, Date(3, 20, 2026));
@@ -388,6 +317,28 @@ TEST_F(JournalTransferTest, AFailureMidRunLeavesNoMarkAndNoFile) {
     EXPECT_FALSE(std::filesystem::exists(out + "Ligas.txt"));
     EXPECT_FALSE(std::filesystem::exists(out + "Ligas.txt.nuevo"));
   }
+}
+
+// A journal whose lines the database fails to read would go to the file
+// without them and be marked as sent: the run marks nothing, writes no file
+// and gives the database's reason.
+TEST_F(JournalTransferTest, JournalsTheDatabaseCannotReadAreNeitherWrittenNorMarked) {
+  for (ULONG n = 1; n <= 3; ++n) {
+    Journal("CI", n, Date(3, static_cast<int>(n), 2026));
+    JournalLine("CI", n, 1, "1105", 100, 0);
+  }
+  std::ofstream(out + "Ligas.txt") << "a file of an earlier run";
+  // Another program takes the lines' table away beneath the open one.
+  OpenTables open({&*Access::KVL01880, &*Access::KVL01890});
+  Exec("DROP TABLE \"KVL01890\"");
+  const TransferResult r = TransferJournals(Request());
+  EXPECT_FALSE(r.done);
+  EXPECT_EQ(r.marked, 0);
+  EXPECT_EQ(r.failure.rfind(kNotTransferred, 0), 0u) << r.failure;
+  EXPECT_GT(r.failure.size(), std::string(kNotTransferred).size()) << "the database's reason follows";
+  EXPECT_EQ(Flags(), (std::map<ULONG, int>{{1, 0}, {2, 0}, {3, 0}}));
+  EXPECT_FALSE(std::filesystem::exists(out + "Ligas.txt"));
+  EXPECT_FALSE(std::filesystem::exists(out + "Ligas.txt.nuevo"));
 }
 
 // A text the file cannot carry stops the run before anything is marked and

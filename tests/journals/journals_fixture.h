@@ -22,8 +22,14 @@ namespace kvl::test {
 
 class JournalsTest : public CatalogWindowsTest {
  protected:
+  // Where the company's tables are kept, before any is opened: the test's
+  // folder, unless a test keeps them elsewhere.
+  virtual void PlaceCompany() {}
+
   void SetUp() override {
     CatalogWindowsTest::SetUp();
+    PlaceCompany();
+    if (HasFatalFailure()) return;
     for (AccessRef t : {Access::KVL01700, Access::KVL01720, Access::KVL01730, Access::KVL01740, Access::KVL01000,
                         Access::KVL01800, Access::KVL01820, Access::KVL01880, Access::KVL01890, Access::KVL00000,
                         Access::KVL01100, Access::KVL01200})

@@ -7,27 +7,12 @@
 #include <vector>
 
 #include "rcvjournals/rcvjournals_fixture.h"
-#include "runtime/storage/postgres/connection.h"
-#include "runtime/storage/postgres/connection_file.h"
-#include "support/pg_server.h"
+#include "stations/server_company.h"
 
 namespace kvl::test::journal_reads_stations_test {
 namespace {
 
-class ServerReceivableJournals : public ReceivableJournalsTest {
- protected:
-  void PlaceCompany() override { ASSERT_NO_FATAL_FAILURE(putOnServer(folder)); }
-
-  // Runs statement on the company's schema, as another program would.
-  void OnServer(const std::string& statement) {
-    storage::pg::ServerPlace place;
-    storage::pg::Connection c;
-    storage::Error err;
-    ASSERT_TRUE(storage::pg::readConnectionFile(folder, place, err) && c.open(place, err) &&
-                c.exec("SET search_path TO " + storage::pg::quoteName(place.schema), err) && c.exec(statement, err))
-        << statement << ": " << err.text;
-  }
-};
+using ServerReceivableJournals = ServerCompany<ReceivableJournalsTest>;
 
 TEST_F(ServerReceivableJournals, AMovementTheServerCannotReadKeepsTheRunFromWritingAnything) {
   Header({});

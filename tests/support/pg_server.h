@@ -17,6 +17,7 @@
 
 #include "runtime/storage/driver.h"
 #include "runtime/storage/postgres/connection.h"
+#include "runtime/storage/postgres/connection_file.h"
 #include "runtime/storage/postgres/driver.h"
 
 namespace kvl::test {
@@ -80,6 +81,16 @@ inline void writeConnectionFile(const std::filesystem::path& folder, const std::
   out << "[Servidor]\nhost=" << place.host << "\nport=" << place.port << "\ndatabase=" << place.database
       << "\nschema=" << schema << "\nuser=" << place.user << "\n";
   ASSERT_TRUE(out.good()) << folder;
+}
+
+// Runs statement on the schema of the server that keeps folder's tables, as
+// another program would; false, with err, when it could not.
+inline bool execOnServer(const std::filesystem::path& folder, const std::string& statement,
+                         kvl::storage::Error& err) {
+  kvl::storage::pg::ServerPlace place;
+  kvl::storage::pg::Connection c;
+  return kvl::storage::pg::readConnectionFile(folder.string(), place, err) && c.open(place, err) &&
+         c.exec("SET search_path TO " + kvl::storage::pg::quoteName(place.schema), err) && c.exec(statement, err);
 }
 
 // Puts folder on schema of the test server, as it is (the schema's tables
