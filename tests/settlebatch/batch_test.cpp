@@ -376,6 +376,52 @@ TEST_F(BatchTest, AWriteRefusedAnywhereLeavesEveryTableAsItWas) {
   }
 }
 
+// A driver's fuel notes that the database fails to read would leave his
+// settlement short of them, and kept: the run is undone whole and says why,
+// on both servers.
+TEST_F(BatchTest, WorkTheDatabaseCannotReadLeavesEveryTableAsItWas) {
+  StoreWorld();
+  StoreLoans();
+  const std::vector<std::string> before = State();
+  // The run's thread opens the fuel notes; then another program takes their
+  // table away beneath the open one while the run reads, and puts it back after.
+  std::atomic<int> step{0};
+  batch::Outcome outcome;
+  std::vector<std::string> boxes;
+  ui::START([&] {
+    const bool opened = Access::KVL03940->TryOpen() == Level::Benign;
+    step = 1;
+    while (step != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (opened) outcome = batch::Generate({.cutoff = kCutoff});
+    Access::KVL03940->Close();
+    step = 3;
+  });
+  for (int i = 0; i < 6000 && step != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  FuelNotesAway(true);
+  step = 2;
+  for (int i = 0; i < 6000 && step != 3; ++i) {
+    if (auto m = server->PendingMessage()) {
+      boxes.push_back(m->text);
+      EXPECT_TRUE(server->Answer("OK").ok);
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(step, 3) << "the generation did not end";
+  FuelNotesAway(false);
+  EXPECT_TRUE(outcome.begun);
+  EXPECT_FALSE(outcome.committed);
+  ASSERT_EQ(boxes.size(), 1u);
+  // The server gives up the transaction at the failed read, and the run's
+  // next write, refused, ends it with that write's message.
+  if (!onServer()) {
+    EXPECT_EQ(boxes.front().rfind(batch::kNotRead, 0), 0u) << boxes.front();
+    EXPECT_GT(boxes.front().size(), std::string(batch::kNotRead).size()) << "the database's reason follows";
+  }
+  EXPECT_EQ(std::string(batch::ClosingMessage(outcome)), batch::kRolledBack);
+  EXPECT_EQ(State(), before);
+}
+
 // Without the settings record the first settlement cannot raise the
 // counter: the run is undone and told.
 TEST_F(BatchTest, WithoutTheSettingsRecordNothingIsGenerated) {

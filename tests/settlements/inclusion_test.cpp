@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "settlements/settlement_fixture.h"
@@ -67,6 +70,38 @@ TEST_F(InclusionTest, PendingRowsOfTheDriverInThePeriodAreStampedAndListed) {
             Sorted({"mov A1 100.00 ded 0.00", "mov A10 100.00 ded 0.00", "comb 1 200.00 ded 200.00",
                     "comb 10 100.00 ded 100.00", "ant 1 300.00 T-101", "ant 10 100.00 T-101"}));
   EXPECT_EQ(r.amounts, "400.00 200.00 0.00 300.00");
+}
+
+// Fuel notes the database fails to read would be left out of the
+// settlement while the rest of the driver's work is stamped into it: nothing
+// is stamped and the routine says why.
+TEST_F(InclusionTest, WorkTheDatabaseCannotReadIsNeitherIncludedNorStamped) {
+  StoreDriversRows();
+  const std::vector<std::string> before = Sorted(Stamps());
+  // The routine's thread opens the fuel notes; then another program takes
+  // their table away while the routine reads, and puts it back after.
+  std::atomic<int> step{0};
+  std::thread other([&] {
+    while (step != 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    FuelNotesAway(true);
+    step = 2;
+  });
+  const RoutineRun r = Run({}, [&](SettlementDetail& detail) {
+    const bool opened = Access::KVL03940->TryOpen() == Level::Benign;
+    step = 1;
+    while (step != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool ok = opened && settlements::IncluyePendientes(detail);
+    Access::KVL03940->Close();
+    return ok;
+  });
+  other.join();
+  FuelNotesAway(false);
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(r.boxes.size(), 1u);
+  EXPECT_EQ(r.boxes.front().rfind(settlements::kWorkNotRead, 0), 0u) << r.boxes.front();
+  EXPECT_NE(r.boxes.front().find(settlements::kNothingChanged), std::string::npos) << r.boxes.front();
+  EXPECT_TRUE(r.detail.movements.empty() && r.detail.fuel.empty() && r.detail.advances.empty());
+  EXPECT_EQ(Sorted(Stamps()), before);
 }
 
 TEST_F(InclusionTest, ATripKeepsItsOwnCommissionWhenNothingLowersTheBase) {

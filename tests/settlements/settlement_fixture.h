@@ -259,6 +259,18 @@ class SettlementTest : public TrafficTest {
   }
 
   void Exec(const std::string& sql) { ExecOutside(folder + "Kavrel.db", sql); }
+
+  // Another program takes the fuel notes' table away (renames it), or puts
+  // it back, on whichever server keeps the folder.
+  void FuelNotesAway(bool away) {
+    const std::string sql = away ? "ALTER TABLE \"KVL03940\" RENAME TO \"KVL03940_away\""
+                                 : "ALTER TABLE \"KVL03940_away\" RENAME TO \"KVL03940\"";
+    storage::Error err;
+    if (onServer())
+      ASSERT_TRUE(execOnServer(folder, sql, err)) << sql << ": " << err.text;
+    else
+      Exec(sql);
+  }
 };
 
 inline std::vector<std::string> Sorted(std::vector<std::string> v) {

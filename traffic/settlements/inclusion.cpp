@@ -15,6 +15,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/storage.h"
 #include "runtime/ui/window.h"
 #include "tables/documents.h"
 #include "tables/driver_catalogs.h"
@@ -527,11 +528,19 @@ void RestampTripRows(const std::string& office, ULONG number, ULONG setTo, const
 bool InOneTransaction(const std::function<void()>& work) {
   Transaction t({&*Access::KVL03910, &*Access::KVL03930, &*Access::KVL03940, &*Access::KVL03950});
   if (!t.Begun()) return false;
+  // A row the database failed to read would be left out of the settlement,
+  // or stamped without being counted: nothing is kept then.
+  const storage::FailureWatch reads;
   try {
     work();
   } catch (const WriteFailed& failed) {
     t.Rollback();
     Tell(failed.text);
+    return false;
+  }
+  if (const storage::Error* e = reads.first()) {
+    t.Rollback();
+    Tell((kWorkNotRead + e->text).c_str());
     return false;
   }
   return t.Commit() == Level::Benign;

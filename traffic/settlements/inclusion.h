@@ -39,6 +39,8 @@ inline constexpr const char* kAdvancesFailed = "No se pudo actualizar tabla de a
 inline constexpr const char* kLoansFailed = "No se pudo actualizar tabla de movimientos de viaje ...";
 // The second line of each of them: the whole routine was undone.
 inline constexpr const char* kNothingChanged = "No se modificó ningún registro.";
+// Followed by the database's reason: a row of the driver's work the routine could not read.
+inline constexpr const char* kWorkNotRead = "No se pudo leer todo el trabajo del operador: ";
 
 // The settlement a form is editing, as it hands it to the pickers it opens
 // (driver, folio and period, both days included). One set per thread: two

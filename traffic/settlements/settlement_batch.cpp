@@ -14,6 +14,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/storage.h"
 #include "runtime/ui/window.h"
 #include "tables/documents.h"
 #include "tables/driver_catalogs.h"
@@ -260,6 +261,14 @@ Outcome Generate(const Selection& s) {
   o.begun = true;
   // A failed write ends the run, which is then rolled back whole.
   storage::rollbackOnFailure();
+  // So does a failed read: a driver or a row of his work not read would be
+  // a settlement short of it, or none, kept as whole.
+  const storage::FailureWatch reads;
+  const auto notRead = [&] {
+    t.Rollback();
+    ui::MESSAGE(kNotRead + reads.first()->text, kNotice, ui::MessageIcon::Exclamation);
+    return o;
+  };
 
   // The settings under their row lock: a second station's run waits here
   // until this one ends, then sees its settlements and folios.
@@ -296,10 +305,12 @@ Outcome Generate(const Selection& s) {
     while (!past && d.File().nextPage(kDriversPerRead, take) == kDriversPerRead) {
     }
   }
+  if (reads.first()) return notRead();
 
   Run run(s, settings, withholdings::WorkerRates());
   run.Start(settingsFound, settings.KVL03003);
   run.Drivers(drivers, tables);
+  if (run.ok() && reads.first()) return notRead();
   if (run.ok()) run.RaiseCounter();
   if (!run.ok()) {
     t.Rollback();

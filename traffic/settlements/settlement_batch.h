@@ -35,6 +35,9 @@ inline constexpr const char* kNotBegun =
     "No se generó ninguna liquidación; intente de nuevo.";
 inline constexpr const char* kSettingsFailed = "No se pudo actualizar archivo de control . . .";
 inline constexpr const char* kSettlementFailed = "No se pudo actualizar tabla de liquidaciones ... ";
+// Followed by the database's reason: a driver or a row of his work the run could not read.
+inline constexpr const char* kNotRead =
+    "No se pudo leer todo el trabajo de los operadores, no se generó ninguna liquidación: ";
 
 struct Selection {
   ULONG driverFrom = 0;  // 0: from the first driver
