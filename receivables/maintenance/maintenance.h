@@ -96,6 +96,8 @@ inline constexpr const char* kReviewHeading =
 inline constexpr const char* kReviewDone = "Proceso Terminado . . . ";
 inline constexpr const char* kMovementsNotSaved = "No se pudo actualizar de movimientos";
 inline constexpr const char* kClientsNotSaved = "No se pudo actualizar archivo de clientes . . .";
+// Followed by the database's reason: a movement of the client the review could not read.
+inline constexpr const char* kLedgerNotRead = "No se pudieron leer todos los movimientos del cliente: ";
 inline constexpr const char* kRepairNotBegun =
     "No se pudo iniciar la corrección: otra estación está grabando en cuentas por cobrar . . .";
 

@@ -5,6 +5,8 @@
 // overwritten.
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "receivables/maintenance/maintenance.h"
 #include "receivables/maintenance/walk.h"
@@ -14,6 +16,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/read_together.h"
+#include "runtime/storage/storage.h"
 #include "tables/clients.h"
 
 namespace kvl::maintenance {
@@ -72,6 +75,9 @@ class Reviewer {
                const Progress& reviewed) {
     std::vector<Ledger> read(to - from);
     {
+      // A movement not read would be a balance found wrong, and rewritten
+      // wrong: the run stops at the first client of the group instead.
+      const storage::FailureWatch reads;
       std::vector<storage::Table*> tables;
       for (FileManager* f : {&*Access::KVL00120, &*Access::KVL01700, &*Access::KVL01800, &*Access::KVL01820})
         tables.push_back(&f->File());
@@ -91,6 +97,10 @@ class Reviewer {
       for (std::size_t i = from; i < to; ++i) {
         client_ = &clients[i];
         read[i - from] = Read(true);
+      }
+      if (const storage::Error* e = reads.first()) {
+        client_ = &clients[from];
+        return Fail(kLedgerNotRead + e->text);
       }
     }
     for (std::size_t i = from; i < to; ++i) {
@@ -184,7 +194,9 @@ class Reviewer {
   bool Repair() {
     Transaction t({&*Access::KVL01800, &*Access::KVL00120}, Transaction::kDefaultSeconds, false);
     if (!t.Begun()) return Fail(kRepairNotBegun);
+    const storage::FailureWatch reads;
     const Ledger now = Read(false);
+    if (const storage::Error* e = reads.first()) return Fail(kLedgerNotRead + e->text);
     std::size_t parents = 0;
     for (const ParentSum& p : now.parents) {
       if (p.Agrees()) continue;
@@ -217,8 +229,8 @@ class Reviewer {
     return true;
   }
 
-  bool Fail(const char* message) {
-    run_.failure = message;
+  bool Fail(std::string message) {
+    run_.failure = std::move(message);
     run_.unrepaired = Label(client_->number, client_->key);
     return false;
   }

@@ -194,6 +194,31 @@ TEST_F(ReviewTest, AFailedRepairStopsTheRunAndSaysWhatWasNotRepaired) {
   }
 }
 
+// Children the database fails to read would make a right balance look
+// wrong, and a correction write it wrong: the run stops, changes nothing
+// and says why.
+TEST_F(ReviewTest, MovementsTheDatabaseCannotReadChangeNoBalance) {
+  Client(10, true, "750");
+  Parent(1, 1, "1000", "750");
+  Child(1, 1, 5, 3, "250");
+  Client(20, true, "100");
+  Parent(1, 2, "100", "100", 1000, 1030, 20);
+  // Another program takes the children's table away beneath the open one,
+  // and puts it back after.
+  ASSERT_EQ(Access::KVL01820->TryOpen(), Level::Benign);
+  Exec("ALTER TABLE \"KVL01820\" RENAME TO \"KVL01820_away\"");
+  const ReviewRun run = Review({}, true);
+  Exec("ALTER TABLE \"KVL01820_away\" RENAME TO \"KVL01820\"");
+  ASSERT_TRUE(run.failure);
+  EXPECT_EQ(run.failure->rfind(maintenance::kLedgerNotRead, 0), 0u) << *run.failure;
+  EXPECT_GT(run.failure->size(), std::string(maintenance::kLedgerNotRead).size()) << "the database's reason follows";
+  EXPECT_EQ(run.unrepaired, "10");
+  EXPECT_EQ(run.parentsRepaired + run.clientsRepaired, 0u);
+  EXPECT_EQ(ParentBalance(1, 1), "750.00");
+  EXPECT_EQ(Balance(10), "750.00");
+  EXPECT_EQ(Balance(20), "100.00");
+}
+
 // Many clients, read a few at a time: each client's findings in its own
 // order and the clients in theirs, progress told once a client in order,
 // and a failed repair far into the run stops it there.
