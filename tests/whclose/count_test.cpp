@@ -183,6 +183,26 @@ TEST_F(CountTest, EveryOpeningLeavesTheSearchedFieldsFoundAsByAScan) {
   }
 }
 
+// Stock the database fails to read would be counted short: the refresh
+// writes nothing and says why, as it says any other failure.
+TEST_F(CountTest, StockTheDatabaseCannotReadRefreshesNothing) {
+  StoreArticle(1, "", "Refacción 1");
+  StoreFigures(1, 0, 200, "5", "3");
+  StoreCount(1, 150, "1", "1", 0, "0");
+  // Another program takes the stock's table away beneath the open one, and
+  // puts it back after.
+  ASSERT_EQ(Access::KVL05400->TryOpen(), Level::Benign);
+  Exec("ALTER TABLE \"KVL05400\" RENAME TO \"KVL05400_away\"");
+  const physical::RefreshRun failed = physical::Refresh();
+  Exec("ALTER TABLE \"KVL05400_away\" RENAME TO \"KVL05400\"");
+  const std::string failure = failed.failure.value_or("");
+  EXPECT_EQ(failure.rfind(physical::kStockNotRead, 0), 0u) << failure;
+  EXPECT_TRUE(failure.ends_with("|La lista muestra los registros como estaban . . .")) << failure;
+  EXPECT_GT(failure.find('|'), std::string(physical::kStockNotRead).size()) << "the database's reason comes first";
+  EXPECT_EQ(failed.inserted + failed.updated, 0u);
+  EXPECT_EQ(CountOf(1), "Guardada 150 1.000 1.000 0 0.000");
+}
+
 TEST_F(CountTest, ARowRefusedAfterManyWrittenUndoesThemAll) {
   // New rows are written many at once: one refused after many written
   // undoes them all.

@@ -1,6 +1,8 @@
 #include "warehouse/periodic/count.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/storage.h"
 #include "tables/articles.h"
 #include "tables/stock.h"
 
@@ -65,6 +68,9 @@ RefreshRun Refresh() {
     run.failure = kNotRefreshed;
     return run;
   }
+  // A stock record not read would be a figure counted short and written:
+  // nothing is written then.
+  const storage::FailureWatch reads;
   // The walks read only the fields they use; the writes below read whole.
   std::unordered_map<ArticleKey, Figures, KeyHash> figures;
   stock.ClearBuffer();
@@ -109,6 +115,13 @@ RefreshRun Refresh() {
       return true;
     }) == kPage) {
     }
+  }
+  if (const storage::Error* e = reads.first()) {
+    t.Rollback();
+    // The reason, then what the list then shows, as for any other failure.
+    const std::string_view notRefreshed = kNotRefreshed;
+    run.failure = kStockNotRead + e->text + std::string(notRefreshed.substr(notRefreshed.find('|')));
+    return run;
   }
   // New rows are written all together after the changed ones (any failure
   // undoes the whole refresh, so the order of the writes changes nothing):

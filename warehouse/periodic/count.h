@@ -19,6 +19,9 @@ inline constexpr const char* kNothingToPrint = "No hay registros para imprimir .
 inline constexpr const char* kTitle = "Reporte de Inventario Físico vs Teórico";
 inline constexpr const char* kNotRefreshed =
     "No se pudo actualizar la tabla de Inventario Físico.|La lista muestra los registros como estaban . . .";
+// Followed by the database's reason, then by the second line of kNotRefreshed.
+inline constexpr const char* kStockNotRead =
+    "No se pudieron leer todas las existencias, no se actualizó la tabla de Inventario Físico: ";
 inline constexpr const char* kStockNotSaved = "No se pudo actualizar tabla de Existencias ...";
 inline constexpr const char* kCountNotSaved = "No se pudo actualizar tabla de Inventario Físico ...";
 
