@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -220,6 +221,33 @@ TEST_F(ClosingTest, AFailedWriteAnywhereInTheFoldLeavesEverything) {
   // Without the trigger the same closing goes through.
   EXPECT_TRUE(stockcheck::Close(101).closed);
   EXPECT_EQ(Warehouse(), "Almacén General 101");
+}
+
+// Lines the database fails to read would be stock folded short of them,
+// and closed: nothing is closed and the run says why.
+TEST_F(ClosingTest, LinesTheDatabaseCannotReadCloseNothing) {
+  StoreArticle(1, "", "Aceite");
+  StoreStock(1, 0, {"0", "5", "2"}, {"0", "50", "20"});
+  StoreHeader(1, 1, 100);
+  StoreLine(1, 1, 1, "5", "10", "50");
+  StoreHeader(2, 2, 101);
+  StoreLine(2, 1, 1, "2", "10", "20");
+  StoreWarehouse(90);
+  const auto before = Everything();
+  // Another program takes the lines' table away beneath the open one, and
+  // puts it back after.
+  for (AccessRef t : {Access::KVL05810, Access::KVL05830}) ASSERT_EQ(t->TryOpen(), Level::Benign);
+  Exec("ALTER TABLE \"KVL05810\" RENAME TO \"KVL05810_away\"");
+  const ClosingRun run = stockcheck::Close(101);
+  Exec("ALTER TABLE \"KVL05810_away\" RENAME TO \"KVL05810\"");
+  EXPECT_FALSE(run.closed);
+  EXPECT_EQ(run.folded, 0u);
+  EXPECT_TRUE(run.findings.empty()) << "rows not read are no inconsistency";
+  const std::string failure = run.failure.value_or("");
+  EXPECT_EQ(failure.rfind(stockcheck::kStockNotRead, 0), 0u) << failure;
+  EXPECT_TRUE(failure.ends_with(std::string_view(stockcheck::kNotClosed).substr(std::string_view(stockcheck::kNotClosed).find('|'))))
+      << failure;
+  EXPECT_EQ(Everything(), before);
 }
 
 }  // namespace

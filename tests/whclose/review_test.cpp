@@ -76,6 +76,24 @@ TEST_F(ReviewTest, RepairWritesTheLineSumsAndASecondRunFindsOnlyWhatRepairCannot
                                       "El Movimiento 50 de la refacción         3 no tiene ecabezado [0.00 0.00]"}));
 }
 
+// Lines the database fails to read would make right records look wrong, and
+// a repair rewrite them wrong: nothing is repaired and the run says why.
+TEST_F(ReviewTest, LinesTheDatabaseCannotReadRepairNothing) {
+  const auto before = Everything();
+  // Another program takes the lines' table away beneath the open one, and
+  // puts it back after.
+  for (AccessRef t : {Access::KVL05810, Access::KVL05830}) ASSERT_EQ(t->TryOpen(), Level::Benign);
+  Exec("ALTER TABLE \"KVL05810\" RENAME TO \"KVL05810_away\"");
+  const ReviewRun run = stockcheck::Review({}, true);
+  Exec("ALTER TABLE \"KVL05810_away\" RENAME TO \"KVL05810\"");
+  const std::string failure = run.failure.value_or("");
+  EXPECT_EQ(failure.rfind(stockcheck::kStockNotRead, 0), 0u) << failure;
+  EXPECT_TRUE(failure.ends_with("|No se corrigió ninguna existencia . . .")) << failure;
+  EXPECT_GT(failure.find('|'), std::string(stockcheck::kStockNotRead).size()) << "the database's reason comes first";
+  EXPECT_EQ(run.repaired, 0u);
+  EXPECT_EQ(Everything(), before);
+}
+
 TEST_F(ReviewTest, TheRangeBoundsTheArticlesAndNamesTheHeading) {
   struct Case {
     const char* name;

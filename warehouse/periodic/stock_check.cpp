@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/stock/movement_lines.h"
@@ -13,6 +15,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/storage.h"
 #include "tables/articles.h"
 #include "tables/stock.h"
 #include "tables/warehouse_movements.h"
@@ -415,6 +418,12 @@ class Closing {
   std::set<ULONG> deletedHeaders_;
 };
 
+// kStockNotRead with the database's reason, then what the message of the run's
+// other failures, given, says after its first line.
+std::string NotRead(const storage::Error& e, std::string_view otherFailure) {
+  return kStockNotRead + e.text + std::string(otherFailure.substr(otherFailure.find('|')));
+}
+
 }  // namespace
 
 std::optional<ULONG> LastClose() {
@@ -443,17 +452,31 @@ ClosingRun Close(ULONG date, const Progress& checking, const Progress& folding) 
     run.failure = kNotBegun;
     return run;
   }
+  // A stock record or movement not read would be a closing short of it,
+  // kept as whole: nothing is closed then.
+  const storage::FailureWatch reads;
+  const auto notRead = [&] {
+    t.Rollback();
+    // What the check found of rows it could not read is no finding.
+    run.findings.clear();
+    run.failure = NotRead(*reads.first(), kNotClosed);
+    run.folded = 0;
+    return run;
+  };
   // Read again under its lock: a closing another station made meanwhile counts.
   std::optional<ULONG> close;
   if (FetchForUpdate(KVL05300::PKID_ALMACEN, ULONG{0})) close = ALM.KVL05303;
   if (refused(close)) return run;
   Closing closing(date, run);
-  if (!closing.Check(checking)) return run;
+  const bool consistent = closing.Check(checking);
+  if (reads.first()) return notRead();
+  if (!consistent) return run;
   if (!closing.Fold(folding)) {
     t.Rollback();
     run.folded = 0;
     return run;
   }
+  if (reads.first()) return notRead();
   if (t.Commit() != Level::Benign) {
     run.failure = std::string("No se pudo grabar el cierre de almacén|") + kNotClosed;
     run.folded = 0;
@@ -493,6 +516,15 @@ ReviewRun Review(const ArticleRange& range, bool repair, const Progress& progres
     run.failure = kNotBegun;
     return run;
   }
+  // A line not read would be a record found wrong, and rewritten wrong:
+  // nothing is repaired then.
+  const storage::FailureWatch reads;
+  const auto notRead = [&] {
+    t.Rollback();
+    run = ReviewRun{};
+    run.failure = NotRead(*reads.first(), kNotRepaired);
+    return run;
+  };
   FileManager& records = *Access::KVL05400;
   const std::vector<Article> articles = ArticlesIn(&range);
   std::size_t repaired = 0;
@@ -507,6 +539,7 @@ ReviewRun Review(const ArticleRange& range, bool repair, const Progress& progres
       record = InBuffer();
     std::vector<LineSeen> lines;
     lineReader.Read(a, [&lines](const stock::ArticleLine& l) { lines.push_back(Seen(l)); });
+    if (reads.first()) return notRead();
     const std::string named = Padded(a);
     const Sums s = CheckLines(named, lines, run.findings);
     const bool mismatch = CheckRecord(named, record, s, run.findings);
@@ -531,6 +564,7 @@ ReviewRun Review(const ArticleRange& range, bool repair, const Progress& progres
     }
     ++repaired;
   }
+  if (reads.first()) return notRead();
   if (t.Commit() != Level::Benign) {
     run.failure = kNotRepaired;
     return run;

@@ -40,6 +40,9 @@ inline constexpr const char* kNotClosed = "No se pudo completar el cierre de alm
                                           "existencias, los movimientos y la fecha de cierre quedan como estaban . . .";
 inline constexpr const char* kNotRepaired = "No se pudo corregir la tabla de Existencias.|No se corrigió ninguna "
                                             "existencia . . .";
+// Followed by the database's reason, then by the second line of kNotRepaired
+// or of kNotClosed.
+inline constexpr const char* kStockNotRead = "No se pudieron leer todos los movimientos del almacén: ";
 inline constexpr const char* kChangedMeanwhile = "Otra estación modificó un movimiento durante el cierre";
 inline constexpr const char* kGeneralWarehouse = "Almacén General";
 
