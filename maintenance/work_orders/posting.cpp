@@ -15,6 +15,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/error_text.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/storage.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 #include "tables/articles.h"
@@ -247,6 +248,9 @@ Outcome Post(const Range& range, const Options& options) {
     outcome.failure = kNotBegun;
     return outcome;
   }
+  // An order or a part not read would be posted short, or not at all, in a
+  // run that says it is done: nothing is kept then.
+  const storage::FailureWatch reads;
   // The type's switches as committed now that the run holds the tables.
   std::optional<std::string> failure;
   Type type;
@@ -270,6 +274,8 @@ Outcome Post(const Range& range, const Options& options) {
     failure = PostOrder(type, o, outcome);
     if (failure) break;
   }
+  if (!failure)
+    if (const storage::Error* e = reads.first()) failure = kOrdersNotRead + e->text;
   if (failure) {
     t.Rollback();
     outcome.failure = *failure;

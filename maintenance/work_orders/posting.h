@@ -35,6 +35,8 @@ inline constexpr const char* kTypeNotSaved = "No se pudo actualizar tabla de tip
 inline constexpr const char* kNotBegun =
     "No se pudo iniciar la afectación: otra estación ocupa las tablas; intente más tarde . . . ";
 inline constexpr const char* kNothingPosted = "No se afectó ninguna orden . . . ";
+// Followed by the database's reason: an order or a part of one the run could not read.
+inline constexpr const char* kOrdersNotRead = "No se pudieron leer todas las órdenes y sus refacciones: ";
 inline constexpr const char* kDone = "Proceso Terminado . . .";
 inline constexpr const char* kOrderRangeWrong = "La Orden Final debe ser mayor que la Inicial";
 inline constexpr const char* kDateRangeWrong = "La Fecha Final debe ser mayor que la Inicial";

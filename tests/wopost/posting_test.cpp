@@ -323,5 +323,30 @@ TEST_F(PostingTest, AFailedWriteUndoesTheWholeRun) {
   }
 }
 
+// Parts the database fails to read would be left unposted by a run that
+// says it is done: nothing is posted and the run says why.
+TEST_F(PostingTest, PartsTheDatabaseCannotReadPostNothing) {
+  Basics("Salida", true, true, 5);
+  Initial(10, 0, "5.000", "50.00");
+  Order(1, kDay);
+  Part({.order = 1, .article = 10});
+  const Strings parts = Parts();
+  // Another program takes the parts' table away beneath the open one, and
+  // puts it back after.
+  ASSERT_EQ(Access::KVL09900->TryOpen(), Level::Benign);
+  Exec("ALTER TABLE \"KVL09900\" RENAME TO \"KVL09900_away\"");
+  const Outcome o = wopost::Post({0, kAll, kDay, kDay});
+  Exec("ALTER TABLE \"KVL09900_away\" RENAME TO \"KVL09900\"");
+  EXPECT_FALSE(o.kept);
+  EXPECT_EQ(o.failure.rfind(wopost::kOrdersNotRead, 0), 0u) << o.failure;
+  EXPECT_GT(o.failure.size(), std::string(wopost::kOrdersNotRead).size()) << "the database's reason follows";
+  EXPECT_EQ(o.lines, 0);
+  EXPECT_EQ(Parts(), parts);
+  EXPECT_TRUE(Headers().empty());
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(Stock0(), Strings{"10 in 0.000/0.00 out 0.000/0.00"});
+  EXPECT_EQ(LastFolio(), 5u);
+}
+
 }  // namespace
 }  // namespace kvl::test
