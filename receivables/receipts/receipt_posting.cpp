@@ -10,6 +10,7 @@
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/storage.h"
 #include "tables/clients.h"
 #include "tables/collections.h"
 #include "tables/receivables.h"
@@ -176,12 +177,16 @@ std::vector<FileManager*> Tables() {
 }
 
 // Runs writes in one transaction over the receipt's tables, undone when one
-// failed.
+// failed, or when a read the database failed (a line not read would be a
+// payment taken out and not put back).
 template <class Writes>
 Failure InOne(Writes writes) {
   Transaction t(Tables(), 1, false);
   if (!t.Begun()) return std::string(kNotBegun);
+  const storage::FailureWatch reads;
   Failure f = writes();
+  if (!f)
+    if (const storage::Error* e = reads.first()) f = kNotRead + e->text;
   if (f) {
     t.Rollback();
     return f;
@@ -227,6 +232,8 @@ std::vector<KVL01910> OpenLines(const KVL01900& receipt, const std::vector<KVL01
 std::optional<std::string> AddOpenMovements(const KVL01900& receipt) {
   Transaction t({Access::KVL01910}, 1, false);
   if (!t.Begun()) return std::string(kNotBegun);
+  // A line or movement not read would leave the search short and say nothing.
+  const storage::FailureWatch reads;
   std::vector<KVL01910> kept;
   for (const auto& [position, line] : LinesOf(receipt.KVL01901)) kept.push_back(line);
   for (const KVL01910& line : OpenLines(receipt, kept)) {
@@ -235,6 +242,10 @@ std::optional<std::string> AddOpenMovements(const KVL01900& receipt) {
       t.Rollback();
       return std::string(kLinesNotSaved);
     }
+  }
+  if (const storage::Error* e = reads.first()) {
+    t.Rollback();
+    return kNotRead + e->text;
   }
   if (t.Commit() != Level::Benign) return std::string(kNotBegun);
   return std::nullopt;

@@ -31,6 +31,8 @@ inline constexpr const char* kChildrenNotSaved = "No se pudo actualizar la tabla
 inline constexpr const char* kClientsNotSaved = "No se pudo actualizar tabla de Clientes . . . ";
 inline constexpr const char* kLinesNotSaved = "No se pudo actualizar la tabla de detalle de ingresos ...";
 inline constexpr const char* kNotBegun = "No se pudo iniciar la transacción, intente de nuevo ...";
+// Followed by the database's reason: a line, movement or client the receipt's writes could not read.
+inline constexpr const char* kNotRead = "No se pudieron leer todos los datos del ingreso, no se modificó nada: ";
 
 // The lines the receipt lacks: one for each parent movement of its client
 // (number and key) with a balance above 0 and an operation date not after

@@ -208,5 +208,25 @@ TEST_F(ReceiptPostingTest, AFailedWriteLeavesAllAsItWas) {
   }
 }
 
+// Lines the database fails to read would take the receipt's payments out of
+// the balances and not put them back: the posting changes nothing and says
+// why.
+TEST_F(ReceiptPostingTest, LinesTheDatabaseCannotReadChangeNoBalance) {
+  Lines({{1, "580", "100"}, {3, "0", "30"}});
+  ASSERT_EQ(receipts::Post(kReceipt), std::nullopt);
+  const std::vector<std::string> before = State();
+  // Another program takes the lines' table away beneath the open one, and
+  // puts it back after.
+  Exec("ALTER TABLE \"KVL01910\" RENAME TO \"KVL01910_away\"");
+  const std::optional<std::string> failure = receipts::Post(kReceipt);
+  Exec("ALTER TABLE \"KVL01910_away\" RENAME TO \"KVL01910\"");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->rfind(receipts::kNotRead, 0), 0u) << *failure;
+  EXPECT_GT(failure->size(), std::string(receipts::kNotRead).size()) << "the database's reason follows";
+  EXPECT_EQ(State(), before);
+  EXPECT_EQ(ParentBalance(1, 1), "480.00");
+  EXPECT_EQ(Balance(10), "1250.00");
+}
+
 }  // namespace
 }  // namespace kvl::test
