@@ -158,7 +158,19 @@ thread_local FailureWatch* t_watch = nullptr;  // the innermost watch of the thr
 }  // namespace
 
 FailureWatch::FailureWatch() : outer_(t_watch) { t_watch = this; }
-FailureWatch::~FailureWatch() { t_watch = outer_; }
+FailureWatch::~FailureWatch() {
+  // Unlinked where it stands: a watch held by an object (a transaction) may
+  // end before one begun after it.
+  if (t_watch == this) {
+    t_watch = outer_;
+    return;
+  }
+  for (FailureWatch* w = t_watch; w; w = w->outer_)
+    if (w->outer_ == this) {
+      w->outer_ = outer_;
+      return;
+    }
+}
 
 FailuresAside::FailuresAside() : saved_(t_watch) { t_watch = nullptr; }
 FailuresAside::~FailuresAside() { t_watch = saved_; }

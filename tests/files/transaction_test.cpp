@@ -7,6 +7,8 @@
 
 #include "files_fixture.h"
 #include "runtime/abc/files/transaction.h"
+#include "support/outside_sql.h"
+#include "support/pg_server.h"
 
 namespace kvl::files_schema::transaction_test {
 namespace {
@@ -170,6 +172,69 @@ TEST_F(TransactionTest, ATransactionInsideAnotherIsASavepointOfIt) {
     EXPECT_EQ(found ? std::string(CLI.FIL00102.Clip()) : std::string("-"), expected);
   }
   EXPECT_EQ(sink.Count(), 0u);
+}
+
+// A read the database failed inside a transaction keeps it from committing:
+// what it wrote may rest on a record taken as not there. A record that is
+// not there is no failure, and a savepoint's failed read stops the
+// transaction it joined.
+TEST_F(TransactionTest, AReadTheDatabaseFailedKeepsEveryWriteOut) {
+  WriteBoth(1);
+  const auto addClient = [](ULONG id) {
+    Access::FIL00100->ClearBuffer();
+    CLI.FIL00101 = id;
+    CLI.FIL00102 = "Cliente " + std::to_string(id);
+    return Access::FIL00100->TryInsert();
+  };
+  const auto readSequence = [](ULONG id) {
+    Access::FIL00600->ClearBuffer();
+    SEQ.FIL00601 = id;
+    return Access::FIL00600->TryFetch(desc::FIL00600.keys[0]);
+  };
+  {
+    Transaction t({Access::FIL00100});
+    ASSERT_TRUE(t.Begun());
+    EXPECT_NE(readSequence(99), Level::Benign);
+    ASSERT_EQ(addClient(2), Level::Benign);
+    EXPECT_EQ(t.Commit(), Level::Benign) << LastText();
+  }
+  ASSERT_EQ(Count(Access::FIL00100), 2);
+
+  // Another program takes away what the sequence's reads need: on the
+  // server one of its columns, in the embedded database the table itself.
+  if (kvl::test::onServer()) {
+    kvl::storage::Error err;
+    ASSERT_TRUE(kvl::test::execOnServer(folder, "ALTER TABLE \"FIL00600\" DROP COLUMN \"FIL00603\"", err)) << err.text;
+  } else {
+    ASSERT_NO_FATAL_FAILURE(kvl::test::ExecOutside(folder + "/Kavrel.db", "DROP TABLE \"FIL00600\""));
+  }
+  for (const bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "read in a savepoint" : "read in the transaction");
+    const std::size_t boxes = sink.Count();
+    Transaction t({Access::FIL00100});
+    ASSERT_TRUE(t.Begun());
+    ASSERT_EQ(addClient(nested ? 4 : 3), Level::Benign);
+    if (nested) {
+      // (On the server the failed read gave up the whole transaction, and
+      // the savepoint's end fails too: its box is not this test's.)
+      Transaction inner({Access::FIL00100}, Transaction::kDefaultSeconds, false);
+      ASSERT_TRUE(inner.Nested());
+      EXPECT_NE(readSequence(1), Level::Benign);
+      inner.Commit();
+    } else {
+      EXPECT_NE(readSequence(1), Level::Benign);
+    }
+    EXPECT_NE(t.Commit(), Level::Benign);
+    EXPECT_FALSE(t.Begun());
+    EXPECT_FALSE(kvl::storage::inTransaction());
+    EXPECT_EQ(t.Failure().code, kvl::storage::ErrorCode::DriverError);
+    EXPECT_EQ(t.Failure().text.rfind("no se pudo leer un registro que la operación usa, no se guardó ningún cambio: ", 0), 0u)
+        << t.Failure().text;
+    EXPECT_EQ(Count(Access::FIL00100), 2) << "the client written was kept";
+    ASSERT_EQ(sink.Count(), boxes + 1);
+    EXPECT_EQ(LastTitle(), "El Registro no fue actualizado");
+    EXPECT_NE(LastText().find(t.Failure().text), std::string::npos) << LastText();
+  }
 }
 
 // The inner transaction names a table of a folder the outer one does not

@@ -3,6 +3,8 @@
 // not a record that is not there.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "fixture.h"
 
 namespace kvl::storage_schema::failure_watch_test {
@@ -39,6 +41,23 @@ TEST_F(FailureWatchTest, AReadTheDatabaseRefusedIsKeptARecordNotThereIsNot) {
   EXPECT_NE(outer.first(), nullptr) << "a watch around another sees its failures too";
   const st::FailureWatch later;
   EXPECT_EQ(later.first(), nullptr) << "a watch begun after sees none of them";
+}
+
+// A watch held by an object may end before one begun after it: the later
+// one still sees what fails, and the thread's watches stay whole.
+TEST_F(FailureWatchTest, AWatchEndedBeforeALaterOneLeavesThatOneWatching) {
+  st::Table t(desc::TST00100, &EMP);
+  ASSERT_TRUE(t.open()) << t.error().text;
+  AddCompanies(t, [](ULONG) {});
+  storedValue(dir, onServer() ? "ALTER TABLE \"TST00100\" DROP COLUMN \"TST00105\"" : "DROP TABLE \"TST00100\"");
+  const auto readAll = [&] { walk(t, &TST00100::PKID, EMP, [](const TST00100&) { return std::string(); }); };
+  const st::FailureWatch outer;
+  auto first = std::make_unique<st::FailureWatch>();
+  const st::FailureWatch later;
+  first.reset();
+  readAll();
+  EXPECT_NE(later.first(), nullptr);
+  EXPECT_NE(outer.first(), nullptr);
 }
 
 // The first table opened in a new store makes the store's registry on the

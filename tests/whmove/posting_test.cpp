@@ -191,5 +191,32 @@ TEST_F(PostingTest, AFailureAtAnyWriteLeavesEverythingAsItWas) {
   }
 }
 
+// A deletion whose movement type the database fails to read would take the
+// movement for one never posted, and delete it with its lines, its effect
+// left in the stock: nothing is deleted, and the failure is shown with the
+// database's reason.
+TEST_F(PostingTest, ADeletionThatCannotReadItsTypeDeletesNothing) {
+  Types();
+  SaveFailure failure;
+  ULONG entry = 0;
+  ASSERT_TRUE(Insert({.type = 3, .date = 100}, {{8, "10", "12", "120"}}, failure, &entry)) << failure.text;
+  const std::string stock = StockOf(8, 0), line = LineOf(entry, 1);
+  ASSERT_EQ(stock, "0.000/10.000/0.000 | 0.00/120.00/0.00");
+  // Another program takes the types' table away beneath the open one, and
+  // puts it back after.
+  ASSERT_EQ(Access::KVL05710->TryOpen(), Level::Benign);
+  Exec("ALTER TABLE \"KVL05700\" RENAME TO \"KVL05700_away\"");
+  const bool deleted = movement::DeleteMovement(entry, failure);
+  Exec("ALTER TABLE \"KVL05700_away\" RENAME TO \"KVL05700\"");
+  EXPECT_FALSE(deleted);
+  // Shown by the file layer, with the reason (nothing was shown before).
+  EXPECT_FALSE(failure.reported);
+  ASSERT_NE(failure.file, nullptr);
+  EXPECT_EQ(failure.error.text.rfind("no se pudo leer un registro", 0), 0u) << failure.error.text;
+  EXPECT_EQ(Flag(entry), "1 folio 0");
+  EXPECT_EQ(LineOf(entry, 1), line);
+  EXPECT_EQ(StockOf(8, 0), stock);
+}
+
 }  // namespace
 }  // namespace kvl::test

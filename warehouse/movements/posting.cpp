@@ -292,7 +292,9 @@ bool DeleteMovement(ULONG number, SaveFailure& failure) {
       return false;
     }
   if (t.Commit() != Level::Benign) {
-    failure.reported = true;
+    // The transaction reports nothing itself: why it did not commit is shown.
+    failure.file = t.FailedFile() ? t.FailedFile() : &headers;
+    failure.error = t.Failure();
     return false;
   }
   return true;

@@ -131,7 +131,10 @@ bool Recost(const stock::Article& article, SaveFailure& failure) {
     return Failed(failure);
   }
   if (t.Commit() != Level::Benign) {
-    failure.reported = true;
+    // The transaction reports nothing itself: why it did not commit is shown.
+    failure.file = t.FailedFile() ? t.FailedFile() : &lines;
+    failure.error = t.Failure();
+    failure.text = kRecostFailed;
     return Failed(failure);
   }
   return true;

@@ -1,11 +1,17 @@
 #include "runtime/abc/files/transaction.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace kvl {
 
 using storage::ErrorCode;
+
+namespace {
+constexpr std::string_view kReadFailed = "no se pudo leer un registro que la operación usa, no se guardó ningún cambio: ";
+}  // namespace
 
 Transaction::Transaction(std::initializer_list<FileManager*> files, int seconds)
     : Transaction(std::vector<FileManager*>(files), seconds) {}
@@ -66,10 +72,16 @@ void Transaction::Begin(int seconds) {
     return;
   }
   active_ = true;
+  reads_.emplace();
 }
 
 int Transaction::Commit() {
   if (!active_) return Level::Notify;
+  if (const storage::Error* failed = reads_ ? reads_->first() : nullptr) {
+    const std::string reason = std::string(kReadFailed) + failed->text;
+    Rollback();
+    return Report(ErrorCode::DriverError, reason);
+  }
   active_ = false;
   if (depth_ != 0) {
     // The outer transaction ended meanwhile: nothing of this one is left.

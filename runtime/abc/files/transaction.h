@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ class Transaction {
   FileManager* failed_ = nullptr;  // the manager failure_ concerns
   int depth_ = 0;                // the savepoint's depth when nested
   std::uint64_t outer_ = 0;      // the enclosing transaction's number
+  std::optional<storage::FailureWatch> reads_;  // the database's failures since it began
 
 };
 
