@@ -42,6 +42,7 @@ kvl::bench::Ratios ratios{"article document list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
                            {"ClientTabPage, until the threads settled", "List_ClientTabPage_Settled", "Raw_ClientTabPage"}}};
 kvl::bench::PageRatios pages{"article document list", {{"ClientTabPage", "List_ClientTabPage", "Raw_ClientTabPage"}}};
+kvl::bench::PairedRatios paired{"article document list", {{"ClientTabPage", "Paired_ClientTabPage", nullptr}}};
 kvl::bench::Ratios threadRatios{"window thread",
                                 {{"The list window opened to its first page", "List_OpenFirstPage",
                                   "Raw_ThreadConnectFirstPage"}},
@@ -158,7 +159,8 @@ BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)
 // The client tab, held to the first client picked once, chosen again from
 // the first tab until its page's rows reach the server (and until the
 // threads settled).
-void BM_List_ClientTabPage(benchmark::State& state) {
+// With raw, each iteration also reads the page by its raw statement.
+void ClientTabList(benchmark::State& state, const std::function<void()>* raw) {
   kvl::ui::HeadlessServer& server = *data().server;
   kvl::ui::START(kvl::BrowseKVL02800);
   server.WaitWindow(kTitle);
@@ -171,8 +173,8 @@ void BM_List_ClientTabPage(benchmark::State& state) {
   server.WaitWindow(kTitle);
   server.Settle();
   int rows = 0;
-  kvl::bench::TimedToPage(
-      state, "List_ClientTabPage", "List_ClientTabPage_Settled", server,
+  kvl::bench::ListTimed(
+      state, "List_ClientTabPage", "List_ClientTabPage_Settled", "Paired_ClientTabPage", server, raw,
       [&] {
         server.PickTab(kTitle, "&1) Por Fecha de Operación");
         server.Settle();
@@ -181,12 +183,26 @@ void BM_List_ClientTabPage(benchmark::State& state) {
         server.PickTab(kTitle, "&4) Por Cliente");
         server.Settle();
         rows = server.RowCount(kTitle, kList);
-      },
-      [] {});
+      });
   CloseList(server);
   if (!picked) kvl::bench::Fail(state, "no client was picked");
   state.counters["rows"] = rows;
 }
+
+void BM_List_ClientTabPage(benchmark::State& state) { ClientTabList(state, nullptr); }
 BENCHMARK(BM_List_ClientTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The tab's page on the list, by its raw statement and on a worker woken
+// for that, in turn in each iteration.
+void BM_Paired_ClientTabPage(benchmark::State& state) {
+  sqlite3_stmt* st = kvl::bench::RawPrepare(
+      data().db, RawPage(data().schema, " AND m.KVL02803 = 1 AND m.KVL02803A = '' COLLATE KVL_NOCASE",
+                         "m.KVL02803, m.KVL02803A COLLATE KVL_NOCASE, m._pos"));
+  if (st == nullptr) return kvl::bench::Fail(state, "the page does not prepare");
+  const std::function<void()> raw = [st] { kvl::bench::RawRows(st); };
+  ClientTabList(state, &raw);
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Paired_ClientTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

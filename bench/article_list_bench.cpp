@@ -56,6 +56,8 @@ kvl::bench::PageRatios pages{"article list",
                              {{"RangeQueryFirstPage", "List_RangeQueryFirstPage", "Raw_RangeQueryFirstPage"},
                               {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}}};
 
+kvl::bench::PairedRatios paired{"article list", {{"RangeQueryFirstPage", "Paired_RangeQueryFirstPage", nullptr}}};
+
 using kvl::bench::Name;
 
 // The company's tables in a temporary folder, the articles made once.
@@ -222,12 +224,14 @@ BENCHMARK(BM_Raw_RangeQueryFirstPage_RoundTrip)->UseManualTime()->Unit(benchmark
 
 // On the unit tab with the query in force, its first page read again (the
 // tab chosen from another one).
-void BM_List_RangeQueryFirstPage(benchmark::State& state) {
+// With raw, each iteration also reads the page by its raw statement.
+void RangeQueryList(benchmark::State& state, const std::function<void()>* raw) {
   Data& d = data();
   OpenOnUnitWithQuery();
   int rows = 0;
-  kvl::bench::TimedToPage(
-      state, "List_RangeQueryFirstPage", "List_RangeQueryFirstPage_Settled", *d.server,
+  kvl::bench::ListTimed(
+      state, "List_RangeQueryFirstPage", "List_RangeQueryFirstPage_Settled", "Paired_RangeQueryFirstPage", *d.server,
+      raw,
       [&] {
         d.server->PickTab(kTitle, "&5) Por Tipo de I.V.A.");
         d.server->Settle();
@@ -236,12 +240,24 @@ void BM_List_RangeQueryFirstPage(benchmark::State& state) {
         d.server->PickTab(kTitle, "&4) Por Unidad de Medida");
         d.server->Settle();
         rows = d.server->RowCount(kTitle, "?Browse:1");
-      },
-      [] {});
+      });
   state.counters["rows"] = rows;
   CloseList();
 }
+
+void BM_List_RangeQueryFirstPage(benchmark::State& state) { RangeQueryList(state, nullptr); }
 BENCHMARK(BM_List_RangeQueryFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The page on the list, by its raw statement and on a worker woken for
+// that, in turn in each iteration.
+void BM_Paired_RangeQueryFirstPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(" AND a.KVL05106 = ?", "a.KVL05106");
+  sqlite3_bind_int64(st, 1, kChosenUnit);
+  const std::function<void()> raw = [st] { RawPage(st); };
+  RangeQueryList(state, &raw);
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Paired_RangeQueryFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same page read by the list's view alone (its statement, cells taken,
 // nothing shown): the unit held and the query in force.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -106,6 +107,119 @@ void TimedReads(benchmark::State& state, const char* name, bool woken, P&& pages
   Woken worker;
   Timed(state, name, [&] { pages([&](auto&& read) { worker.Run(read); }); });
 }
+
+// An action on an open list timed in each iteration beside its raw page,
+// read on the timing thread (the yardstick) and on a worker woken for it (a
+// bare round trip: the least a page read on another thread costs). The
+// three meet the machine in the same state, so their ratios move far less
+// than those of cases run apart (their order turns from one iteration to
+// the next). Kept under name with the suffixes of
+// PairedPart: the means, the medians, and the median of each iteration's
+// three ratios (see PairedRatios). before runs untimed first.
+enum class PairedPart { List, Raw, RoundTrip, ListOverRaw, RoundTripOverRaw, ListOverRoundTrip };
+
+inline std::string PairedKey(const char* name, PairedPart part) {
+  static constexpr const char* kSuffix[] = {"", " raw", " round trip", " list/raw", " round trip/raw",
+                                            " list/round trip"};
+  return std::string(name) + " (paired)" + kSuffix[static_cast<int>(part)];
+}
+
+template <class R, class B, class F>
+void PairedToPage(benchmark::State& state, const char* name, kvl::ui::HeadlessServer& server, R&& raw, B&& before,
+                  F&& act) {
+  using Clock = std::chrono::steady_clock;
+  const auto since = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+  };
+  Woken worker;
+  std::vector<double> times[3], ratios[3];
+  double totals[3] = {};
+  // What runs first finds the caches as the one before left them: the
+  // order turns with each iteration.
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    before();
+    double t[3] = {};  // list, raw, round trip
+    const auto timeList = [&] {
+      const auto start = Clock::now();
+      act();
+      const auto done = Clock::now();
+      auto at = server.LastPageAt();
+      if (at <= start || at > done) at = done;
+      t[0] = since(start, at);
+    };
+    const auto timeRaw = [&] {
+      const auto start = Clock::now();
+      raw();
+      t[1] = since(start, Clock::now());
+    };
+    const auto timeTrip = [&] {
+      const auto start = Clock::now();
+      worker.Run(raw);
+      t[2] = since(start, Clock::now());
+    };
+    switch (turn++ % 4) {
+      case 0: timeRaw(); timeTrip(); timeList(); break;
+      case 1: timeTrip(); timeRaw(); timeList(); break;
+      case 2: timeList(); timeRaw(); timeTrip(); break;
+      default: timeList(); timeTrip(); timeRaw(); break;
+    }
+    state.SetIterationTime(t[0]);
+    for (int i = 0; i < 3; ++i) {
+      times[i].push_back(t[i]);
+      totals[i] += t[i];
+    }
+    if (t[1] > 0 && t[2] > 0) {
+      ratios[0].push_back(t[0] / t[1]);
+      ratios[1].push_back(t[2] / t[1]);
+      ratios[2].push_back(t[0] / t[2]);
+    }
+  }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  for (int i = 0; i < 3; ++i) {
+    const std::string key = PairedKey(name, static_cast<PairedPart>(i));
+    seconds[key] = totals[i] / n;
+    seconds[key + kMedian] = Median(std::move(times[i]));
+    seconds[PairedKey(name, static_cast<PairedPart>(i + 3))] = Median(std::move(ratios[i]));
+  }
+  state.counters["list/raw"] = seconds[PairedKey(name, PairedPart::ListOverRaw)];
+}
+
+// An action on an open list timed as TimedToPage times it (name, whole),
+// or, given the raw page (raw non-null), paired with it as PairedToPage
+// pairs them (as paired): one list case written for both.
+template <class B, class F>
+void ListTimed(benchmark::State& state, const char* name, const char* whole, const char* paired,
+               kvl::ui::HeadlessServer& server, const std::function<void()>* raw, B&& before, F&& act) {
+  if (raw)
+    PairedToPage(state, paired, server, *raw, before, act);
+  else
+    TimedToPage(state, name, whole, server, before, act, [] {});
+}
+
+// Printed as the program ends, for each paired case (measured: its name;
+// raw unused): the medians of its iterations' ratios, and its medians.
+struct PairedRatios {
+  std::string what;  // "catalog list"
+  std::vector<RatioCase> cases;
+  ~PairedRatios() {
+    if (runFailed) return;
+    const auto at = [](const char* name, PairedPart part, bool median = false) {
+      const auto it = seconds.find(PairedKey(name, part) + (median ? kMedian : ""));
+      return it == seconds.end() ? 0.0 : it->second;
+    };
+    for (const RatioCase& c : cases) {
+      if (at(c.measured, PairedPart::ListOverRaw) <= 0) continue;
+      std::printf(
+          "%s, paired: %s / raw SQL alone = %.2f; a bare round trip / raw SQL alone = %.2f; %s / a bare round trip = "
+          "%.2f (medians of the iterations' ratios; medians %.1f, %.1f and %.1f us)\n",
+          c.label.c_str(), what.c_str(), at(c.measured, PairedPart::ListOverRaw),
+          at(c.measured, PairedPart::RoundTripOverRaw), what.c_str(), at(c.measured, PairedPart::ListOverRoundTrip),
+          at(c.measured, PairedPart::List, true) * 1e6, at(c.measured, PairedPart::Raw, true) * 1e6,
+          at(c.measured, PairedPart::RoundTrip, true) * 1e6);
+    }
+  }
+};
 
 // The window closed, until its procedure has ended.
 inline void CloseList(kvl::ui::HeadlessServer& server, const std::string& title) {

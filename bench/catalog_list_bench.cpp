@@ -48,6 +48,7 @@ kvl::bench::Ratios ratios{"catalog list",
 kvl::bench::PageRatios pages{"catalog list",
                              {{"FirstPageRead", "List_FirstPageRead", "Raw_OpenFirstPage", "Raw_FirstPage_RoundTrip"},
                               {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}}};
+kvl::bench::PairedRatios paired{"catalog list", {{"FirstPageRead", "Paired_FirstPageRead", nullptr}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"OpenFirstPage (new thread and connection)", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
@@ -171,6 +172,32 @@ void BM_List_FirstPageRead(benchmark::State& state) {
   kvl::bench::CloseList(*d.server, kTitle);
 }
 BENCHMARK(BM_List_FirstPageRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same page read on the open list, by the raw statement and by the raw
+// statement on a worker woken for it, in turn in each iteration.
+void BM_Paired_FirstPageRead(benchmark::State& state) {
+  Data& d = data();
+  sqlite3_stmt* st = Prepare("", "KVL00501");
+  kvl::ui::START(kvl::BrowseKVL00500);
+  d.server->WaitWindow(kTitle);
+  d.server->Settle();
+  int rows = 0;
+  kvl::bench::PairedToPage(
+      state, "Paired_FirstPageRead", *d.server, [&] { RawPage(st); },
+      [&] {
+        d.server->PickTab(kTitle, "&2) Por Descripción");
+        d.server->Settle();
+      },
+      [&] {
+        d.server->PickTab(kTitle, "&1) Por Identificador");
+        d.server->Settle();
+        rows = d.server->RowCount(kTitle, "?Browse:1");
+      });
+  state.counters["rows"] = rows;
+  kvl::bench::CloseList(*d.server, kTitle);
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Paired_FirstPageRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The two texts the locator takes in turn, on the timing thread or on a
 // worker woken for each.

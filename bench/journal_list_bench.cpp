@@ -43,6 +43,7 @@ kvl::bench::Ratios ratios{"journal list",
                              {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
                               {"OriginPage, until the threads settled", "List_OriginPage_Settled", "Raw_OriginPage"}}};
 kvl::bench::PageRatios pages{"journal list", {{"OriginPage", "List_OriginPage", "Raw_OriginPage"}}};
+kvl::bench::PairedRatios paired{"journal list", {{"OriginPage", "Paired_OriginPage", nullptr}}};
 kvl::bench::Costs costs{{{"a bare round trip between two threads, nothing read", "Bare_RoundTrip", nullptr},
                           {"the process's CPU a second while the open list waits for the user", "List_IdleCpu", nullptr}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
@@ -140,27 +141,48 @@ void BM_Bare_RoundTrip(benchmark::State& state) { kvl::bench::RoundTrip(state, "
 BENCHMARK(BM_Bare_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The origin tab: another origin chosen, until the list shows its page.
-void BM_List_OriginPage(benchmark::State& state) {
+// With raw, each iteration also reads that origin's page by its raw
+// statement (flip tells which origin comes next).
+void OriginList(benchmark::State& state, const std::function<void()>* raw, bool& flip) {
   Data& d = data();
   kvl::ui::START(kvl::BrowseKVL01880);
   d.server->WaitWindow(kTitle);
   d.server->PickTab(kTitle, "&3) Por Origen");
   d.server->Settle();
   int rows = 0;
-  bool flip = false;
-  kvl::bench::TimedToPage(
-      state, "List_OriginPage", "List_OriginPage_Settled", *d.server, [] {},
+  kvl::bench::ListTimed(
+      state, "List_OriginPage", "List_OriginPage_Settled", "Paired_OriginPage", *d.server, raw,
+      [&] { flip = !flip; },
       [&] {
-        flip = !flip;
         d.server->PickEntry(kTitle, "LOC:ORIGEN", flip ? "Tráfico" : "Cuentas por Cobrar");
         d.server->Settle();
         rows = d.server->RowCount(kTitle, "?Browse:1");
-      },
-      [] {});
+      });
   state.counters["rows"] = rows;
   kvl::bench::CloseList(*d.server, kTitle);
 }
+
+void BM_List_OriginPage(benchmark::State& state) {
+  bool flip = false;
+  OriginList(state, nullptr, flip);
+}
 BENCHMARK(BM_List_OriginPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The origin's page on the list, by its raw statement and on a worker
+// woken for that, in turn in each iteration.
+void BM_Paired_OriginPage(benchmark::State& state) {
+  sqlite3_stmt* st = kvl::bench::RawPrepare(
+      data().db, PageSql(" WHERE KVL01890 = ? COLLATE KVL_NOCASE", "KVL01890 COLLATE KVL_NOCASE"));
+  if (st == nullptr) return kvl::bench::Fail(state, "the page does not prepare");
+  bool flip = false;
+  const std::function<void()> raw = [&] {
+    sqlite3_bind_text(st, 1, flip ? kOrigins[1] : kOrigins[0], -1, SQLITE_STATIC);
+    kvl::bench::RawRows(st);
+  };
+  OriginList(state, &raw, flip);
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Paired_OriginPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -37,6 +37,7 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"parent movement list",
                           {{"RangeTabPage, until the threads settled", "List_RangeTabPage_Settled", "Raw_RangeTabPage"}}};
 kvl::bench::PageRatios pages{"parent movement list", {{"RangeTabPage", "List_RangeTabPage", "Raw_RangeTabPage"}}};
+kvl::bench::PairedRatios paired{"parent movement list", {{"RangeTabPage", "Paired_RangeTabPage", nullptr}}};
 
 // The collaborator the next pick chooses, two taken in turn.
 std::atomic<kvl::ULONG> picked{1};
@@ -89,18 +90,20 @@ Data& data() {
   return d;
 }
 
-// Collaborators 7 and 8 in turn, on the timing thread or on a worker woken
-// for it.
-void RangeTabPage(benchmark::State& state, const char* name, bool woken) {
-  kvl::bench::RawPage(
-      state, name, data().db,
-      "SELECT m._pos, m.KVL01801, m.KVL01801A, c.KVL00102, m.KVL01802, t.KVL01702, m.KVL01803, m.KVL01804,"
+// A collaborator's page with the names the list shows.
+std::string RangeTabSql() {
+  return "SELECT m._pos, m.KVL01801, m.KVL01801A, c.KVL00102, m.KVL01802, t.KVL01702, m.KVL01803, m.KVL01804,"
       " m.KVL01805, m.KVL01806, m.KVL01807, m.KVL01808"
       " FROM \"main\".\"KVL01800\" m"
       " LEFT JOIN \"main\".\"KVL01700\" t ON t.KVL01701 = m.KVL01802"
       " LEFT JOIN \"main\".\"KVL00100\" c ON c.KVL00101 = m.KVL01801 AND c.KVL00101A = m.KVL01801A COLLATE KVL_NOCASE"
-      " WHERE m.KVL01817 = ? ORDER BY m.KVL01817, m._pos LIMIT 20",
-      {7, 8}, woken);
+      " WHERE m.KVL01817 = ? ORDER BY m.KVL01817, m._pos LIMIT 20";
+}
+
+// Collaborators 7 and 8 in turn, on the timing thread or on a worker woken
+// for it.
+void RangeTabPage(benchmark::State& state, const char* name, bool woken) {
+  kvl::bench::RawPage(state, name, data().db, RangeTabSql(), {7, 8}, woken);
 }
 
 void BM_Raw_RangeTabPage(benchmark::State& state) { RangeTabPage(state, "Raw_RangeTabPage", false); }
@@ -111,8 +114,9 @@ BENCHMARK(BM_Raw_RangeTabPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicr
 
 // The sales collaborator's tab, a collaborator picked with its button until
 // that collaborator's page reaches the server (and until the threads
-// settled).
-void BM_List_RangeTabPage(benchmark::State& state) {
+// settled). With raw, each iteration also reads that collaborator's page
+// by its raw statement.
+void RangeTabList(benchmark::State& state, const std::function<void()>* raw) {
   Data& d = data();
   kvl::ui::START(kvl::BrowseKVL01800);
   d.server->WaitWindow(kTitle);
@@ -120,19 +124,36 @@ void BM_List_RangeTabPage(benchmark::State& state) {
   d.server->Settle();
   bool flip = false;
   int rows = 0;
-  kvl::bench::TimedToPage(
-      state, "List_RangeTabPage", "List_RangeTabPage_Settled", *d.server, [] {},
+  kvl::bench::ListTimed(
+      state, "List_RangeTabPage", "List_RangeTabPage_Settled", "Paired_RangeTabPage", *d.server, raw,
       [&] {
         flip = !flip;
         picked = flip ? 7 : 8;
+      },
+      [&] {
         d.server->Press(kTitle, "Selecciona KVL01600");
         d.server->Settle();
         rows = d.server->RowCount(kTitle, "?Browse:1");
-      },
-      [] {});
+      });
   state.counters["rows"] = rows;
   kvl::bench::CloseList(*d.server, kTitle);
 }
+
+void BM_List_RangeTabPage(benchmark::State& state) { RangeTabList(state, nullptr); }
 BENCHMARK(BM_List_RangeTabPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The collaborator's page on the list, by its raw statement and on a worker
+// woken for that, in turn in each iteration.
+void BM_Paired_RangeTabPage(benchmark::State& state) {
+  sqlite3_stmt* st = kvl::bench::RawPrepare(data().db, RangeTabSql());
+  if (st == nullptr) return kvl::bench::Fail(state, "the page does not prepare");
+  const std::function<void()> raw = [st] {
+    sqlite3_bind_int64(st, 1, picked.load());
+    kvl::bench::RawRows(st);
+  };
+  RangeTabList(state, &raw);
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Paired_RangeTabPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -53,6 +53,7 @@ kvl::bench::Ratios ratios{"capture list",
 kvl::bench::PageRatios pages{"capture list",
                              {{"TopPage", "List_TopPage", "Raw_FirstPage"},
                               {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage"}}};
+kvl::bench::PairedRatios paired{"capture list", {{"TopPage", "Paired_TopPage", nullptr}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The capture list opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
@@ -160,7 +161,8 @@ BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 // The first page read again on the open list, as a user goes to the end
 // (untimed) and back to the top: the page read without the opening's cost.
-void BM_List_TopPage(benchmark::State& state) {
+// With raw, each iteration also reads the page by its raw statement.
+void TopPageList(benchmark::State& state, const std::function<void()>* raw) {
   Data& d = data();
   kvl::ui::HeadlessServer& server = *d.server;
   kvl::ui::START(kvl::BrowseCartaPorte);
@@ -168,18 +170,31 @@ void BM_List_TopPage(benchmark::State& state) {
   server.Settle();
   int rows = 0;
   bool ok = true;
-  kvl::bench::TimedToPage(
-      state, "List_TopPage", "List_TopPage_Settled", server, [&] { ok = server.Scroll(kTitle, "?Browse:1", kvl::ui::EventKind::ScrollBottom) && ok; },
+  kvl::bench::ListTimed(
+      state, "List_TopPage", "List_TopPage_Settled", "Paired_TopPage", server, raw,
+      [&] { ok = server.Scroll(kTitle, "?Browse:1", kvl::ui::EventKind::ScrollBottom) && ok; },
       [&] {
         ok = server.Scroll(kTitle, "?Browse:1", kvl::ui::EventKind::ScrollTop) && ok;
         rows = server.RowCount(kTitle, "?Browse:1");
-      },
-      [] {});
+      });
   kvl::bench::CloseList(server, kTitle);
   if (!ok) kvl::bench::Fail(state, "the list did not scroll");
   state.counters["rows"] = rows;
 }
+
+void BM_List_TopPage(benchmark::State& state) { TopPageList(state, nullptr); }
 BENCHMARK(BM_List_TopPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The top page on the list, by its raw statement and on a worker woken for
+// that, in turn in each iteration.
+void BM_Paired_TopPage(benchmark::State& state) {
+  sqlite3_stmt* st = kvl::bench::RawPrepare(data().db, RawPage(data().schema, "", "m.KVL02802 DESC, m._pos"));
+  if (st == nullptr) return kvl::bench::Fail(state, "the page does not prepare");
+  const std::function<void()> raw = [st] { kvl::bench::RawRows(st); };
+  TopPageList(state, &raw);
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Paired_TopPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first page read by the list's view alone (its statement, cells
 // taken, nothing shown).

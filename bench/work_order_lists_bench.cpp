@@ -52,6 +52,7 @@ kvl::bench::Ratios ratios{"work order lists",
                           {{"UnitTabPage, until the threads settled", "List_UnitTabPage_Settled", "Raw_UnitTabPage"},
                            {"PickerFirstPage", "Picker_OpenFirstPage", "Raw_PickerFirstPage"}}};
 kvl::bench::PageRatios pages{"work order lists", {{"UnitTabPage", "List_UnitTabPage", "Raw_UnitTabPage"}}};
+kvl::bench::PairedRatios paired{"work order lists", {{"UnitTabPage", "Paired_UnitTabPage", nullptr}}};
 kvl::bench::Costs costs{{{"a bare round trip between two threads, nothing read", "Bare_RoundTrip", nullptr}}};
 kvl::bench::Ratios threadRatios{"window thread",
                                 {{"The reception picker opened to its first page", "Picker_OpenFirstPage",
@@ -193,6 +194,34 @@ void BM_List_UnitTabPage(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_List_UnitTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same tab page on the open list, by the raw statement and by the raw
+// statement on a worker woken for it, in turn in each iteration.
+void BM_Paired_UnitTabPage(benchmark::State& state) {
+  kvl::ui::HeadlessServer& server = *data().server;
+  sqlite3_stmt* st = kvl::bench::RawPrepare(data().db, RawUnitPage(data().schema));
+  if (st == nullptr) return kvl::bench::Fail(state, "the page does not prepare");
+  kvl::GLOBALREQUEST = 0;
+  kvl::ui::START(kvl::BrowseKVL09800);
+  server.WaitWindow(kOrders);
+  server.Settle();
+  int rows = 0;
+  kvl::bench::PairedToPage(
+      state, "Paired_UnitTabPage", server, [&] { kvl::bench::RawRows(st); },
+      [&] {
+        server.PickTab(kOrders, kFirstTab);
+        server.Settle();
+      },
+      [&] {
+        server.PickTab(kOrders, kUnitTab);
+        server.Settle();
+        rows = server.RowCount(kOrders, kList);
+      });
+  kvl::bench::CloseList(server, kOrders);
+  sqlite3_finalize(st);
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_Paired_UnitTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Opened as the work order's form opens it, a picker, until its first page shows.
 void PickerOpened() {
