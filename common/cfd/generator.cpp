@@ -152,18 +152,31 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
       const ULONG folio = folios[i];
       const bool pendingOnly = i >= inRange;
       visiting = folio;
-      if (!FetchDocument(type, folio) || !Fetch(KVL02860::PKID_DOCUMENTO, type, folio)) continue;
+      // A read the database failed would be a string short of what it
+      // reads, sealed as the document's: such a document is not sealed.
+      const storage::FailureWatch reads;
+      const auto notRead = [&] {
+        const storage::Error* e = reads.first();
+        if (e) outcome.failures.push_back(DocumentName(type, folio) + kNotRead + e->text);
+        return e != nullptr;
+      };
+      if (!FetchDocument(type, folio) || !Fetch(KVL02860::PKID_DOCUMENTO, type, folio)) {
+        notRead();
+        continue;
+      }
       Sealed s;
       s.folio = folio;
       s.markedPending = FEDOC.KVL02874 != 0;
       s.storedString = text::Clipped(FEDOC.KVL02868.View());
       FillFromType();
       const std::string original = OriginalString();
+      if (notRead()) continue;
       if (text::Clip(original) == s.storedString) {
         if (!pendingOnly) outcome.unchanged.push_back(folio);
         s.xmlName = XmlFileName();
         if (!s.storedString.empty() && !lookups.FileExists(s.xmlName)) {
           s.xmlText = XmlText();
+          if (notRead()) continue;
           unwritten.push_back(std::move(s));
         } else if (s.markedPending) {
           done.push_back(folio);  // written meanwhile
@@ -197,6 +210,7 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
       s.seal = seal.seal;
       s.xmlName = XmlFileName();
       s.xmlText = XmlText();
+      if (notRead()) continue;
       changed.push_back(std::move(s));
     }
   });

@@ -52,6 +52,10 @@ struct GenerateOutcome {
   bool stored = true;                  // false: the writes were undone (or never began)
 };
 
+// The failure of a document some of whose data the database failed to
+// read, after its name; the database's reason follows.
+inline constexpr const char* kNotRead = "no se pudieron leer todos sus datos, no fue sellado: ";
+
 GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio, const GenerateOptions& options = {});
 
 }  // namespace kvl::cfd

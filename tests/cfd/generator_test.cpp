@@ -307,6 +307,43 @@ TEST_F(GeneratorTest, AFailedWriteMidRangeLeavesNothingStoredOrWritten) {
   for (ULONG f = 1; f <= 3; ++f) ExpectSealed(f, kNew);
 }
 
+// Lines the database fails to read would be a string without them, sealed
+// as the document's: that document is not sealed, the run says why, and
+// the next run seals it whole.
+TEST_F(GeneratorTest, LinesTheDatabaseCannotReadAreNotSealedWithout) {
+  for (ULONG f = 1; f <= 2; ++f) {
+    Document(f, kNew);
+    Add(Access::KVL02910, DCPOR, [&](KVL02910& r) {
+      r.KVL02911 = "CP";
+      r.KVL02912 = f;
+      r.KVL02913 = 1;
+      r.KVL02914 = "Caja uno";
+      r.KVL02915 = Decimal<11, 3>("1.5");
+      r.KVL02920 = Decimal<11, 2>("100.25");
+    });
+  }
+  // Another program takes the goods lines' table away beneath the open one,
+  // and puts it back after.
+  ASSERT_EQ(Access::KVL02910->TryOpen(), Level::Benign);
+  Refuse("ALTER TABLE \"KVL02910\" RENAME TO \"KVL02910_away\"");
+  const cfd::GenerateOutcome failed = cfd::Generate("CP", 1, 2);
+  Refuse("ALTER TABLE \"KVL02910_away\" RENAME TO \"KVL02910\"");
+  EXPECT_TRUE(failed.sealed.empty());
+  ASSERT_EQ(failed.failures.size(), 2u);
+  for (const std::string& f : failed.failures) EXPECT_NE(f.find(cfd::kNotRead), std::string::npos) << f;
+  for (ULONG f = 1; f <= 2; ++f) {
+    EXPECT_TRUE(Read(f).original.empty() && Read(f).seal.empty()) << Read(f).original;
+    EXPECT_FALSE(fs::exists(Xml(f))) << f;
+  }
+
+  EXPECT_EQ(cfd::Generate("CP", 1, 2).sealed, Folios({1, 2}));
+  for (ULONG f = 1; f <= 2; ++f) {
+    ExpectSealed(f, kNew);
+    EXPECT_NE(Read(f).original.find("Caja uno"), std::string::npos) << Read(f).original;
+  }
+  Access::KVL02910->Close();
+}
+
 TEST_F(GeneratorTest, AFailedSealIsReportedAndTheNextCallSeals) {
   Document(1, kNew);
   Document(2, kNew);
