@@ -15,6 +15,7 @@
 #include "runtime/core/decimal.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/storage.h"
 
 // The document cancellation, where this library has it.
 #if __has_include("documents/cancellation/cancellation.h")
@@ -330,7 +331,14 @@ Outcome Generate(const Request& r, int waitSeconds) {
   std::vector<FileManager*> tables = Written();
   tables.push_back(Access::KVL00100);
   const OpenTables open(tables);
+  // A concept or line the database failed to read would be a document
+  // short of it, its source marked as consolidated: nothing is written.
+  const storage::FailureWatch reads;
   const std::vector<Collected> sources = LLENA(r);
+  if (const storage::Error* e = reads.first()) {
+    o.failure = kSourcesNotRead + e->text;
+    return o;
+  }
   if (sources.empty()) {
     o.failure = kNothingChosen;
     return o;

@@ -41,6 +41,9 @@ inline constexpr const char* kOutsideApproved = "El folio está fuera del rango 
 inline constexpr const char* kEarlierThanLast =
     "No debe registrar documentos con fechas anteriores al ultimo documento registrado ...";
 inline constexpr const char* kDocumentNotSaved = "No se pudo actualizar tabla de documentos ...";
+// The database's reason follows.
+inline constexpr const char* kSourcesNotRead =
+    "No se pudieron leer todos los documentos a consolidar, no se generó el documento: ";
 inline constexpr const char* kSettingsNotSaved = "No se pudo actualizar tabla de parametros de ventas ...";
 inline constexpr const char* kTypeNotSaved = "No se pudo actualizar tabla de tipos de documentos ...";
 inline constexpr const char* kNotBegun =

@@ -246,6 +246,31 @@ TEST_F(ConsolidationTest, AFailedWriteOfAnyKindLeavesNothing) {
   ASSERT_TRUE(o.kept) << o.failure;
 }
 
+// A source's concepts the database fails to read would be a document short
+// of them, the source marked as consolidated: nothing is written.
+TEST_F(ConsolidationTest, ConceptsTheDatabaseCannotReadGenerateNothing) {
+  Type("RE", "Remisión");
+  Type("FA", "Factura");
+  Client(20, "Consolidado SA");
+  Source({.folio = 1, .client = 10, .subtotal = "1000.00", .vat = "160.00", .total = "1160.00"},
+         {{1, "1000.00"}, {2, "500.00"}});
+  Source({.folio = 2, .client = 11, .subtotal = "250.50", .vat = "40.08", .total = "290.58"}, {{1, "200.00"}});
+  // Another program takes the concepts' table away beneath the open one,
+  // and puts it back after.
+  ASSERT_EQ(Access::KVL02820->TryOpen(), Level::Benign);
+  Exec("ALTER TABLE \"KVL02820\" RENAME TO \"KVL02820_away\"");
+  const consolidation::Outcome o = consolidation::Generate(Ask({Of(1), Of(2, kMay10, 11)}));
+  Exec("ALTER TABLE \"KVL02820_away\" RENAME TO \"KVL02820\"");
+  Access::KVL02820->Close();
+  EXPECT_FALSE(o.kept);
+  EXPECT_EQ(o.failure.rfind(consolidation::kSourcesNotRead, 0), 0u) << o.failure;
+  EXPECT_GT(o.failure.size(), std::string(consolidation::kSourcesNotRead).size()) << "the database's reason follows";
+  EXPECT_FALSE(Fetch("FA", 1));
+  EXPECT_EQ(Reference("RE", 1), " 0");
+  EXPECT_EQ(Reference("RE", 2), " 0");
+  EXPECT_EQ(Count(Access::KVL02820), 3);
+}
+
 TEST_F(ConsolidationTest, ASourceTakenMeanwhileRefusesTheGeneration) {
   Type("RE", "Remisión");
   Type("FA", "Factura");
