@@ -17,6 +17,7 @@
 #include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
+#include "runtime/storage/storage.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
@@ -354,6 +355,8 @@ GenerationOutcome Generate(const GenerationRequest& r, int waitSeconds) {
   for (FileManager* f : Read()) tables.push_back(f);
   const OpenTables open(tables);
   // The general VAT of the sales settings and the type's lines per document.
+  // A read the database failed is no VAT and no type: nothing is generated.
+  const storage::FailureWatch settingsRead;
   Access::KVL02000->Set();
   if (Access::KVL02000->TryNext() != Level::Benign) Access::KVL02000->ClearBuffer();
   ULONG vat = 0;
@@ -361,6 +364,10 @@ GenerationOutcome Generate(const GenerationRequest& r, int waitSeconds) {
     vat = static_cast<ULONG>(IVA.KVL00603);
   ULONG lines = kDefaultLines;
   if (Fetch(KVL02100::PKID_TIPODOCTO, text::Clipped(r.type))) lines = TDOC.KVL02103;
+  if (const storage::Error* e = settingsRead.first()) {
+    o.failure = kSettingsNotRead + e->text;
+    return o;
+  }
   Transaction t(Written(), waitSeconds, false);
   if (!t.Begun()) {
     o.failure = kNotBegun;

@@ -38,6 +38,9 @@ inline constexpr const char* kPrintQuestion = "¿ Desea imprimir el documento ?"
 inline constexpr const char* kDocumentNotSaved = "No se pudo actualizar tabla de documentos ...";
 inline constexpr const char* kInvoiceRowNotSaved = "No se actualizo carta porte . . . ";
 inline constexpr const char* kSettingsNotSaved = "No se pudo actualizar tabla de parametros de ventas ...";
+// The database's reason follows.
+inline constexpr const char* kSettingsNotRead =
+    "No se pudieron leer los parametros de ventas y del tipo de documento, no se generó ningún documento: ";
 inline constexpr const char* kTypeNotSaved = "No se pudo actualizar tabla de tipos de documentos ...";
 inline constexpr const char* kOutsideValidity = "El folio está fuera del rango de fechas de vigencia ...";
 inline constexpr const char* kOutsideApproved = "El folio está fuera del rango de folios aprobados ...";

@@ -308,6 +308,31 @@ TEST_F(WorkshopGenerationTest, ACertifiedTypeWritesOnlyValidApprovedFolios) {
   }
 }
 
+// The VAT rate the database fails to read would be documents without VAT:
+// nothing is generated, and the run says why.
+TEST_F(WorkshopGenerationTest, AVatTheDatabaseCannotReadGeneratesNothing) {
+  Settings(kJun10, 1);
+  Vat(1, 16);
+  DocType("FA", "Factura", 0, 10);
+  WorkOrder({.id = 1}, Costs(2));
+  // Another program takes the VAT types' table away beneath the open one,
+  // and puts it back after.
+  ASSERT_EQ(Access::KVL00600->TryOpen(), Level::Benign);
+  Exec("ALTER TABLE \"KVL00600\" RENAME TO \"KVL00600_away\"");
+  const GenerationOutcome o = Generate(Ask({1}, 1, "FA"));
+  Exec("ALTER TABLE \"KVL00600_away\" RENAME TO \"KVL00600\"");
+  Access::KVL00600->Close();
+  EXPECT_FALSE(o.kept);
+  EXPECT_TRUE(o.folios.empty());
+  EXPECT_EQ(o.failure.rfind(workshop::kSettingsNotRead, 0), 0u) << o.failure;
+  EXPECT_EQ(Count(Access::KVL02800), 0);
+  EXPECT_EQ(Stamp(1), " 0");
+  const GenerationOutcome again = Generate(Ask({1}, 1, "FA"));
+  ASSERT_TRUE(again.kept) << again.failure;
+  ASSERT_TRUE(Doc("FA", again.folios.at(0)));
+  EXPECT_EQ(MDOC.KVL02832, 16u);
+}
+
 TEST_F(WorkshopGenerationTest, AFailedWriteMidRunLeavesNoDocumentStampOrCounter) {
   Settings(kJun10, 1, 9);
   Vat(1, 16);
