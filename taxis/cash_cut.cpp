@@ -8,6 +8,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/report/text_print.h"
+#include "runtime/storage/storage.h"
 #include "tables/drivers_routes.h"
 #include "tables/taxis.h"
 #include "tables/tools_and_taxi_expenses.h"
@@ -120,8 +121,20 @@ void CutDay::CountPending() {
 CutDay BUSCADATOS(ULONG date) {
   CutDay day;
   day.date = date;
+  // A read the database failed would be a cut short of a payment, an
+  // expense or a rent owed: nothing is gathered, and the cut is refused.
+  const storage::FailureWatch reads;
+  const auto notRead = [&] {
+    const storage::Error* e = reads.first();
+    if (e) {
+      day = CutDay{};
+      day.date = date;
+      day.refusal = kCutNotRead + e->text;
+    }
+    return e != nullptr;
+  };
   day.refusal = CutRefusal(date);
-  if (!day.refusal.empty()) return day;
+  if (notRead() || !day.refusal.empty()) return day;
   ReadTakenIn(day, 0);
   FileManager& drivers = *Access::KVL03600;
   OpenTables open({&drivers});
@@ -137,6 +150,7 @@ CutDay BUSCADATOS(ULONG date) {
       day.rents.push_back(*line);
       day.pendingTotal = day.pendingTotal + line->rent;
     }
+  notRead();
   return day;
 }
 

@@ -69,6 +69,10 @@ std::string CutRefusal(ULONG date);
 // data), the date is one of his rent days and he paid no rent that day.
 std::optional<CutRent> PendingRent(ULONG driver, ULONG date);
 
+// The refusal of a cut some of whose data the database failed to read; the
+// database's reason follows.
+inline constexpr const char* kCutNotRead = "No se pudieron leer todos los datos del corte: ";
+
 // Reads what the cut of the date takes in; nothing is written.
 CutDay BUSCADATOS(ULONG date);
 // A saved cut as stored: its payments, expenses, credits and lines.

@@ -86,6 +86,28 @@ TEST_F(CutTest, GathersEveryUncutRemittanceAndExpenseWhateverItsDate) {
   EXPECT_EQ(day.rents.size(), 1u) << "driver 2 paid no rent that day";
 }
 
+// Remittances the database fails to read would be a cut short of their
+// payments: nothing is gathered, and the cut is refused with the reason.
+TEST_F(CutTest, RemittancesTheDatabaseCannotReadRefuseTheCut) {
+  StoreDriverTaxi({.driver = 1, .days = "0010000"});
+  StoreRemittance({.number = 1, .driver = 1, .rent = "150", .paid = "500"});
+  StoreExpense(1, 1, "150", "0", "150");
+  OpenTables open(CutTables());
+  // Another program takes the remittances' table away beneath the open
+  // one, and puts it back after.
+  ExecOwn("ALTER TABLE \"KVL20800\" RENAME TO \"KVL20800_away\"");
+  const taxis::CutDay day = taxis::BUSCADATOS(kTuesday);
+  ExecOwn("ALTER TABLE \"KVL20800_away\" RENAME TO \"KVL20800\"");
+  EXPECT_EQ(day.refusal.rfind(taxis::kCutNotRead, 0), 0u) << day.refusal;
+  EXPECT_GT(day.refusal.size(), std::string(taxis::kCutNotRead).size()) << "the database's reason follows";
+  EXPECT_TRUE(day.QREMISIONES.empty() && day.QGASTOS.empty() && day.rents.empty());
+  EXPECT_EQ(day.paymentsTotal, N("0"));
+  EXPECT_EQ(day.expensesTotal, N("0"));
+  const taxis::CutDay read = taxis::BUSCADATOS(kTuesday);
+  EXPECT_EQ(read.refusal, "");
+  EXPECT_EQ(read.paymentsTotal, N("500"));
+}
+
 TEST_F(CutTest, PendingRents) {
   struct Case {
     const char* what;
