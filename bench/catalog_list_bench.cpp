@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -149,41 +150,16 @@ BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond)
 // In the open window, the first page in key order read again (tab 1 chosen
 // from tab 2): the page read with the event's round trip, without the
 // window's opening; timed until its rows reach the server, and until the
-// threads settled.
-void BM_List_FirstPageRead(benchmark::State& state) {
+// threads settled. With raw, each iteration also reads the page by its raw
+// statement.
+void FirstPageList(benchmark::State& state, const std::function<void()>* raw) {
   Data& d = data();
   kvl::ui::START(kvl::BrowseKVL00500);
   d.server->WaitWindow(kTitle);
   d.server->Settle();
   int rows = 0;
-  kvl::bench::TimedToPage(
-      state, "List_FirstPageRead", "List_FirstPageRead_Settled", *d.server,
-      [&] {
-        d.server->PickTab(kTitle, "&2) Por Descripción");
-        d.server->Settle();
-      },
-      [&] {
-        d.server->PickTab(kTitle, "&1) Por Identificador");
-        d.server->Settle();
-        rows = d.server->RowCount(kTitle, "?Browse:1");
-      },
-      [] {});
-  state.counters["rows"] = rows;
-  kvl::bench::CloseList(*d.server, kTitle);
-}
-BENCHMARK(BM_List_FirstPageRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// The same page read on the open list, by the raw statement and by the raw
-// statement on a worker woken for it, in turn in each iteration.
-void BM_Paired_FirstPageRead(benchmark::State& state) {
-  Data& d = data();
-  sqlite3_stmt* st = Prepare("", "KVL00501");
-  kvl::ui::START(kvl::BrowseKVL00500);
-  d.server->WaitWindow(kTitle);
-  d.server->Settle();
-  int rows = 0;
-  kvl::bench::PairedToPage(
-      state, "Paired_FirstPageRead", *d.server, [&] { RawPage(st); },
+  kvl::bench::ListTimed(
+      state, "List_FirstPageRead", "List_FirstPageRead_Settled", "Paired_FirstPageRead", *d.server, raw,
       [&] {
         d.server->PickTab(kTitle, "&2) Por Descripción");
         d.server->Settle();
@@ -195,6 +171,17 @@ void BM_Paired_FirstPageRead(benchmark::State& state) {
       });
   state.counters["rows"] = rows;
   kvl::bench::CloseList(*d.server, kTitle);
+}
+
+void BM_List_FirstPageRead(benchmark::State& state) { FirstPageList(state, nullptr); }
+BENCHMARK(BM_List_FirstPageRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same page read on the open list, by the raw statement and by the raw
+// statement on a worker woken for it, in turn in each iteration.
+void BM_Paired_FirstPageRead(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare("", "KVL00501");
+  const std::function<void()> raw = [st] { RawPage(st); };
+  FirstPageList(state, &raw);
   sqlite3_finalize(st);
 }
 BENCHMARK(BM_Paired_FirstPageRead)->UseManualTime()->Unit(benchmark::kMicrosecond);

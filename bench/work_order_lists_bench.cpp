@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -167,47 +168,17 @@ void BM_Raw_ThreadConnectPickerPage(benchmark::State& state) {
 BENCHMARK(BM_Raw_ThreadConnectPickerPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The unit tab, held to the unit of the row highlighted on the first tab,
-// chosen again from the first tab until its page shows.
-void BM_List_UnitTabPage(benchmark::State& state) {
+// chosen again from the first tab until its page shows. With raw, each
+// iteration also reads the page by its raw statement.
+void UnitTabList(benchmark::State& state, const std::function<void()>* raw) {
   kvl::ui::HeadlessServer& server = *data().server;
   kvl::GLOBALREQUEST = 0;
   kvl::ui::START(kvl::BrowseKVL09800);
   server.WaitWindow(kOrders);
   server.Settle();
   int rows = 0;
-  kvl::bench::TimedToPage(
-      state, "List_UnitTabPage", "List_UnitTabPage_Settled", server,
-      [&] {
-        server.PickTab(kOrders, kFirstTab);
-        server.Settle();
-      },
-      [&] {
-        server.PickTab(kOrders, kUnitTab);
-        server.Settle();
-        rows = server.RowCount(kOrders, kList);
-      },
-      [] {});
-  // The equipment column of the page's first row: the unit held.
-  const kvl::ui::Outcome unit = server.Cell(kOrders, kList, 1, 6);
-  kvl::bench::CloseList(server, kOrders);
-  if (!unit || std::atoi(unit.text.c_str()) != kHeldUnit) kvl::bench::Fail(state, "the tab holds another unit");
-  state.counters["rows"] = rows;
-}
-BENCHMARK(BM_List_UnitTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The same tab page on the open list, by the raw statement and by the raw
-// statement on a worker woken for it, in turn in each iteration.
-void BM_Paired_UnitTabPage(benchmark::State& state) {
-  kvl::ui::HeadlessServer& server = *data().server;
-  sqlite3_stmt* st = kvl::bench::RawPrepare(data().db, RawUnitPage(data().schema));
-  if (st == nullptr) return kvl::bench::Fail(state, "the page does not prepare");
-  kvl::GLOBALREQUEST = 0;
-  kvl::ui::START(kvl::BrowseKVL09800);
-  server.WaitWindow(kOrders);
-  server.Settle();
-  int rows = 0;
-  kvl::bench::PairedToPage(
-      state, "Paired_UnitTabPage", server, [&] { kvl::bench::RawRows(st); },
+  kvl::bench::ListTimed(
+      state, "List_UnitTabPage", "List_UnitTabPage_Settled", "Paired_UnitTabPage", server, raw,
       [&] {
         server.PickTab(kOrders, kFirstTab);
         server.Settle();
@@ -217,9 +188,24 @@ void BM_Paired_UnitTabPage(benchmark::State& state) {
         server.Settle();
         rows = server.RowCount(kOrders, kList);
       });
+  // The equipment column of the page's first row: the unit held.
+  const kvl::ui::Outcome unit = server.Cell(kOrders, kList, 1, 6);
   kvl::bench::CloseList(server, kOrders);
-  sqlite3_finalize(st);
+  if (!unit || std::atoi(unit.text.c_str()) != kHeldUnit) kvl::bench::Fail(state, "the tab holds another unit");
   state.counters["rows"] = rows;
+}
+
+void BM_List_UnitTabPage(benchmark::State& state) { UnitTabList(state, nullptr); }
+BENCHMARK(BM_List_UnitTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same tab page on the open list, by the raw statement and by the raw
+// statement on a worker woken for it, in turn in each iteration.
+void BM_Paired_UnitTabPage(benchmark::State& state) {
+  sqlite3_stmt* st = kvl::bench::RawPrepare(data().db, RawUnitPage(data().schema));
+  if (st == nullptr) return kvl::bench::Fail(state, "the page does not prepare");
+  const std::function<void()> raw = [st] { kvl::bench::RawRows(st); };
+  UnitTabList(state, &raw);
+  sqlite3_finalize(st);
 }
 BENCHMARK(BM_Paired_UnitTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
