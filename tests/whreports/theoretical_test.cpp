@@ -4,8 +4,12 @@
 // count kept or reset, and the articles a parameter leaves out untouched.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "support/outside_sql.h"
 #include "tests/whreports/whreports_fixture.h"
 
 namespace kvl::test::theoretical_test {
@@ -71,6 +75,35 @@ TEST_F(TheoreticalTest, AParameterLeavesOtherArticlesAsTheyWere) {
   EXPECT_EQ(Figures(10), "0 0.000 9.000") << "before the range";
   EXPECT_EQ(Figures(20), std::to_string(kDay) + " 2.000 0.000");
   EXPECT_EQ(Figures(30), "0 0.000 0.000") << "another unit";
+}
+
+// Lines the database fails to read would be figures short of them, written
+// as the articles' theoretical stock: nothing is written, and the run says
+// why (on the run's own thread, whose box the test answers).
+TEST_F(TheoreticalTest, LinesTheDatabaseCannotReadWriteNothing) {
+  const std::string before10 = Figures(10), before20 = Figures(20);
+  std::atomic<int> step{0}, done{-1};
+  ui::START([&] {
+    // The line reader's tables, open on the run's thread before they are
+    // taken away.
+    for (AccessRef t : {Access::KVL05810, Access::KVL05830}) t->TryOpen();
+    step = 1;
+    while (step != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Selection s;
+    s.order = kNoneFeminine;
+    done = theoretical::Run(s, kDay, false) ? 1 : 0;
+    for (AccessRef t : {Access::KVL05810, Access::KVL05830}) t->Close();
+  });
+  while (step != 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ExecOutside(folder + "Kavrel.db", "ALTER TABLE \"KVL05810\" RENAME TO \"KVL05810_away\"");
+  step = 2;
+  const ui::ShownMessage told = Box();
+  for (int i = 0; i < 2000 && done < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ExecOutside(folder + "Kavrel.db", "ALTER TABLE \"KVL05810_away\" RENAME TO \"KVL05810\"");
+  EXPECT_EQ(told.text.rfind(theoretical::kStockNotRead, 0), 0u) << told.text;
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(Figures(10), before10);
+  EXPECT_EQ(Figures(20), before20);
 }
 
 }  // namespace

@@ -171,6 +171,9 @@ namespace theoretical {
 inline constexpr const char* kWriteFailed = "No se pudo actualizar tabla de existencias ...";
 inline constexpr const char* kDone = "Proceso Terminado ...";
 inline constexpr const char* kNothingSaved = "No se actualizó ninguna existencia: el proceso se deshizo por completo.";
+// Told when a movement line or stock record could not be read; the
+// database's reason follows.
+inline constexpr const char* kStockNotRead = "No se pudieron leer todos los movimientos del almacén: ";
 // Writes the cut-off, the theoretical units and (resetCounts) a physical
 // count of 0 into the warehouse-0 stock records of the selection's articles,
 // all in one transaction. False: nothing was written (the failure told).

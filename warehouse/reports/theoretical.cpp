@@ -13,6 +13,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/storage.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "tables/articles.h"
@@ -30,11 +31,18 @@ bool Run(const Selection& s, LONG cutOff, bool resetCounts) {
     Number units;
   };
   std::vector<Figure> figures;
+  // A line the database failed to read would be a figure short of it,
+  // written as the article's: nothing is written.
+  const storage::FailureWatch reads;
   stock::StockCounter counter;
   EachArticle(s, ZeroGroup::Keep, [&](const stock::Article& a, Group&) {
     // An article without a warehouse-0 record still has the stock of its lines.
     figures.push_back({a, counter.At({.article = a, .date = date, .warehouse = 0, .everyWarehouse = true}).units});
   });
+  if (const storage::Error* e = reads.first()) {
+    ui::MESSAGE(kStockNotRead + e->text, kEmptyNotice, ui::MessageIcon::Exclamation);
+    return false;
+  }
   FileManager& records = *Access::KVL05400;
   OpenTables open({&records});
   Transaction t({&records});
