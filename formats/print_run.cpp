@@ -14,6 +14,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/read_together.h"
+#include "runtime/storage/storage.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
@@ -119,6 +120,9 @@ RunOutcome PrintDocuments(PrintQueue& queue, std::string_view type, LONG firstFo
   const OpenTables open(tables);
 
   queue.Clear();
+  // A read the database failed would be a document printed short of a line
+  // or a name, and marked as printed: nothing is printed.
+  const storage::FailureWatch reads;
   // The issuer, in another folder, is read before the documents, which are
   // read under one read lock of their database, taken again after every few
   // documents so that other stations' saves never wait long.
@@ -150,6 +154,13 @@ RunOutcome PrintDocuments(PrintQueue& queue, std::string_view type, LONG firstFo
     ForgetLookups(queue);
   }
   TDOC = documentType;
+  if (const storage::Error* e = reads.first()) {
+    queue.Clear();
+    outcome.folios.clear();
+    outcome.end = RunEnd::NotRead;
+    outcome.notRead = e->text;
+    return outcome;
+  }
   if (queue.rows.Records() == 0) return outcome;
 
   outcome.format = FormatFor(documentType.KVL02116.View(), !documentType.KVL02121.Blank(), GLO.SIS[3] == 1,
@@ -192,6 +203,9 @@ void LlenadoDoctos(std::string_view type, LONG firstFolio, LONG lastFolio, LONG 
       return;  // the user left the preview or the target choice
     case RunEnd::MarkFailed:
       ui::MESSAGE(kMarkFailed, "A V I S O", ui::MessageIcon::Exclamation);
+      return;
+    case RunEnd::NotRead:
+      ui::MESSAGE(kNotRead + outcome.notRead + kNothingPrinted, "A V I S O", ui::MessageIcon::Exclamation);
       return;
     case RunEnd::Printed:
       ui::MESSAGE(kPrintFinished, "A V I S O", ui::MessageIcon::Exclamation);

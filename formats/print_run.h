@@ -55,9 +55,11 @@ enum class RunEnd {
   NotPrinted,      // the format printed nothing (preview or target cancelled)
   Printed,         // printed; marked as the status asks
   MarkFailed,      // printed, but the marks could not be written: none kept
+  NotRead,         // a read the database failed: nothing printed or marked
 };
 struct RunOutcome {
   RunEnd end = RunEnd::NothingToPrint;
+  std::string notRead;        // NotRead: the database's reason
   std::string format;         // the format started or wanted
   std::vector<ULONG> folios;  // documents that went into the queue
   std::vector<ULONG> marked;  // documents marked printed by this run
@@ -72,6 +74,9 @@ RunOutcome PrintDocuments(PrintQueue& queue, std::string_view type, LONG firstFo
 inline constexpr const char* kNothingToPrint = "No hay registros para imprimir ...";
 inline constexpr const char* kPrintFinished = "Impresión Terminada ...";
 inline constexpr const char* kMarkFailed = "No se pudo actualizar tabla de documentos . . .";
+// The database's reason follows, then kNothingPrinted.
+inline constexpr const char* kNotRead = "No se pudieron leer todos los datos de los documentos: ";
+inline constexpr const char* kNothingPrinted = "|no se imprimió ni se marcó ningún documento . . .";
 std::string NoFormatText(std::string_view tipoFormato);
 
 // The exported entry's signature, as it is registered under

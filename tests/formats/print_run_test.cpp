@@ -269,6 +269,28 @@ TEST_F(PrintRunTest, AnotherStationSavesWhileTheFormatShowsTheDocuments) {
   EXPECT_EQ(Marks(), (Folios{4, 5}));
 }
 
+// Goods lines the database fails to read would be a document printed
+// without them and marked as printed: nothing is printed or marked, and
+// the run says why.
+TEST_F(PrintRunTest, LinesTheDatabaseCannotReadPrintNothing) {
+  Document(1);
+  GoodsLines(1, 2);
+  FakeFormat format("FormatoRemCartaPorte", true);
+  // Another program takes the goods lines' table away beneath the open one,
+  // and puts it back after.
+  ASSERT_EQ(Access::KVL02910->TryOpen(), Level::Benign);
+  ExecOutside(folder + "Kavrel.db", "ALTER TABLE \"KVL02910\" RENAME TO \"KVL02910_away\"");
+  const formats::RunOutcome outcome = Run(0, 0, 0, 0, "Pendientes");
+  ExecOutside(folder + "Kavrel.db", "ALTER TABLE \"KVL02910_away\" RENAME TO \"KVL02910\"");
+  Access::KVL02910->Close();
+  EXPECT_EQ(outcome.end, RunEnd::NotRead);
+  EXPECT_FALSE(outcome.notRead.empty());
+  EXPECT_EQ(format.runs, 0);
+  EXPECT_EQ(Printed(1), 0);
+  EXPECT_EQ(Run(0, 0, 0, 0, "Pendientes").end, RunEnd::Printed);
+  EXPECT_EQ(Printed(1), 1);
+}
+
 TEST_F(PrintRunTest, ARefusedMarkIsSaid) {
   Document(1);
   ExecOutside(folder + "Kavrel.db",
