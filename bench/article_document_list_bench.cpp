@@ -42,7 +42,7 @@ kvl::bench::Ratios ratios{"article document list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
                            {"ClientTabPage, until the threads settled", "List_ClientTabPage_Settled", "Raw_ClientTabPage"}}};
 kvl::bench::PageRatios pages{"article document list", {{"ClientTabPage", "List_ClientTabPage", "Raw_ClientTabPage"}}};
-kvl::bench::PairedRatios paired{"article document list", {{"ClientTabPage", "Paired_ClientTabPage", nullptr}}};
+kvl::bench::PairedRatios paired{"article document list", {{"ClientTabPage", "Paired_ClientTabPage"}}};
 kvl::bench::Ratios threadRatios{"window thread",
                                 {{"The list window opened to its first page", "List_OpenFirstPage",
                                   "Raw_ThreadConnectFirstPage"}},

@@ -56,7 +56,7 @@ kvl::bench::PageRatios pages{"article list",
                              {{"RangeQueryFirstPage", "List_RangeQueryFirstPage", "Raw_RangeQueryFirstPage"},
                               {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}}};
 
-kvl::bench::PairedRatios paired{"article list", {{"RangeQueryFirstPage", "Paired_RangeQueryFirstPage", nullptr}}};
+kvl::bench::PairedRatios paired{"article list", {{"RangeQueryFirstPage", "Paired_RangeQueryFirstPage"}}};
 
 using kvl::bench::Name;
 

@@ -197,18 +197,24 @@ void ListTimed(benchmark::State& state, const char* name, const char* whole, con
     TimedToPage(state, name, whole, server, before, act, [] {});
 }
 
-// Printed as the program ends, for each paired case (measured: its name;
-// raw unused): the medians of its iterations' ratios, and its medians.
+// A paired case's printed label and the name PairedToPage kept it under.
+struct PairedCase {
+  std::string label;
+  const char* measured;
+};
+
+// Printed as the program ends, for each paired case: the medians of its
+// iterations' ratios, and its medians.
 struct PairedRatios {
   std::string what;  // "catalog list"
-  std::vector<RatioCase> cases;
+  std::vector<PairedCase> cases;
   ~PairedRatios() {
     if (runFailed) return;
     const auto at = [](const char* name, PairedPart part, bool median = false) {
       const auto it = seconds.find(PairedKey(name, part) + (median ? kMedian : ""));
       return it == seconds.end() ? 0.0 : it->second;
     };
-    for (const RatioCase& c : cases) {
+    for (const PairedCase& c : cases) {
       if (at(c.measured, PairedPart::ListOverRaw) <= 0) continue;
       std::printf(
           "%s, paired: %s / raw SQL alone = %.2f; a bare round trip / raw SQL alone = %.2f; %s / a bare round trip = "

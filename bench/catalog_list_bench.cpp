@@ -49,7 +49,7 @@ kvl::bench::Ratios ratios{"catalog list",
 kvl::bench::PageRatios pages{"catalog list",
                              {{"FirstPageRead", "List_FirstPageRead", "Raw_OpenFirstPage", "Raw_FirstPage_RoundTrip"},
                               {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}}};
-kvl::bench::PairedRatios paired{"catalog list", {{"FirstPageRead", "Paired_FirstPageRead", nullptr}}};
+kvl::bench::PairedRatios paired{"catalog list", {{"FirstPageRead", "Paired_FirstPageRead"}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"OpenFirstPage (new thread and connection)", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
@@ -120,9 +120,12 @@ sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
   return st;
 }
 
-// The first page in key order, on the timing thread or on a worker woken for it.
+// The first page in key order.
+sqlite3_stmt* PrepareFirstPage() { return Prepare("", "KVL00501"); }
+
+// The first page, on the timing thread or on a worker woken for it.
 void FirstPage(benchmark::State& state, const char* name, bool woken) {
-  sqlite3_stmt* st = Prepare("", "KVL00501");
+  sqlite3_stmt* st = PrepareFirstPage();
   kvl::bench::TimedReads(state, name, woken, [&](auto&& hop) { hop([&] { RawPage(st); }); });
   sqlite3_finalize(st);
 }
@@ -179,7 +182,7 @@ BENCHMARK(BM_List_FirstPageRead)->UseManualTime()->Unit(benchmark::kMicrosecond)
 // The same page read on the open list, by the raw statement and by the raw
 // statement on a worker woken for it, in turn in each iteration.
 void BM_Paired_FirstPageRead(benchmark::State& state) {
-  sqlite3_stmt* st = Prepare("", "KVL00501");
+  sqlite3_stmt* st = PrepareFirstPage();
   const std::function<void()> raw = [st] { RawPage(st); };
   FirstPageList(state, &raw);
   sqlite3_finalize(st);

@@ -43,7 +43,7 @@ kvl::bench::Ratios ratios{"journal list",
                              {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
                               {"OriginPage, until the threads settled", "List_OriginPage_Settled", "Raw_OriginPage"}}};
 kvl::bench::PageRatios pages{"journal list", {{"OriginPage", "List_OriginPage", "Raw_OriginPage"}}};
-kvl::bench::PairedRatios paired{"journal list", {{"OriginPage", "Paired_OriginPage", nullptr}}};
+kvl::bench::PairedRatios paired{"journal list", {{"OriginPage", "Paired_OriginPage"}}};
 kvl::bench::Costs costs{{{"a bare round trip between two threads, nothing read", "Bare_RoundTrip", nullptr},
                           {"the process's CPU a second while the open list waits for the user", "List_IdleCpu", nullptr}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(

@@ -37,7 +37,7 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"parent movement list",
                           {{"RangeTabPage, until the threads settled", "List_RangeTabPage_Settled", "Raw_RangeTabPage"}}};
 kvl::bench::PageRatios pages{"parent movement list", {{"RangeTabPage", "List_RangeTabPage", "Raw_RangeTabPage"}}};
-kvl::bench::PairedRatios paired{"parent movement list", {{"RangeTabPage", "Paired_RangeTabPage", nullptr}}};
+kvl::bench::PairedRatios paired{"parent movement list", {{"RangeTabPage", "Paired_RangeTabPage"}}};
 
 // The collaborator the next pick chooses, two taken in turn.
 std::atomic<kvl::ULONG> picked{1};

@@ -53,7 +53,7 @@ kvl::bench::Ratios ratios{"capture list",
 kvl::bench::PageRatios pages{"capture list",
                              {{"TopPage", "List_TopPage", "Raw_FirstPage"},
                               {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage"}}};
-kvl::bench::PairedRatios paired{"capture list", {{"TopPage", "Paired_TopPage", nullptr}}};
+kvl::bench::PairedRatios paired{"capture list", {{"TopPage", "Paired_TopPage"}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The capture list opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 

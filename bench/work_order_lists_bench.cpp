@@ -53,7 +53,7 @@ kvl::bench::Ratios ratios{"work order lists",
                           {{"UnitTabPage, until the threads settled", "List_UnitTabPage_Settled", "Raw_UnitTabPage"},
                            {"PickerFirstPage", "Picker_OpenFirstPage", "Raw_PickerFirstPage"}}};
 kvl::bench::PageRatios pages{"work order lists", {{"UnitTabPage", "List_UnitTabPage", "Raw_UnitTabPage"}}};
-kvl::bench::PairedRatios paired{"work order lists", {{"UnitTabPage", "Paired_UnitTabPage", nullptr}}};
+kvl::bench::PairedRatios paired{"work order lists", {{"UnitTabPage", "Paired_UnitTabPage"}}};
 kvl::bench::Costs costs{{{"a bare round trip between two threads, nothing read", "Bare_RoundTrip", nullptr}}};
 kvl::bench::Ratios threadRatios{"window thread",
                                 {{"The reception picker opened to its first page", "Picker_OpenFirstPage",
